@@ -1,0 +1,1 @@
+#include "core/scripted_host.h"

@@ -1,0 +1,195 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/array2d.h"
+#include "core/fixed_text.h"
+#include "core/profile_record.h"
+#include "core/units.h"
+
+// The program's value of pi and its multiples. Every angle conversion uses them,
+// so that 360 degrees converted to radians and back gives 360.
+inline constexpr float PiValue = 3.141516f;
+inline constexpr float HalfPi = 1.570758f;
+inline constexpr float PiSecond = 3.141516f;
+inline constexpr float ThreeHalvesPi = 4.712274f;
+inline constexpr float TwoPi = 6.283032f;
+
+struct PointS {
+    float X = 0;
+    float Y = 0;
+    bool operator==(const PointS&) const = default;
+};
+
+struct PointI {
+    std::int16_t X = 0;
+    std::int16_t Y = 0;
+};
+
+// One point of the outline being drawn: position and continuation flag
+// (true when the point continued an open outline, false when it started one).
+struct OutlinePoint {
+    float X = 0;
+    float Y = 0;
+    bool Continued = false;
+    bool operator==(const OutlinePoint&) const = default;
+};
+
+// A sprinkler placed on the field. Slots: 0 quarter, 1 half, 2 part circle,
+// 3 full circle, 4 half strip, 5 full strip.
+struct PlacedHead {
+    float X = 0;
+    float Y = 0;
+    std::int16_t Slot = 0;
+    std::int16_t Rotation = 0;
+    float StartAngle = 0;
+    float EndAngle = 0;
+    float FarX = 0;
+    float FarY = 0;
+    FixedText<12> DataFile;
+    std::int16_t RecordNo = 0;
+    float Radius = 0;
+    float RunPercent = 100;
+    bool operator==(const PlacedHead&) const = default;
+};
+
+// Per-head description built by the fill for the sprinkler list report.
+struct HeadSummaryEntry {
+    FixedText<20> Manufacturer;
+    FixedText<5> Model;
+    FixedText<20> Nozzle;
+    float Pressure = 0;
+    float Arc = 0;
+    std::int16_t KindNo = 0;
+    bool TestedAtLab = false;
+};
+
+// The data file and record behind one line of a sprinkler list.
+struct ListEntry {
+    FixedText<12> DataFile;
+    std::int16_t RecordNo = 0;
+    bool operator==(const ListEntry&) const = default;
+};
+
+// The display texts of one palette slot's list (Cmb_Sprs(k)) and its selection.
+struct SprinklerList {
+    std::vector<std::string> Items;
+    int Selected = -1;
+    bool operator==(const SprinklerList&) const = default;
+};
+
+struct SlotInfo {
+    float StartAngle = 0;
+    float EndAngle = 0;
+    float FarX = 0;
+    float FarY = 0;
+    float SlotTurn = 0;
+    float Radius = 0;
+    float ListIndexField = -1;
+};
+
+// Check marks of the menu items that the settings file decides; the window
+// shows exactly these.
+struct MenuMarks {
+    bool Metric = false;
+    bool English = false;
+    bool AutoRotate = false;
+    bool Outside = false;
+};
+
+// All program-wide data, one instance for the whole run.
+struct Store {
+    Store();
+
+    // Field grid and layout.
+    std::int16_t GridWidth = 0;
+    std::int16_t GridHeight = 0;
+    std::int16_t LayoutWidth = 0;
+    std::int16_t LayoutHeight = 0;
+    float UnitLength = 1;
+    float SnapStep = 1;
+    Array2D<std::int16_t> AppRate;  // (x -1..GridWidth+1, y -1..GridHeight+1); -1 outside
+
+    // Area outlines. PolygonList always ends with one spare element (0, 0).
+    std::vector<PointS> PolygonList{PointS{}};
+    std::int16_t PolygonCount = 0;
+    std::vector<OutlinePoint> OutlinePoints{OutlinePoint{}};  // index 0 holds no point
+    std::int16_t OutlineCount = 0;
+    std::vector<PointS> CurrentPolygon;
+    bool OutlineOpen = false;
+    float PolygonShrinkX = 0;
+    float PolygonShrinkY = 0;
+
+    // The sprinkler data grid being worked on.
+    Array2D<float> DataGrid;  // (row 0..DataRows+1, col 0..DataCols+1)
+    std::int16_t DataCols = 0;
+    std::int16_t DataRows = 0;
+    float DataSpacing = 0;
+    float HeadRow = 0;
+    float HeadCol = 0;
+    float DataMax = 0;
+    std::string DataCode;
+    ProfileRecord Profile;
+
+    // Placed heads, 1..HeadCount (element 0 unused); HeadSummary likewise.
+    std::vector<PlacedHead> Heads{PlacedHead{}};
+    std::int16_t HeadCount = 0;
+    std::vector<HeadSummaryEntry> HeadSummary{HeadSummaryEntry{}};
+
+    // Palette slots and their lists.
+    std::array<SprinklerList, 6> SprinklerLists;  // Cmb_Sprs(0..5)
+    Array2D<ListEntry> ListEntries;                // (slot 0..5, line 0..ListSize)
+    std::int16_t ListSize = 0;
+    std::array<SlotInfo, 6> Slots;
+
+    UnitTable Units;
+
+    // Analysis results.
+    float MeanRate = 0;
+    float MinRate = 0;
+    float MaxRate = 0;
+    float DistUniformity = 0;
+    float ChristiansenCU = 0;
+    float SchedCoeff = -1;
+    std::int16_t SCWindowWidth = 0;
+    std::int16_t SCWindowHeight = 0;
+    std::int16_t SCWindowLeft = 0;
+    std::int16_t SCWindowTop = 0;
+    std::int16_t SCWindowArea = 0;
+    std::int16_t ResolutionFactor = 1;
+    bool RaisedResolution = false;
+
+    // Options kept in the settings file.
+    bool MetricMode = false;
+    std::string SettingsReserved;  // the opaque first line of the settings file
+    std::string DataDrive;
+    std::string DataDir;
+    std::string PrinterFontName;
+    std::int16_t PrinterFontSize = 10;
+    bool OutsidePlacement = false;
+    bool AutoRotate = false;
+    std::int16_t RotationStep = 15;
+    MenuMarks Marks;
+
+    // Window state shared with the engine.
+    bool HeadsMode = false;
+    bool ResultsMode = false;
+    bool LayoutSaved = false;
+    std::string LayoutFile;
+    std::int16_t CurrentTool = 0;
+    std::int16_t CellPixels = 10;
+    float MarginCells = 3;
+    std::int16_t SavedCellPixels = 10;
+    bool DialogCancelled = false;
+    std::string StatusText;
+};
+
+// Resizes Heads to 1..n keeping the first entries.
+void ResizeHeads(Store& store, int n);
+// The arc of a head in whole degrees: |EndAngle - StartAngle| × 180 / PiValue, rounded.
+int HeadArcDegrees(const PlacedHead& head);
+// AppRate reallocated for the current grid size, every point -1.
+void ResetAppRate(Store& store);

@@ -1,0 +1,1 @@
+#include "datafiles/data_grid_file.h"

@@ -1,0 +1,1 @@
+#include "datafiles/library_file.h"

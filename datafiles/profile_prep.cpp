@@ -1,0 +1,1 @@
+#include "datafiles/profile_prep.h"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Writes `bytes` to `path` through a temporary file beside it that is flushed
+// and then renamed into place, so that a failed write leaves the old file
+// intact. Raises VelmoraError (75 path/file access, 61 disk full, 70 permission
+// denied, 76 path not found) on failure; the temporary file is removed.
+void WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+// Reads a whole file (53 not found, 75 cannot be read).
+std::string ReadWholeFile(const std::string& path);
+
+bool FileExists(const std::string& path);

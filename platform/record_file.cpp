@@ -1,0 +1,1 @@
+#include "platform/record_file.h"
