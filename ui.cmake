@@ -1,0 +1,1 @@
+# The Qt Widgets side: velmora_ui, the velmora program and the auxiliary library.
