@@ -1,1 +1,44 @@
 # The Qt Widgets side: velmora_ui, the velmora program and the auxiliary library.
+# Everything that ships next to the program (velmora, ZIR, VELMORA.HLP) goes to the build root,
+# where the program looks for it at start-up.
+
+# velmora_ui: platform services, windows, dialogs and reports.
+add_library(velmora_ui STATIC
+  # platform services
+  platform/qt_host.cpp
+  platform/printer_choice.h
+  platform/canvas_widget.cpp
+  platform/clipboard.cpp
+  platform/help_file.cpp
+  platform/help_viewer.cpp
+  platform/help_context.cpp
+  platform/aux_library.cpp
+  dialogs/about_box.cpp
+  # windows and dialogs
+)
+target_link_libraries(velmora_ui PUBLIC velmora_draw Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
+target_include_directories(velmora_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+
+# ZIR: the auxiliary library with the eraser cursor, loaded at run time from the program directory.
+add_library(ZIR SHARED auxlib/zir.cpp)
+set_target_properties(ZIR PROPERTIES
+  OUTPUT_NAME ZIR
+  C_VISIBILITY_PRESET hidden
+  CXX_VISIBILITY_PRESET hidden
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The help file, built from its text source into the build root.
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/VELMORA.HLP
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/docs/help/velmora_help.txt
+          ${CMAKE_BINARY_DIR}/VELMORA.HLP
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/help/velmora_help.txt
+  COMMENT "Copying the help file VELMORA.HLP")
+add_custom_target(velmora_help ALL DEPENDS ${CMAKE_BINARY_DIR}/VELMORA.HLP)
+
+# velmora: the desktop program.
+add_executable(velmora app/main.cpp)
+target_link_libraries(velmora PRIVATE velmora_ui)
+set_target_properties(velmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_dependencies(velmora ZIR velmora_help)
