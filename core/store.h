@@ -184,6 +184,7 @@ struct Store {
     float MarginCells = 3;
     std::int16_t SavedCellPixels = 10;
     bool DialogCancelled = false;
+    bool ResizingGrid = false;  // the grid-size dialog was opened for the current layout
     std::string StatusText;
 };
 
