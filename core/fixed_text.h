@@ -21,6 +21,18 @@ public:
         Assign(s);
         return *this;
     }
+    // Without these, assigning a std::string or a literal would be ambiguous
+    // between the view and the converting constructors.
+    FixedText& operator=(const std::string& s)
+    {
+        Assign(s);
+        return *this;
+    }
+    FixedText& operator=(const char* s)
+    {
+        Assign(s);
+        return *this;
+    }
 
     void Assign(std::string_view s)
     {

@@ -25,8 +25,9 @@ public:
     std::optional<FontChoice> ChooseFont(const FontChoice& current) override;
     bool PrinterSetup() override { return printerSetupAnswer; }
 
-    // Answers for MessageBox, in order; when empty, defaultAnswer (or IdOk for
-    // a box with only an OK button).
+    // Answers for MessageBox, in order; when empty, defaultAnswer. A box with
+    // only an OK button always answers IdOk and consumes a scripted answer only
+    // when the next one is IdOk.
     std::deque<int> answers;
     int defaultAnswer = IdOk;
     // Answers for ChooseFile, in order; std::nullopt means Cancel. When empty, Cancel.

@@ -1,1 +1,159 @@
 #include "platform/atomic_file.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/errors.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The largest file the program reads whole. Its files are a few hundred
+// kilobytes at most; anything near this is not one of them.
+constexpr std::uintmax_t kMaxReadSize = 64u * 1024u * 1024u;
+
+int WriteErrorCode(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        return ErrPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return ErrPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return ErrDiskFull;
+    default:
+        return ErrPathFileAccess;
+    }
+}
+
+[[noreturn]] void Fail(int err, const std::string& path) { throw VelmoraError(WriteErrorCode(err), path); }
+
+// The mode a new file gets from the user's umask (mkstemp makes it 0600).
+mode_t DefaultFileMode()
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+} // namespace
+
+void WriteFileAtomic(const std::string& path, std::string_view bytes)
+{
+    if (path.empty())
+        throw VelmoraError(ErrBadFileName);
+    fs::path target(path);
+    std::error_code ec;
+    // Saving through a link replaces the file it points to, not the link.
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec)
+            target = resolved;
+    }
+    fs::path dir = target.parent_path();
+    if (dir.empty())
+        dir = ".";
+    fs::file_status dirStatus = fs::status(dir, ec);
+    if (!fs::exists(dirStatus))
+        throw VelmoraError(ErrPathNotFound, path);
+    if (!fs::is_directory(dirStatus))
+        throw VelmoraError(ErrPathNotFound, path);
+    fs::file_status targetStatus = fs::status(target, ec);
+    if (fs::is_directory(targetStatus))
+        throw VelmoraError(ErrPathFileAccess, path);
+
+    std::string tempName = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = mkstemp(tempName.data());
+    if (fd < 0)
+        Fail(errno, path);
+
+    auto abandon = [&](int err) {
+        close(fd);
+        unlink(tempName.c_str());
+        Fail(err, path);
+    };
+
+    // Keep the old file's permissions; a new file gets the usual ones.
+    struct stat old{};
+    mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : DefaultFileMode();
+    fchmod(fd, mode);
+
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            abandon(errno);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (fsync(fd) != 0)
+        abandon(errno);
+    if (close(fd) != 0) {
+        int err = errno;
+        unlink(tempName.c_str());
+        Fail(err, path);
+    }
+    if (rename(tempName.c_str(), target.c_str()) != 0) {
+        int err = errno;
+        unlink(tempName.c_str());
+        Fail(err, path);
+    }
+    // Make the rename itself durable; a failure here loses nothing already written.
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    if (path.empty())
+        throw VelmoraError(ErrBadFileName);
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    if (!fs::exists(st))
+        throw VelmoraError(ErrFileNotFound, path);
+    if (fs::is_directory(st))
+        throw VelmoraError(ErrPathFileAccess, path);
+    std::uintmax_t size = fs::is_regular_file(st) ? fs::file_size(path, ec) : 0;
+    if (ec || size > kMaxReadSize)
+        throw VelmoraError(ec ? ErrPathFileAccess : ErrOutOfMemory, path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw VelmoraError(errno == EACCES ? ErrPermissionDenied : ErrPathFileAccess, path);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size));
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxReadSize)
+            throw VelmoraError(ErrOutOfMemory, path);
+    }
+    if (in.bad())
+        throw VelmoraError(ErrDeviceIO, path);
+    return text;
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    return fs::exists(st) && !fs::is_directory(st);
+}

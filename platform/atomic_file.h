@@ -9,7 +9,8 @@
 // denied, 76 path not found) on failure; the temporary file is removed.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
-// Reads a whole file (53 not found, 75 cannot be read).
+// Reads a whole file (53 not found, 70 permission denied, 75 cannot be read
+// or a directory, 7 larger than any file of the program).
 std::string ReadWholeFile(const std::string& path);
 
 bool FileExists(const std::string& path);
