@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/store.h"
+
+struct SCWindowSize {
+    int rows = 0;     // points down
+    int columns = 0;  // points across
+};
+
+// The largest k × k or k × (k - 1) block of points (k up to 19) whose point
+// count times side² does not exceed `area`, its longer side along the longer
+// side of the field, at least 2 × 2.
+SCWindowSize ComputeSCWindowSize(float side, int area, int gridWidth, int gridHeight);
+
+// Finds the driest window of the given area (square length units) in AppRate
+// and sets SchedCoeff = MeanRate / its average rate (0 when that average is 0),
+// SCWindowWidth/Height and, when a window without outside points exists,
+// SCWindowLeft/Top. On return `area` holds the number of points of the window.
+// When every window holds an outside point the driest average stays at
+// 9000 grid units and the window position is unchanged.
+void ComputeSC(Store& store, std::int16_t& area);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/store.h"
+
+// A layout as stored in a ".lyt" file, item by item.
+struct LayoutData {
+    // Line 1: the values last accepted by the grid-size dialog.
+    std::int16_t GridWidth = 0;   // divisions, 1..200
+    std::int16_t GridHeight = 0;  // divisions, 1..200
+    std::int16_t CellPixels = 10; // display point size, 6..15
+    float SnapStep = 1;
+    float UnitLength = 1;
+    // The open outline, its n points in order (the store's OutlinePoints 1..n).
+    std::vector<OutlinePoint> Outline;
+    // The polygon list, elements 0..u; the last one is the spare (0, 0).
+    std::int16_t PolygonCount = 0;
+    std::vector<PointS> PolygonList{PointS{}};
+    // The placed heads in order (the store's Heads 1..h).
+    std::vector<PlacedHead> Heads;
+    bool HeadsMode = false;
+
+    bool operator==(const LayoutData&) const = default;
+};
+
+// Reads a layout file into a fresh value; nothing of the store is touched.
+// Raises VelmoraError with the system's code: 53 missing file, 62 input past
+// end of file (also for a count the rest of the file cannot hold), 13 an item
+// of the wrong kind, 6 a number out of range, 9 a negative count, 52 a head
+// data file that is not a plain file name, 380 a value outside its limits
+// (grid 1..200, point size 6..15, unit length and snapping step above 0, slot
+// 0..5, a polygon list whose polygons run past its end).
+LayoutData ReadLayoutFile(const std::string& path);
+// The same from text already in memory.
+LayoutData ParseLayoutText(std::string text);
+
+// The store assignments of opening a layout: grid size (also into LayoutWidth
+// and LayoutHeight), CellPixels, SnapStep, UnitLength, the open outline, the
+// polygon list, the heads and HeadsMode; LayoutSaved = true; AppRate
+// reallocated for the new size (every point -1); no outline open.
+// SavedCellPixels is left to the caller (it is set once the grid is shown).
+void ApplyLayout(Store& store, const LayoutData& layout);
+
+// The layout to save: line 1 from LayoutWidth, LayoutHeight, SavedCellPixels,
+// SnapStep and UnitLength, then the outline, polygons, heads and HeadsMode.
+LayoutData LayoutFromStore(const Store& store);
+
+// The exact bytes of the file: CR LF lines, numbers in the program's file
+// form, DataFile quoted with exactly 12 characters.
+std::string LayoutFileText(const LayoutData& layout);
+
+// Writes the store's layout to `path` atomically (the old file survives a
+// failed write). Raises VelmoraError on failure.
+void WriteLayoutFile(const Store& store, const std::string& path);
