@@ -1,1 +1,289 @@
 #include "core/settings_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/units.h"
+#include "platform/dir_listing.h"
+#include "platform/text_file.h"
+
+namespace {
+
+// The settings file of a directory: an existing one under any case of its
+// name (old directories hold "VELMORA.INI" or "velmora.ini"), else the name as written.
+std::string SettingsPathFor(const std::string& directory)
+{
+    if (std::optional<std::string> found = FindFile(directory, kSettingsFileName))
+        return *found;
+    return JoinPath(directory, kSettingsFileName);
+}
+
+// A raw line cannot hold a line end: it would split the line in two and shift
+// every line after it.
+std::string RawLine(std::string_view text)
+{
+    std::string line(text);
+    for (char& c : line)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return line;
+}
+
+// A size or count read from the file, checked before anything is allocated
+// from it: a value outside lo..hi means the file is not a settings file.
+int ReadBoundedCount(TextReader& in, int lo, int hi)
+{
+    double value = RoundHalfEven(in.ReadNumber());
+    if (!(value >= lo && value <= hi))
+        throw VelmoraError(ErrTypeMismatch, "list size or item count");
+    return static_cast<int>(value);
+}
+
+bool ReadFlag(TextReader& in)
+{
+    return in.ReadInt16() != 0;
+}
+
+// Parses a whole settings file. The start-up read takes all three values of
+// the last line; a data directory's read takes only the first, so that its
+// file needs no more than that.
+SettingsData ParseSettings(TextReader& in, bool wholeLastLine)
+{
+    SettingsData d;
+    d.Reserved = in.ReadLine();
+    d.MetricMode = ReadFlag(in);
+    d.DataDrive = in.ReadString();
+    d.DataDir = in.ReadString();
+    d.PrinterFontName = in.ReadLine();
+    d.PrinterFontSize = in.ReadInt16();
+
+    const int n = ReadBoundedCount(in, 0, kMaxSettingsListSize);
+    d.ListSize = static_cast<std::int16_t>(n);
+    d.ListEntries.Resize(0, 5, 0, n);
+    for (int k = 0; k < 6; ++k) {
+        SprinklerList& list = d.Lists[k];
+        const int count = ReadBoundedCount(in, 0, n + 1);
+        const int selected = in.ReadInt16();
+        for (int i = 0; i < count; ++i) {
+            list.Items.push_back(in.ReadLine());
+            ListEntry& entry = d.ListEntries(k, i);
+            entry.DataFile = in.ReadString();
+            entry.RecordNo = in.ReadInt16();
+        }
+        // An index that names no item is not applied: the list stays unselected.
+        list.Selected = selected >= 0 && selected < count ? selected : -1;
+    }
+
+    d.OutsidePlacement = ReadFlag(in);
+    if (wholeLastLine) {
+        d.AutoRotate = ReadFlag(in);
+        d.RotationStep = in.ReadInt16();
+    }
+    return d;
+}
+
+SettingsData ParseSettingsFile(const std::string& directory, bool wholeLastLine)
+{
+    std::optional<std::string> path = FindFile(directory, kSettingsFileName);
+    if (!path)
+        throw VelmoraError(ErrFileNotFound, JoinPath(directory, kSettingsFileName));
+    TextReader in(*path);
+    return ParseSettings(in, wholeLastLine);
+}
+
+// The code whose system text reports a failure that was not raised as a VelmoraError.
+int ErrorCodeOf(const std::exception& e, int fallback)
+{
+    if (const auto* v = dynamic_cast<const VelmoraError*>(&e))
+        return v->Code();
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return ErrOutOfMemory;
+    return fallback;
+}
+
+void LoadUnitsFor(Store& store, bool metric)
+{
+    if (metric)
+        LoadMetricUnits(store.Units);
+    else
+        LoadEnglishUnits(store.Units);
+}
+
+// The lists and their entries, common to both reads. No slot has a loaded
+// line until the caller applies the selections.
+void ApplyLists(Store& store, const SettingsData& data)
+{
+    store.ListSize = data.ListSize;
+    store.ListEntries = data.ListEntries;
+    store.SprinklerLists = data.Lists;
+    for (SlotInfo& slot : store.Slots)
+        slot.ListIndexField = -1;
+}
+
+void ApplyStartupSettings(Store& store, const SettingsData& data)
+{
+    store.SettingsReserved = data.Reserved;
+    store.MetricMode = data.MetricMode;
+    LoadUnitsFor(store, data.MetricMode);
+    store.DataDrive = data.DataDrive;
+    store.DataDir = data.DataDir;
+    store.PrinterFontName = data.PrinterFontName;
+    store.PrinterFontSize = data.PrinterFontSize;
+    ApplyLists(store, data);
+    store.OutsidePlacement = data.OutsidePlacement;
+    store.AutoRotate = data.AutoRotate;
+    store.RotationStep = data.RotationStep;
+    // No mark is set before the start-up read, so the marks show exactly what was read.
+    store.Marks.Metric = data.MetricMode;
+    store.Marks.English = !data.MetricMode;
+    store.Marks.AutoRotate = data.AutoRotate;
+    store.Marks.Outside = data.OutsidePlacement;
+    store.UnitLength = data.MetricMode ? 0.5f : 1.0f;
+}
+
+} // namespace
+
+bool WriteSettings(Store& store, Host& host, const std::string& directory)
+{
+    try {
+        TextWriter out;
+        out.Line(RawLine(store.SettingsReserved.empty() ? kDefaultSettingsReserved : store.SettingsReserved));
+        out.Flag(store.MetricMode).EndLine();
+        out.Quoted(store.DataDrive).EndLine();
+        out.Quoted(store.DataDir).EndLine();
+        out.Line(RawLine(store.PrinterFontName));
+        out.Integer(store.PrinterFontSize).EndLine();
+
+        // The list size must cover every list, or the file would not read back.
+        long listSize = store.ListSize;
+        for (const SprinklerList& list : store.SprinklerLists)
+            listSize = std::max<long>(listSize, static_cast<long>(list.Items.size()) - 1);
+        out.Integer(listSize).EndLine();
+
+        for (int k = 0; k < 6; ++k) {
+            const SprinklerList& list = store.SprinklerLists[k];
+            const long count = static_cast<long>(list.Items.size());
+            out.Integer(count).Integer(list.Selected).EndLine();
+            for (int i = 0; i < count; ++i) {
+                ListEntry entry;
+                if (store.ListEntries.InBounds(k, i))
+                    entry = store.ListEntries(k, i);
+                out.Line(RawLine(list.Items[i]));
+                out.Quoted(entry.DataFile.TrimRight()).EndLine();
+                out.Integer(entry.RecordNo).EndLine();
+            }
+        }
+
+        out.Flag(store.OutsidePlacement).Flag(store.AutoRotate).Integer(store.RotationStep).EndLine();
+        out.Commit(SettingsPathFor(directory));
+        return true;
+    } catch (const std::exception& e) {
+        ReportMessage(host, ErrorText(ErrorCodeOf(e, ErrPathFileAccess)));
+        return false;
+    }
+}
+
+bool ReadStartupSettings(Store& store, Host& host, const std::string& directory)
+{
+    try {
+        SettingsData data = ParseSettingsFile(directory, true);
+        ApplyStartupSettings(store, data);
+        return true;
+    } catch (const std::exception& e) {
+        const int code = ErrorCodeOf(e, ErrPathFileAccess);
+        // The start-up message for a missing file has its own spelling.
+        ReportMessage(host, code == ErrFileNotFound ? "File not Found" : ErrorText(code));
+        return false;
+    }
+}
+
+SettingsData ReadSettingsFile(const std::string& directory)
+{
+    return ParseSettingsFile(directory, false);
+}
+
+void ApplyDataDirSettings(Store& store, const SettingsData& data, const std::string& directory)
+{
+    // The drive and directory stored in the file are not used: the file
+    // belongs to the directory it was found in.
+    store.DataDir = directory;
+    store.MetricMode = data.MetricMode;
+    LoadUnitsFor(store, data.MetricMode);
+    store.PrinterFontName = data.PrinterFontName;
+    store.PrinterFontSize = data.PrinterFontSize;
+    ApplyLists(store, data);
+    store.OutsidePlacement = data.OutsidePlacement;
+    store.Marks.Metric = data.MetricMode;
+    store.Marks.English = !data.MetricMode;
+    store.Marks.Outside = data.OutsidePlacement;
+    store.DataDrive = store.DataDir.substr(0, 2);
+}
+
+void AcceptDirectoryWithoutSettings(Store& store, const std::string& directory)
+{
+    store.DataDir = directory;
+    store.DataDrive = store.DataDir.substr(0, 2);
+    for (SprinklerList& list : store.SprinklerLists)
+        list = SprinklerList{};
+    for (SlotInfo& slot : store.Slots)
+        slot.ListIndexField = -1;
+}
+
+std::string NoSettingsQuestion(const std::string& directory)
+{
+    return "No sprinklers have been selected in directory " + directory + ",Continue?";
+}
+
+bool ReadSettings(Store& store, Host& host, const std::string& directory)
+{
+    int code = 0;
+    {
+        BusyGuard busy(host);
+        try {
+            SettingsData data = ReadSettingsFile(directory);
+            ApplyDataDirSettings(store, data, directory);
+            return true;
+        } catch (const std::exception& e) {
+            code = ErrorCodeOf(e, ErrPathFileAccess);
+        }
+    }
+    // The pointer is normal again before anything is asked or reported.
+    if (code != ErrFileNotFound) {
+        ReportMessage(host, ErrorText(code));
+        return true;
+    }
+    const int answer = ReportMessage(host, NoSettingsQuestion(directory), MbYesNoCancel | MbIconExclamation);
+    if (answer == IdNo)
+        return false;
+    AcceptDirectoryWithoutSettings(store, directory);
+    return true;
+}
+
+std::string ProgramSettingsDirectory(const std::string& programDir)
+{
+    if (!programDir.empty() && access(programDir.c_str(), W_OK) == 0)
+        return programDir;
+    std::string base;
+    // A relative XDG_CONFIG_HOME is to be ignored.
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
+        base = JoinPath(home, ".config");
+    else
+        return programDir;
+    std::string dir = JoinPath(base, "velmora");
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}

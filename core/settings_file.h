@@ -1,11 +1,39 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
+#include "core/array2d.h"
 #include "core/host.h"
 #include "core/store.h"
 
 inline constexpr const char* kSettingsFileName = "VELMORA.INI";
+
+// Written as the first line when the program holds no reserved line of its own.
+inline constexpr const char* kDefaultSettingsReserved = "[Velmora settings]";
+
+// The largest list size N a settings file may claim: the list-entry table is
+// 6 × (N + 1) and an item count must still fit a 16-bit integer.
+inline constexpr int kMaxSettingsListSize = 32766;
+
+// Everything one settings file holds, parsed completely before any of it is
+// applied to the store.
+struct SettingsData {
+    std::string Reserved;
+    bool MetricMode = false;
+    std::string DataDrive;
+    std::string DataDir;
+    std::string PrinterFontName;
+    std::int16_t PrinterFontSize = 0;
+    std::int16_t ListSize = 0;
+    Array2D<ListEntry> ListEntries; // (slot 0..5, line 0..ListSize)
+    // Items as stored; Selected is the stored index when it names an item, else -1.
+    std::array<SprinklerList, 6> Lists;
+    bool OutsidePlacement = false;
+    bool AutoRotate = false;
+    std::int16_t RotationStep = 0;
+};
 
 // Writes the whole settings file into `directory` (created or replaced, atomically).
 // A failure is reported through the host; returns false then.
@@ -14,13 +42,37 @@ bool WriteSettings(Store& store, Host& host, const std::string& directory);
 // The start-up read of the program directory's settings file: options, unit
 // table, the six lists with their selections, menu marks, UnitLength.
 // A missing file gives "File not Found"; any other error its system text;
-// start-up goes on in both cases.
-void ReadStartupSettings(Store& store, Host& host, const std::string& directory);
+// start-up goes on in both cases. Returns true when the file was read and
+// applied; on false the store is as it was, and the caller applies the
+// start-up defaults (Auto Rotate on).
+// Every slot's ListIndexField is -1 afterwards; the caller loads the
+// sprinkler of each list's Selected line, as a selection change does.
+bool ReadStartupSettings(Store& store, Host& host, const std::string& directory);
 
 // Reads the settings of a data directory, which becomes DataDir. Returns false
 // when the user refused a directory without settings (the refusal flag); the
 // caller sets DialogCancelled from it where its behaviour says so.
+// A file that cannot be read is reported and leaves the store as it was
+// (DataDir included); the result is true then, as no refusal took place.
+// AutoRotate and RotationStep are never changed. The caller loads the
+// selected sprinklers and then recomputes what depends on the quarter slot's
+// radius (the default fill spacing).
 bool ReadSettings(Store& store, Host& host, const std::string& directory);
+
+// The parts of ReadSettings for callers with their own prompts (the
+// data-directory dialog):
+// Parses the settings file of `directory`; raises VelmoraError
+// (ErrFileNotFound when there is none, ErrInputPastEnd for a short file,
+// ErrTypeMismatch for an impossible list size or item count …).
+SettingsData ReadSettingsFile(const std::string& directory);
+// Applies a parsed file as a data directory's settings: DataDir and the data
+// drive, units, printer font, lists, outside placement and the marks they decide.
+void ApplyDataDirSettings(Store& store, const SettingsData& data, const std::string& directory);
+// Accepts a directory that has no settings file: it becomes DataDir with its
+// drive, the six lists are emptied and no slot has a selected line.
+void AcceptDirectoryWithoutSettings(Store& store, const std::string& directory);
+// The question asked for a directory without a settings file.
+std::string NoSettingsQuestion(const std::string& directory);
 
 // Where the program keeps its own settings file: the program directory when it
 // is writable, otherwise the user's configuration directory (created on demand).

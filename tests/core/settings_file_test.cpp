@@ -1,0 +1,567 @@
+#include "core/settings_file.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "core/scripted_host.h"
+#include "core/units.h"
+#include "platform/dir_listing.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lines(std::initializer_list<const char*> lines)
+{
+    std::string text;
+    for (const char* line : lines)
+        text += std::string(line) + "\r\n";
+    return text;
+}
+
+// A host that also notes whether the hourglass was showing when a box appeared.
+class PointerHost : public ScriptedHost {
+  public:
+    int MessageBox(const std::string& text, int flags, const std::string& title) override
+    {
+        busyAtMessage.push_back(busyDepth);
+        return ScriptedHost::MessageBox(text, flags, title);
+    }
+    std::vector<int> busyAtMessage;
+};
+
+bool SameUnits(const UnitTable& a, const UnitTable& b)
+{
+    return a.LengthSymbol == b.LengthSymbol && a.RateFormat == b.RateFormat && a.RateScale == b.RateScale &&
+           a.RateUnit == b.RateUnit && a.PressureFactor == b.PressureFactor && a.PressureUnit == b.PressureUnit &&
+           a.LengthFactor == b.LengthFactor && a.DisplayScale == b.DisplayScale;
+}
+
+UnitTable Metric()
+{
+    UnitTable t;
+    LoadMetricUnits(t);
+    return t;
+}
+
+UnitTable English()
+{
+    UnitTable t;
+    LoadEnglishUnits(t);
+    return t;
+}
+
+// Everything a settings read may change, to compare a store before and after.
+struct SettingsState {
+    std::string Reserved, Drive, Dir, Font;
+    bool MetricMode = false, Outside = false, AutoRotate = false;
+    std::int16_t FontSize = 0, ListSize = 0, RotationStep = 0;
+    Array2D<ListEntry> Entries;
+    std::array<SprinklerList, 6> Lists;
+    std::array<float, 6> ListIndex{};
+    bool MarkMetric = false, MarkEnglish = false, MarkAutoRotate = false, MarkOutside = false;
+    float UnitLength = 0;
+    bool UnitsMetric = false;
+    bool operator==(const SettingsState&) const = default;
+};
+
+SettingsState StateOf(const Store& s)
+{
+    SettingsState st;
+    st.Reserved = s.SettingsReserved;
+    st.Drive = s.DataDrive;
+    st.Dir = s.DataDir;
+    st.Font = s.PrinterFontName;
+    st.MetricMode = s.MetricMode;
+    st.Outside = s.OutsidePlacement;
+    st.AutoRotate = s.AutoRotate;
+    st.FontSize = s.PrinterFontSize;
+    st.ListSize = s.ListSize;
+    st.RotationStep = s.RotationStep;
+    st.Entries = s.ListEntries;
+    st.Lists = s.SprinklerLists;
+    for (int k = 0; k < 6; ++k)
+        st.ListIndex[k] = s.Slots[k].ListIndexField;
+    st.MarkMetric = s.Marks.Metric;
+    st.MarkEnglish = s.Marks.English;
+    st.MarkAutoRotate = s.Marks.AutoRotate;
+    st.MarkOutside = s.Marks.Outside;
+    st.UnitLength = s.UnitLength;
+    st.UnitsMetric = SameUnits(s.Units, Metric());
+    return st;
+}
+
+void SetList(Store& s, int k, std::vector<std::string> items, int selected, std::vector<ListEntry> entries)
+{
+    s.SprinklerLists[k].Items = std::move(items);
+    s.SprinklerLists[k].Selected = selected;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        s.ListEntries(k, static_cast<int>(i)) = entries[i];
+}
+
+// A store at the end of a metric run with lists in four slots; item texts
+// carry commas, quotes and blanks, one file name fills all 12 characters.
+void FillRunStore(Store& s)
+{
+    s.SettingsReserved = "Velmora settings, \"reserved\"";
+    s.MetricMode = true;
+    s.DataDrive = "D:";
+    s.DataDir = "D:\\SPRINK\\DATA";
+    s.PrinterFontName = "Courier New";
+    s.PrinterFontSize = 12;
+    s.ListSize = 2;
+    s.ListEntries.Resize(0, 5, 0, 2);
+    SetList(s, 0, {"Maker \"X\", 5/32, 40 psi", "Plain", "  blanks, both ends  "}, 2,
+            {{"A.DT1", 0}, {"LIBRARY1.PRF", 7}, {"B.DT2", 0}});
+    SetList(s, 2, {"Part, circle"}, 0, {{"PART.DT3", 0}});
+    SetList(s, 3, {"Full \"one\"", "Full, two"}, -1, {{"F.PRF", 1}, {"F.PRF", 2}});
+    SetList(s, 5, {""}, 0, {{"STRIP.DT5", 0}});
+    s.OutsidePlacement = true;
+    s.AutoRotate = false;
+    s.RotationStep = 45;
+}
+
+// A small file: list size 1, one item in slot 0, the other slots empty.
+std::string SmallFile(const char* listSize, const char* slot0, const char* lastLine = "-1,0,15")
+{
+    return Lines({"R", "0", "\"C:\"", "\"C:\\D\"", "Arial", "10", listSize, slot0, "Text, \"q\"", "\"A.DT1\"", "0",
+                  "0,-1", "0,-1", "0,-1", "0,-1", "0,-1", lastLine});
+}
+
+TEST(SettingsFileTest, WritesTheExactBytes)
+{
+    struct Row {
+        const char* name;
+        const char* reserved;
+        const char* firstLine;
+    };
+    const Row rows[] = {
+        {"HeldReservedLine", "R", "R"},
+        {"EmptyReservedLine", "", kDefaultSettingsReserved},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Store s;
+        s.SettingsReserved = row.reserved;
+        s.MetricMode = false;
+        s.DataDrive = "C:";
+        s.DataDir = "C:\\D";
+        s.PrinterFontName = "Arial";
+        s.PrinterFontSize = 10;
+        s.ListSize = 1;
+        s.ListEntries.Resize(0, 5, 0, 1);
+        SetList(s, 0, {"Text, \"q\""}, 0, {{"A.DT1", 0}});
+        s.OutsidePlacement = true;
+        s.AutoRotate = false;
+        s.RotationStep = 15;
+        ScriptedHost host;
+        TempDir dir;
+        ASSERT_TRUE(WriteSettings(s, host, dir.Path()));
+        EXPECT_TRUE(host.messages.empty());
+        // Empty slots are one "0,-1" line each, directly followed by the next slot's line.
+        std::string expected = SmallFile("1", "1,0");
+        expected.replace(0, 1, row.firstLine);
+        EXPECT_EQ(dir.Read(kSettingsFileName), expected);
+    }
+}
+
+TEST(SettingsFileTest, EndOfRunFileRestoresEverythingAtStartUp)
+{
+    Store run;
+    FillRunStore(run);
+    ScriptedHost host;
+    TempDir first, second;
+    ASSERT_TRUE(WriteSettings(run, host, first.Path()));
+
+    Store next;
+    for (SlotInfo& slot : next.Slots)
+        slot.ListIndexField = 0;
+    ASSERT_TRUE(ReadStartupSettings(next, host, first.Path()));
+    EXPECT_TRUE(host.messages.empty());
+
+    EXPECT_EQ(next.SettingsReserved, run.SettingsReserved);
+    EXPECT_TRUE(next.MetricMode);
+    EXPECT_TRUE(SameUnits(next.Units, Metric()));
+    EXPECT_EQ(next.UnitLength, 0.5f);
+    EXPECT_EQ(next.DataDrive, "D:");
+    EXPECT_EQ(next.DataDir, "D:\\SPRINK\\DATA");
+    EXPECT_EQ(next.PrinterFontName, "Courier New");
+    EXPECT_EQ(next.PrinterFontSize, 12);
+    EXPECT_EQ(next.ListSize, 2);
+    EXPECT_EQ(next.ListEntries, run.ListEntries);
+    EXPECT_EQ(next.SprinklerLists, run.SprinklerLists);
+    EXPECT_EQ(next.ListEntries(0, 1).DataFile.Str(), "LIBRARY1.PRF");
+    EXPECT_EQ(next.ListEntries(0, 1).RecordNo, 7);
+    // Selections are in the lists; the slots load them when the window applies them.
+    for (const SlotInfo& slot : next.Slots)
+        EXPECT_EQ(slot.ListIndexField, -1);
+    EXPECT_TRUE(next.OutsidePlacement);
+    EXPECT_FALSE(next.AutoRotate);
+    EXPECT_EQ(next.RotationStep, 45);
+    EXPECT_TRUE(next.Marks.Metric);
+    EXPECT_FALSE(next.Marks.English);
+    EXPECT_FALSE(next.Marks.AutoRotate);
+    EXPECT_TRUE(next.Marks.Outside);
+
+    // Written again, the file is the same byte for byte.
+    ASSERT_TRUE(WriteSettings(next, host, second.Path()));
+    EXPECT_EQ(second.Read(kSettingsFileName), first.Read(kSettingsFileName));
+}
+
+TEST(SettingsFileTest, EnglishFileSetsEnglishUnitsAndMarks)
+{
+    TempDir dir;
+    dir.Write(kSettingsFileName, SmallFile("1", "1,0", "0,-1,5"));
+    Store s;
+    LoadMetricUnits(s.Units);
+    s.UnitLength = 0.5f;
+    ScriptedHost host;
+    ASSERT_TRUE(ReadStartupSettings(s, host, dir.Path()));
+    EXPECT_FALSE(s.MetricMode);
+    EXPECT_TRUE(SameUnits(s.Units, English()));
+    EXPECT_EQ(s.UnitLength, 1.0f);
+    EXPECT_TRUE(s.Marks.English);
+    EXPECT_FALSE(s.Marks.Metric);
+    EXPECT_TRUE(s.Marks.AutoRotate);
+    EXPECT_FALSE(s.Marks.Outside);
+    EXPECT_EQ(s.SprinklerLists[0].Items, std::vector<std::string>{"Text, \"q\""});
+}
+
+TEST(SettingsFileTest, StoredSelectionIsAppliedOnlyWhenItNamesAnItem)
+{
+    // Slots: a valid index, one past the end, an index into an empty list,
+    // an index below -1, none.
+    const std::string text = Lines(
+        {"R",         "0", "\"C:\"", "\"C:\\D\"", "Arial",     "10", "1",    "2,1",       "a", "\"A.DT1\"", "0",    "b",
+         "\"B.DT1\"", "0", "2,2",    "c",         "\"C.DT1\"", "0",  "d",    "\"D.DT1\"", "0", "0,0",       "1,-2", "e",
+         "\"E.DT1\"", "0", "1,-1",   "f",         "\"F.DT1\"", "0",  "0,-1", "0,0,15"});
+    const int expected[6] = {1, -1, -1, -1, -1, -1};
+    TempDir dir;
+    dir.Write(kSettingsFileName, text);
+    for (bool startup : {true, false}) {
+        SCOPED_TRACE(startup ? "start-up" : "data directory");
+        Store s;
+        ScriptedHost host;
+        if (startup)
+            ASSERT_TRUE(ReadStartupSettings(s, host, dir.Path()));
+        else
+            ASSERT_TRUE(ReadSettings(s, host, dir.Path()));
+        EXPECT_TRUE(host.messages.empty());
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(s.SprinklerLists[k].Selected, expected[k]) << "slot " << k;
+        EXPECT_EQ(s.SprinklerLists[1].Items, (std::vector<std::string>{"c", "d"}));
+    }
+}
+
+TEST(SettingsFileTest, MissingFileAtStartUpSaysFileNotFound)
+{
+    TempDir dir;
+    Store s;
+    FillRunStore(s);
+    const SettingsState before = StateOf(s);
+    ScriptedHost host;
+    EXPECT_FALSE(ReadStartupSettings(s, host, dir.Path()));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "File not Found");
+    EXPECT_NE(ErrorText(ErrFileNotFound), "File not Found"); // the start-up text is spelt its own way
+    EXPECT_EQ(host.messages[0].flags, MbIconExclamation);
+    EXPECT_EQ(host.messages[0].title, "Velmora");
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_TRUE(StateOf(s) == before);
+}
+
+TEST(SettingsFileTest, DataDirectoryWithoutSettingsAsksWhetherToContinue)
+{
+    struct Row {
+        const char* name;
+        int answer;
+        bool accepted;
+    };
+    const Row rows[] = {{"Yes", IdYes, true}, {"No", IdNo, false}, {"Cancel", IdCancel, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        Store s;
+        FillRunStore(s);
+        for (SlotInfo& slot : s.Slots)
+            slot.ListIndexField = 0;
+        const SettingsState before = StateOf(s);
+        PointerHost host;
+        host.answers.push_back(row.answer);
+
+        EXPECT_EQ(ReadSettings(s, host, dir.Path()), row.accepted);
+
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, "No sprinklers have been selected in directory " + dir.Path() + ",Continue?");
+        EXPECT_EQ(host.messages[0].flags, 51);
+        EXPECT_EQ(host.messages[0].title, "Velmora");
+        EXPECT_EQ(host.beeps, 1);
+        EXPECT_EQ(host.busyAtMessage[0], 0);
+        EXPECT_EQ(host.busyDepth, 0);
+        if (!row.accepted) {
+            EXPECT_TRUE(StateOf(s) == before);
+            continue;
+        }
+        SettingsState after = before;
+        after.Dir = dir.Path();
+        after.Drive = dir.Path().substr(0, 2);
+        after.Lists = {};
+        after.ListIndex = {-1, -1, -1, -1, -1, -1};
+        EXPECT_TRUE(StateOf(s) == after);
+    }
+}
+
+TEST(SettingsFileTest, DataDirectoryReadKeepsRotationOptionsAndTakesItsOwnDirectory)
+{
+    // Written elsewhere, metric, outside placement off, and only the first
+    // value on the last line: a data directory's read needs no more.
+    TempDir dir;
+    dir.Write(kSettingsFileName, Lines({"their reserved line", "-1", "\"Z:\"", "\"Z:\\ELSEWHERE\"", "Times", "8", "0",
+                                        "1,0", "Only", "\"O.PRF\"", "3", "0,-1", "0,-1", "0,-1", "0,-1", "0,-1", "0"}));
+    Store s;
+    s.SettingsReserved = "mine";
+    s.AutoRotate = true;
+    s.RotationStep = 30;
+    s.OutsidePlacement = true;
+    s.Marks = {false, true, true, true};
+    s.UnitLength = 1;
+    LoadEnglishUnits(s.Units);
+    PointerHost host;
+
+    ASSERT_TRUE(ReadSettings(s, host, dir.Path()));
+
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.busyDepth, 0);
+    EXPECT_EQ(s.DataDir, dir.Path());
+    EXPECT_EQ(s.DataDrive, dir.Path().substr(0, 2));
+    EXPECT_TRUE(s.MetricMode);
+    EXPECT_TRUE(SameUnits(s.Units, Metric()));
+    EXPECT_TRUE(s.Marks.Metric);
+    EXPECT_FALSE(s.Marks.English);
+    EXPECT_FALSE(s.OutsidePlacement);
+    EXPECT_FALSE(s.Marks.Outside);
+    EXPECT_EQ(s.PrinterFontName, "Times");
+    EXPECT_EQ(s.PrinterFontSize, 8);
+    EXPECT_EQ(s.SprinklerLists[0].Items, std::vector<std::string>{"Only"});
+    EXPECT_EQ(s.SprinklerLists[0].Selected, 0);
+    EXPECT_EQ(s.ListEntries(0, 0), (ListEntry{"O.PRF", 3}));
+    // Untouched by a data directory's settings:
+    EXPECT_TRUE(s.AutoRotate);
+    EXPECT_EQ(s.RotationStep, 30);
+    EXPECT_TRUE(s.Marks.AutoRotate);
+    EXPECT_EQ(s.UnitLength, 1.0f);
+    EXPECT_EQ(s.SettingsReserved, "mine");
+}
+
+TEST(SettingsFileTest, BrokenFileIsReportedAndChangesNothing)
+{
+    struct Row {
+        const char* name;
+        std::string text;
+        int code;
+    };
+    const std::string whole = SmallFile("1", "1,0");
+    const Row rows[] = {
+        {"CutAfterDirectory", whole.substr(0, whole.find("Arial")), ErrInputPastEnd},
+        {"CutInsideAnItem", whole.substr(0, whole.find("\"A.DT1\"")), ErrInputPastEnd},
+        {"CutBeforeSlotFive", whole.substr(0, whole.rfind("0,-1")), ErrInputPastEnd},
+        {"NegativeListSize", SmallFile("-1", "1,0"), ErrTypeMismatch},
+        {"HugeListSize", SmallFile("40000", "1,0"), ErrTypeMismatch},
+        {"CountAboveListSize", SmallFile("1", "3,0"), ErrTypeMismatch},
+        {"NegativeCount", SmallFile("1", "-1,0"), ErrTypeMismatch},
+        {"FlagNotANumber", Lines({"R", "yes"}), ErrTypeMismatch},
+    };
+    for (const Row& row : rows) {
+        for (bool startup : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (startup ? " at start-up" : " in a data directory"));
+            TempDir dir;
+            dir.Write(kSettingsFileName, row.text);
+            Store s;
+            FillRunStore(s);
+            const SettingsState before = StateOf(s);
+            PointerHost host;
+            const bool result = startup ? ReadStartupSettings(s, host, dir.Path()) : ReadSettings(s, host, dir.Path());
+            EXPECT_EQ(result, !startup); // a data directory's read reports no refusal
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0].text, ErrorText(row.code));
+            EXPECT_EQ(host.messages[0].flags, MbIconExclamation);
+            EXPECT_EQ(host.messages[0].title, "Velmora");
+            EXPECT_EQ(host.beeps, 1);
+            EXPECT_EQ(host.busyAtMessage[0], 0);
+            EXPECT_TRUE(StateOf(s) == before);
+        }
+    }
+}
+
+TEST(SettingsFileTest, StartUpNeedsTheWholeLastLine)
+{
+    TempDir dir;
+    dir.Write(kSettingsFileName, SmallFile("1", "1,0", "-1"));
+    Store s;
+    ScriptedHost host;
+    EXPECT_FALSE(ReadStartupSettings(s, host, dir.Path()));
+    EXPECT_EQ(host.LastMessage(), ErrorText(ErrInputPastEnd));
+    EXPECT_TRUE(s.SprinklerLists[0].Items.empty());
+}
+
+TEST(SettingsFileTest, FileNameIsFoundInAnyCaseAndReplacedInPlace)
+{
+    TempDir dir;
+    dir.Write("velmora.ini", SmallFile("1", "1,0"));
+    Store s;
+    ScriptedHost host;
+    ASSERT_TRUE(ReadStartupSettings(s, host, dir.Path()));
+    EXPECT_EQ(s.SprinklerLists[0].Items.size(), 1u);
+    s.RotationStep = 90;
+    ASSERT_TRUE(WriteSettings(s, host, dir.Path()));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"velmora.ini"});
+    EXPECT_NE(dir.Read("velmora.ini").find("-1,0,90\r\n"), std::string::npos);
+}
+
+TEST(SettingsFileTest, RawLinesCannotSplitTheFile)
+{
+    Store s;
+    s.PrinterFontName = "Two\r\nLines";
+    s.ListEntries.Resize(0, 5, 0, 0);
+    SetList(s, 0, {"item\nwith a break"}, 0, {{"A.DT1", 0}});
+    ScriptedHost host;
+    TempDir dir;
+    ASSERT_TRUE(WriteSettings(s, host, dir.Path()));
+    Store back;
+    ASSERT_TRUE(ReadStartupSettings(back, host, dir.Path()));
+    EXPECT_EQ(back.PrinterFontName, "Two  Lines");
+    EXPECT_EQ(back.SprinklerLists[0].Items, std::vector<std::string>{"item with a break"});
+    EXPECT_EQ(back.RotationStep, s.RotationStep);
+}
+
+TEST(SettingsFileTest, ListSizeCoversEveryList)
+{
+    // A list longer than the table must still give a file that reads back.
+    Store s;
+    s.ListSize = 0;
+    s.ListEntries.Resize(0, 5, 0, 0);
+    SetList(s, 4, {"one", "two", "three"}, 1, {{"ONE.DT1", 0}});
+    ScriptedHost host;
+    TempDir dir;
+    ASSERT_TRUE(WriteSettings(s, host, dir.Path()));
+    Store back;
+    ASSERT_TRUE(ReadStartupSettings(back, host, dir.Path()));
+    EXPECT_EQ(back.ListSize, 2);
+    EXPECT_EQ(back.SprinklerLists[4], s.SprinklerLists[4]);
+    EXPECT_EQ(back.ListEntries(4, 0), (ListEntry{"ONE.DT1", 0}));
+    EXPECT_EQ(back.ListEntries(4, 2), (ListEntry{"", 0}));
+}
+
+TEST(SettingsFileTest, FailedWriteIsReportedAndKeepsTheOldFile)
+{
+    struct Row {
+        const char* name;
+        int code;
+    };
+    const Row rows[] = {{"ReadOnlyDirectory", ErrPermissionDenied},
+                        {"MissingDirectory", ErrPathNotFound},
+                        {"FileSizeLimit", ErrDiskFull}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const std::string old = SmallFile("1", "1,0");
+        dir.Write(kSettingsFileName, old);
+        std::string target = dir.Path();
+        Store s;
+        FillRunStore(s);
+        ScriptedHost host;
+        bool written = true;
+        const std::string name = row.name;
+        if (name == "ReadOnlyDirectory") {
+            fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+            if (access(dir.Path().c_str(), W_OK) == 0) {
+                fs::permissions(dir.Path(), fs::perms::owner_all);
+                continue; // the superuser writes anyway; the size limit row covers this case
+            }
+            written = WriteSettings(s, host, target);
+            fs::permissions(dir.Path(), fs::perms::owner_all);
+        } else if (name == "MissingDirectory") {
+            target = dir.File("absent");
+            written = WriteSettings(s, host, target);
+        } else {
+            // Files may not grow beyond a few bytes: the write fails part way.
+            struct rlimit saved {};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            struct rlimit small = saved;
+            small.rlim_cur = 16;
+            auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &small);
+            written = WriteSettings(s, host, target);
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+        EXPECT_FALSE(written);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, ErrorText(row.code));
+        EXPECT_EQ(host.messages[0].flags, MbIconExclamation);
+        EXPECT_EQ(host.messages[0].title, "Velmora");
+        EXPECT_EQ(host.beeps, 1);
+        EXPECT_EQ(dir.Read(kSettingsFileName), old);
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path()))
+            ++files;
+        EXPECT_EQ(files, 1u) << "no temporary file is left behind";
+    }
+}
+
+TEST(SettingsFileTest, ProgramSettingsDirectoryFallsBackToTheUserConfiguration)
+{
+    struct Row {
+        const char* name;
+        bool programWritable;
+        bool xdgSet;
+    };
+    const Row rows[] = {
+        {"WritableProgramDir", true, true}, {"XdgConfigHome", false, true}, {"HomeConfig", false, false}};
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string xdgBefore = savedXdg ? savedXdg : "";
+    const std::string homeBefore = savedHome ? savedHome : "";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir program, config, home;
+        // A program directory that cannot be written to (missing, so that even
+        // the superuser cannot write there).
+        const std::string programDir = row.programWritable ? program.Path() : program.File("absent");
+        if (row.xdgSet)
+            setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        setenv("HOME", home.Path().c_str(), 1);
+
+        const std::string got = ProgramSettingsDirectory(programDir);
+
+        std::string expected = programDir;
+        if (!row.programWritable)
+            expected = row.xdgSet ? JoinPath(config.Path(), "velmora") : JoinPath(home.File(".config"), "velmora");
+        EXPECT_EQ(got, expected);
+        EXPECT_TRUE(fs::is_directory(got));
+    }
+    if (savedXdg)
+        setenv("XDG_CONFIG_HOME", xdgBefore.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    if (savedHome)
+        setenv("HOME", homeBefore.c_str(), 1);
+}
+
+} // namespace
