@@ -1,1 +1,250 @@
 #include "datafiles/profile_prep.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "core/errors.h"
+#include "core/numtext.h"
+
+namespace {
+
+// PointCount has three characters: a profile of more intervals is a damaged
+// record, and its count must not decide how much memory the grid takes.
+constexpr float kMaxPointCount = 999.0f;
+// The profile holds values 0..60; a point 60 intervals away or more gets nothing.
+constexpr int kLastInterval = 60;
+// Twice the largest grid any source makes (a full circle of 999 intervals).
+constexpr int kMaxTurnedSide = 4004;
+
+float ValueAt(const Array2D<float>& grid, int row, int col)
+{
+    return grid.InBounds(row, col) ? grid(row, col) : 0.0f;
+}
+
+// Degree and radian conversions are worked at double precision and kept as
+// singles, so that the quadrant bases give whole degrees exactly (π/2 → 90).
+float ToDegrees(float radians)
+{
+    return static_cast<float>(static_cast<double>(radians) * 180.0 / PiValue);
+}
+float ToRadians(float degrees)
+{
+    return static_cast<float>(static_cast<double>(degrees) * PiValue / 180.0);
+}
+
+// The direction of the vector (u across, v down) from the u axis towards the
+// v axis, in [0, 2π), built the program's way from |arctan| and the quadrant
+// so that every angle uses its own value of pi.
+float DirectionOf(float u, float v)
+{
+    float dx = -u;
+    float dy = -v;
+    float a = dx != 0 ? std::fabs(std::atan(dy / dx)) : 0.0f;
+    if ((dx < 0 && dy > 0) || (dx > 0 && dy < 0))
+        a = HalfPi - a;
+    if (dx > 0 && dy >= 0)
+        a += PiSecond;
+    else if (dx <= 0 && dy > 0)
+        a += ThreeHalvesPi;
+    else if (dx >= 0 && dy < 0)
+        a += HalfPi;
+    return a;
+}
+
+// The mean of the head cell's direct neighbours inside the grid replaces the
+// 9999 marker. A one-point grid has no neighbour: that is a division by zero.
+void ReplaceMarkerIn(Array2D<float>& grid, int rows, int cols, float headRow, float headCol)
+{
+    int r = ToInt16(headRow);
+    int c = ToInt16(headCol);
+    if (r < 1 || r > rows || c < 1 || c > cols || !grid.InBounds(r, c))
+        throw VelmoraError(ErrSubscriptOutOfRange, "head position outside the data grid");
+    int n = 4;
+    float s = 0;
+    if (r == rows)
+        --n;
+    else
+        s += ValueAt(grid, r + 1, c);
+    if (r == 1)
+        --n;
+    else
+        s += ValueAt(grid, r - 1, c);
+    if (c == cols)
+        --n;
+    else
+        s += ValueAt(grid, r, c + 1);
+    if (c == 1)
+        --n;
+    else
+        s += ValueAt(grid, r, c - 1);
+    if (n == 0)
+        throw VelmoraError(ErrDivisionByZero, "one-point data grid");
+    grid(r, c) = s / static_cast<float>(n);
+}
+
+} // namespace
+
+float DecodeSpacing(std::string_view twoChars)
+{
+    if (twoChars.empty())
+        throw VelmoraError(ErrIllegalFunctionCall, "empty spacing code");
+    int first = static_cast<unsigned char>(twoChars.front());
+    int last = static_cast<unsigned char>(twoChars.back());
+    return static_cast<float>(first * 256 + last) / 100.0f;
+}
+
+void BuildRadialGrid(Store& store, int slot, float startAngle, float endAngle)
+{
+    const ProfileRecord& p = store.Profile;
+    const float lengthFactor = store.Units.LengthFactor;
+    if (!(lengthFactor > 0))
+        throw VelmoraError(ErrInvalidPropertyValue, "length factor");
+
+    float n = static_cast<float>(LeadingNumber(p.PointCount.Str()));
+    if (!(n >= 1 && n <= kMaxPointCount))
+        throw VelmoraError(ErrInvalidPropertyValue, "point count " + p.PointCount.Str());
+
+    std::array<std::int16_t, ProfileRecord::kRadialCount> profile{};
+    std::string values = p.RadialValues.Str();
+    for (int i = 0; i < ProfileRecord::kRadialCount; ++i)
+        profile[i] = ToInt16(LeadingNumber(std::string_view(values).substr(5 * i, 4)));
+
+    std::string type = p.ProfileType.Str();
+    float spacing = (type == " 4" || LeadingNumber(type) == 5) ? DecodeSpacing(p.SpacingCode.Str())
+                                                               : static_cast<float>(LeadingNumber(p.SpacingCode.Str()));
+
+    std::int16_t cols = ToInt16(n + 2);
+    std::int16_t rows = cols;
+    float headCol = 1;
+    float headRow = 1;
+    if (slot != 0) {
+        headCol = static_cast<float>(cols - 1);
+        cols = ToInt16(2.0 * cols);
+    }
+    if (slot > 1) {
+        headRow = static_cast<float>(rows - 1);
+        rows = ToInt16(2.0 * rows);
+    }
+
+    Array2D<float> grid(0, rows + 1, 0, cols + 1, 0.0f);
+    const float rowOffset = slot > 1 ? -n : 0.0f;
+    const float colOffset = slot != 0 ? -n : 0.0f;
+    for (int i = 1; i <= rows; ++i) {
+        float dy = rowOffset + static_cast<float>(i - 1);
+        for (int j = 1; j <= cols; ++j) {
+            float dx = colOffset + static_cast<float>(j - 1);
+            float d = std::sqrt(dx * dx + dy * dy) * lengthFactor;
+            if (d > n)
+                continue;
+            float t = d / lengthFactor;
+            float whole = std::floor(t);
+            if (whole >= kLastInterval)
+                continue;
+            int k = static_cast<int>(whole);
+            float f = t - whole;
+            grid(i, j) += static_cast<float>(profile[k]) + static_cast<float>(profile[k + 1] - profile[k]) * f;
+        }
+    }
+
+    if (slot == 2) {
+        // Part circle: only the directions from 0 up to the head's arc stay wet.
+        double arc = RoundHalfEven(ToDegrees(std::fabs(endAngle - startAngle)));
+        for (int i = 1; i <= rows; ++i) {
+            for (int j = 1; j <= cols; ++j) {
+                float phi = ToDegrees(DirectionOf(static_cast<float>(j) - headCol, static_cast<float>(i) - headRow));
+                if (phi > arc && phi != 0)
+                    grid(i, j) = 0;
+            }
+        }
+    }
+
+    store.DataGrid = std::move(grid);
+    store.DataRows = rows;
+    store.DataCols = cols;
+    store.DataSpacing = spacing;
+    store.HeadRow = headRow;
+    store.HeadCol = headCol;
+}
+
+void BuildRadialGrid(Store& store, int headIndex)
+{
+    if (headIndex < 1 || headIndex > store.HeadCount || headIndex >= static_cast<int>(store.Heads.size()))
+        throw VelmoraError(ErrSubscriptOutOfRange, "head index");
+    const PlacedHead& head = store.Heads[headIndex];
+    BuildRadialGrid(store, head.Slot, head.StartAngle, head.EndAngle);
+}
+
+bool MarkerReplacementApplies(const Store& store)
+{
+    double code = LeadingNumber(store.DataCode);
+    return code != 0 && code != 9 && store.HeadRow != 0 && store.HeadCol != 0;
+}
+
+void ReplaceMarker(Store& store)
+{
+    if (!MarkerReplacementApplies(store))
+        return;
+    ReplaceMarkerIn(store.DataGrid, store.DataRows, store.DataCols, store.HeadRow, store.HeadCol);
+}
+
+void RotateDataGrid(Store& store, float& angle)
+{
+    angle = ToRadians(angle);
+    const float theta = angle;
+
+    // The largest distances from the head to the grid's edges decide the square.
+    int cy = ToInt16(store.HeadRow);
+    int cx = ToInt16(store.HeadCol);
+    if (static_cast<float>(store.DataRows) - store.HeadRow > static_cast<float>(cy))
+        cy = ToInt16(static_cast<float>(store.DataRows) - store.HeadRow);
+    if (static_cast<float>(store.DataCols) - store.HeadCol > static_cast<float>(cx))
+        cx = ToInt16(static_cast<float>(store.DataCols) - store.HeadCol);
+    // A degenerate grid (no rows or a head outside) still gives a valid square;
+    // a head stated far outside its grid must not decide the memory taken.
+    int m = std::max<int>({ToInt16(2.0 * cy), ToInt16(2.0 * cx), 0});
+    if (m > kMaxTurnedSide)
+        throw VelmoraError(ErrOverflow, "turned grid too large");
+    const int half = m / 2;
+
+    Array2D<float> source = store.DataGrid;
+    if (MarkerReplacementApplies(store))
+        ReplaceMarkerIn(source, store.DataRows, store.DataCols, store.HeadRow, store.HeadCol);
+
+    Array2D<std::int16_t> turned(0, m, 0, m, 0);
+    for (int i = 0; i <= m; ++i) {
+        for (int j = 0; j <= m; ++j) {
+            float dy = static_cast<float>(half - i);
+            float dx = static_cast<float>(half - j);
+            float r = std::sqrt(dx * dx + dy * dy);
+            float beta = DirectionOf(dx, dy) - theta;
+            if (beta < 0)
+                beta += TwoPi;
+            float cs = store.HeadCol - r * std::cos(beta);
+            float w = store.HeadRow - r * std::sin(beta);
+            float cFloor = std::floor(cs);
+            float wFloor = std::floor(w);
+            if (!(cFloor >= 0 && cFloor <= store.DataCols && wFloor >= 0 && wFloor <= store.DataRows))
+                continue;
+            int c0 = static_cast<int>(cFloor);
+            int w0 = static_cast<int>(wFloor);
+            float fx = cs - cFloor;
+            float fy = w - wFloor;
+            float left = ValueAt(source, w0, c0) + (ValueAt(source, w0 + 1, c0) - ValueAt(source, w0, c0)) * fy;
+            float right =
+                ValueAt(source, w0, c0 + 1) + (ValueAt(source, w0 + 1, c0 + 1) - ValueAt(source, w0, c0 + 1)) * fy;
+            turned(i, j) = ToInt16(left + (right - left) * fx);
+        }
+    }
+
+    Array2D<float> grid(0, m + 1, 0, m + 1, 0.0f);
+    for (int i = 0; i <= m; ++i)
+        for (int j = 0; j <= m; ++j)
+            grid(i, j) = static_cast<float>(turned(i, j));
+    store.DataGrid = std::move(grid);
+    store.DataRows = static_cast<std::int16_t>(m);
+    store.DataCols = static_cast<std::int16_t>(m);
+    store.HeadRow = static_cast<float>(half);
+    store.HeadCol = static_cast<float>(half);
+}

@@ -1,0 +1,363 @@
+#include "datafiles/profile_prep.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+
+namespace {
+
+// Radial values 0..60 as the record stores them: 4-character numbers in 5-character groups.
+std::string RadialText(int (*value)(int))
+{
+    std::string text;
+    for (int i = 0; i < ProfileRecord::kRadialCount; ++i) {
+        char group[16];
+        std::snprintf(group, sizeof group, "%4d ", value(i));
+        text += group;
+    }
+    return text;
+}
+
+int Falling(int i)
+{
+    return 1000 - 10 * i;
+}
+
+void SetProfile(Store& store, const char* points, const std::string& radial = RadialText(Falling),
+                const char* type = " 1", const std::string& spacing = "2 ")
+{
+    store.Profile.PointCount = points;
+    store.Profile.RadialValues = radial;
+    store.Profile.ProfileType = type;
+    store.Profile.SpacingCode = spacing;
+    store.Units.LengthFactor = 1;
+}
+
+int ErrorOf(void (*action)(Store&), Store& store)
+{
+    try {
+        action(store);
+    } catch (const VelmoraError& e) {
+        return e.Code();
+    }
+    return 0;
+}
+
+struct ShapeCase {
+    const char* name;
+    int slot;
+    int rows, cols;
+    float headRow, headCol;
+};
+
+class RadialShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(RadialShapeTest, HeadAndSize)
+{
+    const ShapeCase& c = GetParam();
+    Store store;
+    SetProfile(store, " 10");
+    BuildRadialGrid(store, c.slot, 0, TwoPi);
+    EXPECT_EQ(store.DataRows, c.rows);
+    EXPECT_EQ(store.DataCols, c.cols);
+    EXPECT_FLOAT_EQ(store.HeadRow, c.headRow);
+    EXPECT_FLOAT_EQ(store.HeadCol, c.headCol);
+    EXPECT_EQ(store.DataGrid.Hi1(), c.rows + 1);
+    EXPECT_EQ(store.DataGrid.Hi2(), c.cols + 1);
+    EXPECT_FLOAT_EQ(store.DataSpacing, 2);
+    // The head's own cell holds the first radial value, 10 intervals away the last one used.
+    int hr = static_cast<int>(c.headRow), hc = static_cast<int>(c.headCol);
+    EXPECT_FLOAT_EQ(store.DataGrid(hr, hc), 1000);
+    EXPECT_FLOAT_EQ(store.DataGrid(hr, hc + 10), 900);
+    EXPECT_FLOAT_EQ(store.DataGrid(hr, hc + 11), 0);
+    EXPECT_FLOAT_EQ(store.DataGrid(0, 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, RadialShapeTest,
+                         ::testing::Values(ShapeCase{"Quarter", 0, 12, 12, 1, 1}, ShapeCase{"Half", 1, 12, 24, 1, 11},
+                                           ShapeCase{"PartWhole", 2, 24, 24, 11, 11},
+                                           ShapeCase{"Full", 3, 24, 24, 11, 11}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BuildRadialGrid, InterpolatesAlongTheRadius)
+{
+    Store store;
+    SetProfile(store, "  5");
+    BuildRadialGrid(store, 0, 0, 0);
+    // Distance √2: between values 1 and 2.
+    float f = std::sqrt(2.0f) - 1;
+    EXPECT_NEAR(store.DataGrid(2, 2), 990 - 10 * f, 1e-3);
+    EXPECT_NEAR(store.DataGrid(4, 5), 950, 1e-3); // distance 5 exactly
+    EXPECT_FLOAT_EQ(store.DataGrid(5, 5), 0);     // distance √32 > N
+}
+
+TEST(BuildRadialGrid, NothingBeyondSixtyIntervals)
+{
+    Store store;
+    SetProfile(store, " 70", RadialText([](int) { return 500; }));
+    BuildRadialGrid(store, 0, 0, 0);
+    EXPECT_EQ(store.DataRows, 72);
+    EXPECT_FLOAT_EQ(store.DataGrid(1, 60), 500); // 59 intervals
+    EXPECT_FLOAT_EQ(store.DataGrid(1, 61), 0);   // 60 intervals
+    EXPECT_FLOAT_EQ(store.DataGrid(1, 70), 0);
+    EXPECT_FLOAT_EQ(store.DataGrid(11, 60), 500); // 59.8 intervals: still below 60
+}
+
+TEST(BuildRadialGrid, SpacingCodes)
+{
+    struct Row {
+        const char* type;
+        std::string code;
+        float spacing;
+    };
+    for (const Row& r : {Row{" 1", "3 ", 3}, Row{" 2", "7", 7}, Row{" 4", std::string("\x01\x2c", 2), 3},
+                         Row{" 5", std::string("\x00\xc8", 2), 2}}) {
+        Store store;
+        SetProfile(store, "  4", RadialText(Falling), r.type, r.code);
+        BuildRadialGrid(store, 0, 0, 0);
+        EXPECT_FLOAT_EQ(store.DataSpacing, r.spacing) << r.type;
+    }
+    EXPECT_FLOAT_EQ(DecodeSpacing(std::string("\x01\x2c", 2)), 3);
+    // Character codes are bytes 0..255.
+    EXPECT_FLOAT_EQ(DecodeSpacing(std::string("\xc8\x00", 2)), 512);
+}
+
+TEST(BuildRadialGrid, BadRecordsRaise)
+{
+    struct Row {
+        const char* name;
+        const char* points;
+        std::string radial;
+        int code;
+    };
+    const Row rows[] = {
+        {"NoIntervals", "  0", RadialText(Falling), ErrInvalidPropertyValue},
+        {"Negative", " -5", RadialText(Falling), ErrInvalidPropertyValue},
+        {"NotANumber", "abc", RadialText(Falling), ErrInvalidPropertyValue},
+        {"TooManyForTheField", "1e4", RadialText(Falling), ErrInvalidPropertyValue},
+        {"RadialValueBeyondSixteenBits", " 10", "1e9 " + RadialText(Falling).substr(4), ErrOverflow},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Store store;
+        SetProfile(store, r.points, r.radial);
+        EXPECT_EQ(ErrorOf([](Store& s) { BuildRadialGrid(s, 3, 0, TwoPi); }, store), r.code);
+        EXPECT_EQ(store.DataRows, 0);
+        EXPECT_TRUE(store.DataGrid.Empty());
+    }
+}
+
+TEST(BuildRadialGrid, PartCircleKeepsItsArc)
+{
+    struct Row {
+        const char* name;
+        int degrees;
+        bool (*kept)(int u, int v); // u across, v down from the head
+    };
+    const Row rows[] = {
+        {"Quarter", 90, [](int u, int v) { return u >= 0 && v >= 0; }},
+        {"Half", 180, [](int, int v) { return v >= 0; }},
+        {"ThreeQuarters", 270, [](int u, int v) { return v >= 0 || u <= 0; }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Store store;
+        SetProfile(store, "  4");
+        BuildRadialGrid(store, 2, 0, r.degrees * PiValue / 180);
+        for (int i = 1; i <= store.DataRows; ++i) {
+            for (int j = 1; j <= store.DataCols; ++j) {
+                int u = j - static_cast<int>(store.HeadCol), v = i - static_cast<int>(store.HeadRow);
+                bool wet = u * u + v * v <= 16;
+                EXPECT_EQ(store.DataGrid(i, j) != 0, wet && r.kept(u, v)) << "u " << u << " v " << v;
+            }
+        }
+    }
+}
+
+TEST(BuildRadialGrid, ForPlacedHead)
+{
+    Store store;
+    SetProfile(store, "  3");
+    store.Heads.resize(2);
+    store.HeadCount = 1;
+    store.Heads[1].Slot = 1;
+    BuildRadialGrid(store, 1);
+    EXPECT_EQ(store.DataCols, 10);
+    EXPECT_EQ(store.DataRows, 5);
+    EXPECT_EQ(ErrorOf([](Store& s) { BuildRadialGrid(s, 2); }, store), ErrSubscriptOutOfRange);
+}
+
+// A grid of rows × cols values (row by row) with a ring of zeros.
+void SetGrid(Store& store, int rows, int cols, const std::vector<float>& values, float headRow, float headCol,
+             const char* code)
+{
+    store.DataRows = static_cast<std::int16_t>(rows);
+    store.DataCols = static_cast<std::int16_t>(cols);
+    store.DataGrid.Resize(0, rows + 1, 0, cols + 1, 0.0f);
+    for (int i = 0; i < rows * cols; ++i)
+        store.DataGrid(i / cols + 1, i % cols + 1) = values[i];
+    store.HeadRow = headRow;
+    store.HeadCol = headCol;
+    store.DataCode = code;
+}
+
+TEST(ReplaceMarker, MeanOfNeighboursInsideGrid)
+{
+    const std::vector<float> values = {1, 2, 3, 4, 9999, 6, 7, 8, 10};
+    struct Row {
+        const char* name;
+        float headRow, headCol;
+        const char* code;
+        bool applies;
+        float expected;
+    };
+    const Row rows[] = {
+        {"Middle", 2, 2, "1", true, (2 + 4 + 6 + 8) / 4.0f}, {"Corner", 1, 1, " 3", true, (2 + 4) / 2.0f},
+        {"Edge", 3, 2, "5", true, (7 + 9999 + 10) / 3.0f},   {"CornerCodeZero", 2, 2, "0", false, 9999},
+        {"CornerCodeNine", 2, 2, " 9", false, 9999},         {"NoHead", 0, 2, "1", false, 9999},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Store store;
+        SetGrid(store, 3, 3, values, r.headRow, r.headCol, r.code);
+        EXPECT_EQ(MarkerReplacementApplies(store), r.applies);
+        ReplaceMarker(store);
+        int hr = r.applies ? static_cast<int>(r.headRow) : 2, hc = r.applies ? static_cast<int>(r.headCol) : 2;
+        EXPECT_FLOAT_EQ(store.DataGrid(hr, hc), r.expected);
+    }
+}
+
+TEST(ReplaceMarker, OnePointGridIsDivisionByZero)
+{
+    Store store;
+    SetGrid(store, 1, 1, {9999}, 1, 1, "1");
+    EXPECT_EQ(ErrorOf(ReplaceMarker, store), ErrDivisionByZero);
+    EXPECT_FLOAT_EQ(store.DataGrid(1, 1), 9999);
+}
+
+// The grid as text rows, for comparing whole pictures.
+std::vector<std::string> Picture(const Store& store)
+{
+    std::vector<std::string> rows;
+    for (int i = store.DataGrid.Lo1(); i <= store.DataGrid.Hi1(); ++i) {
+        std::string line;
+        for (int j = store.DataGrid.Lo2(); j <= store.DataGrid.Hi2(); ++j)
+            line += (j > 0 ? " " : "") + std::to_string(static_cast<int>(store.DataGrid(i, j)));
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+TEST(RotateDataGrid, ZeroDegreesSquaresAndRounds)
+{
+    Store store;
+    // 5 rows × 9 columns, head at row 2, column 3: M = 12 from the half-extent 6 across.
+    std::vector<float> values(45, 0);
+    values[0] = 2.5f;  // (1,1)
+    values[10] = 3.5f; // (2,2)
+    values[11] = 7;    // (2,3), the head
+    values[44] = 1.4f; // (5,9)
+    SetGrid(store, 5, 9, values, 2, 3, "0");
+    float angle = 0;
+    RotateDataGrid(store, angle);
+
+    EXPECT_FLOAT_EQ(angle, 0);
+    EXPECT_EQ(store.DataRows, 12);
+    EXPECT_EQ(store.DataCols, 12);
+    EXPECT_FLOAT_EQ(store.HeadRow, 6);
+    EXPECT_FLOAT_EQ(store.HeadCol, 6);
+    EXPECT_EQ(store.DataGrid.Hi1(), 13);
+    EXPECT_EQ(store.DataGrid.Hi2(), 13);
+    // Old (r, c) moves to (r + 4, c + 3); halves round to the even neighbour.
+    EXPECT_FLOAT_EQ(store.DataGrid(5, 4), 2);
+    EXPECT_FLOAT_EQ(store.DataGrid(6, 5), 4);
+    EXPECT_FLOAT_EQ(store.DataGrid(6, 6), 7);
+    EXPECT_FLOAT_EQ(store.DataGrid(9, 12), 1);
+    float sum = 0;
+    for (int i = 0; i <= 13; ++i)
+        for (int j = 0; j <= 13; ++j)
+            sum += store.DataGrid(i, j);
+    EXPECT_FLOAT_EQ(sum, 14);
+}
+
+TEST(RotateDataGrid, TurnsClockwiseAsDrawn)
+{
+    struct Row {
+        const char* name;
+        float degrees;
+        std::vector<std::string> expected;
+    };
+    // Two rows 1 2 3 / 4 5 6 with the head at the top-left value.
+    const Row rows[] = {
+        {"Quarter", 90, {"0 0 0 0 0 0", "0 0 0 0 0 0", "0 4 1 0 0 0", "0 5 2 0 0 0", "0 6 3 0 0 0", "0 0 0 0 0 0"}},
+        {"Half", 180, {"0 0 0 0 0 0", "6 5 4 0 0 0", "3 2 1 0 0 0", "0 0 0 0 0 0", "0 0 0 0 0 0", "0 0 0 0 0 0"}},
+        {"ThreeQuarters",
+         270,
+         {"0 0 3 6 0 0", "0 0 2 5 0 0", "0 0 1 4 0 0", "0 0 0 0 0 0", "0 0 0 0 0 0", "0 0 0 0 0 0"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Store store;
+        SetGrid(store, 2, 3, {1, 2, 3, 4, 5, 6}, 1, 1, "0");
+        float angle = r.degrees;
+        RotateDataGrid(store, angle);
+        EXPECT_FLOAT_EQ(angle, r.degrees * PiValue / 180);
+        EXPECT_EQ(store.DataRows, 4);
+        EXPECT_FLOAT_EQ(store.HeadRow, 2);
+        EXPECT_EQ(Picture(store), r.expected);
+    }
+}
+
+TEST(RotateDataGrid, ReplacesMarkerOnEntry)
+{
+    Store store;
+    SetGrid(store, 3, 3, {1, 2, 3, 4, 9999, 6, 7, 8, 10}, 2, 2, "2");
+    float angle = 0;
+    RotateDataGrid(store, angle);
+    EXPECT_FLOAT_EQ(store.DataGrid(2, 2), 5); // (2 + 4 + 6 + 8) / 4
+}
+
+TEST(RotateDataGrid, GuardedFailures)
+{
+    struct Row {
+        const char* name;
+        float value;
+        float headRow;
+        int code;
+    };
+    const Row rows[] = {
+        {"ValueBeyondSixteenBits", 40000, 1, ErrOverflow},
+        {"HeadFarOutsideGrid", 1, 3000, ErrOverflow},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Store store;
+        SetGrid(store, 2, 2, {r.value, 1, 1, 1}, r.headRow, 1, "0");
+        EXPECT_EQ(ErrorOf(
+                      [](Store& s) {
+                          float a = 0;
+                          RotateDataGrid(s, a);
+                      },
+                      store),
+                  r.code);
+        EXPECT_EQ(store.DataRows, 2);
+    }
+}
+
+TEST(RotateDataGrid, EmptyGridStaysEmpty)
+{
+    Store store; // nothing read yet: no rows, no grid
+    float angle = 45;
+    RotateDataGrid(store, angle);
+    EXPECT_EQ(store.DataRows, 0);
+    EXPECT_EQ(store.DataCols, 0);
+    EXPECT_FLOAT_EQ(store.DataGrid(0, 0), 0);
+    EXPECT_FLOAT_EQ(store.DataGrid(1, 1), 0);
+}
+
+} // namespace
