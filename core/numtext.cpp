@@ -9,7 +9,10 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Scans the number grammar at the start of `text` (after blanks): sign,
 // digits with at most one point, and an exponent (E or D) that counts only
@@ -180,7 +183,10 @@ void RoundedDigits(double magnitude, int decimals, std::string& intDigits, std::
     intDigits = nz == std::string::npos ? std::string() : intDigits.substr(nz);
 }
 
-bool IsPlaceholder(char c) { return c == '0' || c == '#'; }
+bool IsPlaceholder(char c)
+{
+    return c == '0' || c == '#';
+}
 
 } // namespace
 
@@ -201,7 +207,10 @@ std::string NumberToText(double value)
     return s[0] == '-' ? s : " " + s;
 }
 
-std::string NumberToFileText(double value) { return ShortText(value); }
+std::string NumberToFileText(double value)
+{
+    return ShortText(value);
+}
 
 std::string FormatMask(double value, std::string_view mask)
 {
@@ -284,7 +293,10 @@ std::string FormatMask(double value, std::string_view mask)
     return out;
 }
 
-double RoundHalfEven(double value) { return std::nearbyint(value); }
+double RoundHalfEven(double value)
+{
+    return std::nearbyint(value);
+}
 
 std::int16_t ToInt16(double value)
 {
@@ -325,7 +337,10 @@ std::string TrimLeft(std::string_view text)
     return std::string(text.substr(b));
 }
 
-std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+std::string Trim(std::string_view text)
+{
+    return TrimLeft(TrimRight(text));
+}
 
 std::string ToUpper(std::string_view text)
 {

@@ -8,7 +8,8 @@
 
 // The longest leading decimal number of a text (leading blanks skipped, an
 // optional sign, digits with one decimal point, an optional exponent);
-// an empty or non-numeric text gives 0. "12.5abc" gives 12.5.
+// an empty or non-numeric text gives 0. "12.5abc" gives 12.5. A number
+// beyond the range of a double raises ErrOverflow; a tiny one gives 0.
 double LeadingNumber(std::string_view text);
 
 // Plain decimal with up to seven significant digits, no leading zero before
@@ -21,6 +22,10 @@ std::string NumberToFileText(double value);
 // "0" a digit always shown, "#" a digit shown only when significant, "." the
 // decimal point, "%" multiplies by 100 and appends the sign; the value is
 // rounded to the mask's decimals. Other characters are copied.
+// Rounding is half away from zero on the value's 15-digit decimal form
+// (2.675 with "0.00" gives "2.68"); a value that rounds to zero has no minus
+// sign. The integer part shows all its digits when it is wider than the mask,
+// and the point always shows ("#####.#" gives "5." for 5 and ".5" for 0.5).
 std::string FormatMask(double value, std::string_view mask);
 
 // Rounds to the nearest integer, halves to the even neighbour.

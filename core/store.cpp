@@ -1,1 +1,31 @@
 #include "core/store.h"
+
+#include <cmath>
+
+#include "core/errors.h"
+#include "core/numtext.h"
+
+Store::Store()
+{
+    LoadEnglishUnits(Units);
+    // One line per slot until the settings file fills the lists.
+    ListEntries.Resize(0, 5, 0, 0);
+}
+
+void ResizeHeads(Store& store, int n)
+{
+    if (n < 0 || n > 32767)
+        throw VelmoraError(ErrSubscriptOutOfRange);
+    store.Heads.resize(static_cast<std::size_t>(n) + 1);
+}
+
+int HeadArcDegrees(const PlacedHead& head)
+{
+    float degrees = std::fabs(head.EndAngle - head.StartAngle) * 180.0f / PiValue;
+    return ToInt16(degrees);
+}
+
+void ResetAppRate(Store& store)
+{
+    store.AppRate.Resize(-1, store.GridWidth + 1, -1, store.GridHeight + 1, std::int16_t{-1});
+}

@@ -38,7 +38,10 @@ int WriteErrorCode(int err)
     }
 }
 
-[[noreturn]] void Fail(int err, const std::string& path) { throw VelmoraError(WriteErrorCode(err), path); }
+[[noreturn]] void Fail(int err, const std::string& path)
+{
+    throw VelmoraError(WriteErrorCode(err), path);
+}
 
 // The mode a new file gets from the user's umask (mkstemp makes it 0600).
 mode_t DefaultFileMode()
@@ -86,7 +89,7 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes)
     };
 
     // Keep the old file's permissions; a new file gets the usual ones.
-    struct stat old{};
+    struct stat old {};
     mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : DefaultFileMode();
     fchmod(fd, mode);
 

@@ -8,8 +8,14 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
 
 // True when the whole item is one number in the grammar of LeadingNumber.
 bool ParseWholeNumber(std::string_view item, double& value)
@@ -65,7 +71,10 @@ TextReader TextReader::FromText(std::string text)
     return reader;
 }
 
-bool TextReader::AtEnd() const { return pos_ >= text_.size(); }
+bool TextReader::AtEnd() const
+{
+    return pos_ >= text_.size();
+}
 
 void TextReader::SkipBlanks()
 {
@@ -122,7 +131,10 @@ double TextReader::ReadNumber()
     return value;
 }
 
-std::int16_t TextReader::ReadInt16() { return ToInt16(ReadNumber()); }
+std::int16_t TextReader::ReadInt16()
+{
+    return ToInt16(ReadNumber());
+}
 
 std::string TextReader::ReadString()
 {
@@ -187,7 +199,10 @@ TextWriter& TextWriter::Integer(long value)
     return *this;
 }
 
-TextWriter& TextWriter::Flag(bool value) { return Integer(value ? -1 : 0); }
+TextWriter& TextWriter::Flag(bool value)
+{
+    return Integer(value ? -1 : 0);
+}
 
 TextWriter& TextWriter::Quoted(std::string_view text)
 {
@@ -215,4 +230,7 @@ TextWriter& TextWriter::Line(std::string_view text)
     return *this;
 }
 
-void TextWriter::Commit(const std::string& path) const { WriteFileAtomic(path, text_); }
+void TextWriter::Commit(const std::string& path) const
+{
+    WriteFileAtomic(path, text_);
+}

@@ -1,0 +1,106 @@
+#include "platform/atomic_file.h"
+
+#include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const VelmoraError& e) {
+        return e.Code();
+    }
+    return 0;
+}
+
+std::size_t EntriesIn(const std::string& dir)
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+        ++n;
+    return n;
+}
+
+// Permission checks do not apply to root: run the write as an ordinary user.
+class AsOrdinaryUser {
+  public:
+    AsOrdinaryUser() { changed_ = geteuid() == 0 && seteuid(65534) == 0; }
+    ~AsOrdinaryUser()
+    {
+        if (changed_ && seteuid(0) != 0)
+            std::abort();
+    }
+
+  private:
+    bool changed_ = false;
+};
+
+TEST(WriteFileAtomic, CreatesAndReplacesLeavingNoTemporaryFile)
+{
+    TempDir dir;
+    const std::string path = dir.File("LAYOUT.LYT");
+    WriteFileAtomic(path, std::string("first\r\n\0\xff", 10));
+    EXPECT_EQ(ReadWholeFile(path), std::string("first\r\n\0\xff", 10));
+    chmod(path.c_str(), 0640);
+    WriteFileAtomic(path, "second");
+    EXPECT_EQ(dir.Read("LAYOUT.LYT"), "second");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the old file's permissions are kept";
+    WriteFileAtomic(path, "");
+    EXPECT_EQ(ReadWholeFile(path), "");
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_FALSE(FileExists(dir.Path()));
+    EXPECT_FALSE(FileExists(dir.File("none")));
+}
+
+TEST(WriteFileAtomic, FailuresKeepTheOldFileAndRemoveTheTemporary)
+{
+    TempDir dir;
+    const std::string old = dir.Write("OLD.LYT", "old contents");
+    fs::create_directory(dir.File("ASDIR.LYT"));
+    dir.Write("plain", "x");
+    fs::create_directory(dir.File("locked"));
+    const std::string lockedFile = dir.Write("locked/KEEP.INI", "kept");
+    chmod(dir.File("locked").c_str(), 0555);
+
+    EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(dir.File("missing/A.LYT"), "x"); }), ErrPathNotFound);
+    EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(dir.File("plain/A.LYT"), "x"); }), ErrPathNotFound);
+    EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(dir.File("ASDIR.LYT"), "x"); }), ErrPathFileAccess);
+    EXPECT_EQ(ErrorOf([&] { WriteFileAtomic("", "x"); }), ErrBadFileName);
+    {
+        AsOrdinaryUser user;
+        EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(lockedFile, "new"); }), ErrPermissionDenied);
+    }
+    EXPECT_EQ(dir.Read("locked/KEEP.INI"), "kept");
+    EXPECT_EQ(EntriesIn(dir.File("locked")), 1u);
+    EXPECT_TRUE(fs::is_directory(dir.File("ASDIR.LYT")));
+    EXPECT_EQ(ReadWholeFile(old), "old contents");
+    EXPECT_EQ(EntriesIn(dir.Path()), 4u) << "no temporary file left behind";
+}
+
+TEST(ReadWholeFile, ReportsMissingFilesAndDirectories)
+{
+    TempDir dir;
+    EXPECT_EQ(ErrorOf([&] { ReadWholeFile(dir.File("none.txt")); }), ErrFileNotFound);
+    EXPECT_EQ(ErrorOf([&] { ReadWholeFile(dir.Path()); }), ErrPathFileAccess);
+    const std::string locked = dir.Write("secret.txt", "x");
+    chmod(locked.c_str(), 0);
+    AsOrdinaryUser user;
+    EXPECT_EQ(ErrorOf([&] { ReadWholeFile(locked); }), ErrPermissionDenied);
+}
+
+} // namespace
