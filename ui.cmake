@@ -5,14 +5,17 @@
 # velmora_ui: platform services, windows, dialogs and reports.
 add_library(velmora_ui STATIC
   # platform services
+  platform/qt_text.cpp
   platform/qt_host.cpp
   platform/printer_choice.h
+  platform/printer_setup.cpp
   platform/canvas_widget.cpp
   platform/clipboard.cpp
   platform/help_file.cpp
   platform/help_viewer.cpp
   platform/help_context.cpp
   platform/aux_library.cpp
+  platform/program_icon.cpp
   dialogs/about_box.cpp
   # windows and dialogs
 )
@@ -21,6 +24,8 @@ target_include_directories(velmora_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 # ZIR: the auxiliary library with the eraser cursor, loaded at run time from the program directory.
 add_library(ZIR SHARED auxlib/zir.cpp)
+set_target_properties(ZIR PROPERTIES AUTOMOC OFF)
+target_include_directories(ZIR PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 set_target_properties(ZIR PROPERTIES
   OUTPUT_NAME ZIR
   C_VISIBILITY_PRESET hidden

@@ -1,0 +1,268 @@
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "core/scripted_host.h"
+#include "platform/help_context.h"
+#include "platform/help_file.h"
+#include "platform/help_viewer.h"
+#include "test_support.h"
+
+namespace {
+
+const char* const kSmallHelp = "VELMORA HELP 1\r\n"
+                               "# a comment\r\n"
+                               ".contents 2\r\n"
+                               "\r\n"
+                               ".topic 2\r\n"
+                               ".title Contents\r\n"
+                               ".keywords contents; Grid\r\n"
+                               "See [[1202|Grid Size]].\r\n"
+                               ".topic 1202\r\n"
+                               ".title Grid Size\r\n"
+                               ".keywords grid; grid size; snapping\r\n"
+                               "\r\n"
+                               "Width and height.\r\n"
+                               "..5 is half a unit.\r\n"
+                               "\r\n"
+                               "- a list item\r\n"
+                               "\r\n"
+                               ".topic 1300\r\n"
+                               ".title Scheduling coefficient\r\n"
+                               ".keywords SC; sched. coeff.\r\n"
+                               "The driest window.\r\n";
+
+std::vector<std::string> Keywords(const std::vector<KeywordEntry>& entries)
+{
+    std::vector<std::string> result;
+    for (const auto& entry : entries)
+        result.push_back(entry.keyword);
+    return result;
+}
+
+TEST(HelpFileTest, ParsesTopicsKeywordsAndText)
+{
+    const HelpFile file = ParseHelpFile(kSmallHelp);
+    EXPECT_EQ(file.contents, 2);
+    ASSERT_EQ(file.topics.size(), 3u);
+    const HelpTopic* grid = file.Find(1202);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->title, "Grid Size");
+    EXPECT_EQ(grid->keywords, (std::vector<std::string>{"grid", "grid size", "snapping"}));
+    EXPECT_EQ(grid->text, "Width and height.\n.5 is half a unit.\n\n- a list item");
+    EXPECT_EQ(file.Find(999), nullptr);
+}
+
+TEST(HelpFileTest, WriteThenReadGivesTheSameFile)
+{
+    TempDir dir;
+    const HelpFile first = ParseHelpFile(kSmallHelp);
+    WriteHelpFile(dir.File("VELMORA.HLP"), first);
+    const HelpFile second = ReadHelpFile(dir.File("VELMORA.HLP"));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(HelpFileText(second), HelpFileText(first));
+}
+
+TEST(HelpFileTest, FaultsAreReportedWithTheirLine)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::string line;
+    } rows[] = {
+        {"Empty", "", "line 1:"},
+        {"NoSignature", "HELP\n.topic 2\n.title A\n", "line 1:"},
+        {"TextBeforeTopic", "VELMORA HELP 1\nsome text\n", "line 2:"},
+        {"ContextNotNumber", "VELMORA HELP 1\n.topic two\n", "line 2:"},
+        {"ContextZero", "VELMORA HELP 1\n.topic 0\n", "line 2:"},
+        {"ContextTwice", "VELMORA HELP 1\n.topic 2\n.title A\n.topic 2\n.title B\n", "line 4:"},
+        {"UnknownDirective", "VELMORA HELP 1\n.topic 2\n.title A\ntext\n.title again\n", "line 5:"},
+        {"NoTitle", "VELMORA HELP 1\n.topic 2\ntext\n", "line 3:"},
+        {"NoTopics", "VELMORA HELP 1\n# nothing\n", "line 2:"},
+        {"ContentsNotInFile", "VELMORA HELP 1\n.contents 9\n.topic 2\n.title A\n", "line 2:"},
+    };
+    for (const auto& row : rows) {
+        try {
+            ParseHelpFile(row.text);
+            ADD_FAILURE() << row.name << ": no error";
+        } catch (const VelmoraError& e) {
+            EXPECT_EQ(e.Code(), ErrTypeMismatch) << row.name;
+            EXPECT_EQ(e.Detail().rfind(row.line, 0), 0u) << row.name << ": " << e.Detail();
+        }
+    }
+}
+
+TEST(HelpFileTest, MissingAndOversizedFilesAreRefused)
+{
+    TempDir dir;
+    try {
+        ReadHelpFile(dir.File("VELMORA.HLP"));
+        ADD_FAILURE() << "no error";
+    } catch (const VelmoraError& e) {
+        EXPECT_EQ(e.Code(), ErrFileNotFound);
+    }
+    dir.Write("BIG.HLP", std::string("VELMORA HELP 1\n") + std::string(kMaxHelpFileBytes, '#'));
+    try {
+        ReadHelpFile(dir.File("BIG.HLP"));
+        ADD_FAILURE() << "no error";
+    } catch (const VelmoraError& e) {
+        EXPECT_EQ(e.Code(), ErrOutOfMemory);
+    }
+}
+
+TEST(HelpFileTest, KeywordSearchStartsFromAPartialKey)
+{
+    const HelpFile file = ParseHelpFile(kSmallHelp);
+    const struct {
+        const char* partial;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {"gr", {"Grid", "grid size"}},
+        {"GRID S", {"grid size"}},
+        {"s", {"SC", "sched. coeff.", "snapping"}},
+        {"zz", {}},
+        {"", {"contents", "Grid", "grid size", "SC", "sched. coeff.", "snapping"}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Keywords(FindKeywords(file, row.partial)), row.expected) << "\"" << row.partial << "\"";
+    // "Grid" of the contents and "grid" of Grid Size are one keyword leading to both topics.
+    const auto grid = FindKeywords(file, "grid");
+    ASSERT_FALSE(grid.empty());
+    EXPECT_EQ(grid.front().contexts, (std::vector<int>{2, 1202}));
+}
+
+// The shipped help file, as the build copies it beside the program, has a
+// topic for every context number that the windows, menus and the Help menu name.
+TEST(HelpFileTest, ShippedHelpFileHasEveryContext)
+{
+    const HelpFile file = ReadHelpFile(std::string(VELMORA_BUILD_ROOT) + "/VELMORA.HLP");
+    EXPECT_EQ(file.contents, 2);
+    for (const int context : {2,    3,    4,    1000, 1100, 1101, 1102, 1103, 1104, 1105, 1200,
+                              1201, 1202, 1204, 1300, 1301, 1302, 1303, 1401, 1502, 1503})
+        EXPECT_NE(file.Find(context), nullptr) << context;
+    // Every link leads to a topic of the file.
+    for (const HelpTopic& topic : file.topics) {
+        std::size_t at = 0;
+        while ((at = topic.text.find("[[", at)) != std::string::npos) {
+            at += 2;
+            const int target = std::stoi(topic.text.substr(at));
+            EXPECT_NE(file.Find(target), nullptr) << "topic " << topic.context << " links to " << target;
+        }
+    }
+}
+
+class HelpViewerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { helpPath = QString::fromStdString(dir.Write("VELMORA.HLP", kSmallHelp)); }
+    TempDir dir;
+    QString helpPath;
+    ScriptedHost host;
+};
+
+TEST_F(HelpViewerTest, ShowsContextsContentsAndItsOwnTopic)
+{
+    HelpViewer viewer(host);
+    viewer.OpenHelp(helpPath);
+    ASSERT_TRUE(viewer.ShowContext(1202));
+    EXPECT_TRUE(viewer.isVisible());
+    EXPECT_EQ(viewer.CurrentContext(), 1202);
+    const auto* text = viewer.findChild<QTextBrowser*>("Txt_HelpText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->toPlainText().startsWith("Grid Size"));
+    EXPECT_TRUE(text->toPlainText().contains(".5 is half a unit."));
+
+    ASSERT_TRUE(viewer.ShowContents());
+    EXPECT_EQ(viewer.CurrentContext(), 2);
+    viewer.HelpOnHelp();
+    EXPECT_EQ(viewer.CurrentContext(), HelpViewer::kHelpOnHelpContext);
+    EXPECT_TRUE(text->toPlainText().startsWith("Using Help"));
+    EXPECT_TRUE(host.messages.empty());
+
+    // A context the file lacks is reported; the topic shown stays.
+    EXPECT_FALSE(viewer.ShowContext(1203));
+    EXPECT_EQ(viewer.CurrentContext(), HelpViewer::kHelpOnHelpContext);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].flags, MbIconExclamation);
+    EXPECT_EQ(host.beeps, 1);
+
+    viewer.QuitHelp();
+    EXPECT_FALSE(viewer.isVisible());
+}
+
+TEST_F(HelpViewerTest, KeywordSearchListsMatchesAndOpensTheChosenTopic)
+{
+    HelpViewer viewer(host);
+    viewer.OpenHelp(helpPath);
+    ASSERT_TRUE(viewer.SearchKeyword("sn"));
+    auto* keywords = viewer.findChild<QListWidget*>("Lst_HelpKeywords");
+    auto* found = viewer.findChild<QListWidget*>("Lst_HelpFound");
+    auto* field = viewer.findChild<QLineEdit*>("Txt_HelpSearch");
+    ASSERT_TRUE(keywords && found && field);
+    ASSERT_EQ(keywords->count(), 1);
+    EXPECT_EQ(keywords->item(0)->text(), "snapping");
+    ASSERT_EQ(found->count(), 1);
+    EXPECT_EQ(found->item(0)->text(), "Grid Size");
+
+    // Typing narrows the list from the partial key; Enter opens the first topic found.
+    field->clear();
+    QTest::keyClicks(field, "g");
+    EXPECT_EQ(keywords->count(), 2);
+    EXPECT_EQ(found->count(), 2); // "Grid": the contents and Grid Size
+    QTest::keyClicks(field, "RID S");
+    ASSERT_EQ(keywords->count(), 1);
+    EXPECT_EQ(keywords->item(0)->text(), "grid size");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(viewer.CurrentContext(), 1202);
+}
+
+TEST_F(HelpViewerTest, MissingHelpFileIsReported)
+{
+    HelpViewer viewer(host);
+    viewer.OpenHelp(QString::fromStdString(dir.File("NONE.HLP")));
+    EXPECT_FALSE(viewer.ShowContents());
+    EXPECT_FALSE(viewer.isVisible());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find("Cannot find the help file"), std::string::npos);
+    EXPECT_EQ(host.messages[0].title, "Velmora");
+}
+
+TEST(HelpKeyTest, F1OpensTheNearestContextOfTheFocusedWidget)
+{
+    std::vector<int> opened;
+    HelpKeyFilter filter([&](int context) { opened.push_back(context); });
+    qApp->installEventFilter(&filter);
+
+    QWidget window;
+    SetHelpContext(&window, 1000);
+    auto* withContext = new QLineEdit(&window);
+    SetHelpContext(withContext, 1301);
+    auto* inherits = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(withContext);
+    layout->addWidget(inherits);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    withContext->setFocus();
+    QTest::keyClick(withContext, Qt::Key_F1);
+    inherits->setFocus();
+    QTest::keyClick(inherits, Qt::Key_F1);
+    EXPECT_EQ(opened, (std::vector<int>{1301, 1000}));
+
+    // Without any context F1 is left to the widget.
+    SetHelpContext(&window, 0);
+    QTest::keyClick(inherits, Qt::Key_F1);
+    EXPECT_EQ(opened.size(), 2u);
+    qApp->removeEventFilter(&filter);
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include <functional>
+#include <string>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "platform/qt_host.h"
+#include "test_support.h"
+
+namespace {
+
+// Runs `act` on the modal widget that the next call opens.
+void OnNextModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        act(modal);
+    });
+}
+
+struct MessageRow {
+    const char* name;
+    int flags;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButton expectedDefault;
+    QMessageBox::StandardButton press; // NoButton: the Esc key
+    int answer;
+};
+
+class QtHostMessageTest : public ::testing::TestWithParam<MessageRow> {};
+
+TEST_P(QtHostMessageTest, FlagsChooseButtonsAndIconAndTheAnswerFollowsThePress)
+{
+    const MessageRow& row = GetParam();
+    QtHost host;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QString title;
+    QString text;
+    OnNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        buttons = box->standardButtons();
+        icon = box->icon();
+        defaultButton = box->standardButton(box->defaultButton());
+        title = box->windowTitle();
+        text = box->text();
+        if (row.press == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(row.press)->click();
+    });
+    const int answer = host.MessageBox("Grid width must be\r\nbetween 1 and 200", row.flags, "Grid");
+    EXPECT_EQ(buttons, row.buttons);
+    EXPECT_EQ(icon, row.icon);
+    EXPECT_EQ(defaultButton, row.expectedDefault);
+    EXPECT_EQ(title, "Grid");
+    EXPECT_EQ(text, "Grid width must be\nbetween 1 and 200");
+    EXPECT_EQ(answer, row.answer);
+}
+
+using B = QMessageBox;
+INSTANTIATE_TEST_SUITE_P(
+    Flags, QtHostMessageTest,
+    ::testing::Values(
+        MessageRow{"OkExclamation", MbOk | MbIconExclamation, B::Ok, B::Warning, B::Ok, B::Ok, IdOk},
+        MessageRow{"OkEscapeIsOk", MbOk, B::Ok, B::NoIcon, B::Ok, B::NoButton, IdOk},
+        MessageRow{"OkCancelStop", MbOkCancel | MbIconStop, B::Ok | B::Cancel, B::Critical, B::Ok, B::Cancel, IdCancel},
+        MessageRow{"AbortRetryIgnoreQuestion", MbAbortRetryIgnore | MbIconQuestion, B::Abort | B::Retry | B::Ignore,
+                   B::Question, B::Abort, B::Ignore, IdIgnore},
+        MessageRow{"YesNoCancelEscapeIsCancel", MbYesNoCancel | MbIconExclamation, B::Yes | B::No | B::Cancel,
+                   B::Warning, B::Yes, B::NoButton, IdCancel},
+        MessageRow{"YesNoStopAnswersNo", MbYesNo | MbIconStop, B::Yes | B::No, B::Critical, B::Yes, B::No, IdNo},
+        MessageRow{"YesNoSecondDefault", MbYesNo | 256, B::Yes | B::No, B::NoIcon, B::No, B::Yes, IdYes},
+        MessageRow{"RetryCancelInformation", MbRetryCancel | MbIconInformation, B::Retry | B::Cancel, B::Information,
+                   B::Retry, B::Retry, IdRetry}),
+    [](const ::testing::TestParamInfo<MessageRow>& info) { return std::string(info.param.name); });
+
+TEST(QtHostTest, BusyPointerNestsAndIsRestoredByTheOutermostEnd)
+{
+    QtHost host;
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        BusyGuard outer(host);
+        BusyGuard inner(host);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        EXPECT_EQ(host.BusyDepth(), 2);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    host.Busy(false); // one end too many changes nothing
+    EXPECT_EQ(host.BusyDepth(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(QtHostTest, StatusTextGoesToTheWindowOnceItListens)
+{
+    QtHost host;
+    host.SetStatus("Reading VELMORA.INI");
+    std::string shown;
+    host.SetStatusHandler([&](const std::string& text) { shown = text; });
+    host.SetStatus("DU = 85%");
+    EXPECT_EQ(shown, "DU = 85%");
+    EXPECT_EQ(host.StatusText(), "DU = 85%");
+}
+
+TEST(QtHostTest, FileFiltersBecomeQtNameFilters)
+{
+    const struct {
+        const char* filter;
+        QStringList expected;
+    } rows[] = {
+        {"Layout Files (*.lyt)|*.lyt", {"Layout Files (*.lyt *.LYT)"}},
+        {"Data Grids|*.DT?|All Files (*.*)|*.*", {"Data Grids (*.DT? *.dt?)", "All Files (*)"}},
+        {"Libraries (*.prf)|*.prf;*.lib", {"Libraries (*.prf *.PRF *.lib *.LIB)"}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ToQtNameFilters(row.filter), row.expected) << row.filter;
+}
+
+TEST(QtHostTest, FileDialogTakesTheRequestAndOffersHelp)
+{
+    TempDir dir;
+    dir.Write("FIELD.LYT", "x");
+    QtHost host;
+    std::vector<int> helpAsked;
+    host.SetHelpHandler([&](int context) { helpAsked.push_back(context); });
+
+    FileDialogRequest request;
+    request.save = true;
+    request.title = "Save Layout As";
+    request.filter = "Layout Files (*.lyt)|*.lyt";
+    request.defaultExt = "lyt";
+    request.initialDir = dir.Path();
+    request.fileName = "north";
+    request.helpContext = 1100;
+
+    QStringList filters;
+    QString suffix;
+    QString directory;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        suffix = dialog->defaultSuffix();
+        directory = dialog->directory().absolutePath();
+        mode = dialog->acceptMode();
+        auto* help = dialog->findChild<QPushButton*>("Cmd_Help");
+        ASSERT_NE(help, nullptr);
+        help->click();
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept() is protected
+    });
+    const auto chosen = host.ChooseFile(request);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, dir.File("north.lyt")); // the preset name with the default extension
+    EXPECT_EQ(filters, QStringList{"Layout Files (*.lyt *.LYT)"});
+    EXPECT_EQ(suffix, "lyt");
+    EXPECT_EQ(directory, QDir(QString::fromStdString(dir.Path())).absolutePath());
+    EXPECT_EQ(mode, QFileDialog::AcceptSave);
+    EXPECT_EQ(helpAsked, std::vector<int>{1100});
+
+    // Cancel gives nothing; without a help context there is no Help button.
+    request.helpContext = 0;
+    bool hadHelp = true;
+    OnNextModal([&](QWidget* modal) {
+        hadHelp = modal->findChild<QPushButton*>("Cmd_Help") != nullptr;
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_FALSE(host.ChooseFile(request).has_value());
+    EXPECT_FALSE(hadHelp);
+}
+
+TEST(QtHostTest, PrinterSetupWithoutPrinterChoosesPdfFiles)
+{
+    if (PrinterInstalled())
+        GTEST_SKIP() << "a printer is installed here";
+    QtHost host;
+    host.Printer().pageLayout.setOrientation(QPageLayout::Portrait);
+
+    OnNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    EXPECT_FALSE(host.PrinterSetup());
+    EXPECT_FALSE(host.Printer().toPdf);
+
+    OnNextModal([](QWidget* modal) {
+        auto* pdf = modal->findChild<QRadioButton*>("Opt_Pdf");
+        ASSERT_NE(pdf, nullptr);
+        EXPECT_TRUE(pdf->isChecked());
+        modal->findChild<QRadioButton*>("Opt_Landscape")->setChecked(true);
+        modal->findChild<QPushButton*>("Cmd_OK")->click();
+    });
+    EXPECT_TRUE(host.PrinterSetup());
+    EXPECT_TRUE(host.Printer().toPdf);
+    EXPECT_EQ(host.Printer().pageLayout.orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(ReportsToPdf(host.Printer()));
+}
+
+} // namespace
