@@ -18,6 +18,9 @@ add_library(velmora_ui STATIC
   platform/program_icon.cpp
   dialogs/about_box.cpp
   # windows and dialogs
+  # dialogs
+  dialogs/dialog_rules.cpp
+  dialogs/grid_size.cpp
 )
 target_link_libraries(velmora_ui PUBLIC velmora_draw Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 target_include_directories(velmora_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

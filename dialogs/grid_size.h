@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Host;
+struct Store;
+
+// The grid-size dialog: width and height of the field in grid units, the point
+// size of one unit on the screen, the snapping divisions and the length of one
+// unit. Opened modally for New and for the Grid command (store.ResizingGrid).
+// Everything it changes is stored in one go when OK passes every check;
+// Cancel stores nothing and raises store.DialogCancelled.
+class Grid_Size : public QDialog {
+    Q_OBJECT
+  public:
+    // `sizeGridPicture` is the main window's SizeGridPicture, called on an accepted
+    // OK once the new sizes are stored.
+    Grid_Size(Store& store, Host& host, QWidget* parent = nullptr, std::function<void()> sizeGridPicture = {});
+
+    // The Cmd_OK and Cmd_Cancel actions.
+    void PerformOk();
+    void PerformCancel();
+
+    // Esc and closing the window are Cancel.
+    void reject() override;
+
+  private:
+    void BuildControls();
+    void InstallKeyRules();
+    void Load();
+    // Beeps, shows `message`, and moves the focus to `field` (when given).
+    void Refuse(const char* message, QWidget* field);
+
+    Store& store_;
+    Host& host_;
+    std::function<void()> sizeGridPicture_;
+    // The point size shown at load time: the one last confirmed here, if any.
+    std::int16_t pointSize_ = 0;
+
+    QGroupBox* frmGrid_ = nullptr;
+    QLabel* lblWidth_ = nullptr;
+    QLabel* lblHeight_ = nullptr;
+    QLineEdit* txtWidth_ = nullptr;
+    QLineEdit* txtHeight_ = nullptr;
+    QLabel* lblPoint_ = nullptr;
+    QLabel* lblDiv_ = nullptr;
+    QLabel* lblSpc_ = nullptr;
+    QComboBox* cmbPoint_ = nullptr;
+    QComboBox* cmbDiv_ = nullptr;
+    QComboBox* cmbSpc_ = nullptr;
+    QPushButton* cmdOk_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+};
