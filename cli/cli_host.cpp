@@ -1,0 +1,31 @@
+#include "cli/cli_host.h"
+
+#include <ostream>
+
+#include "cli/text_encoding.h"
+
+CliHost::CliHost(std::ostream& err) : err_(err) {}
+
+int CliHost::MessageBox(const std::string& text, int flags, const std::string& title)
+{
+    ++messageCount_;
+    err_ << Cp1252ToUtf8(title) << ": " << Cp1252ToUtf8(text) << '\n';
+    err_.flush();
+    return SafeAnswer(flags);
+}
+
+int SafeAnswer(int flags)
+{
+    switch (flags & 7) {
+    case MbOkCancel:
+    case MbYesNoCancel:
+    case MbRetryCancel:
+        return IdCancel;
+    case MbAbortRetryIgnore:
+        return IdAbort;
+    case MbYesNo:
+        return IdNo;
+    default:
+        return IdOk;
+    }
+}

@@ -1,1 +1,61 @@
-int main() { return 0; }
+// velmora-cli: the engine without a window.
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/cli_host.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+
+namespace {
+
+// Every command, in the order the usage text lists them. A new command is one
+// file with its Run function and one line here.
+constexpr Command kCommands[] = {
+    {"grid", kGridUsage, RunGridCommand},
+    {"profile", kProfileUsage, RunProfileCommand},
+};
+
+void PrintUsage(std::ostream& out)
+{
+    const char* lead = "usage: ";
+    for (const Command& command : kCommands) {
+        out << lead << "velmora-cli " << command.name << ' ' << command.usage << '\n';
+        lead = "       ";
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        PrintUsage(std::cerr);
+        return ExitUsage;
+    }
+    std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintUsage(std::cout);
+        return ExitSuccess;
+    }
+    for (const Command& command : kCommands) {
+        if (name != command.name)
+            continue;
+        std::vector<std::string> words(argv + 2, argv + argc);
+        CliHost host(std::cerr);
+        try {
+            int status = command.run(CommandContext{words, host, std::cout});
+            std::cout.flush();
+            return status;
+        } catch (const UsageError& e) {
+            std::cerr << "velmora-cli " << command.name << ": " << e.what() << '\n'
+                      << "usage: velmora-cli " << command.name << ' ' << command.usage << '\n';
+            return ExitUsage;
+        }
+    }
+    std::cerr << "velmora-cli: unknown command \"" << name << "\"\n";
+    PrintUsage(std::cerr);
+    return ExitUsage;
+}

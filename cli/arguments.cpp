@@ -1,0 +1,76 @@
+#include "cli/arguments.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+std::optional<std::string> Arguments::Option(const std::string& name) const
+{
+    auto it = options.find(name);
+    if (it == options.end())
+        return std::nullopt;
+    return it->second;
+}
+
+Arguments ParseArguments(const std::vector<std::string>& words, const std::set<std::string>& flagNames,
+                         const std::set<std::string>& optionNames)
+{
+    Arguments args;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word.rfind("--", 0) != 0) {
+            args.positional.push_back(word);
+            continue;
+        }
+        std::string name = word;
+        std::optional<std::string> value;
+        if (auto eq = word.find('='); eq != std::string::npos) {
+            name = word.substr(0, eq);
+            value = word.substr(eq + 1);
+        }
+        if (flagNames.count(name)) {
+            if (value)
+                throw UsageError(name + " takes no value");
+            args.flags.insert(name);
+            continue;
+        }
+        if (!optionNames.count(name))
+            throw UsageError("unknown option " + name);
+        if (!value) {
+            if (i + 1 >= words.size())
+                throw UsageError(name + " needs a value");
+            value = words[++i];
+        }
+        if (!args.options.emplace(name, *value).second)
+            throw UsageError(name + " given twice");
+    }
+    return args;
+}
+
+long ParseInteger(const std::string& text, const std::string& what, long lo, long hi)
+{
+    if (!text.empty()) {
+        errno = 0;
+        char* end = nullptr;
+        long value = std::strtol(text.c_str(), &end, 10);
+        if (errno == 0 && *end == '\0' && text.find_first_of(" \t") == std::string::npos && value >= lo && value <= hi)
+            return value;
+    }
+    throw UsageError(what + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                     ", not \"" + text + "\"");
+}
+
+double ParseDecimal(const std::string& text, const std::string& what, double lo, double hi)
+{
+    if (!text.empty() && text.find_first_of(" \t") == std::string::npos) {
+        errno = 0;
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        if (errno == 0 && *end == '\0' && std::isfinite(value) && value >= lo && value <= hi)
+            return value;
+    }
+    char range[64];
+    std::snprintf(range, sizeof range, " must be a number from %g to %g", lo, hi);
+    throw UsageError(what + range + ", not \"" + text + "\"");
+}

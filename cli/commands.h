@@ -1,0 +1,31 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class CliHost;
+
+// Everything a command needs from the program: its words (after the command
+// name), the host for messages, and where its result goes.
+struct CommandContext {
+    const std::vector<std::string>& words;
+    CliHost& host;
+    std::ostream& out;
+};
+
+// One command of velmora-cli. Each lives in its own file and is listed once in
+// the table of main.cpp. A command returns an ExitCode and raises UsageError
+// for a command line it cannot understand.
+struct Command {
+    const char* name;
+    const char* usage; // the words after the command name
+    int (*run)(const CommandContext& context);
+};
+
+int RunGridCommand(const CommandContext& context);
+int RunProfileCommand(const CommandContext& context);
+
+inline constexpr const char* kGridUsage = "FILE [--json]";
+inline constexpr const char* kProfileUsage =
+    "FILE RECORD --slot S [--arc DEG] [--rotate DEG] [--units english|metric] [--json]";

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The program's texts are 8-bit, as read from its files, and mean
+// Windows-1252. Standard output and JSON want Unicode.
+
+// The Unicode code point of one Windows-1252 byte. The five bytes that
+// Windows-1252 leaves undefined keep their Latin-1 (C1 control) value.
+char32_t Cp1252CodePoint(unsigned char byte);
+
+// The text in UTF-8.
+std::string Cp1252ToUtf8(std::string_view text);
