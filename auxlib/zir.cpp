@@ -10,7 +10,7 @@ namespace {
 constexpr int kSize = 32;
 
 // The eraser: a block of rubber in a paper sleeve lying at 45 degrees, its
-// rubber end at the lower left, where it rubs out (the hot spot).
+// rubber end at the lower left; the hot spot is the middle of its rubbing edge.
 struct EraserPicture {
     std::array<std::uint32_t, kSize * kSize> pixels{};
 
@@ -20,7 +20,7 @@ struct EraserPicture {
         constexpr double kLength = 34.0;    // along the block
         constexpr double kWidth = 13.0;     // across the block
         constexpr double kRubber = 13.0;    // the bare rubber end
-        // The block's axis runs from the tip near (3, 28) up to the right.
+        // The block's axis runs from the middle of the rubbing edge, (4.5, 27.5), up to the right.
         constexpr double kTipX = 4.5;
         constexpr double kTipY = 27.5;
         for (int y = 0; y < kSize; ++y) {
@@ -72,9 +72,9 @@ ZIR_EXPORT const unsigned char* zir_cursor(const char* name, int* width, int* he
     if (height)
         *height = kSize;
     if (hotX)
-        *hotX = 3;
+        *hotX = 4;
     if (hotY)
-        *hotY = 28;
+        *hotY = 27;
     return reinterpret_cast<const unsigned char*>(Eraser().pixels.data());
 }
 }

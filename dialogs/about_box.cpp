@@ -203,7 +203,12 @@ void AboutBox::Build(const SystemFacts& facts)
     infoRect.setSize(infoRect.size().expandedTo(infoSize));
     valuesRect.setSize(valuesRect.size().expandedTo(QSize(valuesSize.width(), infoRect.height())));
     infoRect.setHeight(valuesRect.height());
-    const int modeLineWidth = info_->fontMetrics().horizontalAdvance(info_->text().section('\n', 0, 0));
+    // The values stand right of the widest caption below the mode line.
+    const QFontMetrics metrics = info_->fontMetrics();
+    const int captionWidth = std::max(metrics.horizontalAdvance(info_->text().section('\n', 1, 1)),
+                                      metrics.horizontalAdvance(info_->text().section('\n', 2, 2)));
+    valuesRect.moveLeft(std::max(valuesRect.left(), infoRect.left() + captionWidth + 8));
+    const int modeLineWidth = metrics.horizontalAdvance(info_->text().section('\n', 0, 0));
     const int grow =
         std::max({0, infoRect.left() + modeLineWidth + 16 - okRect.left(), valuesRect.right() + 16 - okRect.left()});
     okRect.translate(grow, 0);

@@ -1,6 +1,7 @@
 #include "platform/help_viewer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +60,11 @@ QString Inline(const QString& text)
 }
 
 } // namespace
+
+QString ProgramHelpFilePath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath("VELMORA.HLP");
+}
 
 QString TopicHtml(const HelpTopic& topic)
 {

@@ -17,7 +17,7 @@ TEST(AuxLibraryTest, ZirBesideTheProgramGivesTheEraserCursor)
     const auto eraser = zir.Cursor("eraser");
     ASSERT_TRUE(eraser.has_value());
     EXPECT_EQ(eraser->shape(), Qt::BitmapCursor);
-    EXPECT_EQ(eraser->hotSpot(), QPoint(3, 28));
+    EXPECT_EQ(eraser->hotSpot(), QPoint(4, 27));
     const QImage picture = eraser->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(picture.size(), QSize(32, 32));
     // A drawn picture: transparent around the block, opaque on it.

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextBrowser>
@@ -221,6 +223,27 @@ TEST_F(HelpViewerTest, KeywordSearchListsMatchesAndOpensTheChosenTopic)
     EXPECT_EQ(keywords->item(0)->text(), "grid size");
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(viewer.CurrentContext(), 1202);
+}
+
+// Over a modal dialog (F1 in Grid Size, Help in a file dialog) the help window
+// must take input itself, so it opens modal; beside the main window it is not.
+TEST_F(HelpViewerTest, OpensModalOnlyOverAModalDialog)
+{
+    HelpViewer viewer(host);
+    viewer.OpenHelp(helpPath);
+    Qt::WindowModality overDialog = Qt::NonModal;
+    QDialog dialog;
+    QTimer::singleShot(0, [&] {
+        viewer.ShowContext(1202);
+        overDialog = viewer.windowModality();
+        viewer.QuitHelp();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(overDialog, Qt::ApplicationModal);
+    viewer.ShowContext(1300);
+    EXPECT_EQ(viewer.windowModality(), Qt::NonModal);
+    EXPECT_TRUE(viewer.isVisible());
 }
 
 TEST_F(HelpViewerTest, MissingHelpFileIsReported)
