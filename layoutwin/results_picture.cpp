@@ -1,0 +1,112 @@
+#include "layoutwin/results_picture.h"
+
+#include <algorithm>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageWriter>
+
+#include "analysis/shading.h"
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "layoutwin/grid_drawing.h"
+#include "layoutwin/outline_drawing.h"
+#include "platform/atomic_file.h"
+
+void DrawDensogram(Store& store, Canvas& canvas)
+{
+    const Array2D<std::int16_t>& rate = store.AppRate;
+    const int width = std::min<int>(store.GridWidth, rate.Hi1());
+    const int height = std::min<int>(store.GridHeight, rate.Hi2());
+    if (rate.Empty() || width < 0 || height < 0)
+        return;  // no grid: nothing to shade
+
+    float max = 0;
+    for (int i = 0; i <= width; ++i)
+        for (int j = 0; j <= height; ++j)
+            max = std::max(max, static_cast<float>(rate(i, j)));
+    const float k = ShadeFactor(max);
+
+    const bool wasPixels = canvas.IsPixelScale();
+    const UserScale scale = canvas.Scale();
+    canvas.SetPixelScale();
+    constexpr int p = DensogramPointPixels;
+    constexpr int origin = DensogramMarginPoints * p - 1 - p / 2;
+    for (int i = 0; i <= width; ++i) {
+        const int x1 = origin + i * p;
+        for (int j = 0; j <= height; ++j) {
+            const int y1 = origin + j * p;
+            const ShadeRgb c = ScreenColour(ScreenShade(static_cast<float>(rate(i, j)), k));
+            canvas.FilledPixelBox(x1, y1, x1 + p + 2, y1 + p + 2, qRgb(c.red, c.green, c.blue));
+        }
+    }
+    if (!wasPixels)
+        canvas.SetScale(scale);
+}
+
+void PrepareResultsPicture(Store& store, Canvas& canvas)
+{
+    // Checked before anything changes.
+    const int across =
+        ToInt16((static_cast<float>(store.GridWidth) + 2 * DensogramMarginPoints) * DensogramPointPixels);
+    const int down =
+        ToInt16((static_cast<float>(store.GridHeight) + 2 * DensogramMarginPoints) * DensogramPointPixels);
+    if (across < 1 || down < 1)
+        throw VelmoraError(ErrInvalidPropertyValue, "picture size");
+    store.SavedCellPixels = store.CellPixels;
+    store.CellPixels = DensogramPointPixels;
+    store.MarginCells = DensogramMarginPoints;
+    const QSize size = GridDrawingSize(store);
+    canvas.Resize(size.width(), size.height());
+    ApplyGridScale(store, canvas);
+    canvas.SetPersistent(true);
+    canvas.SetBackColour(FieldColour);
+    canvas.ClearImage();
+}
+
+void DrawResultsLayers(Store& store, Canvas& canvas)
+{
+    canvas.SetPersistent(true);
+    DrawDensogram(store, canvas);
+
+    // The margin strips cover the squares that reach beyond the field.
+    ApplyGridScale(store, canvas);
+    canvas.SetDrawStyle(DrawStyle::Solid);
+    const float m = store.MarginCells;
+    const float gw = store.GridWidth;
+    const float gh = store.GridHeight;
+    canvas.FilledBox(-m, -m, 0, gh + m, MarginColour);
+    canvas.FilledBox(-m, -m, gw + m, 0, MarginColour);
+    canvas.FilledBox(gw, -m, gw + m, gh + m, MarginColour);
+    canvas.FilledBox(-m, gh, gw + m, gh + m, MarginColour);
+
+    DrawOutlines(store, canvas);
+
+    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
+    for (int n = 1; n <= count; ++n) {
+        const PlacedHead& head = store.Heads[static_cast<std::size_t>(n)];
+        DrawHeadMarker(canvas, head.X, head.Y);
+    }
+
+    canvas.SetFillColour(FieldColour);
+    canvas.SetFillStyle(FillStyle::Transparent);
+    canvas.SetPersistent(false);
+}
+
+void DrawResultsPicture(Store& store, Canvas& canvas)
+{
+    PrepareResultsPicture(store, canvas);
+    DrawResultsLayers(store, canvas);
+}
+
+void SavePng(const Canvas& canvas, const std::string& path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(canvas.Image()))
+        throw VelmoraError(ErrDeviceIO, path);
+    buffer.close();
+    WriteFileAtomic(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}

@@ -7,7 +7,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPen>
 #include <QPolygon>
 
@@ -356,7 +355,9 @@ void Canvas::Circle(double x, double y, double radius)
 void Canvas::Circle(double x, double y, double radius, QRgb colour)
 {
     const QPoint c = ToDevice(x, y);
-    const double r = std::min(std::abs(ToPixelWidth(radius)), kDeviceLimit);
+    // Whole pixels, as the device draws them: the aliased outline of a
+    // fractional radius comes out lopsided.
+    const double r = std::nearbyint(std::min(std::abs(ToPixelWidth(radius)), kDeviceLimit));
     QPainter& p = Painter();
     p.setPen(MakePen(Opaque(colour), lineWidth_, drawStyle_));
     if (fillStyle_ == FillStyle::Solid)
@@ -378,7 +379,9 @@ void Canvas::Arc(double x, double y, double radius, double start, double end)
     end = std::abs(end);
 
     const QPoint c = ToDevice(x, y);
-    const double r = std::min(std::abs(ToPixelWidth(radius)), kDeviceLimit);
+    // Whole pixels, as the device draws them: the aliased outline of a
+    // fractional radius comes out lopsided.
+    const double r = std::nearbyint(std::min(std::abs(ToPixelWidth(radius)), kDeviceLimit));
     const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
     const double a0 = ToDegrees(start);
     double span = ToDegrees(end) - a0;
@@ -387,27 +390,29 @@ void Canvas::Arc(double x, double y, double radius, double start, double end)
     if (span > 360.0)
         span = std::fmod(span, 360.0);
 
-    QPainterPath path;
-    if (startLine) {
-        path.moveTo(QPointF(c));
-        path.arcTo(box, a0, span);
-    } else {
-        path.arcMoveTo(box, a0);
-        path.arcTo(box, a0, span);
-    }
-    if (endLine)
-        path.lineTo(QPointF(c));
-    const bool closed = startLine && endLine;
-    if (closed)
-        path.closeSubpath();
+    // The arc by the painter, the radius lines between whole pixels: a path
+    // through both would put a vertical line a pixel off when the cosine of
+    // its angle comes out a hair below 0.
+    const int a16 = static_cast<int>(std::nearbyint(a0 * 16));
+    const int span16 = static_cast<int>(std::nearbyint(span * 16));
+    auto endOf = [&](double degrees) {
+        const double rad = degrees * M_PI / 180.0;
+        return QPoint(c.x() + DeviceRound(r * std::cos(rad)), c.y() - DeviceRound(r * std::sin(rad)));
+    };
 
     QPainter& p = Painter();
-    p.setPen(MakePen(colour_, lineWidth_, drawStyle_));
-    if (closed && fillStyle_ == FillStyle::Solid)
+    if (startLine && endLine && fillStyle_ == FillStyle::Solid) {
+        p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgb(fillColour_));
-    else
-        p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
+        p.drawPie(box, a16, span16);
+    }
+    p.setPen(MakePen(colour_, lineWidth_, drawStyle_));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(box, a16, span16);
+    if (startLine)
+        p.drawLine(c, endOf(a0));
+    if (endLine)
+        p.drawLine(c, endOf(a0 + span));
     currentX_ = x;
     currentY_ = y;
     const int ri = static_cast<int>(std::ceil(r)) + lineWidth_ + 1;
@@ -491,11 +496,8 @@ std::optional<QRgb> Canvas::PixelAt(int px, int py) const
 
 std::optional<QRgb> Canvas::ColourAt(double x, double y) const
 {
-    const double px = std::floor(ToPixelX(x));
-    const double py = std::floor(ToPixelY(y));
-    if (!(px >= 0 && py >= 0 && px < width_ && py < height_))
-        return std::nullopt;
-    return PixelAt(static_cast<int>(px), static_cast<int>(py));
+    const QPoint at = ToDevice(x, y);
+    return PixelAt(at.x(), at.y());
 }
 
 const QImage& Canvas::Image() const

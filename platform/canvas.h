@@ -100,14 +100,13 @@ public:
     // The mapping between user units and pixels, defined here once:
     //   pixel x = (x − Left) × Width / (Right − Left),
     //   pixel y = (y − Top) × Height / (Bottom − Top).
-    // Pixel column c covers the pixel coordinates c ≤ px < c + 1, so the
-    // left edge Left is the left side of column 0 and the right edge Right the
-    // right side of the last column (Width − 1); x = Right itself falls just
-    // outside the picture.
-    // Drawing lands on the nearest pixel (ToDevice: rounded, halves to even),
-    // so a line at x = Right is clipped away while a box reaching Right covers
-    // the last column. Reading back (ColourAt) takes the pixel whose area holds
-    // the point (rounded down).
+    // A point lands on the pixel nearest to it (ToDevice: rounded, halves to
+    // even), for drawing and for reading back alike, so that the colour read at
+    // a point is the colour a dot drawn there would have. Pixel column c thus
+    // holds the points from c − 0.5 to c + 0.5: Left is the middle of column 0,
+    // and Right (pixel Width) lies half a pixel beyond the last column, outside
+    // the picture. A line at x = Right is clipped away, a box reaching Right
+    // covers the last column, and reading at Right finds nothing.
     double ToPixelX(double x) const;
     double ToPixelY(double y) const;
     double ToUserX(double px) const;
@@ -191,7 +190,8 @@ public:
     // Colour of the persistent image at a pixel (opaque RGB); outside the
     // picture nothing.
     std::optional<QRgb> PixelAt(int px, int py) const;
-    // Colour of the persistent image at a user-scale point.
+    // Colour of the persistent image at a user-scale point (the pixel ToDevice
+    // gives); outside the picture nothing.
     std::optional<QRgb> ColourAt(double x, double y) const;
 
     // The persistent image (Format_RGB32).

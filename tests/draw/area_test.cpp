@@ -1,0 +1,143 @@
+#include "layoutwin/area.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "layoutwin/grid_drawing.h"
+#include "layoutwin/outline_drawing.h"
+
+namespace {
+
+Store FieldStore(int width, int height, int cellPixels)
+{
+    Store store;
+    store.GridWidth = static_cast<std::int16_t>(width);
+    store.GridHeight = static_cast<std::int16_t>(height);
+    store.CellPixels = static_cast<std::int16_t>(cellPixels);
+    SetPolygonShrink(store);
+    return store;
+}
+
+// Appends a closed polygon to the list as the outline tools store it.
+void AddPolygon(Store& store, std::vector<PointS> vertices, int style)
+{
+    std::vector<PointS>& list = store.PolygonList;
+    list.pop_back();  // the spare element becomes the header
+    list.push_back(PointS{static_cast<float>(vertices.size()), static_cast<float>(style)});
+    list.insert(list.end(), vertices.begin(), vertices.end());
+    list.push_back(vertices.front());
+    list.push_back(PointS{});
+    ++store.PolygonCount;
+}
+
+std::vector<PointS> Rectangle(float x1, float y1, float x2, float y2)
+{
+    return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+}
+
+void DetermineArea(Store& store)
+{
+    Canvas canvas;
+    RenderAreaPicture(store, canvas);
+    EXPECT_FALSE(canvas.Persistent());
+    DetermineAreaFromPicture(store, canvas);
+}
+
+// The grid points left outside, 0..GridWidth × 0..GridHeight.
+std::vector<std::pair<int, int>> OutsidePoints(const Store& store)
+{
+    std::vector<std::pair<int, int>> out;
+    for (int j = 0; j <= store.GridHeight; ++j)
+        for (int i = 0; i <= store.GridWidth; ++i)
+            if (store.AppRate(i, j) == -1)
+                out.emplace_back(i, j);
+    return out;
+}
+
+} // namespace
+
+class AreaAtPointSize : public ::testing::TestWithParam<int> {};
+
+TEST_P(AreaAtPointSize, FieldWithoutOutlinesIsInsideAndTheRingOutside)
+{
+    Store store = FieldStore(12, 9, GetParam());
+    DetermineArea(store);
+    ASSERT_EQ(store.AppRate.Lo1(), -1);
+    ASSERT_EQ(store.AppRate.Hi1(), 13);
+    ASSERT_EQ(store.AppRate.Lo2(), -1);
+    ASSERT_EQ(store.AppRate.Hi2(), 10);
+    for (int i = -1; i <= 13; ++i)
+        for (int j = -1; j <= 10; ++j) {
+            const bool ring = i == -1 || j == -1 || i == 13 || j == 10;
+            EXPECT_EQ(store.AppRate(i, j), ring ? -1 : 0) << i << "," << j;
+        }
+}
+
+TEST_P(AreaAtPointSize, FilledPolygonExcludesTheDivisionsItCovers)
+{
+    // Divisions 3..5 across and 2..3 down lie under the polygon: only the
+    // points strictly inside it lose all four of their divisions.
+    for (int style : {0, 1, 7}) {
+        Store store = FieldStore(10, 8, GetParam());
+        AddPolygon(store, Rectangle(3, 2, 6, 4), style);
+        DetermineArea(store);
+        const std::vector<std::pair<int, int>> expected = {{4, 3}, {5, 3}};
+        EXPECT_EQ(OutsidePoints(store), expected) << "style " << style;
+        // A corner shared with an inside division stays inside.
+        EXPECT_EQ(store.AppRate(3, 2), 0);
+        EXPECT_EQ(store.AppRate(6, 4), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PointSizes, AreaAtPointSize, ::testing::Values(6, 7, 10, 13, 14, 15),
+                         [](const auto& info) { return "p" + std::to_string(info.param); });
+
+TEST(Area, NonFilledPolygonAndDamagedListsExcludeNothing)
+{
+    struct Row {
+        const char* name;
+        void (*build)(Store&);
+    } rows[] = {
+        {"non-filled", [](Store& s) { AddPolygon(s, Rectangle(2, 2, 7, 6), 2); }},
+        // A header that claims more vertices than the list holds: nothing is
+        // read past the list and nothing is drawn from it.
+        {"header past the end",
+         [](Store& s) {
+             s.PolygonList = {{50, 0}, {2, 2}, {7, 2}, {7, 6}, {0, 0}};
+             s.PolygonCount = 1;
+         }},
+        {"count beyond the list",
+         [](Store& s) {
+             AddPolygon(s, Rectangle(2, 2, 7, 6), 2);
+             s.PolygonCount = 5;
+         }},
+        {"negative vertex count",
+         [](Store& s) {
+             s.PolygonList = {{-3, 0}, {2, 2}, {0, 0}};
+             s.PolygonCount = 1;
+         }},
+    };
+    for (const Row& r : rows) {
+        Store store = FieldStore(10, 8, 10);
+        r.build(store);
+        DetermineArea(store);
+        EXPECT_TRUE(OutsidePoints(store).empty()) << r.name;
+    }
+}
+
+TEST(Area, TwoPolygonsAndAnOpenOutline)
+{
+    Store store = FieldStore(16, 10, 10);
+    AddPolygon(store, Rectangle(1, 1, 3, 3), 0);
+    AddPolygon(store, {{8, 2}, {12, 2}, {12, 6}}, 1);  // a triangle
+    DetermineArea(store);
+    const std::vector<std::pair<int, int>> outside = OutsidePoints(store);
+    // The square's single inner point, and the triangle's points whose four
+    // divisions all have their centres under it.
+    EXPECT_NE(std::find(outside.begin(), outside.end(), std::make_pair(2, 2)), outside.end());
+    EXPECT_NE(std::find(outside.begin(), outside.end(), std::make_pair(11, 3)), outside.end());
+    EXPECT_EQ(std::find(outside.begin(), outside.end(), std::make_pair(9, 4)), outside.end());
+    EXPECT_EQ(store.AppRate(14, 8), 0);
+}
