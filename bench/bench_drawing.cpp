@@ -1,0 +1,86 @@
+// Drawing the grid picture and reading the irrigated area back from it, at the
+// largest field (200 × 200 divisions) and 10 pixels a division: what Draw
+// Sprinklers and every full redraw of the grid cost.
+
+#include <cstdlib>
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include "layoutwin/area.h"
+#include "layoutwin/grid_drawing.h"
+#include "layoutwin/outline_drawing.h"
+
+namespace {
+
+// The largest field with a few filled and unfilled outlines on it.
+Store LargestField()
+{
+    Store store;
+    store.GridWidth = 200;
+    store.GridHeight = 200;
+    store.CellPixels = 10;
+    SetPolygonShrink(store);
+    store.PolygonList = {{4, 0},  {10, 10}, {60, 10},  {60, 40},  {10, 40}, {10, 10},
+                         {3, 1},  {100, 20}, {180, 90}, {100, 90}, {100, 20},
+                         {4, 2},  {20, 120}, {90, 120}, {90, 190}, {20, 190}, {20, 120},
+                         {0, 0}};
+    store.PolygonCount = 3;
+    return store;
+}
+
+void BM_GridBase(benchmark::State& state)
+{
+    Store store = LargestField();
+    Canvas canvas;
+    SizeGridPicture(store, canvas);
+    for (auto _ : state) {
+        DrawGridBase(store, canvas);
+        benchmark::DoNotOptimize(canvas.Image().constBits());  // the drawing is finished
+    }
+}
+BENCHMARK(BM_GridBase)->Unit(benchmark::kMillisecond);
+
+void BM_AreaDetermination(benchmark::State& state)
+{
+    Store store = LargestField();
+    Canvas canvas;
+    RenderAreaPicture(store, canvas);
+    for (auto _ : state) {
+        DetermineAreaFromPicture(store, canvas);
+        benchmark::DoNotOptimize(store.AppRate(100, 100));
+    }
+}
+BENCHMARK(BM_AreaDetermination)->Unit(benchmark::kMillisecond);
+
+// Draw Sprinklers after a redraw: grid base, outlines, then the area pass.
+void BM_GridBaseOutlinesAndArea(benchmark::State& state)
+{
+    Store store = LargestField();
+    Canvas canvas;
+    SizeGridPicture(store, canvas);
+    for (auto _ : state) {
+        DrawGridBase(store, canvas);
+        DrawOutlines(store, canvas);
+        canvas.SetPersistent(false);
+        DetermineAreaFromPicture(store, canvas);
+        benchmark::DoNotOptimize(store.AppRate(100, 100));
+    }
+}
+BENCHMARK(BM_GridBaseOutlinesAndArea)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Text needs a QGuiApplication; the offscreen platform needs no display.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
