@@ -21,10 +21,9 @@ Store LargestField()
     store.GridHeight = 200;
     store.CellPixels = 10;
     SetPolygonShrink(store);
-    store.PolygonList = {{4, 0},  {10, 10}, {60, 10},  {60, 40},  {10, 40}, {10, 10},
-                         {3, 1},  {100, 20}, {180, 90}, {100, 90}, {100, 20},
-                         {4, 2},  {20, 120}, {90, 120}, {90, 190}, {20, 190}, {20, 120},
-                         {0, 0}};
+    store.PolygonList = {{4, 0},    {10, 10},  {60, 10},  {60, 40},  {10, 40},  {10, 10},
+                         {3, 1},    {100, 20}, {180, 90}, {100, 90}, {100, 20}, {4, 2},
+                         {20, 120}, {90, 120}, {90, 190}, {20, 190}, {20, 120}, {0, 0}};
     store.PolygonCount = 3;
     return store;
 }
@@ -36,7 +35,7 @@ void BM_GridBase(benchmark::State& state)
     SizeGridPicture(store, canvas);
     for (auto _ : state) {
         DrawGridBase(store, canvas);
-        benchmark::DoNotOptimize(canvas.Image().constBits());  // the drawing is finished
+        benchmark::DoNotOptimize(canvas.Image().constBits()); // the drawing is finished
     }
 }
 BENCHMARK(BM_GridBase)->Unit(benchmark::kMillisecond);

@@ -55,7 +55,7 @@ QSize GridDrawingSize(const Store& store)
 void SizeGridPicture(Store& store, Canvas& canvas)
 {
     const float margin = GridMarginCells(store.CellPixels);
-    const QSize size = DrawingSize(PictureSize(store, margin));  // checked before anything changes
+    const QSize size = DrawingSize(PictureSize(store, margin)); // checked before anything changes
     store.MarginCells = margin;
     canvas.Resize(size.width(), size.height());
 }
@@ -159,8 +159,9 @@ void DrawGridBase(Store& store, Canvas& canvas)
 
 HeadShape ShapeOfHead(const PlacedHead& head)
 {
-    return HeadShape{head.Slot, static_cast<float>(head.Rotation), head.StartAngle, head.EndAngle,
-                     head.FarX, head.FarY, head.Radius};
+    return HeadShape{
+        head.Slot,  static_cast<float>(head.Rotation), head.StartAngle, head.EndAngle, head.FarX, head.FarY,
+        head.Radius};
 }
 
 HeadShape ShapeOfSlot(const SlotInfo& slot, int slotNo)
@@ -224,7 +225,7 @@ void DrawHeadSymbol(Canvas& canvas, const HeadShape& shape, float unitLength, fl
         return;
     }
     default:
-        return;  // no such slot: nothing to draw
+        return; // no such slot: nothing to draw
     }
 }
 

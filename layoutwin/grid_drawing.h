@@ -7,10 +7,10 @@
 #include "platform/canvas.h"
 
 // The colours of the grid picture.
-inline constexpr QRgb WindowBackColour = qRgb(0x40, 0x40, 0x40);  // behind the picture, &H404040
-inline constexpr QRgb MarginColour = qRgb(128, 128, 128);         // the grey margin
-inline constexpr QRgb FieldColour = qRgb(255, 255, 255);          // the field; the area step looks for it
-inline constexpr QRgb GridLineColour = qRgb(0xC0, 0xC0, 0xC0);    // grid lines and field border, &HC0C0C0
+inline constexpr QRgb WindowBackColour = qRgb(0x40, 0x40, 0x40); // behind the picture, &H404040
+inline constexpr QRgb MarginColour = qRgb(128, 128, 128);        // the grey margin
+inline constexpr QRgb FieldColour = qRgb(255, 255, 255);         // the field; the area step looks for it
+inline constexpr QRgb GridLineColour = qRgb(0xC0, 0xC0, 0xC0);   // grid lines and field border, &HC0C0C0
 inline constexpr QRgb AxisTextColour = qRgb(0, 0, 0);
 inline constexpr QRgb HeadSymbolColour = qRgb(0, 0, 128);
 inline constexpr QRgb HeadMarkerColour = qRgb(0, 128, 0);
@@ -62,7 +62,7 @@ struct HeadShape {
     float EndAngle = 0;   // radians (arc slots) or the near extent down (strips)
     float FarX = 0;
     float FarY = 0;
-    float Radius = 0;     // throw radius in the length unit
+    float Radius = 0; // throw radius in the length unit
 };
 HeadShape ShapeOfHead(const PlacedHead& head);
 // The slot's shape turned by its SlotTurn.

@@ -72,7 +72,7 @@ void DrawOutlines(Store& store, Canvas& canvas)
         const double m = RoundHalfEven(list[header].X);
         if (!(m >= 0) || m >= static_cast<double>(list.size()) ||
             header + static_cast<std::size_t>(m) + 1 >= list.size())
-            break;  // a damaged list: draw what is sound, never read past it
+            break; // a damaged list: draw what is sound, never read past it
         const int count = static_cast<int>(m);
         // Styles other than 1 and 2 draw like style 0.
         const double s = RoundHalfEven(list[header].Y);
@@ -82,8 +82,7 @@ void DrawOutlines(Store& store, Canvas& canvas)
     }
 
     // The open outline, segment by segment.
-    const int outlineCount =
-        std::clamp<int>(store.OutlineCount, 0, static_cast<int>(store.OutlinePoints.size()) - 1);
+    const int outlineCount = std::clamp<int>(store.OutlineCount, 0, static_cast<int>(store.OutlinePoints.size()) - 1);
     canvas.SetDrawStyle(DrawStyle::Solid);
     canvas.SetLineWidth(OutlineBorderWidth);
     const QRgb segment = store.CurrentTool == 1 ? OutlineGreyColour : OutlineBlackColour;

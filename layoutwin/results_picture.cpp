@@ -19,7 +19,7 @@ void DrawDensogram(Store& store, Canvas& canvas)
     const int width = std::min<int>(store.GridWidth, rate.Hi1());
     const int height = std::min<int>(store.GridHeight, rate.Hi2());
     if (rate.Empty() || width < 0 || height < 0)
-        return;  // no grid: nothing to shade
+        return; // no grid: nothing to shade
 
     float max = 0;
     for (int i = 0; i <= width; ++i)
@@ -49,8 +49,7 @@ void PrepareResultsPicture(Store& store, Canvas& canvas)
     // Checked before anything changes.
     const int across =
         ToInt16((static_cast<float>(store.GridWidth) + 2 * DensogramMarginPoints) * DensogramPointPixels);
-    const int down =
-        ToInt16((static_cast<float>(store.GridHeight) + 2 * DensogramMarginPoints) * DensogramPointPixels);
+    const int down = ToInt16((static_cast<float>(store.GridHeight) + 2 * DensogramMarginPoints) * DensogramPointPixels);
     if (across < 1 || down < 1)
         throw VelmoraError(ErrInvalidPropertyValue, "picture size");
     store.SavedCellPixels = store.CellPixels;

@@ -51,7 +51,8 @@ QRect Inclusive(QPoint a, QPoint b)
 
 QRgb LegacyColour(std::uint32_t bgr)
 {
-    return qRgb(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+    return qRgb(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 QFont LegacyFont(std::string_view name, float points, bool bold)
@@ -79,7 +80,7 @@ QFont LegacyFont(std::string_view name, float points, bool bold)
 // The painters stay open between drawing calls (opening one per call costs
 // more than the call); reading the image or changing its size ends them.
 class Canvas::Painters {
-public:
+  public:
     std::unique_ptr<QPainter> image;
     std::unique_ptr<QPainter> overlay;
 };
@@ -160,8 +161,8 @@ void Canvas::ClearImage()
 
 void Canvas::SetScale(float left, float top, float right, float bottom)
 {
-    if (!(right != left) || !(bottom != top) || !std::isfinite(left) || !std::isfinite(top) ||
-        !std::isfinite(right) || !std::isfinite(bottom))
+    if (!(right != left) || !(bottom != top) || !std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) ||
+        !std::isfinite(bottom))
         throw VelmoraError(ErrInvalidPropertyValue, "picture scale");
     scale_ = UserScale{left, top, right, bottom};
     pixelScale_ = false;
@@ -387,8 +388,7 @@ void Canvas::Arc(double x, double y, double radius, double start, double end)
     double span = ToDegrees(end) - a0;
     while (span <= 0)
         span += 360.0;
-    if (span > 360.0)
-        span = std::fmod(span, 360.0);
+    span = std::min(span, 360.0); // never more than the whole circle
 
     // The arc by the painter, the radius lines between whole pixels: a path
     // through both would put a vertical line a pixel off when the cosine of

@@ -54,7 +54,7 @@ struct UserScale {
 };
 
 class Canvas {
-public:
+  public:
     // A picture of width × height pixels, white, in pixel scale, persistent
     // drawing off, colour black, fill white and transparent, solid 1-pixel lines.
     explicit Canvas(int width = 1, int height = 1);
@@ -206,7 +206,7 @@ public:
     // repaints just those). Resize and clearing report the whole picture.
     void SetChangeListener(std::function<void(const QRect&)> listener) { listener_ = std::move(listener); }
 
-private:
+  private:
     class Painters;
     static QRgb Opaque(QRgb c) { return qRgb(qRed(c), qGreen(c), qBlue(c)); }
     // The open painter of the layer that drawing goes to.

@@ -24,7 +24,7 @@ Store FieldStore(int width, int height, int cellPixels)
 void AddPolygon(Store& store, std::vector<PointS> vertices, int style)
 {
     std::vector<PointS>& list = store.PolygonList;
-    list.pop_back();  // the spare element becomes the header
+    list.pop_back(); // the spare element becomes the header
     list.push_back(PointS{static_cast<float>(vertices.size()), static_cast<float>(style)});
     list.insert(list.end(), vertices.begin(), vertices.end());
     list.push_back(vertices.front());
@@ -131,7 +131,7 @@ TEST(Area, TwoPolygonsAndAnOpenOutline)
 {
     Store store = FieldStore(16, 10, 10);
     AddPolygon(store, Rectangle(1, 1, 3, 3), 0);
-    AddPolygon(store, {{8, 2}, {12, 2}, {12, 6}}, 1);  // a triangle
+    AddPolygon(store, {{8, 2}, {12, 2}, {12, 6}}, 1); // a triangle
     DetermineArea(store);
     const std::vector<std::pair<int, int>> outside = OutsidePoints(store);
     // The square's single inner point, and the triangle's points whose four

@@ -81,16 +81,16 @@ TEST(Canvas, UserScaleMapsEdgesOntoThePictureAndBack)
     canvas.Line(13, -3, 13, 13, kBlue);
     EXPECT_EQ(At(canvas, 159, 80), kRed);
     EXPECT_FALSE(canvas.ColourAt(13, 5).has_value());
-    EXPECT_FALSE(canvas.ColourAt(12.96, 5).has_value());  // pixel 159.6 is nearest to 160
+    EXPECT_FALSE(canvas.ColourAt(12.96, 5).has_value()); // pixel 159.6 is nearest to 160
     EXPECT_EQ(canvas.ColourAt(12.94, 5).value_or(0), kRed);
     EXPECT_FALSE(canvas.ColourAt(-3.06, 5).has_value());
 
     // Reading takes the pixel a dot drawn at the point would light.
-    canvas.FilledBox(0, 0, 0, 0, kBlue);  // the single pixel (30, 30)
+    canvas.FilledBox(0, 0, 0, 0, kBlue); // the single pixel (30, 30)
     EXPECT_EQ(canvas.ColourAt(0.04, -0.04).value_or(0), kBlue);
-    EXPECT_EQ(canvas.ColourAt(-0.05, 0).value_or(0), kBlue);  // 29.5: halves to even
+    EXPECT_EQ(canvas.ColourAt(-0.05, 0).value_or(0), kBlue); // 29.5: halves to even
     EXPECT_EQ(canvas.ColourAt(-0.06, 0).value_or(0), kWhite);
-    EXPECT_EQ(canvas.ColourAt(0.05, 0).value_or(0), kBlue);   // 30.5
+    EXPECT_EQ(canvas.ColourAt(0.05, 0).value_or(0), kBlue); // 30.5
     EXPECT_EQ(canvas.ColourAt(0.06, 0).value_or(0), kWhite);
 
     // Pixel scale: one unit a pixel.
@@ -185,16 +185,16 @@ TEST(Canvas, NegativeArcAngleDrawsTheRadiusLineToThatEndOnly)
     canvas.SetPersistent(true);
     // From 0 (given as -2π: the radius line to the right) to 90° (no line up).
     canvas.Arc(20, 20, 10, -2 * PiValue, HalfPi);
-    EXPECT_EQ(At(canvas, 25, 20), kBlack);  // radius line to the right
-    EXPECT_EQ(At(canvas, 20, 15), kWhite);  // no radius line up
-    EXPECT_EQ(At(canvas, 20, 10), kBlack);  // the arc's end at the top
-    EXPECT_EQ(At(canvas, 10, 20), kWhite);  // the arc does not reach the left
+    EXPECT_EQ(At(canvas, 25, 20), kBlack); // radius line to the right
+    EXPECT_EQ(At(canvas, 20, 15), kWhite); // no radius line up
+    EXPECT_EQ(At(canvas, 20, 10), kBlack); // the arc's end at the top
+    EXPECT_EQ(At(canvas, 10, 20), kWhite); // the arc does not reach the left
 }
 
 TEST(Canvas, TextIsPlainPixelsAndMeasuredInUserUnits)
 {
     Canvas canvas(100, 40);
-    canvas.SetScale(0, 0, 10, 4);  // 10 pixels a unit
+    canvas.SetScale(0, 0, 10, 4); // 10 pixels a unit
     canvas.SetFont("Small Fonts", 5.25f);
     canvas.SetPersistent(true);
     canvas.PrintAt(1, 1, "0123456789");
@@ -225,10 +225,8 @@ TEST(Canvas, LegacyFontNamesMapToInstalledFonts)
         bool bold;
         int pixels;
     } rows[] = {
-        {"Small Fonts", 5.25f, "DejaVu Sans", false, 7},
-        {"MS Sans Serif", 8.25f, "DejaVu Sans", false, 11},
-        {"Fixedsys", 9, "DejaVu Sans Mono", false, 12},
-        {"System", 10, "DejaVu Sans", true, 13},
+        {"Small Fonts", 5.25f, "DejaVu Sans", false, 7}, {"MS Sans Serif", 8.25f, "DejaVu Sans", false, 11},
+        {"Fixedsys", 9, "DejaVu Sans Mono", false, 12},  {"System", 10, "DejaVu Sans", true, 13},
         {"small fonts", 6, "DejaVu Sans", false, 8},
     };
     for (const Row& r : rows) {
@@ -262,7 +260,7 @@ TEST(Canvas, ResizeKeepsTheTopLeftAndReportsChanges)
 TEST(Canvas, PolygonInDevicePixelsFillsWithTheFillColour)
 {
     Canvas canvas(30, 30);
-    canvas.SetScale(-100, -100, 100, 100);  // ignored: the polygon is in pixels
+    canvas.SetScale(-100, -100, 100, 100); // ignored: the polygon is in pixels
     canvas.SetPersistent(true);
     canvas.SetColour(kBlack);
     canvas.SetLineWidth(2);
@@ -282,6 +280,6 @@ TEST(Canvas, PolygonInDevicePixelsFillsWithTheFillColour)
 TEST(Canvas, LegacyColourIsBlueGreenRed)
 {
     EXPECT_EQ(LegacyColour(0x404040), qRgb(0x40, 0x40, 0x40));
-    EXPECT_EQ(LegacyColour(0x800000), qRgb(0, 0, 128));  // &H800000 is dark blue
+    EXPECT_EQ(LegacyColour(0x800000), qRgb(0, 0, 128)); // &H800000 is dark blue
     EXPECT_EQ(LegacyColour(0x0000FF), qRgb(255, 0, 0));
 }

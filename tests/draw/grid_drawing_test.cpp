@@ -43,7 +43,7 @@ TEST(GridPicture, SizeIsTheFieldPlusThirtyPixelsEachSide)
         float margin;
         int pixelsAcross, pixelsDown;
     } rows[] = {
-        {10, 10, 10, 3, 160, 160},   {10, 10, 15, 2, 210, 210},     {10, 10, 6, 5, 120, 120},
+        {10, 10, 10, 3, 160, 160},        {10, 10, 15, 2, 210, 210},     {10, 10, 6, 5, 120, 120},
         {10, 10, 7, 30.0f / 7, 130, 130}, {200, 200, 10, 3, 2060, 2060}, {25, 12, 13, 30.0f / 13, 385, 216},
     };
     for (const Row& r : rows) {
@@ -74,7 +74,8 @@ TEST(GridPicture, OutlinePixelsLieOnTheGridLines)
             for (int i = 0; i <= width; ++i) {
                 const float p1 = static_cast<float>(ToInt16(static_cast<float>(i) * p + store.MarginCells * p));
                 const int polygon = ToInt16(p1 - p1 * shrink);
-                EXPECT_LE(std::abs(canvas.ToDevice(i, 0).x() - polygon), 1) << "p " << p << " width " << width << " i " << i;
+                EXPECT_LE(std::abs(canvas.ToDevice(i, 0).x() - polygon), 1)
+                    << "p " << p << " width " << width << " i " << i;
             }
         }
     }
@@ -87,7 +88,7 @@ TEST(GridPicture, ImpossibleGeometryIsRefusedBeforeAnythingChanges)
     EXPECT_EQ(ErrorOf([&] { SizeGridPicture(zero, canvas); }), ErrDivisionByZero);
     Store huge = GridStore(32000, 10, 15);
     EXPECT_EQ(ErrorOf([&] { SizeGridPicture(huge, canvas); }), ErrOverflow);
-    EXPECT_FLOAT_EQ(huge.MarginCells, 3);  // unchanged
+    EXPECT_FLOAT_EQ(huge.MarginCells, 3); // unchanged
     Store negative = GridStore(10, 10, -5);
     EXPECT_EQ(ErrorOf([&] { SizeGridPicture(negative, canvas); }), ErrInvalidPropertyValue);
     EXPECT_EQ(canvas.Width(), 5);
@@ -106,11 +107,16 @@ TEST(GridBase, ColoursOfMarginFieldAndGridLines)
         double x, y;
         QRgb colour;
     } rows[] = {
-        {"margin", -2.9, -2.9, MarginColour},        {"margin right", 12.9, 7, MarginColour},
-        {"field", 0.5, 0.5, FieldColour},            {"division centre", 9.5, 7.5, FieldColour},
-        {"grid line across", 5, 0.5, GridLineColour}, {"grid line down", 0.5, 3, GridLineColour},
-        {"left border", 0, 2.5, GridLineColour},     {"bottom border", 2.5, 8, GridLineColour},
-        {"right border", 10, 2.5, GridLineColour},   {"top border", 2.5, 0, GridLineColour},
+        {"margin", -2.9, -2.9, MarginColour},
+        {"margin right", 12.9, 7, MarginColour},
+        {"field", 0.5, 0.5, FieldColour},
+        {"division centre", 9.5, 7.5, FieldColour},
+        {"grid line across", 5, 0.5, GridLineColour},
+        {"grid line down", 0.5, 3, GridLineColour},
+        {"left border", 0, 2.5, GridLineColour},
+        {"bottom border", 2.5, 8, GridLineColour},
+        {"right border", 10, 2.5, GridLineColour},
+        {"top border", 2.5, 0, GridLineColour},
     };
     for (const Row& r : rows)
         EXPECT_EQ(canvas.ColourAt(r.x, r.y).value_or(0), r.colour) << r.what;
@@ -119,7 +125,7 @@ TEST(GridBase, ColoursOfMarginFieldAndGridLines)
 // The axis digits, read back from the picture: each digit cell is compared
 // with the same digit printed alone at the same place on a blank picture.
 class AxisDigits : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         store = GridStore(120, 115, 10);
@@ -158,8 +164,9 @@ protected:
     {
         const std::vector<bool> expected = Expected(x, y, digit);
         EXPECT_EQ(Ink(canvas, x, y), expected) << what;
-        if (digit)
+        if (digit) {
             EXPECT_NE(std::count(expected.begin(), expected.end(), true), 0) << what;
+        }
     }
 
     Store store;
@@ -250,29 +257,31 @@ INSTANTIATE_TEST_SUITE_P(
     Slots, HeadSymbols,
     ::testing::Values(
         // Quarter, slot default: the quadrant right of and below the head.
-        SymbolRow{"Quarter", Arc(0, -1.5f * PiValue, -2 * PiValue, 0),
+        SymbolRow{"Quarter",
+                  Arc(0, -1.5f * PiValue, -2 * PiValue, 0),
                   {{12.5f, 10}, {10, 12.5f}, {15, 10}, {10, 15}},
                   {{7.5f, 10}, {10, 7.5f}, {5, 10}, {10, 5}}},
         // Turned 90° clockwise: now below and left of the head.
-        SymbolRow{"QuarterTurned90", Arc(0, -1.5f * PiValue, -2 * PiValue, 90),
+        SymbolRow{"QuarterTurned90",
+                  Arc(0, -1.5f * PiValue, -2 * PiValue, 90),
                   {{10, 12.5f}, {7.5f, 10}, {5, 10}},
                   {{12.5f, 10}, {10, 7.5f}, {15, 10}}},
         // Half: the lower half, its diameter across.
-        SymbolRow{"Half", Arc(1, -PiValue, -2 * PiValue, 0),
-                  {{7.5f, 10}, {12.5f, 10}, {10, 15}},
-                  {{10, 5}, {10, 12.5f}}},
+        SymbolRow{
+            "Half", Arc(1, -PiValue, -2 * PiValue, 0), {{7.5f, 10}, {12.5f, 10}, {10, 15}}, {{10, 5}, {10, 12.5f}}},
         // Full circle: whatever the rotation, no radius line.
-        SymbolRow{"Full", Arc(3, 0, 2 * PiValue, 45),
-                  {{15, 10}, {5, 10}, {10, 5}, {10, 15}},
-                  {{12.5f, 10}, {10, 12.5f}}},
+        SymbolRow{
+            "Full", Arc(3, 0, 2 * PiValue, 45), {{15, 10}, {5, 10}, {10, 5}, {10, 15}}, {{12.5f, 10}, {10, 12.5f}}},
         // No radius: nothing for the arc slots.
         SymbolRow{"ZeroRadius", Arc(2, -PiValue, -2 * PiValue, 0, 0), {}, {{10, 15}, {12.5f, 10}}},
         // Strip: near extents (-1, -2), far (3, 4), not turned: the box (9, 8)-(13, 14).
-        SymbolRow{"Strip", HeadShape{4, 0, -1, -2, 3, 4, 0},
+        SymbolRow{"Strip",
+                  HeadShape{4, 0, -1, -2, 3, 4, 0},
                   {{9, 11}, {13, 11}, {11, 8}, {11, 14}},
                   {{11, 11}, {8, 11}, {14, 11}}},
         // The same strip turned 90° clockwise: (dx, dy) becomes (-dy, dx): box (6, 9)-(12, 13).
-        SymbolRow{"StripTurned90", HeadShape{5, 90, -1, -2, 3, 4, 0},
+        SymbolRow{"StripTurned90",
+                  HeadShape{5, 90, -1, -2, 3, 4, 0},
                   {{6, 11}, {12, 11}, {9, 9}, {9, 13}},
                   {{13, 11}, {11, 8}, {9, 11}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -286,7 +295,7 @@ TEST(Heads, DrawnInBlueWithAGreenCentreDisc)
     store.Heads[1].Y = 5;
     store.Heads[1].Slot = 3;
     store.Heads[1].Radius = 6;
-    store.UnitLength = 2;  // so the radius is 3 divisions
+    store.UnitLength = 2; // so the radius is 3 divisions
     store.Heads[2].X = 15;
     store.Heads[2].Y = 15;
     store.Heads[2].Slot = 4;
@@ -303,8 +312,8 @@ TEST(Heads, DrawnInBlueWithAGreenCentreDisc)
     EXPECT_EQ(canvas.GetDrawStyle(), DrawStyle::Dotted);
     EXPECT_EQ(canvas.ColourAt(5, 5).value_or(0), HeadMarkerColour);
     EXPECT_EQ(canvas.ColourAt(5.3, 5).value_or(0), HeadMarkerColour);
-    EXPECT_EQ(canvas.ColourAt(8, 5).value_or(0), HeadSymbolColour);  // radius 6 / 2 = 3 divisions
+    EXPECT_EQ(canvas.ColourAt(8, 5).value_or(0), HeadSymbolColour); // radius 6 / 2 = 3 divisions
     EXPECT_EQ(canvas.ColourAt(15, 15).value_or(0), HeadMarkerColour);
-    EXPECT_EQ(canvas.ColourAt(14, 15.5).value_or(0), HeadSymbolColour);  // strip side at x = 15 - 2 / 2
+    EXPECT_EQ(canvas.ColourAt(14, 15.5).value_or(0), HeadSymbolColour); // strip side at x = 15 - 2 / 2
     EXPECT_EQ(canvas.ColourAt(5.5, 10.5).value_or(0), FieldColour);
 }

@@ -17,12 +17,11 @@ TEST(OutlinePixel, ScalesShiftsAndShrinksRoundingHalvesToEven)
         float shrink;
         int pixel;
     } rows[] = {
-        {0, 10, 3, 0, 30},         {5, 10, 3, 0, 80},
-        {0.25f, 10, 3, 0, 32},     // 32.5 → 32
-        {0.35f, 10, 3, 0, 34},     // 33.5 → 34
-        {5, 10, 3, 0.02f, 78},     // 80 − 1.6 = 78.4
-        {2, 10, 3, 0.01f, 50},     // 50 − 0.5 = 49.5 → 50
-        {3, 10, 3, 0.01f, 59},     // 60 − 0.6 = 59.4
+        {0, 10, 3, 0, 30},          {5, 10, 3, 0, 80}, {0.25f, 10, 3, 0, 32}, // 32.5 → 32
+        {0.35f, 10, 3, 0, 34},                                                // 33.5 → 34
+        {5, 10, 3, 0.02f, 78},                                                // 80 − 1.6 = 78.4
+        {2, 10, 3, 0.01f, 50},                                                // 50 − 0.5 = 49.5 → 50
+        {3, 10, 3, 0.01f, 59},                                                // 60 − 0.6 = 59.4
         {10, 7, 30.0f / 7, 0, 100},
     };
     for (const Row& r : rows)
@@ -45,7 +44,7 @@ TEST(OutlinePixel, ShrinkFactorsFollowTheGridSize)
     SetPolygonShrink(store);
     EXPECT_FLOAT_EQ(store.PolygonShrinkX, 0.01f);
     EXPECT_FLOAT_EQ(store.PolygonShrinkY, 0.02f);
-    EXPECT_EQ(OutlineVertexPixel(store, PointS{20, 10}), QPoint(228, 127));  // 230 − 2.3, 130 − 2.6
+    EXPECT_EQ(OutlineVertexPixel(store, PointS{20, 10}), QPoint(228, 127)); // 230 − 2.3, 130 − 2.6
     store.GridWidth = 0;
     SetPolygonShrink(store);
     EXPECT_EQ(store.PolygonShrinkX, 0);
@@ -62,7 +61,7 @@ TEST(Outlines, StylesDrawTheirBorderAndFill)
         {0, OutlineBlackColour, OutlineGreyColour},
         {1, OutlineGreyColour, OutlineGreyColour},
         {2, OutlineBlackColour, FieldColour},
-        {4, OutlineBlackColour, OutlineGreyColour},  // a tool above 2 draws like style 0
+        {4, OutlineBlackColour, OutlineGreyColour}, // a tool above 2 draws like style 0
     };
     for (const Row& r : rows) {
         Store store;

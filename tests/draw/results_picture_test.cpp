@@ -39,10 +39,10 @@ QRgb PointColour(const Canvas& canvas, int i, int j)
 TEST(Densogram, ShadesRunFromWhiteToPureBlue)
 {
     Store store = AnalysedStore();
-    store.AppRate(2, 2) = 200;  // the largest value
+    store.AppRate(2, 2) = 200; // the largest value
     store.AppRate(4, 2) = 0;
-    store.AppRate(6, 2) = -1;   // outside counts as 0
-    store.AppRate(8, 2) = 100;  // half: 255 − 127.5 → 128
+    store.AppRate(6, 2) = -1;  // outside counts as 0
+    store.AppRate(8, 2) = 100; // half: 255 − 127.5 → 128
     Canvas canvas;
     DrawResultsPicture(store, canvas);
 
@@ -97,21 +97,17 @@ TEST(ResultsPicture, GeometryMarginsOutlinesAndMarkers)
     EXPECT_EQ(canvas.FillColour(), FieldColour);
 
     const QRgb shade = PointColour(canvas, 1, 1);
-    EXPECT_EQ(shade, qRgb(0, 0, 255));  // every point at the maximum
+    EXPECT_EQ(shade, qRgb(0, 0, 255)); // every point at the maximum
     struct Row {
         const char* what;
         double x, y;
         QRgb colour;
     } rows[] = {
-        {"margin left", -0.2, 4, MarginColour},   // covers the squares reaching out of the field
-        {"margin top", 4, -0.2, MarginColour},
-        {"margin corner", -4.9, -4.9, MarginColour},
-        {"margin right", 12.1, 4, MarginColour},
-        {"margin bottom", 4, 8.1, MarginColour},
-        {"outline fill", 8, 3, OutlineGreyColour},
-        {"head marker", 2.1, 6.1, HeadMarkerColour},
-        {"no coverage circle", 6, 6, shade},
-        {"field", 4, 3, shade},
+        {"margin left", -0.2, 4, MarginColour}, // covers the squares reaching out of the field
+        {"margin top", 4, -0.2, MarginColour},     {"margin corner", -4.9, -4.9, MarginColour},
+        {"margin right", 12.1, 4, MarginColour},   {"margin bottom", 4, 8.1, MarginColour},
+        {"outline fill", 8, 3, OutlineGreyColour}, {"head marker", 2.1, 6.1, HeadMarkerColour},
+        {"no coverage circle", 6, 6, shade},       {"field", 4, 3, shade},
     };
     for (const Row& r : rows)
         EXPECT_EQ(canvas.ColourAt(r.x, r.y).value_or(0), r.colour) << r.what;
@@ -124,7 +120,7 @@ TEST(SavePng, WritesThePersistentImageAndReadsBackTheSame)
     store.AppRate(3, 3) = 400;
     Canvas canvas;
     DrawResultsPicture(store, canvas);
-    canvas.FilledBox(0, 0, 3, 3, qRgb(255, 0, 0));  // temporary: not part of the file
+    canvas.FilledBox(0, 0, 3, 3, qRgb(255, 0, 0)); // temporary: not part of the file
 
     const std::string path = dir.File("result.png");
     dir.Write("result.png", "old contents");
