@@ -1,15 +1,23 @@
 #include <QApplication>
 
-#include "dialogs/about_box.h"
-#include "platform/program_icon.h"
+#include "core/store.h"
+#include "layoutwin/grid_frm.h"
+#include "platform/qt_host.h"
 
-// A stand-in until the main window arrives: shows the About box.
+// The desktop program: one store, one host, one main window. Everything it
+// needs comes from its own directory (VELMORA.INI, VELMORA.HLP, ZIR); it takes
+// no command-line arguments.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(ProgramIcon());
-    AboutBox about;
-    about.ShowAsAbout();
-    QObject::connect(&about, &QDialog::finished, &app, &QApplication::quit);
+    QApplication::setApplicationName("Velmora");
+    QApplication::setStyle("Fusion");
+
+    Store store;
+    QtHost host;
+    Grid_Frm window(store, host);
+    QObject::connect(&window, &Grid_Frm::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.StartUp();
+    window.show();
     return app.exec();
 }

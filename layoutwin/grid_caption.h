@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+#include "core/store.h"
+
+// The grid-size caption shown at the top of the grid picture:
+// "&Grid Size: " width' " x " height', "1 Unit = " division length', the
+// width and height in the active length unit ("###0.0"), the division length "0.0".
+std::string GridSizeCaption(const Store& store);

@@ -1,0 +1,207 @@
+// The menus of the main window and the wiring of its commands.
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "core/store.h"
+#include "layoutwin/command_guard.h"
+#include "layoutwin/grid_frm.h"
+#include "platform/canvas_widget.h"
+#include "platform/help_context.h"
+
+namespace {
+
+QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption, int helpContext)
+{
+    QMenu* menu = bar->addMenu(QString::fromLatin1(caption));
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    SetHelpContext(menu, helpContext);
+    SetHelpContext(menu->menuAction(), helpContext);
+    return menu;
+}
+
+int ButtonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int ShiftCode(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+} // namespace
+
+QAction* Grid_Frm::AddAction(QMenu* menu, const char* name, const QString& caption, const char* shortcut)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    if (shortcut)
+        action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    // The program's own keys act while any of its controls has the focus.
+    action->setShortcutContext(Qt::WindowShortcut);
+    SetHelpContext(action, HelpContextOf(menu));
+    return action;
+}
+
+void Grid_Frm::AddSeparator(QMenu* menu, const char* name)
+{
+    menu->addSeparator()->setObjectName(name);
+}
+
+void Grid_Frm::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+
+    mnuFile_ = AddMenu(bar, "Mnu_File", "&File", 1100);
+    mnuNew_ = AddAction(mnuFile_, "Mnu_New", "&New");
+    mnuOpen_ = AddAction(mnuFile_, "Mnu_Open", "&Open...", "Ctrl+F12");
+    mnuSave_[0] = AddAction(mnuFile_, "Mnu_Save(0)", "&Save", "Shift+F12");
+    mnuSave_[1] = AddAction(mnuFile_, "Mnu_Save(1)", "Save &As...", "F12");
+    AddSeparator(mnuFile_, "Mnu_Modify(0)");
+    mnuModify_ = AddAction(mnuFile_, "Mnu_Modify(1)", "&Modify Grid File...");
+    AddSeparator(mnuFile_, "Mnu_Modify(3)");
+    mnuPrinterSet_ = AddAction(mnuFile_, "Mnu_Printer_Set", "&Printer Setup...");
+    mnuFonts_ = AddAction(mnuFile_, "Mnu_Fonts", "Printer &Font...");
+    AddSeparator(mnuFile_, "Mnu_Exit(0)");
+    mnuExit_ = AddAction(mnuFile_, "Mnu_Exit(1)", "E&xit", "Ctrl+F4");
+
+    mnuEdit_ = AddMenu(bar, "Mnu_Edit", "&Edit", 1101);
+    mnuUndo_ = AddAction(mnuEdit_, "Mnu_Undo", "&Backup", "Ctrl+Z");
+    AddSeparator(mnuEdit_, "Mnu_Data(0)");
+    mnuData_ = AddAction(mnuEdit_, "Mnu_Data(1)", "&Data Directory...", "Ctrl+I");
+    mnuHeads_ = AddAction(mnuEdit_, "Mnu_Heads", "&Change Heads...", "Ctrl+H");
+    mnuGridSize_ = AddAction(mnuEdit_, "Mnu_Grid_Size", "&Grid...", "Ctrl+G");
+    mnuRunTime_ = AddAction(mnuEdit_, "Mnu_Run_Time", "Run &Time...", "Ctrl+T");
+    mnuEditSpr_ = AddAction(mnuEdit_, "Mnu_Edit_Spr", "&Sprinklers...", "Ctrl+S");
+    SetHelpContext(mnuData_, 1200);
+    SetHelpContext(mnuEditSpr_, 1201);
+    SetHelpContext(mnuGridSize_, 1202);
+
+    mnuTool_ = AddMenu(bar, "Mnu_Tool", "&Tool", 1103);
+    static const char* const kToolCaptions[] = {
+        "&Bordered Polygon", "&Polygon", "&Non-Filled Polygon", "&Quarter",    "&Half",
+        "&Three Quarter",    "&Full",    "Half &Strip",         "Full Stri&p", "&Eraser",
+        "Po&inter"};
+    for (int k = 0; k < 11; ++k) {
+        const QByteArray name = QStringLiteral("Mnu_Spr(%1)").arg(k).toLatin1();
+        mnuSpr_[k] = AddAction(mnuTool_, name.constData(), QString::fromLatin1(kToolCaptions[k]));
+        SetHelpContext(mnuSpr_[k], k < 3 ? 1301 : 1303);
+    }
+
+    mnuFill_ = AddMenu(bar, "Mnu_Fill", "F&ill", 1104);
+    mnuAcross_ = AddAction(mnuFill_, "Mnu_Across", "&Across", "Ctrl+A");
+    mnuDown_ = AddAction(mnuFill_, "Mnu_Down", "&Down", "Ctrl+D");
+    mnuAandD_ = AddAction(mnuFill_, "Mnu_AandD", "A&cross and Down", "Ctrl+B");
+    AddSeparator(mnuFill_, "Mnu_Deg(0)");
+    mnuDeg_ = AddAction(mnuFill_, "Mnu_Deg(1)", "D&egree of Rotation...", "Ctrl+E");
+    SetHelpContext(mnuDeg_, 1100);
+    AddSeparator(mnuFill_, "Mnu_Rotate(0)");
+    mnuRotate_ = AddAction(mnuFill_, "Mnu_Rotate(1)", "Auto &Rotate", "Ctrl+O");
+    mnuRotate_->setCheckable(true);
+    mnuRotate_->setChecked(true);
+    mnuOutside_ = AddAction(mnuFill_, "Mnu_Outside", "&Outside Placement", "Ctrl+P");
+    mnuOutside_->setCheckable(true);
+
+    mnuUnits_ = AddMenu(bar, "Mnu_Units", "&Units", 1102);
+    mnuEnglish_ = AddAction(mnuUnits_, "Mnu_English", "&English");
+    mnuEnglish_->setCheckable(true);
+    mnuMetric_ = AddAction(mnuUnits_, "Mnu_Metric", "&Metric");
+    mnuMetric_->setCheckable(true);
+
+    mnuHlp_ = AddMenu(bar, "Mnu_Hlp", "&Help", 1105);
+    static const char* const kHelpCaptions[] = {"&Search", "&Contents", "&Keyboard", "C&ommands", "&Using Help"};
+    for (int k = 1; k <= 5; ++k) {
+        const QByteArray name = QStringLiteral("Mnu_Help(%1)").arg(k).toLatin1();
+        mnuHelp_[k] = AddAction(mnuHlp_, name.constData(), QString::fromLatin1(kHelpCaptions[k - 1]));
+    }
+    AddSeparator(mnuHlp_, "Mnu_Help(6)");
+    mnuAbout_ = AddAction(mnuHlp_, "Mnu_About", "&About...");
+
+    // The states at start-up.
+    mnuTool_->menuAction()->setVisible(false);
+    mnuFill_->menuAction()->setVisible(false);
+    for (QAction* action :
+         {mnuSave_[0], mnuSave_[1], mnuUndo_, mnuHeads_, mnuGridSize_, mnuRunTime_, mnuAcross_, mnuDown_, mnuAandD_})
+        action->setEnabled(false);
+}
+
+void Grid_Frm::ConnectCommands()
+{
+    auto guarded = [this](auto command) { return [this, command] { RunGuarded(host_, command); }; };
+
+    connect(mnuNew_, &QAction::triggered, this, guarded([this] { NewLayout(); }));
+    connect(cmdNew_, &QPushButton::clicked, this, guarded([this] { NewLayout(); }));
+    connect(mnuSave_[0], &QAction::triggered, this, guarded([this] { SaveLayout(0); }));
+    connect(mnuSave_[1], &QAction::triggered, this, guarded([this] { SaveLayout(1); }));
+    connect(mnuPrinterSet_, &QAction::triggered, this, guarded([this] { PrinterSetupCommand(); }));
+    connect(mnuFonts_, &QAction::triggered, this, guarded([this] { PrinterFontCommand(); }));
+    connect(mnuExit_, &QAction::triggered, this, [this] { close(); });
+
+    connect(mnuUndo_, &QAction::triggered, this, guarded([this] {
+                // Backup in area mode takes back the last outline point or polygon.
+                if (!store_.HeadsMode) {
+                    float x = 0, y = 0;
+                    PlaceAt(2, 0, x, y);
+                }
+            }));
+    for (int k = 0; k < 11; ++k)
+        connect(mnuSpr_[k], &QAction::triggered, this, guarded([this, k] { MenuToolClick(k); }));
+    connect(mnuRotate_, &QAction::triggered, this, [this] {
+        store_.AutoRotate = !store_.AutoRotate;
+        store_.Marks.AutoRotate = store_.AutoRotate;
+        mnuRotate_->setChecked(store_.AutoRotate);
+    });
+    connect(mnuOutside_, &QAction::triggered, this, [this] {
+        store_.OutsidePlacement = !store_.OutsidePlacement;
+        store_.Marks.Outside = store_.OutsidePlacement;
+        mnuOutside_->setChecked(store_.OutsidePlacement);
+    });
+    connect(mnuEnglish_, &QAction::triggered, this, guarded([this] { UseEnglishUnits(); }));
+    connect(mnuMetric_, &QAction::triggered, this, guarded([this] { UseMetricUnits(); }));
+    for (int k = 1; k <= 5; ++k)
+        connect(mnuHelp_[k], &QAction::triggered, this, guarded([this, k] { HelpCommand(k); }));
+    connect(mnuAbout_, &QAction::triggered, this, guarded([this] { AboutCommand(); }));
+
+    connect(cmdClear_, &QPushButton::clicked, this, guarded([this] { ClearCommand(); }));
+    connect(cmdClose_, &QPushButton::clicked, this, [this] {
+        // As "E&xit" the button closes the window; "&Done" starts the analysis.
+        if (cmdClose_->text() == "E&xit")
+            close();
+    });
+    connect(cmdAnchor_, &QPushButton::clicked, this, guarded([this] { AnchorCommand(); }));
+
+    connect(gridDrawing_, &CanvasWidget::mousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y) {
+                RunGuarded(host_, [&] {
+                    float fx = static_cast<float>(x);
+                    float fy = static_cast<float>(y);
+                    PlaceAt(ButtonCode(button), ShiftCode(modifiers), fx, fy);
+                });
+            });
+    connect(gridDrawing_, &CanvasWidget::mouseMoved, this,
+            [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
+                RunGuarded(host_, [&] { GridMouseMove(static_cast<float>(x), static_cast<float>(y)); });
+            });
+    connect(gridDrawing_, &CanvasWidget::keyDown, this,
+            [this](int key, Qt::KeyboardModifiers) { RunGuarded(host_, [&] { GridKeyDown(key); }); });
+
+    connect(hScroll_, &QScrollBar::valueChanged, this, guarded([this] { HScrollChanged(); }));
+    connect(vScroll_, &QScrollBar::valueChanged, this, guarded([this] { VScrollChanged(); }));
+}

@@ -1,0 +1,161 @@
+// The grid view of the main window: the picture's size, its place in the
+// window, the scroll bars and the corner squares beside them.
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFrame>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "core/host.h"
+#include "core/numtext.h"
+#include "core/store.h"
+#include "layoutwin/grid_caption.h"
+#include "layoutwin/grid_drawing.h"
+#include "layoutwin/grid_frm.h"
+#include "platform/canvas_widget.h"
+#include "platform/qt_text.h"
+
+namespace {
+
+const QColor kWindowBack(0x40, 0x40, 0x40);
+
+// A bar's limit as the scroll bar holds it: a whole number, halves to even.
+int BarValue(double value)
+{
+    const double rounded = RoundHalfEven(value);
+    return static_cast<int>(std::clamp(rounded, -32768.0, 32767.0));
+}
+
+} // namespace
+
+void Grid_Frm::SizeGridPicture()
+{
+    BusyGuard busy(host_);
+    picGrid_->hide();
+    ::SizeGridPicture(store_, canvas_);
+    picGrid_->setFixedSize(GridPictureSize(store_));
+    const int minimum = BarValue(-(store_.MarginCells + 1));
+    vScroll_->setMinimum(minimum);
+    if (vScroll_->maximum() < minimum)
+        vScroll_->setMaximum(minimum);
+}
+
+// The background behind the picture turns dark with the first grid drawn.
+void Grid_Frm::RedrawGridBase()
+{
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, kWindowBack);
+    client_->setPalette(palette);
+    // A redraw of the persistent image repaints the picture, which wipes the temporary layer.
+    canvas_.Clear();
+    DrawGridBase(store_, canvas_);
+}
+
+void Grid_Frm::ArrangeView()
+{
+    const int width = client_->width();
+    const int height = client_->height();
+    const int toolBar = picToolBar_->height();
+    const int p = store_.CellPixels;
+    const float m = store_.MarginCells;
+    const int bar = hScroll_->height();
+    const int gray = picGray_[0]->width();
+
+    // A size the window cannot take (the window made very small) is skipped.
+    const int hWidth = width - vScroll_->width() - gray;
+    if (hWidth >= 0)
+        hScroll_->resize(hWidth, hScroll_->height());
+    const int vHeight = height - bar - toolBar - picGray_[0]->height();
+    if (vHeight >= 0)
+        vScroll_->resize(vScroll_->width(), vHeight);
+
+    hScroll_->move(gray, height - bar);
+    vScroll_->move(width - vScroll_->width(), toolBar + picGray_[0]->height());
+    picGray_[0]->move(vScroll_->x(), hScroll_->y());
+    picGray_[1]->move(vScroll_->x(), toolBar);
+    picGray_[2]->move(0, hScroll_->y());
+
+    // A maximum below the minimum only happens while the picture fits, when the bar is hidden.
+    hScroll_->setMaximum(
+        std::max(hScroll_->minimum(), BarValue(store_.GridWidth + 2 * m - static_cast<float>(width) / p + 2)));
+    vScroll_->setMaximum(
+        std::max(vScroll_->minimum(), BarValue(store_.GridHeight + 2 * m - static_cast<float>(height) / p + 2)));
+
+    const bool hVisible = picGrid_->width() >= width - p;
+    const bool vVisible = picGrid_->height() >= height - toolBar - p;
+    hScroll_->setVisible(hVisible);
+    vScroll_->setVisible(vVisible);
+
+    for (QWidget* box : picGray_)
+        box->hide();
+    if (vVisible) {
+        picGray_[0]->show();
+        picGray_[1]->show();
+    }
+    if (hVisible) {
+        picGray_[0]->show();
+        picGray_[2]->show();
+    }
+    for (QWidget* widget : {static_cast<QWidget*>(hScroll_), static_cast<QWidget*>(vScroll_), picGray_[0], picGray_[1],
+                            picGray_[2], picToolBar_})
+        widget->raise();
+
+    if (!hVisible)
+        hScroll_->setValue(hScroll_->minimum());
+    if (!vVisible)
+        vScroll_->setValue(vScroll_->minimum());
+    HScrollChanged();
+    VScrollChanged();
+}
+
+void Grid_Frm::HScrollChanged()
+{
+    canvas_.Clear();
+    state_.GridLeft = -static_cast<float>(hScroll_->value()) * store_.CellPixels;
+    picGrid_->move(static_cast<int>(state_.GridLeft), static_cast<int>(state_.GridTop));
+    if (!picGrid_->isHidden())
+        picGrid_->setFocus();
+    DrawSCRectangle();
+}
+
+void Grid_Frm::VScrollChanged()
+{
+    canvas_.Clear();
+    state_.GridTop = -static_cast<float>(vScroll_->value()) * store_.CellPixels;
+    picGrid_->move(static_cast<int>(state_.GridLeft), static_cast<int>(state_.GridTop));
+    if (!picGrid_->isHidden())
+        picGrid_->setFocus();
+    DrawSCRectangle();
+}
+
+void Grid_Frm::ScrollBarsToMinimum()
+{
+    hScroll_->setValue(hScroll_->minimum());
+    vScroll_->setValue(vScroll_->minimum());
+}
+
+// The worst SC window, on the temporary layer, while the results view offers Sched. Coeff.
+void Grid_Frm::DrawSCRectangle()
+{
+    if (cmdSC_->isHidden() || store_.SCWindowWidth == 0)
+        return;
+    const bool persistent = canvas_.Persistent();
+    canvas_.SetPersistent(false);
+    canvas_.SetLineWidth(2);
+    canvas_.SetDrawStyle(DrawStyle::Solid);
+    canvas_.SetFillStyle(FillStyle::Transparent);
+    canvas_.Box(store_.SCWindowLeft, store_.SCWindowTop, store_.SCWindowLeft + store_.SCWindowWidth,
+                store_.SCWindowTop + store_.SCWindowHeight, SCRectangleColour);
+    canvas_.SetLineWidth(1);
+    canvas_.SetPersistent(persistent);
+}
+
+void Grid_Frm::SetGridCaption()
+{
+    lblGrid_->setText(FromLegacyText(GridSizeCaption(store_)));
+    lblGrid_->adjustSize();
+}

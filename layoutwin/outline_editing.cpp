@@ -1,0 +1,173 @@
+#include "layoutwin/outline_editing.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "core/host.h"
+#include "core/numtext.h"
+#include "layoutwin/grid_drawing.h"
+#include "layoutwin/outline_drawing.h"
+
+namespace {
+
+// The vertices of the outline being drawn: its points from the one that
+// started it (continuation flag 0) to the last. Derived from OutlinePoints so
+// that the closing test always compares with what is stored and drawn.
+std::vector<PointS> OpenOutlineVertices(const Store& store)
+{
+    std::vector<PointS> vertices;
+    const int count = static_cast<int>(store.OutlineCount);
+    if (count <= 0 || static_cast<std::size_t>(count) >= store.OutlinePoints.size())
+        return vertices;
+    int first = count;
+    while (first > 1 && store.OutlinePoints[static_cast<std::size_t>(first)].Continued)
+        --first;
+    for (int k = first; k <= count; ++k) {
+        const OutlinePoint& p = store.OutlinePoints[static_cast<std::size_t>(k)];
+        vertices.push_back(PointS{p.X, p.Y});
+    }
+    return vertices;
+}
+
+// Back to what the mouse-move previews draw with: the temporary layer,
+// dotted, 1 pixel wide.
+void TemporaryDrawing(Canvas& canvas)
+{
+    canvas.SetPersistent(false);
+    canvas.SetDrawStyle(DrawStyle::Dotted);
+    canvas.SetLineWidth(1);
+}
+
+void ClosePolygon(Store& store, Canvas& canvas, const std::vector<PointS>& vertices)
+{
+    // The closing vertex repeats an earlier one and is not drawn.
+    const int v = static_cast<int>(vertices.size()) - 1;
+    const int style = store.CurrentTool;
+    const std::int16_t polygons = ToInt16(store.PolygonCount + 1.0);
+    canvas.SetPersistent(true);
+    DrawOutlinePolygon(store, canvas, vertices.data(), v, style);
+    canvas.SetFillColour(qRgb(255, 255, 255));
+
+    store.OutlineOpen = false;
+    // The header goes into the spare element; a new spare ends the list.
+    if (store.PolygonList.empty())
+        store.PolygonList.push_back(PointS{});
+    store.PolygonList.back() = PointS{static_cast<float>(v), static_cast<float>(style)};
+    store.PolygonList.insert(store.PolygonList.end(), vertices.begin(), vertices.end());
+    store.PolygonList.push_back(PointS{});
+    store.PolygonCount = polygons;
+    store.OutlineCount = 0;
+    store.OutlinePoints.resize(1);
+    store.CurrentPolygon.clear();
+}
+
+// Removes the last polygon: the list is cut at its header, which becomes the spare element.
+void RemoveLastPolygon(Store& store)
+{
+    const int remaining = store.PolygonCount - 1;
+    std::size_t index = 0;
+    for (int n = 0; n < remaining && index < store.PolygonList.size(); ++n) {
+        const double m = RoundHalfEven(store.PolygonList[index].X);
+        index += static_cast<std::size_t>(m > 0 ? m : 0) + 2;
+    }
+    if (index >= store.PolygonList.size())
+        index = store.PolygonList.size() - 1; // a damaged list keeps its end
+    store.PolygonList.resize(index + 1);
+    store.PolygonList.back() = PointS{};
+    store.PolygonCount = static_cast<std::int16_t>(remaining);
+}
+
+} // namespace
+
+OutlineStep AddOutlinePoint(Store& store, Canvas& canvas, float x, float y)
+{
+    std::vector<PointS> vertices = store.OutlineOpen ? OpenOutlineVertices(store) : std::vector<PointS>{};
+    if (store.OutlineOpen && vertices.empty())
+        store.OutlineOpen = false; // an open flag without points starts afresh
+
+    const std::int16_t count = ToInt16(store.OutlineCount + 1.0);
+    store.OutlinePoints.resize(static_cast<std::size_t>(count) + 1);
+    store.OutlinePoints[static_cast<std::size_t>(count)] = OutlinePoint{x, y, store.OutlineOpen};
+    store.OutlineCount = count;
+
+    if (!store.OutlineOpen) {
+        store.OutlineOpen = true;
+        store.CurrentPolygon = {PointS{x, y}};
+        return OutlineStep::Started;
+    }
+
+    const PointS previous = vertices.back();
+    const PointS point{x, y};
+    vertices.push_back(point);
+    store.CurrentPolygon = vertices;
+
+    // Drawing into the persistent image repaints the picture: the rubber line goes.
+    canvas.Clear();
+    ApplyGridScale(store, canvas);
+    canvas.SetPersistent(true);
+    canvas.SetDrawStyle(DrawStyle::Solid);
+    canvas.SetLineWidth(OutlineBorderWidth);
+    canvas.SetColour(store.CurrentTool == 1 ? OutlineGreyColour : OutlineBlackColour);
+    canvas.Line(previous.X, previous.Y, x, y);
+
+    // Any earlier vertex closes the outline, the one just before included.
+    bool closes = false;
+    for (std::size_t k = 0; k + 1 < vertices.size(); ++k)
+        if (vertices[k] == point) {
+            closes = true;
+            break;
+        }
+    if (closes)
+        ClosePolygon(store, canvas, vertices);
+    TemporaryDrawing(canvas);
+    return closes ? OutlineStep::Closed : OutlineStep::Added;
+}
+
+void TakeBackOutline(Store& store, Canvas& canvas, Host& host)
+{
+    {
+        BusyGuard busy(host);
+        canvas.Clear();
+        DrawGridBase(store, canvas);
+        if (store.PolygonCount > 0 && store.OutlineCount == 0)
+            RemoveLastPolygon(store);
+        if (store.OutlineCount > 0) {
+            const std::size_t last = static_cast<std::size_t>(store.OutlineCount);
+            if (last < store.OutlinePoints.size() && !store.OutlinePoints[last].Continued)
+                store.OutlineOpen = false;
+            store.OutlineCount = static_cast<std::int16_t>(store.OutlineCount - 1);
+            store.OutlinePoints.resize(static_cast<std::size_t>(store.OutlineCount) + 1);
+        }
+        DrawOutlines(store, canvas);
+        store.CurrentPolygon = OpenOutlineVertices(store);
+    }
+    TemporaryDrawing(canvas);
+}
+
+bool HasOutlineWork(const Store& store)
+{
+    return store.OutlineCount > 0 || store.PolygonCount > 0;
+}
+
+void DrawRubberLine(const Store& store, Canvas& canvas, float x, float y)
+{
+    if (!store.OutlineOpen || store.CurrentTool > 2 || store.OutlineCount <= 0 ||
+        static_cast<std::size_t>(store.OutlineCount) >= store.OutlinePoints.size())
+        return;
+    const OutlinePoint& last = store.OutlinePoints[static_cast<std::size_t>(store.OutlineCount)];
+    canvas.Clear();
+    canvas.SetPersistent(false);
+    canvas.SetDrawStyle(DrawStyle::Dotted);
+    canvas.SetLineWidth(1);
+    canvas.Line(last.X, last.Y, x, y);
+}
+
+void ClearOutlines(Store& store)
+{
+    store.OutlineCount = 0;
+    store.OutlinePoints.assign(1, OutlinePoint{});
+    store.OutlineOpen = false;
+    store.CurrentPolygon.clear();
+    store.PolygonCount = 0;
+    store.PolygonList.assign(1, PointS{});
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/store.h"
+#include "platform/canvas.h"
+
+class Host;
+
+// Editing the area outlines: adding points (mouse, "&Anchor", Insert),
+// closing an outline on an earlier vertex into a polygon, and taking back the
+// last point or polygon (right button, Delete, Backup). The window snaps and
+// clamps the position first (layoutwin/placement.h) and wires the events.
+
+// What adding a point did.
+enum class OutlineStep {
+    Started, // the first point of a new outline; nothing drawn
+    Added,   // a segment to the new point, drawn permanently
+    Closed,  // the point repeated an earlier vertex: the outline became a polygon
+};
+
+// Adds the point (x, y) to the open outline, or starts one. The segment from
+// the previous point is drawn permanently, solid and 2 pixels wide, grey for
+// tool 1 and black otherwise. When (x, y) equals an earlier vertex of the
+// open outline exactly, the polygon through the vertices before the new point
+// is drawn permanently in the style of the current tool and appended to
+// PolygonList (header (v, style), the vertices, the closing vertex, a new
+// spare element). Drawing returns to the temporary layer, dotted, 1 pixel.
+// The canvas shows the grid picture; the grid scale is applied here.
+OutlineStep AddOutlinePoint(Store& store, Canvas& canvas, float x, float y);
+
+// Takes back the last outline point, or the last polygon when no outline
+// point is left, and redraws the grid base and the outlines. Nothing to take
+// back changes nothing but the redraw. Drawing returns to the temporary layer.
+void TakeBackOutline(Store& store, Canvas& canvas, Host& host);
+
+// Outline points or polygons exist: Backup has something to take back.
+bool HasOutlineWork(const Store& store);
+
+// The rubber line of the open outline: the temporary layer is cleared and a
+// dotted line drawn from the last outline point to (x, y). Nothing is drawn
+// while no outline is open or the current tool is not an area tool.
+void DrawRubberLine(const Store& store, Canvas& canvas, float x, float y);
+
+// Empties the outlines: no points, no open outline, no polygons (the polygon
+// list is the single spare element).
+void ClearOutlines(Store& store);

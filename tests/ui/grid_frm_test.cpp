@@ -1,0 +1,593 @@
+#include "layoutwin/grid_frm.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/scripted_host.h"
+#include "core/store.h"
+#include "datafiles/layout_file.h"
+#include "platform/canvas_widget.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A settings file whose data directory is `dataDir`, the lists empty.
+std::string SettingsText(const std::string& dataDir, bool autoRotate)
+{
+    std::string text =
+        "[Velmora settings]\r\n0\r\n\"" + dataDir.substr(0, 2) + "\"\r\n\"" + dataDir + "\"\r\nArial\r\n10\r\n0\r\n";
+    for (int k = 0; k < 6; ++k)
+        text += "0,-1\r\n";
+    text += std::string("0,") + (autoRotate ? "-1" : "0") + ",15\r\n";
+    return text;
+}
+
+// The program directory with its settings, a data directory, and the main
+// window started on them with a scripted host.
+class Harness {
+  public:
+    explicit Harness(bool withSettings = true, bool autoRotate = true)
+    {
+        dataDir = program.File("data");
+        fs::create_directory(dataDir);
+        if (withSettings)
+            program.Write("VELMORA.INI", SettingsText(dataDir, autoRotate));
+        window = std::make_unique<Grid_Frm>(store, host, QString::fromStdString(program.Path()));
+        window->StartUp();
+        // A window of known size: the tests do not depend on the screen.
+        window->setWindowState(Qt::WindowNoState);
+        window->show();
+        window->resize(800, 560);
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <class T> T* Find(const char* name) const
+    {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QWidget* Widget(const QString& name) const { return Find<QWidget>(name.toLatin1().constData()); }
+    QAction* Action(const QString& name) const { return Find<QAction>(name.toLatin1().constData()); }
+    // The picture box, and the drawing area inside its border that takes the mouse.
+    QWidget* Picture() const { return Find<QWidget>("Pic_Grid"); }
+    CanvasWidget* Grid() const { return Find<CanvasWidget>("Pic_Grid_Drawing"); }
+
+    // New with the grid-size dialog answered: width, height, point size.
+    void NewGrid(const QString& width, const QString& height, const QString& points = " 10")
+    {
+        QTimer::singleShot(0, [=] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            ASSERT_EQ(modal->objectName(), "Grid_Size");
+            modal->findChild<QLineEdit*>("Txt_Grid(0)")->setText(width);
+            modal->findChild<QLineEdit*>("Txt_Grid(1)")->setText(height);
+            modal->findChild<QComboBox*>("Cmb_Point")->setEditText(points);
+            modal->findChild<QPushButton*>("Cmd_OK")->click();
+        });
+        Find<QPushButton>("Cmd_New")->click();
+        // The main window is active again once the dialog has gone.
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // A press on the grid picture at the grid position (x, y).
+    void Press(double x, double y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(Grid(), button, {}, window->GridCanvas().ToDevice(x, y));
+    }
+
+    TempDir program;
+    std::string dataDir;
+    Store store;
+    ScriptedHost host;
+    std::unique_ptr<Grid_Frm> window;
+};
+
+QStringList Indexed(const char* name, int from, int to)
+{
+    QStringList names;
+    for (int i = from; i <= to; ++i)
+        names << QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+    return names;
+}
+
+// ---- The four window modes -------------------------------------------------------
+
+struct ModeRow {
+    std::string name;
+    std::function<void(Harness&)> enter;
+    QStringList shown, hidden;           // controls
+    QStringList menusShown, menusHidden; // menus and menu items (visible)
+    QStringList enabled, disabled;       // menu items
+    std::vector<std::pair<QString, QString>> captions;
+    std::vector<std::pair<QString, int>> lefts; // tool bar buttons' left edges
+};
+
+TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
+{
+    const std::vector<ModeRow> rows = {
+        {"StartScreen",
+         [](Harness&) {},
+         {"Img_ZIR", "Img_Lyt", "Cmd_New"},
+         {"Pic_ToolBar", "Pic_Grid", "HScroll1", "VScroll1", "Frm_Sprs", "Pic_Gray(0)"},
+         {"Mnu_File", "Mnu_Edit", "Mnu_Units", "Mnu_Hlp"},
+         {"Mnu_Tool", "Mnu_Fill"},
+         {"Mnu_New", "Mnu_Open", "Mnu_Data(1)", "Mnu_Edit_Spr"},
+         {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_Undo", "Mnu_Heads", "Mnu_Grid_Size", "Mnu_Run_Time", "Mnu_Across"},
+         {},
+         {}},
+        {"AreaDrawing",
+         [](Harness& h) { h.NewGrid("40", "30"); },
+         QStringList{"Pic_ToolBar", "Cmd_Spr", "Cmd_Clear", "Pic_XY", "Cmd_Anchor", "Lbl_Xy(4)", "Pic_Grid",
+                     "Lbl_Grid"} +
+             Indexed("Img_Tools", 0, 2),
+         {"Img_ZIR", "Img_Lyt", "Cmd_New", "Cmd_Close", "Cmd_Copy", "Cmd_SC", "Lbl_Xy(1)", "Frm_Sprs"},
+         QStringList{"Mnu_File", "Mnu_Edit", "Mnu_Tool", "Mnu_Hlp"} + Indexed("Mnu_Spr", 0, 2),
+         QStringList{"Mnu_Units", "Mnu_Fill"} + Indexed("Mnu_Spr", 3, 10),
+         {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_Grid_Size", "Mnu_Run_Time"},
+         {"Mnu_Heads", "Mnu_Undo"},
+         {{"Cmd_Clear", "C&lear"}, {"Cmd_Anchor", "&Anchor"}, {"Cmd_Spr", "Dra&w Sprinklers"}},
+         {{"Cmd_Clear", 193}}},
+        {"HeadsMode",
+         [](Harness& h) {
+             h.NewGrid("40", "30");
+             h.store.HeadsMode = true;
+             h.window->ShowHeadsModeTools();
+         },
+         QStringList{"Cmd_Clear", "Cmd_Close", "Pic_XY", "Pic_Grid"} + Indexed("Img_Tools", 0, 7),
+         {"Cmd_Spr", "Cmd_Copy", "Cmd_SC"},
+         QStringList{"Mnu_Tool", "Mnu_Fill", "Mnu_Edit"} + Indexed("Mnu_Spr", 3, 10),
+         QStringList{"Mnu_Units"} + Indexed("Mnu_Spr", 0, 2),
+         {"Mnu_Heads", "Mnu_Save(0)"},
+         {},
+         {{"Cmd_Close", "&Done"}, {"Cmd_Anchor", "&Place"}, {"Cmd_Clear", "C&lear"}},
+         {{"Cmd_Clear", 192}, {"Cmd_Close", 233}}},
+        {"ResultsView",
+         [](Harness& h) {
+             h.NewGrid("40", "30");
+             h.store.HeadsMode = true;
+             h.window->ShowHeadsModeTools();
+             h.store.ResultsMode = true;
+             h.window->ShowResultsViewTools();
+         },
+         {"Cmd_Close", "Cmd_Clear", "Cmd_Copy", "Cmd_SC"},
+         QStringList{"Pic_XY", "Lbl_Grid", "HScroll1", "VScroll1", "Cmd_Spr"} + Indexed("Img_Tools", 0, 7) +
+             Indexed("Pic_Gray", 0, 2),
+         {"Mnu_File", "Mnu_Hlp"},
+         {"Mnu_Tool", "Mnu_Edit", "Mnu_Fill", "Mnu_Units"},
+         {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_New"},
+         {},
+         {{"Cmd_Close", "E&xit"}, {"Cmd_Clear", "&Print"}},
+         {{"Cmd_Close", 0}, {"Cmd_Clear", 41}, {"Cmd_Copy", 82}, {"Cmd_SC", 123}}},
+    };
+
+    for (const ModeRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Harness h;
+        row.enter(h);
+        for (const QString& name : row.shown)
+            EXPECT_TRUE(h.Widget(name)->isVisible()) << name.toStdString() << " shown";
+        for (const QString& name : row.hidden)
+            EXPECT_FALSE(h.Widget(name)->isVisible()) << name.toStdString() << " hidden";
+        for (const QString& name : row.menusShown)
+            EXPECT_TRUE(h.Action(name)->isVisible()) << name.toStdString() << " menu shown";
+        for (const QString& name : row.menusHidden)
+            EXPECT_FALSE(h.Action(name)->isVisible()) << name.toStdString() << " menu hidden";
+        for (const QString& name : row.enabled)
+            EXPECT_TRUE(h.Action(name)->isEnabled()) << name.toStdString() << " enabled";
+        for (const QString& name : row.disabled)
+            EXPECT_FALSE(h.Action(name)->isEnabled()) << name.toStdString() << " disabled";
+        for (const auto& [name, caption] : row.captions)
+            EXPECT_EQ(h.Find<QPushButton>(name.toLatin1().constData())->text(), caption) << name.toStdString();
+        for (const auto& [name, left] : row.lefts)
+            EXPECT_EQ(h.Widget(name)->x(), left) << name.toStdString();
+    }
+}
+
+TEST(MainWindow, MenusCarryTheirShortcutsAndMarks)
+{
+    Harness h;
+    const std::pair<const char*, const char*> shortcuts[] = {
+        {"Mnu_Open", "Ctrl+F12"},   {"Mnu_Save(0)", "Shift+F12"}, {"Mnu_Save(1)", "F12"},
+        {"Mnu_Exit(1)", "Ctrl+F4"}, {"Mnu_Undo", "Ctrl+Z"},       {"Mnu_Data(1)", "Ctrl+I"},
+        {"Mnu_Heads", "Ctrl+H"},    {"Mnu_Grid_Size", "Ctrl+G"},  {"Mnu_Run_Time", "Ctrl+T"},
+        {"Mnu_Edit_Spr", "Ctrl+S"}, {"Mnu_Across", "Ctrl+A"},     {"Mnu_Down", "Ctrl+D"},
+        {"Mnu_AandD", "Ctrl+B"},    {"Mnu_Deg(1)", "Ctrl+E"},     {"Mnu_Rotate(1)", "Ctrl+O"},
+        {"Mnu_Outside", "Ctrl+P"},
+    };
+    for (const auto& [name, keys] : shortcuts)
+        EXPECT_EQ(h.Action(name)->shortcut(), QKeySequence(keys)) << name;
+    EXPECT_TRUE(h.Action("Mnu_English")->isChecked());
+    EXPECT_FALSE(h.Action("Mnu_Metric")->isChecked());
+    EXPECT_FALSE(h.Action("Mnu_Outside")->isChecked());
+
+    // Auto Rotate toggles and its mark follows.
+    ASSERT_TRUE(h.Action("Mnu_Rotate(1)")->isChecked());
+    h.Action("Mnu_Rotate(1)")->trigger();
+    EXPECT_FALSE(h.store.AutoRotate);
+    EXPECT_FALSE(h.Action("Mnu_Rotate(1)")->isChecked());
+
+    // The units switch loads the other table and moves the mark.
+    h.Action("Mnu_Metric")->trigger();
+    EXPECT_TRUE(h.store.MetricMode);
+    EXPECT_EQ(h.store.Units.RateScale, 10);
+    EXPECT_TRUE(h.Action("Mnu_Metric")->isChecked());
+    EXPECT_FALSE(h.Action("Mnu_English")->isChecked());
+}
+
+// ---- Start-up -----------------------------------------------------------------------
+
+TEST(MainWindow, StartUpReadsTheSettingsOrGoesOnWithoutThem)
+{
+    struct Row {
+        const char* name;
+        bool withSettings;
+        bool autoRotate;
+        std::vector<std::string> messages;
+    };
+    const Row rows[] = {
+        {"WithoutSettingsFile", false, true, {"File not Found"}},
+        {"AutoRotateStoredOff", true, false, {}},
+        {"AutoRotateStoredOn", true, true, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Harness h(row.withSettings, row.autoRotate);
+        std::vector<std::string> messages;
+        for (const auto& m : h.host.messages)
+            messages.push_back(m.text);
+        EXPECT_EQ(messages, row.messages);
+        EXPECT_EQ(h.store.AutoRotate, row.autoRotate);
+        EXPECT_EQ(h.Action("Mnu_Rotate(1)")->isChecked(), row.autoRotate);
+        EXPECT_EQ(h.store.CellPixels, 10);
+        EXPECT_EQ(h.store.SnapStep, 1.0f);
+        EXPECT_EQ(h.store.Slots[1].StartAngle, -PiValue);
+        EXPECT_EQ(h.host.busyDepth, 0);
+        // The start screen is centred across the window.
+        const int width = h.window->centralWidget()->width();
+        for (const char* name : {"Img_ZIR", "Img_Lyt", "Cmd_New"}) {
+            QWidget* w = h.Widget(name);
+            EXPECT_LE(std::abs(w->x() + w->width() / 2 - width / 2), 1) << name;
+        }
+    }
+}
+
+// ---- The grid view -----------------------------------------------------------------
+
+TEST(MainWindow, NewShowsTheGridWithItsScrollBars)
+{
+    Harness h;
+    h.NewGrid("40", "30");
+    // (40 + 2 × 3) × 10 by (30 + 2 × 3) × 10 pixels.
+    EXPECT_EQ(h.Picture()->size(), QSize(460, 360));
+    EXPECT_EQ(h.Grid()->size(), QSize(458, 358)); // inside the picture's border
+    EXPECT_EQ(h.Find<QLabel>("Lbl_Grid")->text(), "&Grid Size: 40.0' x 30.0', 1 Unit = 1.0'");
+    EXPECT_EQ(h.window->windowTitle(), "Velmora for Windows");
+    EXPECT_FALSE(h.store.LayoutSaved);
+
+    auto* hBar = h.Find<QScrollBar>("HScroll1");
+    auto* vBar = h.Find<QScrollBar>("VScroll1");
+    EXPECT_EQ(hBar->minimum(), -1);
+    EXPECT_EQ(vBar->minimum(), -4);
+
+    // A window smaller than the picture: both bars, all three corner squares,
+    // and the picture one division from the left, clear of the tool bar.
+    h.window->resize(400, 300);
+    QApplication::processEvents();
+    const int w = h.window->centralWidget()->width();
+    const int ht = h.window->centralWidget()->height();
+    EXPECT_TRUE(hBar->isVisible());
+    EXPECT_TRUE(vBar->isVisible());
+    for (const QString& box : Indexed("Pic_Gray", 0, 2))
+        EXPECT_TRUE(h.Widget(box)->isVisible()) << box.toStdString();
+    EXPECT_EQ(hBar->maximum(), static_cast<int>(std::nearbyint(48 - w / 10.0)));
+    EXPECT_EQ(vBar->maximum(), static_cast<int>(std::nearbyint(36 - ht / 10.0 + 2)));
+    EXPECT_EQ(h.Picture()->pos(), QPoint(10, 40));
+    EXPECT_EQ(h.Widget("Pic_Gray(0)")->pos(), QPoint(w - 17, ht - 17));
+
+    // Scrolling moves the picture by whole divisions and wipes the temporary layer.
+    h.Press(2, 2);
+    QTest::mouseMove(h.Grid(), h.window->GridCanvas().ToDevice(5, 5));
+    ASSERT_FALSE(h.window->GridCanvas().Overlay().isNull());
+    hBar->setValue(5);
+    vBar->setValue(2);
+    EXPECT_EQ(h.Picture()->pos(), QPoint(-50, -20));
+    const QImage overlay = h.window->GridCanvas().Overlay();
+    bool empty = true;
+    for (int y = 0; y < overlay.height() && empty; ++y)
+        for (int x = 0; x < overlay.width() && empty; ++x)
+            empty = qAlpha(overlay.pixel(x, y)) == 0;
+    EXPECT_TRUE(empty);
+
+    // A window larger than the picture: no bars, no squares, both bars at their minimum.
+    h.window->resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_FALSE(hBar->isVisible());
+    EXPECT_FALSE(vBar->isVisible());
+    for (const QString& box : Indexed("Pic_Gray", 0, 2))
+        EXPECT_FALSE(h.Widget(box)->isVisible()) << box.toStdString();
+    EXPECT_EQ(hBar->value(), -1);
+    EXPECT_EQ(vBar->value(), -4);
+    EXPECT_EQ(h.Picture()->pos(), QPoint(10, 40));
+}
+
+TEST(MainWindow, NewCancelledKeepsTheStartScreen)
+{
+    Harness h;
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->findChild<QPushButton*>("Cmd_Cancel")->click();
+    });
+    h.Find<QPushButton>("Cmd_New")->click();
+    EXPECT_FALSE(h.store.DialogCancelled);
+    EXPECT_TRUE(h.Widget("Cmd_New")->isVisible());
+    EXPECT_FALSE(h.Widget("Pic_Grid")->isVisible());
+}
+
+// ---- Outlines with the mouse, the typed coordinates and the keys -------------------
+
+TEST(MainWindow, PolygonIsDrawnClosedAndTakenBackWithTheMouse)
+{
+    Harness h;
+    h.NewGrid("20", "20");
+    QAction* backup = h.Action("Mnu_Undo");
+    ASSERT_FALSE(backup->isEnabled());
+
+    h.Press(2, 2);
+    h.Press(9.3, 2.2); // snapped to (9, 2)
+    EXPECT_EQ(h.Find<QLineEdit>("Txt_XY(0)")->text(), "9.0");
+    EXPECT_EQ(h.Find<QLineEdit>("Txt_XY(1)")->text(), "2.0");
+    h.Press(9, 8);
+    EXPECT_TRUE(backup->isEnabled());
+    EXPECT_EQ(h.store.OutlineCount, 3);
+    h.Press(2, 2);
+    EXPECT_EQ(h.store.PolygonCount, 1);
+    EXPECT_EQ(h.store.PolygonList, (std::vector<PointS>{{3, 0}, {2, 2}, {9, 2}, {9, 8}, {2, 2}, {0, 0}}));
+    EXPECT_FALSE(h.store.LayoutSaved);
+    // The grey fill is in the picture the area step reads.
+    EXPECT_EQ(h.window->GridCanvas().ColourAt(7.5, 3.5), std::optional<QRgb>(qRgb(128, 128, 128)));
+
+    // Typed coordinates: Enter in X moves to Y, Enter in Y anchors there.
+    QLineEdit* x = h.Find<QLineEdit>("Txt_XY(0)");
+    x->setFocus();
+    x->selectAll();
+    QTest::keyClicks(x, "12a.5"); // the letter is refused
+    EXPECT_EQ(x->text(), "12.5");
+    QTest::keyClick(x, Qt::Key_Return);
+    QLineEdit* y = h.Find<QLineEdit>("Txt_XY(1)");
+    EXPECT_TRUE(y->hasFocus());
+    y->selectAll();
+    QTest::keyClicks(y, "14");
+    QTest::keyClick(y, Qt::Key_Return);
+    ASSERT_EQ(h.store.OutlineCount, 1);
+    EXPECT_EQ(h.store.OutlinePoints[1], (OutlinePoint{12, 14, false})); // 12.5 snaps to the even 12
+    EXPECT_TRUE(x->hasFocus());
+
+    // Insert adds a point at the last mouse position; Delete takes the last one back.
+    QTest::mouseMove(h.Grid(), h.window->GridCanvas().ToDevice(15, 14));
+    QTest::keyClick(h.Grid(), Qt::Key_Insert);
+    EXPECT_EQ(h.store.OutlineCount, 2);
+    QTest::keyClick(h.Grid(), Qt::Key_Delete);
+    EXPECT_EQ(h.store.OutlineCount, 1);
+
+    // The right button takes back the last point, then the polygon.
+    h.Press(3, 3, Qt::RightButton);
+    EXPECT_EQ(h.store.OutlineCount, 0);
+    EXPECT_FALSE(h.store.OutlineOpen);
+    EXPECT_TRUE(backup->isEnabled());
+    backup->trigger();
+    EXPECT_EQ(h.store.PolygonCount, 0);
+    EXPECT_EQ(h.store.PolygonList, (std::vector<PointS>{{0, 0}}));
+    EXPECT_FALSE(backup->isEnabled());
+    EXPECT_EQ(h.window->GridCanvas().ColourAt(7.5, 3.5), std::optional<QRgb>(qRgb(255, 255, 255)));
+    EXPECT_EQ(h.host.busyDepth, 0);
+}
+
+TEST(MainWindow, ToolChoicePressesItsButton)
+{
+    Harness h;
+    h.NewGrid("20", "20");
+    QTest::mouseClick(h.Widget("Img_Tools(2)"), Qt::LeftButton);
+    EXPECT_EQ(h.store.CurrentTool, 2);
+    const QPixmap shown = h.Find<QLabel>("Img_Tools(2)")->pixmap();
+    EXPECT_EQ(shown.toImage(), h.Find<QLabel>("Img_Dwn(2)")->pixmap().toImage());
+    EXPECT_EQ(h.Find<QLabel>("Img_Tools(0)")->pixmap().toImage(), h.Find<QLabel>("Img_Up(0)")->pixmap().toImage());
+    h.Action("Mnu_Spr(1)")->trigger();
+    EXPECT_EQ(h.store.CurrentTool, 1);
+    // A closed polygon takes the style of the tool.
+    for (auto [x, y] : {std::pair{1, 1}, {5, 1}, {5, 5}, {1, 1}})
+        h.Press(x, y);
+    EXPECT_EQ(h.store.PolygonList[0], (PointS{3, 1}));
+}
+
+// ---- Save, Save As and the save question ----------------------------------------
+
+TEST(MainWindow, SaveWritesALayoutThatReadsBack)
+{
+    Harness h;
+    h.NewGrid("30", "20");
+    for (auto [x, y] : {std::pair{2, 2}, {8, 2}, {8, 6}, {2, 2}, {12, 12}, {15, 13}})
+        h.Press(x, y);
+    const std::string path = h.program.File("yard.lyt");
+    h.host.fileAnswers = {path};
+    h.Action("Mnu_Save(0)")->trigger(); // untitled: Save asks for a name
+
+    ASSERT_EQ(h.host.fileRequests.size(), 1u);
+    const FileDialogRequest& request = h.host.fileRequests[0];
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.filter, "Layout Files (*.lyt)|*.lyt");
+    EXPECT_EQ(request.defaultExt, "lyt");
+    EXPECT_EQ(request.initialDir, h.dataDir);
+    EXPECT_TRUE(h.store.LayoutSaved);
+    EXPECT_EQ(h.store.LayoutFile, path);
+    EXPECT_EQ(h.window->windowTitle().toStdString(), "Velmora for Windows - " + path);
+
+    const LayoutData read = ReadLayoutFile(path);
+    EXPECT_EQ(read.GridWidth, 30);
+    EXPECT_EQ(read.GridHeight, 20);
+    EXPECT_EQ(read.PolygonCount, 1);
+    EXPECT_EQ(read.PolygonList, h.store.PolygonList);
+    EXPECT_EQ(read.Outline, (std::vector<OutlinePoint>{{12, 12, false}, {15, 13, true}}));
+    EXPECT_FALSE(read.HeadsMode);
+
+    // A titled layout is saved again without a dialog.
+    h.Press(17, 13);
+    EXPECT_FALSE(h.store.LayoutSaved);
+    QTest::keyClick(h.window.get(), Qt::Key_F12, Qt::ShiftModifier);
+    EXPECT_EQ(h.host.fileRequests.size(), 1u);
+    EXPECT_TRUE(h.store.LayoutSaved);
+    EXPECT_EQ(ReadLayoutFile(path).Outline.size(), 3u);
+}
+
+TEST(MainWindow, SaveAsOverAnExistingFileAsksAndLoopsBack)
+{
+    Harness h;
+    h.NewGrid("10", "10");
+    const std::string existing = h.program.Write("old.lyt", "old contents");
+    h.host.fileAnswers = {existing, std::nullopt};
+    h.host.answers = {IdNo};
+    h.Action("Mnu_Save(1)")->trigger();
+
+    EXPECT_EQ(h.host.fileRequests.size(), 2u); // No showed the dialog again
+    ASSERT_EQ(h.host.messages.size(), 1u);
+    EXPECT_EQ(h.host.messages[0].text, "File Exists, Overwrite?");
+    EXPECT_EQ(h.host.messages[0].flags, MbYesNo | MbIconStop);
+    EXPECT_EQ(h.host.messages[0].title, "Velmora");
+    EXPECT_EQ(h.program.Read("old.lyt"), "old contents");
+    EXPECT_TRUE(h.store.DialogCancelled);
+    EXPECT_FALSE(h.store.LayoutSaved);
+    EXPECT_TRUE(h.store.LayoutFile.empty());
+
+    // Yes replaces it.
+    h.host.fileAnswers = {existing};
+    h.host.answers = {IdYes};
+    h.Action("Mnu_Save(1)")->trigger();
+    EXPECT_TRUE(h.store.LayoutSaved);
+    EXPECT_EQ(ReadLayoutFile(existing).GridWidth, 10);
+}
+
+// Permission checks do not apply to root: the failing write runs as an ordinary user.
+class AsOrdinaryUser {
+  public:
+    AsOrdinaryUser() { changed_ = geteuid() == 0 && seteuid(65534) == 0; }
+    ~AsOrdinaryUser()
+    {
+        if (changed_ && seteuid(0) != 0)
+            std::abort();
+    }
+
+  private:
+    bool changed_ = false;
+};
+
+TEST(MainWindow, FailedSaveReportsAndKeepsTheOldFile)
+{
+    Harness h;
+    h.NewGrid("10", "10");
+    const std::string locked = h.program.File("locked");
+    fs::create_directory(locked);
+    const std::string old = locked + "/plan.lyt";
+    {
+        std::ofstream(old) << "old plan";
+    }
+    chmod(h.program.Path().c_str(), 0755);
+    chmod(old.c_str(), 0644);
+    chmod(locked.c_str(), 0555);
+
+    h.host.fileAnswers = {old};
+    h.host.answers = {IdYes};
+    {
+        AsOrdinaryUser user;
+        h.Action("Mnu_Save(1)")->trigger();
+    }
+    ASSERT_EQ(h.host.messages.size(), 2u);
+    EXPECT_EQ(h.host.messages[0].text, "File Exists, Overwrite?");
+    EXPECT_EQ(h.host.messages[1].text, "Permission denied");
+    EXPECT_EQ(h.host.messages[1].flags, MbIconExclamation);
+    EXPECT_EQ(h.program.Read("locked/plan.lyt"), "old plan");
+    EXPECT_FALSE(h.store.LayoutSaved);
+    EXPECT_TRUE(h.store.LayoutFile.empty());
+    EXPECT_TRUE(h.store.DialogCancelled);
+    EXPECT_EQ(h.window->windowTitle(), "Velmora for Windows");
+    EXPECT_EQ(h.host.busyDepth, 0);
+
+    // A close guarded by that save is abandoned.
+    h.host.fileAnswers = {old};
+    h.host.answers = {IdYes, IdYes};
+    {
+        AsOrdinaryUser user;
+        EXPECT_FALSE(h.window->close());
+    }
+    EXPECT_TRUE(h.window->isVisible());
+}
+
+TEST(MainWindow, ClosingWithUnsavedChangesAsksFirst)
+{
+    Harness h;
+    h.NewGrid("10", "10");
+    h.Press(3, 3);
+    fs::remove(h.program.File("VELMORA.INI"));
+    QSignalSpy ended(h.window.get(), &Grid_Frm::programEnded);
+
+    h.host.answers = {IdCancel};
+    EXPECT_FALSE(h.window->close());
+    EXPECT_TRUE(h.window->isVisible());
+    ASSERT_EQ(h.host.messages.size(), 1u);
+    EXPECT_EQ(h.host.messages[0].text, "The current file has not been saved, save it now?");
+    EXPECT_EQ(h.host.messages[0].flags, MbYesNoCancel | MbIconExclamation);
+    EXPECT_EQ(h.host.beeps, 1);
+    EXPECT_FALSE(fs::exists(h.program.File("VELMORA.INI")));
+    EXPECT_EQ(ended.count(), 0);
+
+    h.host.answers = {IdNo};
+    EXPECT_TRUE(h.window->close());
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(h.host.fileRequests.empty());
+    // Both settings files: the program's own and the data directory's.
+    ASSERT_TRUE(fs::exists(h.program.File("VELMORA.INI")));
+    ASSERT_TRUE(fs::exists(h.dataDir + "/VELMORA.INI"));
+    EXPECT_EQ(h.program.Read("VELMORA.INI"), SettingsText(h.dataDir, true));
+}
+
+TEST(MainWindow, ClearInAreaModeRemovesTheOutlines)
+{
+    Harness h;
+    h.NewGrid("10", "10");
+    for (auto [x, y] : {std::pair{1, 1}, {4, 1}, {4, 4}, {1, 1}, {6, 6}})
+        h.Press(x, y);
+    h.store.LayoutSaved = true;
+    h.Find<QPushButton>("Cmd_Clear")->click();
+    EXPECT_EQ(h.store.PolygonCount, 0);
+    EXPECT_EQ(h.store.OutlineCount, 0);
+    EXPECT_EQ(h.store.PolygonList, (std::vector<PointS>{{0, 0}}));
+    EXPECT_FALSE(h.store.LayoutSaved);
+    EXPECT_EQ(h.window->GridCanvas().ColourAt(2.5, 1.5), std::optional<QRgb>(qRgb(255, 255, 255)));
+    EXPECT_EQ(h.host.busyDepth, 0);
+}
+
+} // namespace
