@@ -1,0 +1,546 @@
+#include "analysis/coverage_fill.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <new>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "datafiles/data_grid_file.h"
+#include "datafiles/library_file.h"
+#include "datafiles/profile_prep.h"
+#include "platform/dir_listing.h"
+
+// The inner loops work on several points at once where the standard library
+// offers data-parallel types; each lane does exactly the single-precision
+// arithmetic of the description, so the results are the same either way.
+#if __has_include(<experimental/simd>) && !defined(VELMORA_SCALAR_FILL)
+#include <experimental/simd>
+#define VELMORA_FILL_SIMD 1
+#endif
+
+namespace {
+
+#ifdef VELMORA_FILL_SIMD
+namespace stdx = std::experimental;
+using FloatV = stdx::native_simd<float>;
+constexpr int kLanes = static_cast<int>(FloatV::size());
+
+#endif
+
+enum class HeadResult { Ok, BadFile, InvalidData };
+
+// Rates from this on are no measurement (a catch of more than 10^26 inches):
+// such a head is invalid data. Below it every rate vanishes next to kOutside.
+constexpr float kLargestRate = 1.0e30f;
+constexpr float kOutside = -FLT_MAX;
+
+// What one read of a data-grid file leaves in the store. Heads of the same
+// sprinkler follow each other after the sort, and a large layout uses few
+// files: each file is read and parsed once per fill and the later heads copy
+// the result, exactly as if the file had been read again.
+struct LoadedGrid {
+    std::int16_t cols = 0;
+    std::int16_t rows = 0;
+    float spacing = 0;
+    std::string code;
+    ProfileRecord header;
+    Array2D<float> grid;
+    float headRow = 0;
+    float headCol = 0;
+    float dataMax = 0;
+};
+
+// The header fields a data-grid file holds; the others keep what they were.
+void CopyGridHeader(const ProfileRecord& from, ProfileRecord& to)
+{
+    to.HeaderText1 = from.HeaderText1;
+    to.TestDate = from.TestDate;
+    to.HeaderText2 = from.HeaderText2;
+    to.Manufacturer = from.Manufacturer;
+    to.Pressure = from.Pressure;
+    to.FlowRate = from.FlowRate;
+    to.TestMinutes = from.TestMinutes;
+    to.HeaderText3 = from.HeaderText3;
+    to.HeaderText4 = from.HeaderText4;
+    to.Nozzle = from.Nozzle;
+    to.Arc = from.Arc;
+    to.HeaderText5 = from.HeaderText5;
+    to.Model = from.Model;
+    to.TestedBy = from.TestedBy;
+    to.GridNote = from.GridNote;
+}
+
+struct FillCache {
+    std::map<std::string, std::optional<std::string>> paths; // by the name in the head
+    std::map<std::string, LoadedGrid> grids;
+    std::map<std::pair<std::string, int>, ProfileRecord> records;
+};
+
+bool ReadGridCached(Store& store, Host& host, const std::string& path, FillCache& cache)
+{
+    auto it = cache.grids.find(path);
+    if (it == cache.grids.end()) {
+        if (!ReadDataGrid(store, host, path))
+            return false;
+        LoadedGrid g;
+        g.cols = store.DataCols;
+        g.rows = store.DataRows;
+        g.spacing = store.DataSpacing;
+        g.code = store.DataCode;
+        g.header = store.Profile;
+        g.grid = store.DataGrid;
+        g.headRow = store.HeadRow;
+        g.headCol = store.HeadCol;
+        g.dataMax = store.DataMax;
+        cache.grids.emplace(path, std::move(g));
+        return true;
+    }
+    const LoadedGrid& g = it->second;
+    store.DataCols = g.cols;
+    store.DataRows = g.rows;
+    store.DataSpacing = g.spacing;
+    store.DataCode = g.code;
+    CopyGridHeader(g.header, store.Profile);
+    store.DataGrid = g.grid;
+    store.HeadRow = g.headRow;
+    store.HeadCol = g.headCol;
+    store.DataMax = g.dataMax;
+    return true;
+}
+
+const ProfileRecord& ReadRecordCached(const std::string& path, int recordNo, FillCache& cache)
+{
+    auto key = std::make_pair(path, recordNo);
+    auto it = cache.records.find(key);
+    if (it == cache.records.end())
+        it = cache.records.emplace(key, ReadLibraryRecord(path, recordNo)).first;
+    return it->second;
+}
+
+// Step 1 of a head: its test data into DataGrid, LengthFactor for it.
+HeadResult LoadHead(Store& store, Host& host, int k, const std::string& name, FillCache& cache)
+{
+    auto found = cache.paths.find(name);
+    if (found == cache.paths.end())
+        found = cache.paths.emplace(name, FindFile(store.DataDir, name)).first;
+    const std::optional<std::string>& path = found->second;
+    if (!path)
+        return HeadResult::InvalidData;
+    if (IsLibraryFileName(name)) {
+        store.Profile = ReadRecordCached(*path, store.Heads[k].RecordNo, cache);
+        store.Units.LengthFactor = IsEnglishProfile(store.Profile) && store.MetricMode ? kFeetToMetres : 1.0f;
+        BuildRadialGrid(store, k);
+        // A library profile has no code line. The data grid now is this
+        // profile's, so the code of a data-grid file read before must not give
+        // it a corner offset or a marker replacement.
+        store.DataCode.clear();
+        return HeadResult::Ok;
+    }
+    if (!ReadGridCached(store, host, *path, cache))
+        return HeadResult::InvalidData;
+    double code = LeadingNumber(store.DataCode);
+    store.Units.LengthFactor = code <= 4 && store.MetricMode ? kFeetToMetres : 1.0f;
+    if (code != 0 && code != 9) {
+        if (store.HeadRow == 0 || store.HeadCol == 0)
+            return HeadResult::BadFile;
+        ReplaceMarker(store);
+    }
+    return HeadResult::Ok;
+}
+
+void FillSummary(Store& store, int k, int kind)
+{
+    const PlacedHead& head = store.Heads[k];
+    const ProfileRecord& p = store.Profile;
+    HeadSummaryEntry& s = store.HeadSummary[k];
+    s.TestedAtLab = ToUpper(p.TestedBy.Str().substr(0, 8)) == kLabName;
+    s.Manufacturer = p.Manufacturer;
+    s.Model = p.Model;
+    s.Nozzle = p.Nozzle;
+    s.Pressure = static_cast<float>(LeadingNumber(p.Pressure.Str()));
+    s.Arc = head.Slot >= 4 ? static_cast<float>(LeadingNumber(p.Arc.Str())) : static_cast<float>(HeadArcDegrees(head));
+    s.KindNo = static_cast<std::int16_t>(kind);
+}
+
+// Steps 2 to 4: the turned grid of catch values becomes a grid of rates in
+// 1/RateScale of the active rate unit.
+HeadResult ConvertToRates(Store& store, const PlacedHead& head)
+{
+    if (head.Rotation != 0) {
+        float angle = head.Rotation;
+        RotateDataGrid(store, angle);
+    }
+    float minutes = static_cast<float>(LeadingNumber(store.Profile.TestMinutes.Str()));
+    int testedArc = ToInt16(LeadingNumber(store.Profile.Arc.Str()));
+    int arc = HeadArcDegrees(head);
+    if (head.Slot < 4) {
+        // A part of the tested circle runs for that part of the test time.
+        if (testedArc == 0)
+            return HeadResult::InvalidData;
+        if (arc != testedArc)
+            minutes = static_cast<float>(arc) / static_cast<float>(testedArc) * minutes;
+    }
+    if (head.RunPercent == 0)
+        return HeadResult::InvalidData;
+    minutes = minutes / (head.RunPercent / 100.0f);
+    if (!(minutes > 0) || !std::isfinite(minutes))
+        return HeadResult::InvalidData;
+
+    // Multiplying by 1 leaves a value exactly as it is.
+    const float factor = store.Units.LengthFactor != 1.0f ? kThouInchToTenthMm : 1.0f;
+    // A negative catch would push an irrigated point below 0, where it would
+    // count as outside the area; NaN and absurdly large rates are refused too.
+    //
+    // Row and column 0 are converted too: they are zero in a grid as read, but
+    // a turned grid holds values there, which the interpolation uses and which
+    // must be rates like their neighbours.
+    bool refused = false;
+    const int cols = store.DataCols + 1;
+    for (int row = 0; row <= store.DataRows; ++row) {
+        float* values = &store.DataGrid(row, 0);
+        int col = 0;
+#ifdef VELMORA_FILL_SIMD
+        FloatV::mask_type bad(false);
+        for (; col + kLanes <= cols; col += kLanes) {
+            FloatV v(values + col, stdx::element_aligned);
+            v = v / minutes * 60.0f * factor;
+            bad = bad || !(v >= 0.0f && v < kLargestRate);
+            v.copy_to(values + col, stdx::element_aligned);
+        }
+        refused = refused || stdx::any_of(bad);
+#endif
+        for (; col < cols; ++col) {
+            const float v = values[col] / minutes * 60.0f * factor;
+            refused = refused || !(v >= 0 && v < kLargestRate);
+            values[col] = v;
+        }
+    }
+    return refused ? HeadResult::InvalidData : HeadResult::Ok;
+}
+
+// The field's rates while the heads are added: whole numbers held as floats
+// (exact far beyond the 16-bit range), row by row, so that a field row is one
+// run of memory and adding a point needs no conversion. AppRate receives them
+// when the fill ends.
+//
+// A point outside the irrigated area holds kOutside instead of its negative
+// value: any rate added to it vanishes in the rounding (rates stay below
+// kLargestRate), so it stays kOutside, never passes the range test, and its
+// AppRate value is left as it was.
+struct WorkField {
+    int width = -1;  // points 0..width across
+    int height = -1; // and 0..height down
+    std::vector<float> rates;
+    float* Row(int r) { return rates.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width + 1); }
+    const float* Row(int r) const
+    {
+        return rates.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width + 1);
+    }
+};
+
+void LoadWorkField(const Store& store, WorkField& work)
+{
+    const Array2D<std::int16_t>& rate = store.AppRate;
+    if (rate.Lo1() > 0 || rate.Lo2() > 0)
+        return;
+    work.width = std::min<int>(store.GridWidth, rate.Hi1());
+    work.height = std::min<int>(store.GridHeight, rate.Hi2());
+    if (work.width < 0 || work.height < 0)
+        return;
+    work.rates.resize(static_cast<std::size_t>(work.width + 1) * static_cast<std::size_t>(work.height + 1));
+    for (int r = 0; r <= work.height; ++r) {
+        float* to = work.Row(r);
+        for (int col = 0; col <= work.width; ++col)
+            to[col] = rate(col, r) >= 0 ? rate(col, r) : kOutside;
+    }
+}
+
+void StoreWorkField(const WorkField& work, Store& store)
+{
+    for (int r = 0; r <= work.height; ++r) {
+        const float* from = work.Row(r);
+        for (int col = 0; col <= work.width; ++col)
+            if (from[col] >= 0)
+                store.AppRate(col, r) = static_cast<std::int16_t>(from[col]);
+    }
+}
+
+// Working storage of the add, allocated once per fill.
+struct AddBuffers {
+    std::vector<int> q;    // data-grid column index of each covered field column
+    std::vector<float> fx; // its fraction
+    std::vector<int> w;    // data-grid row index of each covered field row
+    std::vector<float> fy; // its fraction
+    std::vector<float> y;  // one field row interpolated down, at each data column used
+};
+
+// The half-open range [first, last) of field indices 0..count whose data index
+// ⌊(origin + (i - 1) × unit) / s⌋ lies in 0..limit-1. The position never
+// decreases along the field, so the covered points form one run, found by
+// halving with exactly the arithmetic of the add.
+void CoveredRun(float origin, float unit, float s, int count, int limit, int& first, int& last)
+{
+    auto position = [&](int i) { return (origin + static_cast<float>(i - 1) * unit) / s; };
+    // The first index in 0..count + 1 whose position reaches `bound`.
+    auto reach = [&](float bound) {
+        int lo = 0, hi = count + 1;
+        while (lo < hi) {
+            int mid = lo + (hi - lo) / 2;
+            if (position(mid) >= bound)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    first = reach(0.0f);
+    last = reach(static_cast<float>(limit));
+}
+
+// Rounds half to even like std::nearbyint for |v| < 2^22, without a library
+// call in the inner loop; any larger value stays out of the 16-bit range, and
+// NaN stays NaN, so the range test that follows still catches them.
+constexpr float kRoundShift = 12582912.0f; // 1.5 × 2^23
+inline float RoundToEven(float v)
+{
+    return (v + kRoundShift) - kRoundShift;
+}
+
+// The largest sum a point may hold. The rates added are never negative, so an
+// irrigated point cannot fall below 0 and only this end of the range is tested.
+constexpr float kMaxRate = 32767.0f;
+
+// Step 7: every field point the data grid covers receives the bilinear
+// interpolation of its four surrounding data points, down first, then across,
+// added to its rate and rounded. Returns false when a sum leaves the 16-bit
+// range; such a point keeps its value and the head stops.
+bool AddHeadIntoField(const Store& store, float x0, float y0, WorkField& work, AddBuffers& buf)
+{
+    const float unit = store.UnitLength;
+    const float s = store.DataSpacing * store.Units.LengthFactor;
+    if (work.width < 0 || work.height < 0)
+        return true;
+
+    int c0, c1, r0, r1;
+    CoveredRun(x0, unit, s, work.width, store.DataCols, c0, c1);
+    CoveredRun(y0, unit, s, work.height, store.DataRows, r0, r1);
+    if (c0 >= c1 || r0 >= r1)
+        return true;
+
+    // Across: the data column and fraction of every covered field column,
+    // counted from the first data column used.
+    const int m = c1 - c0;
+    int qFirst = 0;
+    bool consecutive = true;
+    for (int k = 0; k < m; ++k) {
+        const float t = (x0 + static_cast<float>(c0 + k - 1) * unit) / s;
+        const float q = std::floor(t);
+        if (k == 0)
+            qFirst = static_cast<int>(q);
+        buf.q[k] = static_cast<int>(q) - qFirst;
+        buf.fx[k] = t - q;
+        consecutive = consecutive && buf.q[k] == k;
+    }
+    const int n = buf.q[m - 1] + 2; // data columns used, the right neighbour of the last included
+    buf.y.resize(static_cast<std::size_t>(n));
+    const int* qs = buf.q.data();
+    const float* fxs = buf.fx.data();
+    float* y = buf.y.data();
+
+    // Down: the data row and fraction of every covered field row.
+    for (int r = r0; r < r1; ++r) {
+        const float t = (y0 + static_cast<float>(r - 1) * unit) / s;
+        const float w = std::floor(t);
+        buf.w[r - r0] = static_cast<int>(w);
+        buf.fy[r - r0] = t - w;
+    }
+
+    for (int r = r0; r < r1; ++r) {
+        // This row between its two data rows, at every data column used.
+        const int w = buf.w[r - r0];
+        const float fy = buf.fy[r - r0];
+        const float* top = &store.DataGrid(w, qFirst);
+        const float* below = &store.DataGrid(w + 1, qFirst);
+        int j = 0;
+#ifdef VELMORA_FILL_SIMD
+        for (; j + kLanes <= n; j += kLanes) {
+            FloatV a(top + j, stdx::element_aligned);
+            FloatV b(below + j, stdx::element_aligned);
+            (a + (b - a) * fy).copy_to(y + j, stdx::element_aligned);
+        }
+#endif
+        for (; j < n; ++j)
+            y[j] = top[j] + (below[j] - top[j]) * fy;
+
+        // Across, into the field.
+        float* rate = work.Row(r) + c0;
+        bool overflow = false;
+        int k = 0;
+#ifdef VELMORA_FILL_SIMD
+        auto addBlock = [&](FloatV left, FloatV right) {
+            FloatV old(rate + k, stdx::element_aligned);
+            FloatV v = old + left + (right - left) * FloatV(fxs + k, stdx::element_aligned);
+            v = (v + kRoundShift) - kRoundShift;
+            const auto fits = v <= kMaxRate;
+            if (!stdx::all_of(fits)) {
+                overflow = true;
+                stdx::where(fits, old) = v;
+                v = old;
+            }
+            v.copy_to(rate + k, stdx::element_aligned);
+        };
+        if (consecutive) {
+            for (; k + kLanes <= m; k += kLanes)
+                addBlock(FloatV(y + k, stdx::element_aligned), FloatV(y + k + 1, stdx::element_aligned));
+        } else {
+            for (; k + kLanes <= m; k += kLanes)
+                addBlock(FloatV([&](auto lane) { return y[qs[k + lane]]; }),
+                         FloatV([&](auto lane) { return y[qs[k + lane] + 1]; }));
+        }
+#endif
+        for (; k < m; ++k) {
+            const float old = rate[k];
+            const float left = y[qs[k]];
+            const float right = y[qs[k] + 1];
+            const float v = RoundToEven(old + left + (right - left) * fxs[k]);
+            if (v <= kMaxRate)
+                rate[k] = v;
+            else
+                overflow = true;
+        }
+        if (overflow)
+            return false;
+    }
+    return true;
+}
+
+// Steps 5 to 7 for the current DataGrid.
+HeadResult AddHead(const Store& store, const PlacedHead& head, WorkField& work, AddBuffers& buf)
+{
+    const float unit = store.UnitLength;
+    const float lengthFactor = store.Units.LengthFactor;
+    if (!(unit > 0) || !std::isfinite(unit) || !(store.DataSpacing * lengthFactor > 0) ||
+        !std::isfinite(store.DataSpacing * lengthFactor))
+        return HeadResult::InvalidData;
+    // The interpolation reads one point beyond the measured ones in each direction.
+    const Array2D<float>& g = store.DataGrid;
+    if (store.DataRows < 1 || store.DataCols < 1 || g.Lo1() > 0 || g.Lo2() > 0 || g.Hi1() < store.DataRows + 1 ||
+        g.Hi2() < store.DataCols + 1)
+        return HeadResult::InvalidData;
+
+    float ox = 1;
+    float oy = 1;
+    if (IsCornerCode(store.DataCode)) {
+        // The head stands at the corner between points: half the diagonal of a
+        // square of the point spacing, at 45 degrees plus the head's rotation.
+        float half = store.DataSpacing / 2;
+        float h = std::sqrt(2 * (half * half));
+        float a = std::atan(1.0f) + static_cast<float>(head.Rotation) * PiValue / 180.0f;
+        ox = 1 + h * std::cos(a);
+        oy = 1 + h * std::sin(a);
+    }
+    float x0 = -head.X * unit + store.HeadCol * store.DataSpacing * lengthFactor + ox * unit;
+    float y0 = -head.Y * unit + store.HeadRow * store.DataSpacing * lengthFactor + oy * unit;
+    if (!std::isfinite(x0) || !std::isfinite(y0))
+        return HeadResult::InvalidData;
+    return AddHeadIntoField(store, x0, y0, work, buf) ? HeadResult::Ok : HeadResult::InvalidData;
+}
+
+// Heads of one kind follow each other after the sort; those that also share
+// rotation and run time turn the same test data into the same rates.
+bool SamePreparation(const PlacedHead& a, const PlacedHead& b)
+{
+    return a.DataFile.Trimmed() == b.DataFile.Trimmed() && a.RecordNo == b.RecordNo && a.Slot == b.Slot &&
+           a.Rotation == b.Rotation && a.StartAngle == b.StartAngle && a.EndAngle == b.EndAngle &&
+           a.RunPercent == b.RunPercent;
+}
+
+} // namespace
+
+bool FillField(Store& store, Host& host)
+{
+    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
+    store.HeadSummary.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, HeadSummaryEntry{});
+
+    FillCache cache;
+    WorkField work;
+    LoadWorkField(store, work);
+    AddBuffers buf;
+    const std::size_t columns = static_cast<std::size_t>(std::max(work.width, 0)) + 1; // covered at most
+    buf.q.resize(columns);
+    buf.fx.resize(columns);
+    const std::size_t rows = static_cast<std::size_t>(std::max(work.height, 0)) + 1;
+    buf.w.resize(rows);
+    buf.fy.resize(rows);
+
+    std::optional<PlacedHead> prepared; // the last head whose rates DataGrid holds
+    int kind = 0;
+    std::string previousFile;
+    int previousRecord = 0;
+    int previousArc = 0;
+    for (int k = 1; k <= count; ++k) {
+        store.StatusText = "Sprinklers Remaining: " + NumberToText(count - k + 1);
+        host.SetStatus(store.StatusText);
+        host.PumpEvents();
+
+        const PlacedHead head = store.Heads[k];
+        const std::string file = head.DataFile.Trimmed();
+        HeadResult result = HeadResult::Ok;
+        try {
+            int arc = HeadArcDegrees(head);
+            if (file != previousFile || head.RecordNo != previousRecord || arc != previousArc)
+                ++kind;
+            previousFile = file;
+            previousRecord = head.RecordNo;
+            previousArc = arc;
+
+            if (prepared && SamePreparation(*prepared, head)) {
+                // DataGrid already holds exactly what loading and converting
+                // this head would give: the previous head's rates.
+                FillSummary(store, k, kind);
+            } else {
+                prepared.reset();
+                result = LoadHead(store, host, k, file, cache);
+                if (result == HeadResult::Ok) {
+                    FillSummary(store, k, kind);
+                    result = ConvertToRates(store, head);
+                }
+                if (result == HeadResult::Ok)
+                    prepared = head;
+            }
+            if (result == HeadResult::Ok)
+                result = AddHead(store, head, work, buf);
+        } catch (const VelmoraError&) {
+            result = HeadResult::InvalidData;
+        } catch (const std::bad_alloc&) {
+            result = HeadResult::InvalidData;
+        }
+
+        if (result != HeadResult::Ok) {
+            // The heads added so far stay in the field.
+            StoreWorkField(work, store);
+            store.DialogCancelled = true;
+        }
+        if (result == HeadResult::BadFile) {
+            ReportMessage(host, "Bad file - " + store.DataDir + "/" + file);
+            return false;
+        }
+        if (result == HeadResult::InvalidData) {
+            const HeadSummaryEntry& s = store.HeadSummary[k];
+            ReportMessage(
+                host, "Invalid data in Sprinkler: " + s.Manufacturer.Str() + " " + s.Model.Str() + " " + s.Nozzle.Str(),
+                MbOk);
+            return false;
+        }
+    }
+    StoreWorkField(work, store);
+    return true;
+}

@@ -5,8 +5,8 @@
 #include "core/store.h"
 
 struct SCWindowSize {
-    int rows = 0;     // points down
-    int columns = 0;  // points across
+    int rows = 0;    // points down
+    int columns = 0; // points across
 };
 
 // The largest k × k or k × (k - 1) block of points (k up to 19) whose point

@@ -1,0 +1,65 @@
+#include "analysis/sort_heads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "core/numtext.h"
+
+namespace {
+
+// File names compare by character codes over the whole 12-character field.
+int CompareFiles(const PlacedHead& a, const PlacedHead& b)
+{
+    return std::memcmp(a.DataFile.data(), b.DataFile.data(), decltype(a.DataFile)::Width());
+}
+
+// The arc in whole degrees as HeadArcDegrees gives it, without its range check:
+// an arc too large for an integer sorts last instead of stopping the sort (the
+// fill reports that head).
+double SortArc(const PlacedHead& head)
+{
+    float degrees = std::fabs(head.EndAngle - head.StartAngle) * 180.0f / PiValue;
+    return RoundHalfEven(degrees);
+}
+
+// One gap-halving exchange sort over heads 1..count: sweeps at each gap repeat
+// up to the last exchange until a sweep exchanges nothing. Each key gets its own
+// pass, and a pass only exchanges heads that the earlier keys found equal, so
+// the order of heads equal in all three keys is the program's own.
+template <class Greater> void GapSort(std::vector<PlacedHead>& heads, int count, Greater greater)
+{
+    for (int gap = count / 2; gap > 0; gap /= 2) {
+        int limit = count - gap;
+        int last = 0;
+        do {
+            last = 0;
+            for (int i = 1; i <= limit; ++i) {
+                if (greater(heads[i], heads[i + gap])) {
+                    std::swap(heads[i], heads[i + gap]);
+                    last = i;
+                }
+            }
+            limit = last - gap;
+        } while (last != 0);
+    }
+}
+
+} // namespace
+
+void SortHeads(Store& store)
+{
+    int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
+    if (count < 2)
+        return;
+    std::vector<PlacedHead>& heads = store.Heads;
+    GapSort(heads, count, [](const PlacedHead& a, const PlacedHead& b) { return CompareFiles(a, b) > 0; });
+    GapSort(heads, count, [](const PlacedHead& a, const PlacedHead& b) {
+        return CompareFiles(a, b) == 0 && a.RecordNo > b.RecordNo;
+    });
+    GapSort(heads, count, [](const PlacedHead& a, const PlacedHead& b) {
+        return CompareFiles(a, b) == 0 && a.RecordNo == b.RecordNo && SortArc(a) > SortArc(b);
+    });
+}

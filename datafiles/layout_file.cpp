@@ -1,0 +1,261 @@
+#include "datafiles/layout_file.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "platform/atomic_file.h"
+#include "platform/dir_listing.h"
+#include "platform/text_file.h"
+
+namespace {
+
+// Limits of the grid-size dialog: a layout outside them was not written by the program.
+constexpr int kMaxDivisions = 200;
+constexpr int kMinCellPixels = 6;
+constexpr int kMaxCellPixels = 15;
+constexpr int kItemsPerHead = 12;
+constexpr int kLastSlot = 5;
+
+class LayoutReader {
+  public:
+    explicit LayoutReader(std::string text) : size_(text.size()), in_(TextReader::FromText(std::move(text))) {}
+
+    std::int16_t Integer() { return in_.ReadInt16(); }
+    bool Flag() { return in_.ReadInt16() != 0; }
+    float Single()
+    {
+        double v = in_.ReadNumber();
+        if (!(std::fabs(v) <= FLT_MAX))
+            throw VelmoraError(ErrOverflow, "single item");
+        return static_cast<float>(v);
+    }
+    std::string Text() { return in_.ReadString(); }
+
+    // A count of items about to be read: negative counts are refused, and so is
+    // one the rest of the file cannot hold (every item takes at least one
+    // character), before anything is allocated for it.
+    std::size_t Count(int n, std::size_t itemsEach, const char* what)
+    {
+        if (n < 0)
+            throw VelmoraError(ErrSubscriptOutOfRange, what);
+        std::size_t count = static_cast<std::size_t>(n);
+        std::size_t left = size_ > in_.Position() ? size_ - in_.Position() : 0;
+        if (count * itemsEach > left)
+            throw VelmoraError(ErrInputPastEnd, what);
+        return count;
+    }
+
+  private:
+    std::size_t size_;
+    TextReader in_;
+};
+
+void Require(bool condition, const char* what)
+{
+    if (!condition)
+        throw VelmoraError(ErrInvalidPropertyValue, what);
+}
+
+// The polygons must lie inside the list: each header (vertex count m) is
+// followed by m + 1 vertices, and the spare element comes after the last.
+void CheckPolygonList(const LayoutData& d)
+{
+    std::size_t index = 0;
+    for (int p = 0; p < d.PolygonCount; ++p) {
+        Require(index < d.PolygonList.size(), "polygon header");
+        float m = d.PolygonList[index].X;
+        Require(m >= 1 && m == std::floor(m), "polygon vertex count");
+        index += static_cast<std::size_t>(m) + 2;
+        Require(index < d.PolygonList.size(), "polygon past the end of the list");
+    }
+}
+
+PlacedHead ReadHead(LayoutReader& in)
+{
+    PlacedHead h;
+    h.X = in.Single();
+    h.Y = in.Single();
+    h.Slot = in.Integer();
+    h.Rotation = in.Integer();
+    h.StartAngle = in.Single();
+    h.EndAngle = in.Single();
+    h.FarX = in.Single();
+    h.FarY = in.Single();
+    std::string file = in.Text();
+    h.RecordNo = in.Integer();
+    h.Radius = in.Single();
+    h.RunPercent = in.Single();
+    Require(h.Slot >= 0 && h.Slot <= kLastSlot, "slot");
+    // The data file is looked up inside the data directory: nothing else.
+    if (!IsPlainFileName(Trim(file)))
+        throw VelmoraError(ErrBadFileName, file);
+    h.DataFile.Assign(file);
+    return h;
+}
+
+std::string Num(double v)
+{
+    return NumberToFileText(v);
+}
+std::string FlagText(bool v)
+{
+    return v ? "-1" : "0";
+}
+
+} // namespace
+
+LayoutData ParseLayoutText(std::string text)
+{
+    LayoutReader in(std::move(text));
+    LayoutData d;
+
+    d.GridWidth = in.Integer();
+    d.GridHeight = in.Integer();
+    d.CellPixels = in.Integer();
+    d.SnapStep = in.Single();
+    d.UnitLength = in.Single();
+    Require(d.GridWidth >= 1 && d.GridWidth <= kMaxDivisions, "grid width");
+    Require(d.GridHeight >= 1 && d.GridHeight <= kMaxDivisions, "grid height");
+    Require(d.CellPixels >= kMinCellPixels && d.CellPixels <= kMaxCellPixels, "point size");
+    // Lengths are divided by the unit length and positions snapped by the step.
+    Require(d.SnapStep > 0, "snapping step");
+    Require(d.UnitLength > 0, "unit length");
+
+    std::size_t n = in.Count(in.Integer(), 3, "outline point count");
+    d.Outline.resize(n);
+    for (OutlinePoint& p : d.Outline) {
+        p.X = in.Single();
+        p.Y = in.Single();
+        p.Continued = in.Flag();
+    }
+
+    d.PolygonCount = in.Integer();
+    std::int16_t upper = in.Integer();
+    if (d.PolygonCount < 0 || upper < 0)
+        throw VelmoraError(ErrSubscriptOutOfRange, "polygon list");
+    std::size_t elements = in.Count(upper + 1, 2, "polygon list");
+    d.PolygonList.resize(elements);
+    for (PointS& p : d.PolygonList) {
+        p.X = in.Single();
+        p.Y = in.Single();
+    }
+    CheckPolygonList(d);
+
+    std::size_t h = in.Count(in.Integer(), kItemsPerHead, "head count");
+    d.Heads.reserve(h);
+    for (std::size_t i = 0; i < h; ++i)
+        d.Heads.push_back(ReadHead(in));
+
+    d.HeadsMode = in.Flag();
+    return d;
+}
+
+LayoutData ReadLayoutFile(const std::string& path)
+{
+    return ParseLayoutText(ReadWholeFile(path));
+}
+
+void ApplyLayout(Store& store, const LayoutData& d)
+{
+    store.GridWidth = d.GridWidth;
+    store.GridHeight = d.GridHeight;
+    store.LayoutWidth = d.GridWidth;
+    store.LayoutHeight = d.GridHeight;
+    store.CellPixels = d.CellPixels;
+    store.SnapStep = d.SnapStep;
+    store.UnitLength = d.UnitLength;
+
+    store.OutlinePoints.assign(1, OutlinePoint{});
+    store.OutlinePoints.insert(store.OutlinePoints.end(), d.Outline.begin(), d.Outline.end());
+    store.OutlineCount = static_cast<std::int16_t>(d.Outline.size());
+    // The outline of the previous layout is not continued into this one.
+    store.OutlineOpen = false;
+    store.CurrentPolygon.clear();
+
+    store.PolygonCount = d.PolygonCount;
+    store.PolygonList = d.PolygonList.empty() ? std::vector<PointS>{PointS{}} : d.PolygonList;
+
+    store.Heads.assign(1, PlacedHead{});
+    store.Heads.insert(store.Heads.end(), d.Heads.begin(), d.Heads.end());
+    store.HeadCount = static_cast<std::int16_t>(d.Heads.size());
+
+    store.HeadsMode = d.HeadsMode;
+    store.LayoutSaved = true;
+    ResetAppRate(store);
+}
+
+LayoutData LayoutFromStore(const Store& store)
+{
+    LayoutData d;
+    d.GridWidth = store.LayoutWidth;
+    d.GridHeight = store.LayoutHeight;
+    d.CellPixels = store.SavedCellPixels;
+    d.SnapStep = store.SnapStep;
+    d.UnitLength = store.UnitLength;
+
+    int n = std::min<int>(store.OutlineCount, static_cast<int>(store.OutlinePoints.size()) - 1);
+    for (int i = 1; i <= n; ++i)
+        d.Outline.push_back(store.OutlinePoints[i]);
+
+    d.PolygonCount = store.PolygonCount;
+    d.PolygonList = store.PolygonList.empty() ? std::vector<PointS>{PointS{}} : store.PolygonList;
+
+    int h = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
+    for (int i = 1; i <= h; ++i)
+        d.Heads.push_back(store.Heads[i]);
+
+    d.HeadsMode = store.HeadsMode;
+    return d;
+}
+
+std::string LayoutFileText(const LayoutData& d)
+{
+    std::string out;
+    auto line = [&out](const std::string& text) {
+        out += text;
+        out += "\r\n";
+    };
+
+    line(Num(d.GridWidth) + "," + Num(d.GridHeight) + "," + Num(d.CellPixels) + "," + Num(d.SnapStep) + "," +
+         Num(d.UnitLength));
+    line(Num(static_cast<double>(d.Outline.size())));
+    for (const OutlinePoint& p : d.Outline) {
+        line(Num(p.X));
+        line(Num(p.Y));
+        line(FlagText(p.Continued));
+    }
+
+    // An empty list still holds its spare element.
+    const std::vector<PointS> spareOnly{PointS{}};
+    const std::vector<PointS>& list = d.PolygonList.empty() ? spareOnly : d.PolygonList;
+    line(Num(d.PolygonCount) + "," + Num(static_cast<double>(list.size() - 1)));
+    for (const PointS& p : list)
+        line(Num(p.X) + "," + Num(p.Y));
+
+    line(Num(static_cast<double>(d.Heads.size())));
+    for (const PlacedHead& h : d.Heads) {
+        line(Num(h.X));
+        line(Num(h.Y));
+        line(Num(h.Slot));
+        line(Num(h.Rotation));
+        line(Num(h.StartAngle));
+        line(Num(h.EndAngle));
+        line(Num(h.FarX));
+        line(Num(h.FarY));
+        line("\"" + h.DataFile.Str() + "\"");
+        line(Num(h.RecordNo));
+        line(Num(h.Radius));
+        line(Num(h.RunPercent));
+    }
+    line(FlagText(d.HeadsMode));
+    return out;
+}
+
+void WriteLayoutFile(const Store& store, const std::string& path)
+{
+    WriteFileAtomic(path, LayoutFileText(LayoutFromStore(store)));
+}

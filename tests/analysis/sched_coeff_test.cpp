@@ -1,0 +1,140 @@
+#include "analysis/sched_coeff.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/store.h"
+
+namespace {
+
+struct SizeCase {
+    std::string name;
+    float side;
+    int area;
+    int width;
+    int height;
+    int rows;
+    int columns;
+};
+
+class SCWindowSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(SCWindowSizeTest, LargestBlockThatFits)
+{
+    const SizeCase& c = GetParam();
+    SCWindowSize w = ComputeSCWindowSize(c.side, c.area, c.width, c.height);
+    EXPECT_EQ(w.rows, c.rows);
+    EXPECT_EQ(w.columns, c.columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SCWindowSizeTest,
+    ::testing::Values(SizeCase{"Area50", 1, 50, 30, 30, 7, 7}, SizeCase{"Area100", 1, 100, 30, 30, 10, 10},
+                      SizeCase{"Area110TallField", 1, 110, 20, 30, 11, 10},
+                      SizeCase{"Area110SquareField", 1, 110, 30, 30, 11, 10},
+                      SizeCase{"Area110WideField", 1, 110, 30, 20, 10, 11}, SizeCase{"Area3", 1, 3, 30, 30, 2, 2},
+                      SizeCase{"Area2WideField", 1, 2, 30, 20, 2, 2}, SizeCase{"Area361", 1, 361, 30, 30, 19, 19},
+                      SizeCase{"Area5000", 1, 5000, 30, 30, 19, 19},
+                      // Half-metre divisions: 50 m² hold 200 cells of 0.25 m².
+                      SizeCase{"MetricArea50", 0.5f, 50, 30, 30, 14, 14}),
+    [](const auto& info) { return info.param.name; });
+
+Store UniformField(int width, int height, std::int16_t value)
+{
+    Store s;
+    s.GridWidth = static_cast<std::int16_t>(width);
+    s.GridHeight = static_cast<std::int16_t>(height);
+    ResetAppRate(s);
+    for (int x = 0; x <= width; ++x)
+        for (int y = 0; y <= height; ++y)
+            s.AppRate(x, y) = value;
+    return s;
+}
+
+TEST(ComputeSCTest, FindsTheDriestWindowWithoutOutsidePoints)
+{
+    Store s = UniformField(10, 10, 100);
+    // A dry patch holding an outside point: no window around it counts.
+    s.AppRate(2, 2) = 20;
+    s.AppRate(3, 2) = 20;
+    s.AppRate(2, 3) = 20;
+    s.AppRate(3, 3) = -1;
+    // A wetter patch without one is the driest window.
+    for (int x = 6; x <= 7; ++x)
+        for (int y = 6; y <= 7; ++y)
+            s.AppRate(x, y) = 40;
+    s.MeanRate = 0.1f;
+    std::int16_t area = 4;
+    ComputeSC(s, area);
+    EXPECT_EQ(area, 4);
+    EXPECT_EQ(s.SCWindowWidth, 2);
+    EXPECT_EQ(s.SCWindowHeight, 2);
+    EXPECT_EQ(s.SCWindowLeft, 6);
+    EXPECT_EQ(s.SCWindowTop, 6);
+    EXPECT_FLOAT_EQ(s.SchedCoeff, 0.1f / 0.04f);
+}
+
+TEST(ComputeSCTest, FirstOfEqualWindowsWinsAndRowZeroCounts)
+{
+    Store s = UniformField(12, 8, 100);
+    s.AppRate(0, 0) = 10; // row and column 0 belong to windows
+    s.AppRate(9, 5) = 10;
+    s.MeanRate = 0.1f;
+    std::int16_t area = 9; // 3 × 3
+    ComputeSC(s, area);
+    EXPECT_EQ(area, 9);
+    EXPECT_EQ(s.SCWindowLeft, 0);
+    EXPECT_EQ(s.SCWindowTop, 0);
+    EXPECT_FLOAT_EQ(s.SchedCoeff, 0.1f / (810.0f / 9.0f / 1000.0f));
+}
+
+struct SCCase {
+    std::string name;
+    std::int16_t value;
+    float mean;
+    float sc;
+};
+
+class ComputeSCValueTest : public ::testing::TestWithParam<SCCase> {};
+
+TEST_P(ComputeSCValueTest, Coefficient)
+{
+    const SCCase& c = GetParam();
+    Store s = UniformField(20, 20, c.value);
+    s.MeanRate = c.mean;
+    s.SCWindowLeft = 3;
+    s.SCWindowTop = 4;
+    std::int16_t area = 25;
+    ComputeSC(s, area);
+    EXPECT_FLOAT_EQ(s.SchedCoeff, c.sc);
+    EXPECT_EQ(area, 25);
+    if (c.value < 0) {
+        // No window: the position stays where it was.
+        EXPECT_EQ(s.SCWindowLeft, 3);
+        EXPECT_EQ(s.SCWindowTop, 4);
+    } else {
+        EXPECT_EQ(s.SCWindowLeft, 0);
+        EXPECT_EQ(s.SCWindowTop, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComputeSCValueTest,
+                         ::testing::Values(SCCase{"Uniform", 250, 0.25f, 1},
+                                           // Wetter than the starting 9000 everywhere: still the real driest.
+                                           SCCase{"UniformAbove9000", 12000, 12, 1},
+                                           SCCase{"DriestAverageZero", 0, 0.5f, 0},
+                                           SCCase{"EveryWindowOutside", -1, 0.45f, 0.45f / 9.0f}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ComputeSCTest, WindowLargerThanTheField)
+{
+    Store s = UniformField(3, 3, 100);
+    s.MeanRate = 0.1f;
+    std::int16_t area = 100;
+    ComputeSC(s, area);
+    EXPECT_EQ(area, 100);
+    EXPECT_FLOAT_EQ(s.SchedCoeff, 0.1f / 9.0f);
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "analysis/uniformity_stats.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/store.h"
+
+namespace {
+
+struct StatsCase {
+    std::string name;
+    int width;
+    int height;
+    std::vector<int> counted; // points 1..width × 1..height, row by row
+    float du;
+    float cu;
+    float mean; // grid units
+    int min;
+    int max;
+    int edgeValue = -1; // row 0 and column 0
+};
+
+class StatsTest : public ::testing::TestWithParam<StatsCase> {};
+
+TEST_P(StatsTest, Figures)
+{
+    const StatsCase& c = GetParam();
+    Store s;
+    s.GridWidth = static_cast<std::int16_t>(c.width);
+    s.GridHeight = static_cast<std::int16_t>(c.height);
+    ResetAppRate(s);
+    for (int i = 0; i <= c.width; ++i)
+        s.AppRate(i, 0) = static_cast<std::int16_t>(c.edgeValue);
+    for (int j = 0; j <= c.height; ++j)
+        s.AppRate(0, j) = static_cast<std::int16_t>(c.edgeValue);
+    for (int j = 1; j <= c.height; ++j)
+        for (int i = 1; i <= c.width; ++i)
+            s.AppRate(i, j) = static_cast<std::int16_t>(c.counted[static_cast<std::size_t>((j - 1) * c.width + i - 1)]);
+    ComputeStats(s);
+    EXPECT_NEAR(s.DistUniformity, c.du, 1e-4);
+    EXPECT_NEAR(s.ChristiansenCU, c.cu, 1e-4);
+    EXPECT_FLOAT_EQ(s.MeanRate, c.mean / 1000.0f);
+    EXPECT_FLOAT_EQ(s.MinRate, static_cast<float>(c.min) / 1000.0f);
+    EXPECT_FLOAT_EQ(s.MaxRate, static_cast<float>(c.max) / 1000.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatsTest,
+    ::testing::Values(
+        StatsCase{"ZeroToThirty", 2, 2, {0, 10, 20, 30}, 0, 1 - 40.0f / 60.0f, 15, 0, 30},
+        StatsCase{"TenToFifty", 5, 1, {10, 20, 30, 40, 50}, 10.0f / 30.0f, 1 - 60.0f / 150.0f, 30, 10, 50},
+        StatsCase{"RowAndColumnZeroIgnored",
+                  5,
+                  1,
+                  {10, 20, 30, 40, 50},
+                  10.0f / 30.0f,
+                  1 - 60.0f / 150.0f,
+                  30,
+                  10,
+                  50,
+                  30000},
+        StatsCase{"AllEqual", 3, 3, {70, 70, 70, 70, 70, 70, 70, 70, 70}, 1, 1, 70, 70, 70},
+        // Eight points, two in the low quarter: (5 + 15) / 2 over the mean of 40.
+        StatsCase{
+            "LowQuarterOfEight", 4, 2, {80, 5, 60, 15, 40, 50, 30, 40}, 10.0f / 40.0f, 1 - 140.0f / 320.0f, 40, 5, 80},
+        StatsCase{"OutsidePointsNotCounted", 3, 2, {-1, 20, 20, 20, -1, 20}, 1, 1, 20, 20, 20},
+        StatsCase{"MinimumStartsAt30000",
+                  2,
+                  2,
+                  {31000, 32000, 31000, 32000},
+                  31000.0f / 31500.0f,
+                  1 - 2000.0f / 126000.0f,
+                  31500,
+                  30000,
+                  32000},
+        // Fewer than four points have no low quarter: DU 0, the rest as usual.
+        StatsCase{"ThreePoints", 3, 1, {10, 20, 30}, 0, 1 - 20.0f / 60.0f, 20, 10, 30},
+        StatsCase{"AllDry", 2, 2, {0, 0, 0, 0}, 0, 0, 0, 0, 0},
+        // No counted point at all: every figure 0.
+        StatsCase{"NothingIrrigated", 2, 2, {-1, -1, -1, -1}, 0, 0, 0, 0, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(StatsTest, MetricScale)
+{
+    Store s;
+    LoadMetricUnits(s.Units);
+    s.GridWidth = 2;
+    s.GridHeight = 1;
+    ResetAppRate(s);
+    s.AppRate(1, 1) = 100;
+    s.AppRate(2, 1) = 300;
+    ComputeStats(s);
+    EXPECT_FLOAT_EQ(s.MeanRate, 20.0f);
+    EXPECT_FLOAT_EQ(s.MinRate, 10.0f);
+    EXPECT_FLOAT_EQ(s.MaxRate, 30.0f);
+}
+
+} // namespace
