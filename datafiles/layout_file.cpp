@@ -68,7 +68,9 @@ void CheckPolygonList(const LayoutData& d)
     for (int p = 0; p < d.PolygonCount; ++p) {
         Require(index < d.PolygonList.size(), "polygon header");
         float m = d.PolygonList[index].X;
-        Require(m >= 1 && m == std::floor(m), "polygon vertex count");
+        // A count larger than the list is refused before it is converted: no
+        // integer may be made of a count as large as 1E20.
+        Require(m >= 1 && m == std::floor(m) && m < static_cast<float>(d.PolygonList.size()), "polygon vertex count");
         index += static_cast<std::size_t>(m) + 2;
         Require(index < d.PolygonList.size(), "polygon past the end of the list");
     }
@@ -90,8 +92,9 @@ PlacedHead ReadHead(LayoutReader& in)
     h.Radius = in.Single();
     h.RunPercent = in.Single();
     Require(h.Slot >= 0 && h.Slot <= kLastSlot, "slot");
-    // The data file is looked up inside the data directory: nothing else.
-    if (!IsPlainFileName(Trim(file)))
+    // The data file is looked up inside the data directory: nothing else. A
+    // quote cannot be written inside the quoted name, so no name holds one.
+    if (!IsPlainFileName(Trim(file)) || file.find('"') != std::string::npos)
         throw VelmoraError(ErrBadFileName, file);
     h.DataFile.Assign(file);
     return h;

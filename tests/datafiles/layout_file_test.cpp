@@ -194,6 +194,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NegativeSnapStep", "10,10,10,-1,1\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n", ErrInvalidPropertyValue},
         BadCase{"PolygonPastTheList", "10,10,10,1,1\r\n0\r\n1,3\r\n3,0\r\n1,1\r\n2,2\r\n3,3\r\n0\r\n0\r\n",
                 ErrInvalidPropertyValue},
+        // Found by the fuzzer: the vertex count was converted to an integer
+        // before it was compared with the list.
+        BadCase{"VertexCountBeyondAnyInteger", "10,10,10,1,1\r\n0\r\n1,1\r\n1E20,0\r\n0,0\r\n0\r\n0\r\n",
+                ErrInvalidPropertyValue},
+        // Found by the fuzzer: an unquoted name with a quote was written back
+        // quoted and read back as another name.
+        BadCase{"QuoteInDataFile", kHeadStart + "0\"\r\n0\r\n10\r\n100\r\n0\r\n", ErrBadFileName},
         BadCase{"SlotAbove5",
                 "10,10,10,1,1\r\n0\r\n0,0\r\n0,0\r\n1\r\n5\r\n5\r\n6\r\n0\r\n0\r\n6.283032\r\n0\r\n0\r\n" + kHeadTail,
                 ErrInvalidPropertyValue}),
