@@ -92,11 +92,13 @@ PlacedHead ReadHead(LayoutReader& in)
     h.Radius = in.Single();
     h.RunPercent = in.Single();
     Require(h.Slot >= 0 && h.Slot <= kLastSlot, "slot");
-    // The data file is looked up inside the data directory: nothing else. A
-    // quote cannot be written inside the quoted name, so no name holds one.
-    if (!IsPlainFileName(Trim(file)) || file.find('"') != std::string::npos)
-        throw VelmoraError(ErrBadFileName, file);
+    // The data file is looked up inside the data directory: nothing else. The
+    // test is on the 12 characters kept, as they are written back; a quote
+    // cannot be written inside the quoted name, so no name holds one.
     h.DataFile.Assign(file);
+    const std::string kept = h.DataFile.Str();
+    if (!IsPlainFileName(Trim(kept)) || kept.find('"') != std::string::npos)
+        throw VelmoraError(ErrBadFileName, file);
     return h;
 }
 

@@ -201,6 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Found by the fuzzer: an unquoted name with a quote was written back
         // quoted and read back as another name.
         BadCase{"QuoteInDataFile", kHeadStart + "0\"\r\n0\r\n10\r\n100\r\n0\r\n", ErrBadFileName},
+        // Only blanks in the twelve characters kept.
+        BadCase{"DataFileBeyondTwelveCharacters", kHeadStart + "\"            FULL1.DT1\"\r\n0\r\n10\r\n100\r\n0\r\n",
+                ErrBadFileName},
         BadCase{"SlotAbove5",
                 "10,10,10,1,1\r\n0\r\n0,0\r\n0,0\r\n1\r\n5\r\n5\r\n6\r\n0\r\n0\r\n6.283032\r\n0\r\n0\r\n" + kHeadTail,
                 ErrInvalidPropertyValue}),
