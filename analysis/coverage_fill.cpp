@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <new>
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
@@ -520,7 +520,8 @@ bool FillField(Store& store, Host& host)
                 result = AddHead(store, head, work, buf);
         } catch (const VelmoraError&) {
             result = HeadResult::InvalidData;
-        } catch (const std::bad_alloc&) {
+        } catch (const std::exception&) {
+            // Out of memory, or a size no vector can take.
             result = HeadResult::InvalidData;
         }
 
