@@ -14,6 +14,12 @@ int CliHost::MessageBox(const std::string& text, int flags, const std::string& t
     return SafeAnswer(flags);
 }
 
+void CliHost::Note(const std::string& text)
+{
+    err_ << "velmora-cli: " << text << '\n';
+    err_.flush();
+}
+
 int SafeAnswer(int flags)
 {
     switch (flags & 7) {

@@ -21,6 +21,10 @@ class CliHost : public Host {
     std::optional<FontChoice> ChooseFont(const FontChoice&) override { return std::nullopt; }
     bool PrinterSetup() override { return false; }
 
+    // A remark of the command itself on standard error ("velmora-cli: " + text);
+    // it is no message of the engine and does not count as one.
+    void Note(const std::string& text);
+
     // How many messages the engine reported; a command that reported one failed.
     int MessageCount() const { return messageCount_; }
 

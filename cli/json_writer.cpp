@@ -144,3 +144,10 @@ JsonWriter& JsonWriter::Float(float value)
     text_ += JsonFloat(value);
     return *this;
 }
+
+JsonWriter& JsonWriter::Null()
+{
+    BeforeValue();
+    text_ += "null";
+    return *this;
+}

@@ -23,6 +23,7 @@ class JsonWriter {
     // Nine significant digits, enough to read the same single back; a value
     // that is not finite has no JSON form and is written as null.
     JsonWriter& Float(float value);
+    JsonWriter& Null();
 
     // The document, ending in a line feed once the outermost value is closed.
     const std::string& Text() const { return text_; }

@@ -16,6 +16,9 @@ namespace {
 constexpr Command kCommands[] = {
     {"grid", kGridUsage, RunGridCommand},
     {"profile", kProfileUsage, RunProfileCommand},
+#ifdef VELMORA_CLI_ANALYZE
+    {"analyze", kAnalyzeUsage, RunAnalyzeCommand},
+#endif
 };
 
 void PrintUsage(std::ostream& out)

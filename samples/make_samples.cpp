@@ -22,7 +22,9 @@
 #include "core/settings_file.h"
 #include "core/store.h"
 #include "datafiles/data_grid_file.h"
+#include "datafiles/layout_file.h"
 #include "datafiles/library_file.h"
+#include "platform/atomic_file.h"
 #include "platform/dir_listing.h"
 
 namespace {
@@ -435,6 +437,66 @@ void WriteSampleSettings(const std::string& dir, const std::vector<GridTest>& gr
         throw VelmoraError(ErrPathFileAccess, host.LastMessage());
 }
 
+// A sample layout over the bundled files: a 90 ft square lawn with a building
+// in its lower right part, watered head to head at 45 ft by quarter and half
+// circles of the library on the edges, the full-circle rotor in the middle and
+// the three-quarter rotor at the building's corner, its dry quarter turned
+// onto the roof and its run time halved where the other heads overlap it.
+LayoutData SampleLayout()
+{
+    LayoutData layout;
+    layout.GridWidth = 90;
+    layout.GridHeight = 90;
+    layout.CellPixels = 8;
+    layout.SnapStep = 1;
+    layout.UnitLength = 1;
+
+    // The building, a filled polygon: header (vertex count, style 0), the four
+    // corners, the first again to close it, and the spare element.
+    layout.PolygonCount = 1;
+    layout.PolygonList = {{4, 0}, {60, 60}, {80, 60}, {80, 80}, {60, 80}, {60, 60}, {0, 0}};
+
+    struct Placement {
+        float x, y;
+        int slot;
+        int rotation; // degrees clockwise
+        const char* file;
+        int record;
+        float radius;
+        float runPercent;
+    };
+    // Quarter and half circles turn so that they water into the field.
+    const Placement placements[] = {
+        {0, 0, 0, 0, kLibraryName, 1, 45, 100},     {90, 0, 0, 90, kLibraryName, 1, 45, 100},
+        {90, 90, 0, 180, kLibraryName, 1, 45, 100}, {0, 90, 0, 270, kLibraryName, 1, 45, 100},
+        {45, 0, 1, 0, kLibraryName, 2, 45, 100},    {90, 45, 1, 90, kLibraryName, 2, 45, 100},
+        {45, 90, 1, 180, kLibraryName, 2, 45, 100}, {0, 45, 1, 270, kLibraryName, 2, 45, 100},
+        {45, 45, 3, 0, "FULL1.DT1", 0, 48, 100},    {60, 60, 2, 90, "PART270.DTM", 0, 30, 50},
+    };
+    // The palette's arcs: quarter 270 to 360 degrees, half 180 to 360, the
+    // part circle (arc - 360) to 360, the full circle 0 to 360.
+    const float starts[4] = {-ThreeHalvesPi, -PiSecond, -HalfPi, 0};
+    const float ends[4] = {-TwoPi, -TwoPi, -TwoPi, TwoPi};
+    for (const Placement& p : placements) {
+        PlacedHead head;
+        head.X = p.x;
+        head.Y = p.y;
+        head.Slot = static_cast<std::int16_t>(p.slot);
+        head.Rotation = static_cast<std::int16_t>(p.rotation);
+        head.StartAngle = starts[p.slot];
+        head.EndAngle = ends[p.slot];
+        head.DataFile = p.file;
+        head.RecordNo = static_cast<std::int16_t>(p.record);
+        head.Radius = p.radius;
+        head.RunPercent = p.runPercent;
+        layout.Heads.push_back(head);
+    }
+    layout.HeadsMode = true;
+    return layout;
+}
+
+constexpr const char* kLayoutName = "SAMPLE.LYT";
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -456,6 +518,7 @@ int main(int argc, char** argv)
         WriteLibraryFile(JoinPath(dir, kLibraryName), library);
 
         WriteSampleSettings(dir, grids, library);
+        WriteFileAtomic(JoinPath(dir, kLayoutName), LayoutFileText(SampleLayout()));
     } catch (const VelmoraError& e) {
         std::cerr << "velmora-samples: " << e.what() << (e.Detail().empty() ? "" : " (" + e.Detail() + ")") << '\n';
         return 1;

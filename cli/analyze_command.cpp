@@ -1,0 +1,310 @@
+// velmora-cli analyze LAYOUT …: the analysis of the Done command without a
+// window. The area is read back from the drawn picture exactly as the window
+// reads it, then the heads are sorted, the field filled and the statistics
+// (and on request the SC) computed; the figures, the rate grid and the
+// results picture come out as the results view shows them.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include <QGuiApplication>
+#include <QString>
+#include <QtGlobal>
+
+#include "analysis/coverage_fill.h"
+#include "analysis/sched_coeff.h"
+#include "analysis/sort_heads.h"
+#include "analysis/uniformity_stats.h"
+#include "cli/arguments.h"
+#include "cli/cli_host.h"
+#include "cli/commands.h"
+#include "cli/engine_call.h"
+#include "cli/exit_codes.h"
+#include "cli/json_writer.h"
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/settings_file.h"
+#include "core/units.h"
+#include "datafiles/layout_file.h"
+#include "layoutwin/area.h"
+#include "layoutwin/grid_drawing.h"
+#include "layoutwin/results_picture.h"
+#include "platform/canvas.h"
+#include "platform/text_file.h"
+
+namespace {
+
+struct AnalyzeRequest {
+    std::string layout;
+    std::string dataDir;
+    std::optional<bool> metric; // --units; otherwise the data directory's settings decide
+    std::optional<int> scArea;
+    std::string gridCsv;
+    std::string densogramPng;
+    bool json = false;
+};
+
+bool IsBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+AnalyzeRequest ParseRequest(const std::vector<std::string>& words)
+{
+    Arguments args = ParseArguments(words, {"--json"}, {"--data", "--units", "--sc", "--grid-csv", "--densogram-png"});
+    if (args.positional.size() != 1)
+        throw UsageError(args.positional.empty() ? "LAYOUT is missing" : "too many arguments");
+    AnalyzeRequest request;
+    request.layout = args.positional[0];
+    if (IsBlank(request.layout))
+        throw UsageError("LAYOUT is blank");
+
+    if (auto dir = args.Option("--data")) {
+        if (IsBlank(*dir))
+            throw UsageError("--data is blank");
+        request.dataDir = *dir;
+    } else {
+        // The layout's own directory, as Open makes it the data directory.
+        std::string parent = std::filesystem::path(request.layout).parent_path().string();
+        request.dataDir = parent.empty() ? "." : parent;
+    }
+    if (auto units = args.Option("--units")) {
+        std::string u = ToUpper(*units);
+        if (u != "ENGLISH" && u != "METRIC")
+            throw UsageError("--units must be english or metric, not \"" + *units + "\"");
+        request.metric = u == "METRIC";
+    }
+    // The window-size dialog takes whole square length units above 0; the
+    // layout's field bounds it further once it is read.
+    if (auto sc = args.Option("--sc"))
+        request.scArea = static_cast<int>(ParseInteger(*sc, "--sc", 1, 32767));
+    for (const char* option : {"--grid-csv", "--densogram-png"}) {
+        if (auto file = args.Option(option)) {
+            if (IsBlank(*file))
+                throw UsageError(std::string(option) + " is blank");
+            (std::string(option) == "--grid-csv" ? request.gridCsv : request.densogramPng) = *file;
+        }
+    }
+    request.json = args.Has("--json");
+    return request;
+}
+
+// The data directory's settings choose the unit system, as opening a layout
+// from that directory does. A directory without a settings file is accepted
+// as it is (the window would ask; nobody is here to answer, and the layout is
+// read whatever the answer).
+bool ReadDataDirectory(Store& store, CliHost& host, const std::string& dir)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        ReportMessage(host, ErrorText(ErrPathNotFound) + ": " + dir);
+        return false;
+    }
+    return RunReported(host, [&] {
+        try {
+            ApplyDataDirSettings(store, ReadSettingsFile(dir), dir);
+        } catch (const VelmoraError& e) {
+            if (e.Code() != ErrFileNotFound)
+                throw;
+            AcceptDirectoryWithoutSettings(store, dir);
+            store.MetricMode = false;
+            LoadEnglishUnits(store.Units);
+        }
+        return true;
+    });
+}
+
+// The SC rectangle as Print and Copy put it into the picture.
+void DrawSCWindow(const Store& store, Canvas& canvas)
+{
+    ApplyGridScale(store, canvas);
+    canvas.SetPersistent(true);
+    canvas.SetLineWidth(2);
+    canvas.SetDrawStyle(DrawStyle::Solid);
+    canvas.SetFillStyle(FillStyle::Transparent);
+    canvas.Box(store.SCWindowLeft, store.SCWindowTop, store.SCWindowLeft + store.SCWindowWidth,
+               store.SCWindowTop + store.SCWindowHeight, SCRectangleColour);
+    canvas.SetLineWidth(1);
+    canvas.SetPersistent(false);
+}
+
+// AppRate as whole numbers, one line per row y = 0..GridHeight, the points
+// x = 0..GridWidth separated by commas, -1 outside the irrigated area.
+void WriteGridCsv(const Store& store, const std::string& path)
+{
+    TextWriter out;
+    for (int y = 0; y <= store.GridHeight; ++y) {
+        for (int x = 0; x <= store.GridWidth; ++x)
+            out.Integer(store.AppRate(x, y));
+        out.EndLine();
+    }
+    out.Commit(path);
+}
+
+// The points the statistics count: 1..GridWidth × 1..GridHeight, 0 or more.
+long CountedPoints(const Store& store)
+{
+    long n = 0;
+    for (int j = 1; j <= store.GridHeight; ++j)
+        for (int i = 1; i <= store.GridWidth; ++i)
+            n += store.AppRate(i, j) >= 0 ? 1 : 0;
+    return n;
+}
+
+long KindCount(const Store& store)
+{
+    std::set<int> kinds;
+    for (int k = 1; k <= store.HeadCount; ++k)
+        kinds.insert(store.HeadSummary[static_cast<std::size_t>(k)].KindNo);
+    return static_cast<long>(kinds.size());
+}
+
+struct Outcome {
+    bool scComputed = false; // --sc given and a window inside the area found
+};
+
+void PrintJson(std::ostream& out, const Store& store, const Outcome& outcome)
+{
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("du").Float(store.DistUniformity);
+    json.Key("cu").Float(store.ChristiansenCU);
+    json.Key("min").Float(store.MinRate);
+    json.Key("mean").Float(store.MeanRate);
+    json.Key("max").Float(store.MaxRate);
+    json.Key("points").Integer(CountedPoints(store));
+    json.Key("heads").Integer(store.HeadCount);
+    json.Key("kinds").Integer(KindCount(store));
+    if (outcome.scComputed) {
+        json.Key("sc").Float(store.SchedCoeff);
+        json.Key("sc_window").BeginObject();
+        json.Key("left").Integer(store.SCWindowLeft);
+        json.Key("top").Integer(store.SCWindowTop);
+        json.Key("width").Integer(store.SCWindowWidth);
+        json.Key("height").Integer(store.SCWindowHeight);
+        json.EndObject();
+    } else {
+        json.Key("sc").Null();
+        json.Key("sc_window").Null();
+    }
+    json.EndObject();
+    out << json.Text();
+}
+
+// The status text and the rate line of the results view.
+void PrintFigures(std::ostream& out, const Store& store, const Outcome& outcome)
+{
+    out << "DU = " << FormatMask(store.DistUniformity, "#0%") << " CU = " << FormatMask(store.ChristiansenCU, "#0%");
+    if (outcome.scComputed)
+        out << " SC = " << FormatMask(store.SchedCoeff, "##0.0");
+    out << '\n';
+    const std::string format = store.Units.RateFormat.Str();
+    out << "Appl Rate(" << TrimLeft(store.Units.RateUnit.Str()) << "): Min " << FormatMask(store.MinRate, format)
+        << ", Mean " << FormatMask(store.MeanRate, format) << ", Max " << FormatMask(store.MaxRate, format) << '\n';
+}
+
+// Qt's own remarks (a missing runtime directory and the like) are not the
+// program's messages; standard error carries only those.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "velmora-cli: %s\n", text.toLocal8Bit().constData());
+}
+
+// Text and pictures need a QGuiApplication; without a display the program
+// draws offscreen.
+class GuiSession {
+  public:
+    GuiSession()
+    {
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        qInstallMessageHandler(QuietQtMessages);
+        app_.emplace(argc_, argv_);
+    }
+
+  private:
+    int argc_ = 1;
+    char name_[12] = "velmora-cli";
+    char* argv_[2] = {name_, nullptr};
+    std::optional<QGuiApplication> app_;
+};
+
+} // namespace
+
+int RunAnalyzeCommand(const CommandContext& context)
+{
+    AnalyzeRequest request = ParseRequest(context.words);
+    CliHost& host = context.host;
+
+    Store store;
+    if (!ReadDataDirectory(store, host, request.dataDir))
+        return ExitOperationFailed;
+    if (request.metric) {
+        store.MetricMode = *request.metric;
+        if (store.MetricMode)
+            LoadMetricUnits(store.Units);
+        else
+            LoadEnglishUnits(store.Units);
+    }
+
+    if (!RunReported(host, [&] {
+            ApplyLayout(store, ReadLayoutFile(request.layout));
+            store.SavedCellPixels = store.CellPixels;
+            return true;
+        }))
+        return ExitOperationFailed;
+    const long fieldPoints = static_cast<long>(store.GridWidth) * store.GridHeight;
+    if (request.scArea && *request.scArea > fieldPoints)
+        throw UsageError("--sc must be at most the field's " + std::to_string(fieldPoints) + " square units");
+
+    GuiSession gui;
+    Outcome outcome;
+    bool ok = RunReported(host, [&] {
+        {
+            Canvas picture;
+            RenderAreaPicture(store, picture);
+            DetermineAreaFromPicture(store, picture);
+        }
+        SortHeads(store);
+        store.DialogCancelled = false;
+        if (!FillField(store, host) || store.DialogCancelled)
+            return false;
+        ComputeStats(store);
+        if (request.scArea) {
+            std::int16_t area = static_cast<std::int16_t>(*request.scArea);
+            // A position the search cannot give, so that a field where every
+            // window holds an outside point shows as no window at all.
+            store.SCWindowLeft = -1;
+            store.SCWindowTop = -1;
+            ComputeSC(store, area);
+            outcome.scComputed = store.SCWindowLeft >= 0;
+            if (!outcome.scComputed)
+                host.Note("no window of " + std::to_string(store.SCWindowHeight) + " x " +
+                          std::to_string(store.SCWindowWidth) + " points lies wholly inside the irrigated area; no SC");
+        }
+        if (!request.gridCsv.empty())
+            WriteGridCsv(store, request.gridCsv);
+        if (!request.densogramPng.empty()) {
+            Canvas picture;
+            DrawResultsPicture(store, picture);
+            if (outcome.scComputed)
+                DrawSCWindow(store, picture);
+            SavePng(picture, request.densogramPng);
+        }
+        return true;
+    });
+    if (!ok)
+        return ExitOperationFailed;
+
+    if (request.json)
+        PrintJson(context.out, store, outcome);
+    else
+        PrintFigures(context.out, store, outcome);
+    return ExitSuccess;
+}
