@@ -52,7 +52,7 @@ GridFileContents ParseGridFile(const std::string& text, const ProfileRecord& pre
 
     f.cols = ReadGridSide(in);
     f.rows = ReadGridSide(in);
-    f.spacing = static_cast<float>(in.ReadNumber());
+    f.spacing = in.ReadSingle();
 
     f.code = in.ReadLine();
     f.header.HeaderText1 = in.ReadLine();
@@ -76,7 +76,7 @@ GridFileContents ParseGridFile(const std::string& text, const ProfileRecord& pre
     f.grid.Resize(0, f.rows + 1, 0, f.cols + 1, 0.0f);
     for (int row = 1; row <= f.rows; ++row) {
         for (int col = 1; col <= f.cols; ++col) {
-            float v = static_cast<float>(in.ReadNumber());
+            float v = in.ReadSingle();
             f.grid(row, col) = v;
             if (v == kHeadMarker) {
                 f.headRow = static_cast<float>(row);
@@ -94,8 +94,8 @@ GridFileContents ParseGridFile(const std::string& text, const ProfileRecord& pre
     f.header.GridNote = in.ReadLine();
 
     if (IsCornerCode(f.code)) {
-        f.headRow = static_cast<float>(in.ReadNumber());
-        f.headCol = static_cast<float>(in.ReadNumber());
+        f.headRow = in.ReadSingle();
+        f.headCol = in.ReadSingle();
     }
     return f;
 }

@@ -120,7 +120,9 @@ bool IsPlainFileName(std::string_view name)
 {
     if (name.empty() || name == "." || name.find("..") != std::string_view::npos)
         return false;
-    return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
+    // A quote would end the quoted name in a layout or settings file, which
+    // then names another file when it is read back.
+    return name.find_first_of(std::string_view("/\\:\"\0", 5)) == std::string_view::npos;
 }
 
 std::optional<std::string> FindFile(const std::string& dir, std::string_view name)

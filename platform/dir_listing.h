@@ -20,7 +20,8 @@ std::vector<std::string> ListFiles(const std::string& dir, std::string_view patt
 std::vector<std::string> ListDirectories(const std::string& dir);
 
 // A data file name is a plain name inside the data directory: not empty and
-// without a path separator, a drive colon or "..".
+// without a path separator, a drive colon, ".." or a double quote (which the
+// program's files cannot hold inside a quoted name).
 bool IsPlainFileName(std::string_view name);
 
 // The full path of the file named `name` (any case) inside `dir`, or nullopt.

@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "core/errors.h"
@@ -134,6 +135,16 @@ double TextReader::ReadNumber()
 std::int16_t TextReader::ReadInt16()
 {
     return ToInt16(ReadNumber());
+}
+
+float TextReader::ReadSingle()
+{
+    const std::size_t start = pos_;
+    double value = ReadNumber();
+    // A single cannot hold it: it would become infinite, and no file could hold it again.
+    if (!(std::fabs(value) <= FLT_MAX))
+        throw VelmoraError(ErrOverflow, "single at " + std::to_string(start));
+    return static_cast<float>(value);
 }
 
 std::string TextReader::ReadString()

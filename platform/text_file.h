@@ -25,6 +25,8 @@ public:
     double ReadNumber();
     // One numeric item rounded half-to-even into a 16-bit integer (error 6 when out of range).
     std::int16_t ReadInt16();
+    // One numeric item as a single (error 6 beyond the single range).
+    float ReadSingle();
     // One string item: quoted (up to the closing quote, kept verbatim) or
     // unquoted (up to the next comma or line end, blanks trimmed).
     std::string ReadString();

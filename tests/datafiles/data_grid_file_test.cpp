@@ -203,6 +203,16 @@ const BadCase kBadCases[] = {
      }(),
      ErrorText(ErrTypeMismatch), false},
     {"MissingFile", "", ErrorText(ErrFileNotFound), false},
+    // Found by the fuzzer: a value a single cannot hold was read as infinity,
+    // and the grid could then not be saved again.
+    {"ValueBeyondSingleRange",
+     [] {
+         GridFile f;
+         f.values = "1,2,3\r\n4,9999,3E65";
+         return f.Text();
+     }(),
+     ErrorText(ErrOverflow), false},
+    {"SpacingBeyondSingleRange", Sized("3,2,1E39").Text(), ErrorText(ErrOverflow), false},
 };
 
 class ReadDataGridBadTest : public ::testing::TestWithParam<BadCase> {};

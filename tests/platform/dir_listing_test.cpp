@@ -92,6 +92,9 @@ TEST(IsPlainFileName, RefusesPathsAndSpecialNames)
         {"C:RAIN.DT1", false},
         {"a..b", false},
         {std::string("a\0b", 3), false},
+        // Found by the layout fuzzer: a name read unquoted from a layout,
+        // written back quoted, read back as "0".
+        {"0\"", false},
     };
     for (const auto& [name, plain] : rows)
         EXPECT_EQ(IsPlainFileName(name), plain) << name;

@@ -13,13 +13,15 @@
 namespace {
 
 // Reads `text` with one operation per letter of `ops` (N number, S string,
-// L line) and returns what each gave, numbers as file text.
+// F single, L line) and returns what each gave, numbers as file text.
 std::vector<std::string> ReadAll(TextReader& in, const std::string& ops)
 {
     std::vector<std::string> out;
     for (char op : ops) {
         if (op == 'N')
             out.push_back(NumberToFileText(in.ReadNumber()));
+        else if (op == 'F')
+            out.push_back(NumberToFileText(in.ReadSingle()));
         else if (op == 'S')
             out.push_back(in.ReadString());
         else
@@ -72,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadRow{"EmptyStringAtLineEnd", "\r\nX", "SS", {"", "X"}},
                     ReadRow{"LineFeedOnly", "a\nb", "LL", {"a", "b"}}, ReadRow{"EmptyLine", "\r\n\r\n", "LL", {"", ""}},
                     ReadRow{"EightBitKept", "\xe9t\xe9,\"\xff\"\r\n\x80\r\n", "SSL", {"\xe9t\xe9", "\xff", "\x80"}},
+                    ReadRow{"Singles", "1.5,-.25 3.4E38\r\n", "FFF", {"1.5", "-.25", NumberToFileText(3.4e38f)}},
                     ReadRow{"LineAfterString", "\"A\",\"B\"\r\nrest of line\r\n", "SSL", {"A", "B", "rest of line"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -87,6 +90,7 @@ TEST(TextReader, ErrorsPastEndAndOnText)
         {"", "S", ErrInputPastEnd},       {"x", "SS", ErrInputPastEnd},     {"", "L", ErrInputPastEnd},
         {"a\r\n", "LL", ErrInputPastEnd}, {"abc", "N", ErrTypeMismatch},    {"12abc,1", "N", ErrTypeMismatch},
         {"1e", "N", ErrTypeMismatch},     {"-", "N", ErrTypeMismatch},      {"\"x\"", "N", ErrTypeMismatch},
+        {"3E65", "F", ErrOverflow},       {"-1E39", "F", ErrOverflow},      {"x", "F", ErrTypeMismatch},
     };
     for (const Row& r : rows)
         EXPECT_EQ(ErrorOf(r.text, r.ops), r.code) << r.text << " / " << r.ops;
