@@ -3,11 +3,13 @@
 
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
+FUZZ_BUILD  ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 DATA_DIR    := $(BUILD)/data
 
-.PHONY: all deps configure build run test test-asan bench clean
+.PHONY: all deps configure build run test test-asan fuzz bench clean
 
 all: build
 
@@ -34,14 +36,24 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 
-# The engine tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The engine tests under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# the fuzzers' corpora replayed under them.
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_ENGINE_ONLY=ON >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target velmora_engine_tests
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target velmora_engine_tests velmora_fuzz_replay_tests
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/velmora_engine_tests --gtest_brief=1
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/velmora_fuzz_replay_tests --gtest_brief=1
+
+# The file fuzzers (clang, libFuzzer, ASan and UBSan) in their own build
+# directory, each run for FUZZ_SECONDS seconds; not part of `make test`.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DVELMORA_FUZZ=ON -DVELMORA_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target velmora_fuzzers
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run_fuzzers.sh $(FUZZ_BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,132 @@
+// Library (.PRF) files: every record read, expanded into the data grid of a
+// head of each palette slot and turned, as the coverage fill prepares it.
+#include <algorithm>
+
+#include "core/errors.h"
+#include "core/units.h"
+#include "datafiles/library_file.h"
+#include "datafiles/profile_prep.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_targets.h"
+
+namespace {
+
+// The records one input is taken through; a file of more records only
+// repeats the work.
+constexpr int kRecordsPerInput = 4;
+
+// The separator bytes after the fields are never read by the program: here
+// they choose the head that the record is prepared for, so that the fuzzer
+// controls rotation, arc and units record by record.
+struct HeadChoice {
+    float rotation = 0;
+    float arcDegrees = 0;
+    bool metric = false;
+    unsigned slots = 0; // bit k: prepare for slot k
+};
+
+HeadChoice ChoiceFrom(const char* record)
+{
+    auto byte = [record](int offset) { return static_cast<unsigned char>(record[offset]); };
+    HeadChoice c;
+    c.rotation = static_cast<float>(static_cast<std::int16_t>(byte(20) << 8 | byte(29)));
+    c.arcDegrees = static_cast<float>(byte(35) + 256 * (byte(56) & 1));
+    c.metric = (byte(62) & 1) != 0;
+    // A big profile takes long to expand and turn: the fuzzer picks the slots
+    // (all of them for the blank that the program writes).
+    c.slots = byte(83) == ' ' ? 0x3f : byte(83) & 0x3f;
+    if (c.slots == 0)
+        c.slots = 0x3f;
+    return c;
+}
+
+// The wetted arc of a new head of each slot, in radians, as the palette gives it.
+void SlotAngles(int slot, float arcDegrees, float& start, float& end)
+{
+    switch (slot) {
+    case 0:
+        start = -ThreeHalvesPi;
+        end = -TwoPi;
+        break;
+    case 1:
+        start = -PiSecond;
+        end = -TwoPi;
+        break;
+    case 2:
+        start = 0;
+        end = arcDegrees * PiValue / 180;
+        break;
+    default:
+        start = 0;
+        end = TwoPi;
+        break;
+    }
+}
+
+void PrepareForSlot(const ProfileRecord& record, const HeadChoice& choice, int slot)
+{
+    Store store;
+    store.MetricMode = choice.metric;
+    if (choice.metric)
+        LoadMetricUnits(store.Units);
+    store.Profile = record;
+    store.Units.LengthFactor = IsEnglishProfile(record) && choice.metric ? kFeetToMetres : 1.0f;
+    float start = 0, end = 0;
+    SlotAngles(slot, choice.arcDegrees, start, end);
+    try {
+        BuildRadialGrid(store, slot, start, end);
+    } catch (const VelmoraError&) {
+        return; // invalid data in the sprinkler
+    }
+    CheckGridShape(store, "BuildRadialGrid");
+    FuzzCheck(store.HeadRow >= 1 && store.HeadRow <= store.DataRows && store.HeadCol >= 1 &&
+                  store.HeadCol <= store.DataCols,
+              "a radial grid's head outside the grid");
+    // A library profile has no code line (the fill clears the one a grid file left).
+    store.DataCode.clear();
+    if (choice.rotation == 0)
+        return;
+    float angle = choice.rotation;
+    try {
+        RotateDataGrid(store, angle);
+    } catch (const VelmoraError&) {
+        return;
+    }
+    CheckGridShape(store, "RotateDataGrid", false);
+    FuzzCheck(store.DataRows == store.DataCols, "a turned grid is not square");
+}
+
+} // namespace
+
+int FuzzLibraryFile(const std::uint8_t* data, std::size_t size)
+{
+    const std::string path = WriteScratchFile("library/FUZZ.PRF", AsBytes(data, size));
+    int count = 0;
+    try {
+        count = LibraryRecordCount(path);
+    } catch (const VelmoraError& e) {
+        FuzzCheck(e.Code() == ErrBadRecordLength && size % ProfileRecord::kSize != 0,
+                  "a library file refused for the wrong reason");
+        return 0;
+    }
+    FuzzCheck(static_cast<std::size_t>(count) == size / ProfileRecord::kSize, "a wrong record count");
+    for (int outside : {0, count + 1}) {
+        try {
+            ReadLibraryRecord(path, outside);
+            FuzzFail("a record number outside the file was read");
+        } catch (const VelmoraError& e) {
+            FuzzCheck(e.Code() == ErrBadRecordNumber, "a record number outside the file gives the wrong error");
+        }
+    }
+
+    for (int r = 1; r <= std::min(count, kRecordsPerInput); ++r) {
+        const ProfileRecord record = ReadLibraryRecord(path, r);
+        FuzzCheck(ProfileRecord::FromBytes(record.ToBytes()) == record, "a record does not write back the same");
+        const char* raw = reinterpret_cast<const char*>(data) + static_cast<std::size_t>(r - 1) * ProfileRecord::kSize;
+        const HeadChoice choice = ChoiceFrom(raw);
+        for (int slot = 0; slot <= 5; ++slot)
+            if (choice.slots & (1u << slot))
+                PrepareForSlot(record, choice, slot);
+    }
+    return 0;
+}

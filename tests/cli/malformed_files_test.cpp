@@ -1,0 +1,255 @@
+// velmora-cli on files that are damaged, foreign or hostile: every one ends
+// with a message on standard error and exit status 1, never with a crash, a
+// hang or a huge allocation. Each run has a time limit and an address-space
+// limit of 2 GB.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/profile_record.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr int kSecondsAllowed = 30;
+constexpr rlim_t kAddressSpace = rlim_t{2} << 30;
+
+struct LimitedRun {
+    bool exited = false; // ended by exit(), not by a signal or the time limit
+    int status = -1;
+    bool timedOut = false;
+    int signal = 0;
+    std::string out;
+    std::string err;
+};
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs velmora-cli with `args` under the limits; a run past its time is killed.
+LimitedRun RunLimited(const std::vector<std::string>& args)
+{
+    TempDir io;
+    const std::string outPath = io.File("stdout");
+    const std::string errPath = io.File("stderr");
+    std::vector<std::string> words{VELMORA_CLI};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    LimitedRun run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        struct rlimit as {
+            kAddressSpace, kAddressSpace
+        };
+        setrlimit(RLIMIT_AS, &as);
+        int in = open("/dev/null", O_RDONLY);
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0)
+            _exit(126);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid < 0)
+        return run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSecondsAllowed);
+    int wstatus = 0;
+    for (;;) {
+        pid_t done = waitpid(pid, &wstatus, WNOHANG);
+        if (done == pid)
+            break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            run.timedOut = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    run.exited = !run.timedOut && WIFEXITED(wstatus);
+    run.status = run.exited ? WEXITSTATUS(wstatus) : -1;
+    run.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
+    run.out = FileText(outPath);
+    run.err = FileText(errPath);
+    return run;
+}
+
+bool CliHasCommand(const std::string& name)
+{
+    static const std::string usage = RunLimited({"--help"}).out;
+    return usage.find("velmora-cli " + name + " ") != std::string::npos;
+}
+
+// ---- Files ---------------------------------------------------------------------
+
+std::string Garbage(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+std::string Grid(const std::string& sizes, const std::string& values, const std::string& code = "1")
+{
+    return sizes + "\r\n" + code + "\r\nH1\r\n01/01/95\r\nH3\r\nMaker\r\n40\r\n3.0\r\n60\r\nH8\r\nH9\r\nNozzle\r\n" +
+           values + "\r\n360\r\nT2\r\nModel\r\nLab\r\nNote\r\n";
+}
+
+const std::string kGoodGrid = Grid("3,3,5", "10,20,10\r\n20,9999,20\r\n10,20,10");
+
+std::string Record(const char* type, const char* points)
+{
+    ProfileRecord r;
+    r.Manufacturer = "Maker";
+    r.TestMinutes = "60";
+    r.Arc = "360";
+    r.SpacingCode = "3";
+    r.ProfileType = type;
+    r.PointCount = points;
+    std::string values;
+    for (int i = 0; i < ProfileRecord::kRadialCount; ++i)
+        values += i < 10 ? "  50 " : "   0 ";
+    r.RadialValues = values;
+    ProfileRecord::Bytes b = r.ToBytes();
+    return std::string(b.data(), b.size());
+}
+
+// A layout of a 20 × 20 field with one full-circle head of `file`, after `heads`
+// (the head count and anything before it) as given.
+std::string Layout(const std::string& file, const std::string& headCount = "1")
+{
+    return "20,20,10,1,1\r\n0\r\n0,0\r\n0,0\r\n" + headCount +
+           "\r\n10\r\n10\r\n3\r\n0\r\n0\r\n6.283032\r\n0\r\n0\r\n\"" + file + "\"\r\n0\r\n20\r\n100\r\n-1\r\n";
+}
+
+struct MalformedCase {
+    const char* name;
+    const char* command; // "grid", "profile" or "analyze"
+    const char* fileName;
+    std::string bytes;
+    // The words after the command; "@" is the file's path, "%" the data directory.
+    std::vector<std::string> args;
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<MalformedCase> Cases()
+{
+    const std::string good = kGoodGrid;
+    return {
+        // Data-grid files.
+        {"GridTruncatedInTheValues", "grid", "A.DT1", good.substr(0, good.find("9999")), {"@"}},
+        {"GridTruncatedInTheHeader", "grid", "A.DT1", good.substr(0, 12), {"@"}},
+        {"GridEmpty", "grid", "A.DT1", "", {"@"}},
+        {"GridTextForAValue", "grid", "A.DT1", Grid("3,1,5", "1,two,3"), {"@"}},
+        {"GridTextForTheSize", "grid", "A.DT1", Grid("three,1,5", "1,2,3"), {"@"}},
+        {"GridHugeSize", "grid", "A.DT1", Grid("32000,32000,1", "1,2,3"), {"@"}},
+        {"GridSizeBeyondSixteenBits", "grid", "A.DT1", Grid("1E9,1,1", "1"), {"@"}},
+        {"GridNegativeSize", "grid", "A.DT1", Grid("-3,-3,5", "1"), {"@"}},
+        {"GridValueBeyondASingle", "grid", "A.DT1", Grid("1,1,1", "3E65"), {"@"}},
+        {"GridBinaryGarbage", "grid", "A.DT1", Garbage(3000, 1), {"@"}},
+        {"GridNulBytes", "grid", "A.DT1", std::string(600, '\0'), {"@"}},
+        {"GridIsADirectory", "grid", nullptr, "", {"%"}},
+        {"GridProfileOfGarbage", "profile", "A.DT1", Garbage(2000, 2), {"@", "0", "--slot", "3", "--rotate", "45"}},
+        // Library files.
+        {"LibraryOneByteShort", "profile", "L.PRF", Record(" 1", " 10").substr(0, 499), {"@", "1", "--slot", "0"}},
+        {"LibraryOneByteOver", "profile", "L.PRF", Record(" 1", " 10") + "x", {"@", "1", "--slot", "0"}},
+        {"LibraryHalfARecordMore",
+         "profile",
+         "L.PRF",
+         Record(" 1", " 10") + Record(" 2", " 10").substr(0, 250),
+         {"@", "2", "--slot", "3"}},
+        {"LibraryRecordBeyondTheEnd", "profile", "L.PRF", Record(" 1", " 10"), {"@", "2", "--slot", "3"}},
+        {"LibraryNegativePointCount", "profile", "L.PRF", Record(" 1", " -9"), {"@", "1", "--slot", "3"}},
+        {"LibraryPointCountNotANumber", "profile", "L.PRF", Record(" 4", "abc"), {"@", "1", "--slot", "3"}},
+        {"LibraryEmpty", "profile", "L.PRF", "", {"@", "1", "--slot", "1"}},
+        {"LibraryBinaryGarbageNotWhole", "profile", "L.PRF", Garbage(1234, 3), {"@", "1", "--slot", "2"}},
+        // Layout files, analysed with the good grid in the data directory.
+        {"LayoutTruncated", "analyze", "A.LYT", Layout("GOOD.DT1").substr(0, 40), {"@", "--data", "%"}},
+        {"LayoutEmpty", "analyze", "A.LYT", "", {"@", "--data", "%"}},
+        {"LayoutTextForANumber",
+         "analyze",
+         "A.LYT",
+         "20,twenty,10,1,1\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n",
+         {"@", "--data", "%"}},
+        {"LayoutHugeHeadCount", "analyze", "A.LYT", Layout("GOOD.DT1", "32000"), {"@", "--data", "%"}},
+        {"LayoutNegativeHeadCount", "analyze", "A.LYT", Layout("GOOD.DT1", "-4"), {"@", "--data", "%"}},
+        {"LayoutHugePolygonList", "analyze", "A.LYT", "20,20,10,1,1\r\n0\r\n1,32000\r\n3,0\r\n", {"@", "--data", "%"}},
+        {"LayoutHugeGrid",
+         "analyze",
+         "A.LYT",
+         "30000,30000,10,1,1\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n",
+         {"@", "--data", "%"}},
+        {"LayoutBinaryGarbage", "analyze", "A.LYT", Garbage(4000, 4), {"@", "--data", "%"}},
+        {"LayoutDataFileUpTheTree", "analyze", "A.LYT", Layout("..\\GOOD.DT1"), {"@", "--data", "%"}},
+        {"LayoutDataFileInASubdirectory", "analyze", "A.LYT", Layout("sub/GOOD.DT1"), {"@", "--data", "%"}},
+        {"LayoutDataFileAbsolute", "analyze", "A.LYT", Layout("/etc/passwd"), {"@", "--data", "%"}},
+        {"LayoutDataFileWithADrive", "analyze", "A.LYT", Layout("C:GOOD.DT1"), {"@", "--data", "%"}},
+        {"LayoutDataFileMissing", "analyze", "A.LYT", Layout("NONE.DT1"), {"@", "--data", "%"}},
+        {"LayoutDataFileIsGarbage", "analyze", "A.LYT", Layout("JUNK.DT1"), {"@", "--data", "%"}},
+        {"LayoutDataFileIsAShortLibrary", "analyze", "A.LYT", Layout("SHORT.PRF"), {"@", "--data", "%"}},
+    };
+}
+
+class MalformedFile : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedFile, MessageAndStatusOne)
+{
+    const MalformedCase& c = GetParam();
+    if (!CliHasCommand(c.command))
+        GTEST_SKIP() << "velmora-cli has no " << c.command << " command in this build";
+    TempDir dir;
+    dir.Write("GOOD.DT1", kGoodGrid);
+    dir.Write("JUNK.DT1", Garbage(900, 5));
+    dir.Write("SHORT.PRF", Record(" 1", " 10").substr(0, 300));
+    std::filesystem::create_directory(dir.File("sub"));
+    dir.Write("sub/GOOD.DT1", kGoodGrid);
+    const std::string path = c.fileName ? dir.Write(c.fileName, c.bytes) : dir.Path();
+
+    std::vector<std::string> args{c.command};
+    for (const std::string& a : c.args)
+        args.push_back(a == "@" ? path : a == "%" ? dir.Path() : a);
+    const LimitedRun run = RunLimited(args);
+
+    ASSERT_FALSE(run.timedOut) << "no answer within " << kSecondsAllowed << " s";
+    ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err;
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err, "") << "no message";
+    EXPECT_EQ(run.err.find("usage:"), std::string::npos) << "a file is not a command line\n" << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, MalformedFile, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
