@@ -5,11 +5,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -44,8 +46,9 @@ std::string FileText(const std::string& path)
     return ss.str();
 }
 
-// Runs velmora-cli with `args` under the limits; a run past its time is killed.
-LimitedRun RunLimited(const std::vector<std::string>& args)
+// Runs velmora-cli with `args` under the limits, as an ordinary user when
+// `ordinaryUser` (permissions do not hold for root); a run past its time is killed.
+LimitedRun RunLimited(const std::vector<std::string>& args, bool ordinaryUser = false)
 {
     TempDir io;
     const std::string outPath = io.File("stdout");
@@ -73,6 +76,8 @@ LimitedRun RunLimited(const std::vector<std::string>& args)
         dup2(out, 1);
         dup2(err, 2);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (ordinaryUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(125);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -251,5 +256,53 @@ TEST_P(MalformedFile, MessageAndStatusOne)
 
 INSTANTIATE_TEST_SUITE_P(Cli, MalformedFile, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The files analyze writes (the rate grid, the results picture): a write that
+// fails keeps the old file, leaves nothing beside it and ends with a message
+// and status 1.
+TEST(CliFailedOutput, KeepsTheOldFileAndFails)
+{
+    if (!CliHasCommand("analyze"))
+        GTEST_SKIP() << "velmora-cli has no analyze command in this build";
+    struct Row {
+        const char* name;
+        const char* option;
+        bool readOnlyDirectory; // else the target is a directory
+    };
+    const Row rows[] = {{"GridCsvReadOnlyDirectory", "--grid-csv", true},
+                        {"GridCsvDirectory", "--grid-csv", false},
+                        {"DensogramReadOnlyDirectory", "--densogram-png", true},
+                        {"DensogramDirectory", "--densogram-png", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        chmod(dir.Path().c_str(), 0755); // the ordinary user reads the layout and its data
+        dir.Write("GOOD.DT1", kGoodGrid);
+        const std::string layout = dir.Write("A.LYT", Layout("GOOD.DT1"));
+        const std::string out = dir.File("out");
+        std::filesystem::create_directory(out);
+        const std::string target = out + "/RESULT";
+        if (row.readOnlyDirectory) {
+            dir.Write("out/RESULT", "the old file");
+            chmod(out.c_str(), 0555);
+        } else {
+            std::filesystem::create_directory(target);
+        }
+        const LimitedRun run =
+            RunLimited({"analyze", layout, "--data", dir.Path(), row.option, target}, row.readOnlyDirectory);
+        chmod(out.c_str(), 0755);
+        ASSERT_TRUE(run.exited) << run.err;
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err, "");
+        if (row.readOnlyDirectory)
+            EXPECT_EQ(FileText(target), "the old file");
+        else
+            EXPECT_TRUE(std::filesystem::is_directory(target));
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(out))
+            ++entries;
+        EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
+    }
+}
 
 } // namespace
