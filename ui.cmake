@@ -17,7 +17,14 @@ add_library(velmora_ui STATIC
   platform/aux_library.cpp
   platform/program_icon.cpp
   dialogs/about_box.cpp
-  # windows and dialogs
+  # the main window
+  layoutwin/grid_frm.cpp
+  layoutwin/grid_frm_menus.cpp
+  layoutwin/grid_view.cpp
+  layoutwin/grid_editing.cpp
+  layoutwin/layout_commands.cpp
+  layoutwin/tool_pictures.cpp
+  layoutwin/grid_frm_widgets.h
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp
