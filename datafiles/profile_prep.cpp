@@ -23,6 +23,23 @@ float ValueAt(const Array2D<float>& grid, int row, int col)
     return grid.InBounds(row, col) ? grid(row, col) : 0.0f;
 }
 
+// The largest distance from the head (in grid indices) of any point of the
+// grid that is not zero; -1 when all are zero.
+double FarthestValue(const Array2D<float>& grid, float headRow, float headCol)
+{
+    double farthest = -1;
+    for (int row = grid.Lo1(); row <= grid.Hi1(); ++row) {
+        for (int col = grid.Lo2(); col <= grid.Hi2(); ++col) {
+            if (grid(row, col) == 0)
+                continue;
+            const double dy = row - static_cast<double>(headRow);
+            const double dx = col - static_cast<double>(headCol);
+            farthest = std::max(farthest, std::sqrt(dx * dx + dy * dy));
+        }
+    }
+    return farthest;
+}
+
 // Degree and radian conversions are worked at double precision and kept as
 // singles, so that the quadrant bases give whole degrees exactly (π/2 → 90).
 float ToDegrees(float radians)
@@ -153,6 +170,9 @@ void BuildRadialGrid(Store& store, int slot, float startAngle, float endAngle)
         double arc = RoundHalfEven(ToDegrees(std::fabs(endAngle - startAngle)));
         for (int i = 1; i <= rows; ++i) {
             for (int j = 1; j <= cols; ++j) {
+                // Most of a profile of many intervals is zero already.
+                if (grid(i, j) == 0)
+                    continue;
                 float phi = ToDegrees(DirectionOf(static_cast<float>(j) - headCol, static_cast<float>(i) - headRow));
                 if (phi > arc && phi != 0)
                     grid(i, j) = 0;
@@ -212,12 +232,21 @@ void RotateDataGrid(Store& store, float& angle)
     if (MarkerReplacementApplies(store))
         ReplaceMarkerIn(source, store.DataRows, store.DataCols, store.HeadRow, store.HeadCol);
 
+    // A point turned onto the new one lies as far from the head as the new
+    // point from the centre, and takes its value from the four grid points
+    // around it, each within √2 of it. Beyond the farthest value by more than
+    // that, all four are zero and so is the new point: a profile of many
+    // intervals of which only the first 60 hold values is not turned point by point.
+    const double reach = FarthestValue(source, store.HeadRow, store.HeadCol) + 2;
+
     Array2D<std::int16_t> turned(0, m, 0, m, 0);
     for (int i = 0; i <= m; ++i) {
         for (int j = 0; j <= m; ++j) {
             float dy = static_cast<float>(half - i);
             float dx = static_cast<float>(half - j);
             float r = std::sqrt(dx * dx + dy * dy);
+            if (r > reach)
+                continue;
             float beta = DirectionOf(dx, dy) - theta;
             if (beta < 0)
                 beta += TwoPi;

@@ -349,6 +349,55 @@ TEST(RotateDataGrid, GuardedFailures)
     }
 }
 
+// Found by the fuzzer as slow units: a record of 999 intervals makes a grid of
+// 2002 × 2002 points of which only those within 60 intervals hold values.
+// Expanded and turned, it must give exactly what the same values give in the
+// smallest grid that holds them, point for point around the head.
+TEST(RotateDataGrid, ProfileOfManyIntervalsTurnsLikeItsValues)
+{
+    struct Row {
+        const char* name;
+        int slot;
+        float arcDegrees;
+        float rotation;
+    };
+    const Row rows[] = {{"Full30", 3, 360, 30}, {"PartCircle270Turned100", 2, 270, 100}, {"Half45", 1, 180, -45}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Store big, small;
+        SetProfile(big, "999");
+        SetProfile(small, " 60");
+        const float end = row.arcDegrees * PiValue / 180;
+        BuildRadialGrid(big, row.slot, 0, end);
+        BuildRadialGrid(small, row.slot, 0, end);
+        ASSERT_EQ(big.DataRows, row.slot > 1 ? 2002 : 1001);
+        const int br = static_cast<int>(big.HeadRow), bc = static_cast<int>(big.HeadCol);
+        const int sr = static_cast<int>(small.HeadRow), sc = static_cast<int>(small.HeadCol);
+        for (int i = 1; i <= small.DataRows; ++i)
+            for (int j = 1; j <= small.DataCols; ++j)
+                ASSERT_EQ(big.DataGrid(br + i - sr, bc + j - sc), small.DataGrid(i, j)) << i << "," << j;
+
+        // A trace of a value in the far corner: the small grid is turned
+        // point by point everywhere, while it still rounds to nothing.
+        small.DataGrid(1, 1) = 0.01f;
+        float a = row.rotation, b = row.rotation;
+        RotateDataGrid(big, a);
+        RotateDataGrid(small, b);
+        const int bh = big.DataRows / 2, sh = small.DataRows / 2;
+        for (int i = 0; i <= big.DataRows; ++i) {
+            for (int j = 0; j <= big.DataCols; ++j) {
+                const int si = i - bh + sh, sj = j - bh + sh;
+                const float expected = small.DataGrid.InBounds(si, sj) && si <= small.DataRows && sj <= small.DataCols
+                                           ? small.DataGrid(si, sj)
+                                           : 0.0f;
+                // The head's position differs, so the interpolation weights may
+                // differ in their last bits.
+                ASSERT_NEAR(big.DataGrid(i, j), expected, 1) << i << "," << j;
+            }
+        }
+    }
+}
+
 TEST(RotateDataGrid, EmptyGridStaysEmpty)
 {
     Store store; // nothing read yet: no rows, no grid
