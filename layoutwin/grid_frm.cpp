@@ -149,7 +149,9 @@ void Grid_Frm::BuildToolBar()
     SetBackground(picToolBar_, kToolBarColour);
     connect(toolBar, &PictureControl::pressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double) {
-                SelectTool(button == Qt::RightButton ? 2 : 1, 0, static_cast<float>(x / kToolWidth), 0);
+                RunGuarded(host_, [&] {
+                    SelectTool(button == Qt::RightButton ? 2 : 1, 0, static_cast<float>(x / kToolWidth), 0);
+                });
             });
 
     // The pictures of the eleven tools, released and pressed, kept as hidden images.
@@ -167,7 +169,8 @@ void Grid_Frm::BuildToolBar()
         auto* image = new ImageControl(picToolBar_);
         image->setObjectName(Indexed("Img_Tools", i));
         image->setGeometry(kToolWidth * i, 0, kToolWidth, kToolHeight);
-        connect(image, &ImageControl::pressed, this, [this, i](Qt::MouseButton) { ToolClick(i); });
+        connect(image, &ImageControl::pressed, this,
+                [this, i](Qt::MouseButton) { RunGuarded(host_, [&] { ToolClick(i); }); });
         imgTools_[i] = image;
     }
 
@@ -204,7 +207,7 @@ void Grid_Frm::BuildToolBar()
     KeyRule yRule;
     yRule.accepted = kDigitsAndPoint;
     yRule.enter = KeyRule::Enter::Perform;
-    yRule.enterAction = [this] { AnchorCommand(); };
+    yRule.enterAction = [this] { RunGuarded(host_, [this] { AnchorCommand(); }); };
     InstallKeyFilter(txtXY_[1], yRule);
 
     const QFont small = LegacyFont("Small Fonts", 6.75f);

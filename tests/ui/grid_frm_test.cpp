@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "core/errors.h"
 #include "core/scripted_host.h"
 #include "core/store.h"
 #include "datafiles/layout_file.h"
@@ -423,6 +424,24 @@ TEST(MainWindow, ToolChoicePressesItsButton)
     for (auto [x, y] : {std::pair{1, 1}, {5, 1}, {5, 5}, {1, 1}})
         h.Press(x, y);
     EXPECT_EQ(h.store.PolygonList[0], (PointS{3, 1}));
+}
+
+// A failure of a placement typed with Enter is reported like one of the
+// "&Anchor" button, and goes no further than the command.
+TEST(MainWindow, FailureOfATypedPlacementIsReported)
+{
+    Harness h;
+    h.NewGrid("20", "20");
+    // A pasted number beyond any range, placed with Enter.
+    QLineEdit* y = h.Find<QLineEdit>("Txt_XY(1)");
+    y->setFocus();
+    y->setText("1e999");
+    QTest::keyClick(y, Qt::Key_Return);
+    ASSERT_EQ(h.host.messages.size(), 1u);
+    EXPECT_EQ(h.host.messages[0].text, ErrorText(ErrOverflow));
+    EXPECT_EQ(h.host.messages[0].flags, MbIconExclamation);
+    EXPECT_EQ(h.store.OutlineCount, 0);
+    EXPECT_EQ(h.host.busyDepth, 0);
 }
 
 // ---- Save, Save As and the save question ----------------------------------------
