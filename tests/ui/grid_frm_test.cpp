@@ -426,6 +426,32 @@ TEST(MainWindow, ToolChoicePressesItsButton)
     EXPECT_EQ(h.store.PolygonList[0], (PointS{3, 1}));
 }
 
+TEST(MainWindow, HeadToolOfAnEmptySlotIsRefused)
+{
+    Harness h;
+    h.NewGrid("20", "20");
+    h.store.HeadsMode = true;
+    h.window->ShowHeadsModeTools();
+    ASSERT_LT(h.store.Slots[1].ListIndexField, 0);
+    const QImage before = h.Find<QLabel>("Img_Tools(1)")->pixmap().toImage();
+
+    QTest::mouseClick(h.Widget("Img_Tools(1)"), Qt::LeftButton);
+    ASSERT_EQ(h.host.messages.size(), 1u);
+    EXPECT_EQ(h.host.messages[0].text, "No sprinkler selected");
+    EXPECT_EQ(h.host.messages[0].flags, MbIconExclamation);
+    EXPECT_EQ(h.host.messages[0].title, "Velmora");
+    EXPECT_EQ(h.host.beeps, 1);
+    EXPECT_EQ(h.store.CurrentTool, 0);
+    EXPECT_EQ(h.Find<QLabel>("Img_Tools(1)")->pixmap().toImage(), before);
+
+    // The Eraser and the Pointer need no sprinkler; the Pointer shows the arrow.
+    h.Action("Mnu_Spr(10)")->trigger();
+    EXPECT_EQ(h.store.CurrentTool, 7);
+    EXPECT_EQ(h.host.messages.size(), 1u);
+    EXPECT_EQ(h.Find<QLabel>("Img_Tools(7)")->pixmap().toImage(), h.Find<QLabel>("Img_Dwn(10)")->pixmap().toImage());
+    EXPECT_EQ(h.Grid()->cursor().shape(), Qt::ArrowCursor);
+}
+
 // A failure of a placement typed with Enter is reported like one of the
 // "&Anchor" button, and goes no further than the command.
 TEST(MainWindow, FailureOfATypedPlacementIsReported)
@@ -563,6 +589,57 @@ TEST(MainWindow, FailedSaveReportsAndKeepsTheOldFile)
         EXPECT_FALSE(h.window->close());
     }
     EXPECT_TRUE(h.window->isVisible());
+}
+
+// New on an unsaved layout asks first: Cancel, and Yes with a cancelled Save As,
+// abandon it before the grid dialog; Yes with a save and No go on to the dialog.
+TEST(MainWindow, NewAsksToSaveTheOpenLayoutFirst)
+{
+    struct Row {
+        std::string name;
+        int answer;
+        bool chooseFile; // Save As is answered with a file name, else cancelled
+        bool gridDialog, saved, cancelled;
+    };
+    const std::vector<Row> rows = {
+        {"Cancel", IdCancel, false, false, false, false},
+        {"YesThenSaveAsCancelled", IdYes, false, false, false, true},
+        {"YesThenSaved", IdYes, true, true, true, false},
+        {"No", IdNo, false, true, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Harness h;
+        h.NewGrid("10", "10");
+        h.Press(3, 3);
+        const std::string path = h.program.File("plan.lyt");
+        h.host.answers = {row.answer};
+        if (row.chooseFile)
+            h.host.fileAnswers = {path};
+        // The grid dialog, when it comes, is cancelled: the open layout stays.
+        bool gridDialog = false;
+        QTimer cancelGrid;
+        cancelGrid.setSingleShot(true);
+        QObject::connect(&cancelGrid, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->objectName() == "Grid_Size") {
+                gridDialog = true;
+                modal->findChild<QPushButton*>("Cmd_Cancel")->click();
+            }
+        });
+        cancelGrid.start(0);
+        h.Action("Mnu_New")->trigger();
+
+        ASSERT_EQ(h.host.messages.size(), 1u);
+        EXPECT_EQ(h.host.messages[0].text, "The current file has not been saved, save it now?");
+        EXPECT_EQ(h.host.fileRequests.size(), row.answer == IdYes ? 1u : 0u);
+        EXPECT_EQ(gridDialog, row.gridDialog);
+        EXPECT_EQ(fs::exists(path), row.saved);
+        EXPECT_EQ(h.store.LayoutSaved, row.saved);
+        EXPECT_EQ(h.store.DialogCancelled, row.cancelled);
+        EXPECT_EQ(h.store.OutlineCount, 1);
+        EXPECT_TRUE(h.Picture()->isVisible());
+    }
 }
 
 TEST(MainWindow, ClosingWithUnsavedChangesAsksFirst)
