@@ -70,8 +70,8 @@ void RemoveLastPolygon(Store& store)
         const double m = RoundHalfEven(store.PolygonList[index].X);
         index += static_cast<std::size_t>(m > 0 ? m : 0) + 2;
     }
-    if (index >= store.PolygonList.size())
-        index = store.PolygonList.size() - 1; // a damaged list keeps its end
+    if (index >= store.PolygonList.size()) // a damaged list keeps its end
+        index = store.PolygonList.empty() ? 0 : store.PolygonList.size() - 1;
     store.PolygonList.resize(index + 1);
     store.PolygonList.back() = PointS{};
     store.PolygonCount = static_cast<std::int16_t>(remaining);

@@ -169,6 +169,20 @@ TEST(OutlineEditing, AddingReportsStartSegmentAndClose)
     EXPECT_EQ(f.store.OutlinePoints[2], (OutlinePoint{8, 7, true}));
 }
 
+// A polygon count with no list behind it (a store filled from elsewhere) is
+// taken back to the empty list, never read or cut beyond the list's end.
+TEST(OutlineEditing, TakingBackAPolygonMissingFromTheListLeavesTheSpare)
+{
+    for (const std::vector<PointS>& list : {std::vector<PointS>{}, std::vector<PointS>{{0, 0}}}) {
+        Field f;
+        f.store.PolygonCount = 1;
+        f.store.PolygonList = list;
+        TakeBackOutline(f.store, f.canvas, f.host);
+        EXPECT_EQ(f.store.PolygonCount, 0);
+        EXPECT_EQ(f.store.PolygonList, (std::vector<PointS>{{0, 0}}));
+    }
+}
+
 TEST(OutlineEditing, RubberLineIsDrawnOnTheTemporaryLayerOnly)
 {
     Field f;
