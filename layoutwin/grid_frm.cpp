@@ -449,6 +449,8 @@ void Grid_Frm::ResetTools()
     state_.GridTop = store_.CellPixels * store_.MarginCells;
     canvas_.SetDrawStyle(DrawStyle::Dotted);
     SetToolPictures(0);
+    for (QLabel* image : imgTools_)
+        SetHelpContext(image, 1301);
     for (int k = 0; k < kToolPictureCount; ++k)
         mnuSpr_[k]->setVisible(k < 3);
     mnuFill_->menuAction()->setVisible(false);

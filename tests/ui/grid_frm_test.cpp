@@ -29,6 +29,7 @@
 #include "core/store.h"
 #include "datafiles/layout_file.h"
 #include "platform/canvas_widget.h"
+#include "platform/help_context.h"
 #include "test_support.h"
 
 namespace {
@@ -450,6 +451,24 @@ TEST(MainWindow, HeadToolOfAnEmptySlotIsRefused)
     EXPECT_EQ(h.host.messages.size(), 1u);
     EXPECT_EQ(h.Find<QLabel>("Img_Tools(7)")->pixmap().toImage(), h.Find<QLabel>("Img_Dwn(10)")->pixmap().toImage());
     EXPECT_EQ(h.Grid()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// F1 on a tool button or on "&Anchor" / "&Place" opens the topic of the tool set shown.
+TEST(MainWindow, ToolBarHelpFollowsTheMode)
+{
+    Harness h;
+    h.NewGrid("20", "20");
+    auto contexts = [&] {
+        return std::pair{HelpContextOf(h.Widget("Img_Tools(0)")), HelpContextOf(h.Widget("Cmd_Anchor"))};
+    };
+    EXPECT_EQ(contexts(), (std::pair{1301, 1301}));
+    h.store.HeadsMode = true;
+    h.window->ShowHeadsModeTools();
+    EXPECT_EQ(contexts(), (std::pair{1303, 1302}));
+    // Clear without heads returns to area mode.
+    h.Find<QPushButton>("Cmd_Clear")->click();
+    ASSERT_FALSE(h.store.HeadsMode);
+    EXPECT_EQ(contexts(), (std::pair{1301, 1301}));
 }
 
 // A failure of a placement typed with Enter is reported like one of the
