@@ -471,6 +471,23 @@ TEST(MainWindow, ToolBarHelpFollowsTheMode)
     EXPECT_EQ(contexts(), (std::pair{1301, 1301}));
 }
 
+TEST(MainWindow, PrinterFontIsKeptWhenTheDialogIsCancelled)
+{
+    Harness h;
+    const std::string name = h.store.PrinterFontName;
+    const std::int16_t size = h.store.PrinterFontSize;
+    h.host.fontAnswer = std::nullopt;
+    h.Action("Mnu_Fonts")->trigger();
+    EXPECT_EQ(h.store.PrinterFontName, name);
+    EXPECT_EQ(h.store.PrinterFontSize, size);
+    EXPECT_TRUE(h.host.messages.empty());
+
+    h.host.fontAnswer = FontChoice{"Courier", 12};
+    h.Action("Mnu_Fonts")->trigger();
+    EXPECT_EQ(h.store.PrinterFontName, "Courier");
+    EXPECT_EQ(h.store.PrinterFontSize, 12);
+}
+
 // A failure of a placement typed with Enter is reported like one of the
 // "&Anchor" button, and goes no further than the command.
 TEST(MainWindow, FailureOfATypedPlacementIsReported)
