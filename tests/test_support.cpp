@@ -1,9 +1,12 @@
 #include "test_support.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -47,4 +50,13 @@ std::string TempDir::Read(const std::string& name) const
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+AsOrdinaryUser::AsOrdinaryUser() { changed_ = geteuid() == 0 && seteuid(65534) == 0; }
+
+AsOrdinaryUser::~AsOrdinaryUser()
+{
+    // Carrying on as the wrong user would spoil every later test.
+    if (changed_ && seteuid(0) != 0)
+        std::abort();
 }

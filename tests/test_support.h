@@ -21,3 +21,17 @@ public:
 private:
     std::string path_;
 };
+
+// Permission checks do not apply to root: a test of a refused write runs its
+// call as an ordinary user for the lifetime of this guard. Nothing changes
+// when the tests already run as an ordinary user.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser();
+    ~AsOrdinaryUser();
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+private:
+    bool changed_ = false;
+};

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -26,20 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Permission checks do not apply to root: the failing call runs as an ordinary user.
-class AsOrdinaryUser {
-  public:
-    AsOrdinaryUser() { changed_ = geteuid() == 0 && seteuid(65534) == 0; }
-    ~AsOrdinaryUser()
-    {
-        if (changed_ && seteuid(0) != 0)
-            std::abort();
-    }
-
-  private:
-    bool changed_ = false;
-};
 
 // Everything the readers may change, as text, so that a difference shows where it is.
 std::string StoreDump(const Store& s)

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -32,20 +31,6 @@ std::size_t EntriesIn(const std::string& dir)
         ++n;
     return n;
 }
-
-// Permission checks do not apply to root: run the write as an ordinary user.
-class AsOrdinaryUser {
-  public:
-    AsOrdinaryUser() { changed_ = geteuid() == 0 && seteuid(65534) == 0; }
-    ~AsOrdinaryUser()
-    {
-        if (changed_ && seteuid(0) != 0)
-            std::abort();
-    }
-
-  private:
-    bool changed_ = false;
-};
 
 TEST(WriteFileAtomic, CreatesAndReplacesLeavingNoTemporaryFile)
 {

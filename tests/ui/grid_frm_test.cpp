@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -571,20 +570,6 @@ TEST(MainWindow, SaveAsOverAnExistingFileAsksAndLoopsBack)
     EXPECT_TRUE(h.store.LayoutSaved);
     EXPECT_EQ(ReadLayoutFile(existing).GridWidth, 10);
 }
-
-// Permission checks do not apply to root: the failing write runs as an ordinary user.
-class AsOrdinaryUser {
-  public:
-    AsOrdinaryUser() { changed_ = geteuid() == 0 && seteuid(65534) == 0; }
-    ~AsOrdinaryUser()
-    {
-        if (changed_ && seteuid(0) != 0)
-            std::abort();
-    }
-
-  private:
-    bool changed_ = false;
-};
 
 TEST(MainWindow, FailedSaveReportsAndKeepsTheOldFile)
 {
