@@ -1,5 +1,6 @@
 #include "cli/json_writer.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -45,9 +46,12 @@ std::string JsonFloat(float value)
 {
     if (!std::isfinite(value))
         return "null";
+    // Nine significant digits give the single back exactly. to_chars, not
+    // printf: once the picture code has started, the C library follows the
+    // user's locale, which may write a decimal comma.
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
-    return buf;
+    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::general, 9);
+    return std::string(buf, res.ptr);
 }
 
 void JsonWriter::NewLine(std::size_t depth)

@@ -3,12 +3,15 @@
 // and the rules of the fill, the statistics and the SC, in double precision;
 // nothing of the engine is called.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -936,6 +939,37 @@ TEST(AnalyzeCommandSamples, AnalysesTheBundledLayout)
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
     EXPECT_EQ(BigEndian(bytes, 16), (90u + 10) * 6 - 2);
     EXPECT_EQ(BigEndian(bytes, 20), (90u + 10) * 6 - 2);
+}
+
+// The figures are JSON numbers whatever the user's locale: a German one writes
+// a decimal comma once the picture code has set the C library to it.
+TEST(AnalyzeCommandSamples, JsonNumbersKeepTheDecimalPointInAnyLocale)
+{
+    TempDir locales;
+    const std::string build = "localedef -i de_DE -f UTF-8 " + locales.File("de_DE.UTF-8") + " >/dev/null 2>&1";
+    if (std::system(build.c_str()) != 0)
+        GTEST_SKIP() << "no German locale can be made here";
+    struct Env {
+        std::string name;
+        std::optional<std::string> old;
+        Env(std::string n, const std::string& value) : name(std::move(n))
+        {
+            if (const char* v = std::getenv(name.c_str()))
+                old = v;
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        ~Env() { old ? setenv(name.c_str(), old->c_str(), 1) : unsetenv(name.c_str()); }
+    };
+    Env path("LOCPATH", locales.Path());
+    Env all("LC_ALL", "de_DE.UTF-8");
+    RunResult run =
+        RunCli({"analyze", std::string(VELMORA_SOURCE_DIR) + "/samples/data/SAMPLE.LYT", "--sc", "100", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    Json j;
+    ASSERT_NO_THROW(j = ParseJson(run.out)) << run.out;
+    EXPECT_GT(j["du"].number, 0.5);
+    for (std::size_t i = 0; i + 1 < run.out.size(); ++i)
+        EXPECT_FALSE(run.out[i] == ',' && std::isdigit(static_cast<unsigned char>(run.out[i + 1]))) << run.out;
 }
 
 } // namespace
