@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include "core/errors.h"
+
 namespace fs = std::filesystem;
 
 TempDir::TempDir()
@@ -59,4 +61,22 @@ AsOrdinaryUser::~AsOrdinaryUser()
     // Carrying on as the wrong user would spoil every later test.
     if (changed_ && seteuid(0) != 0)
         std::abort();
+}
+
+int ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const VelmoraError& e) {
+        return e.Code();
+    }
+    return 0;
+}
+
+std::size_t EntriesIn(const std::string& dir)
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+        ++n;
+    return n;
 }

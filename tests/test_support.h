@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 // A temporary directory for one test, removed afterwards.
@@ -21,6 +23,12 @@ public:
 private:
     std::string path_;
 };
+
+// The code of the VelmoraError that `f` raises; 0 when it raises none.
+int ErrorOf(const std::function<void()>& f);
+
+// The number of entries in a directory (a failed save must leave no temporary file).
+std::size_t EntriesIn(const std::string& dir);
 
 // Permission checks do not apply to root: a test of a refused write runs its
 // call as an ordinary user for the lifetime of this guard. Nothing changes

@@ -73,14 +73,6 @@ std::string StoreDump(const Store& s)
     return o.str();
 }
 
-std::size_t EntriesIn(const std::string& dir)
-{
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
-        ++n;
-    return n;
-}
-
 // ---- Files good enough to be open before a failure ------------------------------
 
 const std::string kGoodGrid =

@@ -12,6 +12,7 @@
 
 #include "core/errors.h"
 #include "core/numtext.h"
+#include "test_support.h"
 
 namespace {
 
@@ -22,16 +23,6 @@ Store GridStore(int width, int height, int cellPixels)
     store.GridHeight = static_cast<std::int16_t>(height);
     store.CellPixels = static_cast<std::int16_t>(cellPixels);
     return store;
-}
-
-int ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const VelmoraError& e) {
-        return e.Code();
-    }
-    return 0;
 }
 
 } // namespace

@@ -14,24 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const VelmoraError& e) {
-        return e.Code();
-    }
-    return 0;
-}
-
-std::size_t EntriesIn(const std::string& dir)
-{
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
-        ++n;
-    return n;
-}
-
 TEST(WriteFileAtomic, CreatesAndReplacesLeavingNoTemporaryFile)
 {
     TempDir dir;

@@ -9,16 +9,6 @@
 
 namespace {
 
-int ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const VelmoraError& e) {
-        return e.Code();
-    }
-    return 0;
-}
-
 ProfileRecord::Bytes Record(const std::string& manufacturer, const std::string& model)
 {
     ProfileRecord r;
