@@ -229,7 +229,7 @@ std::vector<GridTest> GridTests()
                      CircleCatch(17, 175, 0.4),
                      100});
     // Three-quarter circle as the Modify File window saves it (name ends in M).
-    tests.push_back({"PART270.DTM",
+    tests.push_back({"ARC270.DTM",
                      "1",
                      23,
                      23,
@@ -391,7 +391,7 @@ void WriteSampleSettings(const std::string& dir, const std::vector<GridTest>& gr
     const std::vector<SlotEntry> slots[6] = {
         {{kLibraryName, 1}, {kLibraryName, 5}},
         {{kLibraryName, 2}, {kLibraryName, 6}},
-        {{"PART270.DTM", 0}, {kLibraryName, 3}, {kLibraryName, 7}},
+        {{"ARC270.DTM", 0}, {kLibraryName, 3}, {kLibraryName, 7}},
         {{"CORNER0.DT0", 0}, {"FULL1.DT1", 0}, {kLibraryName, 4}, {kLibraryName, 8}},
         {{"HSTRIP.DTM", 0}},
         {{"FSTRIP.DT1", 0}},
@@ -471,7 +471,7 @@ LayoutData SampleLayout()
         {90, 90, 0, 180, kLibraryName, 1, 45, 100}, {0, 90, 0, 270, kLibraryName, 1, 45, 100},
         {45, 0, 1, 0, kLibraryName, 2, 45, 100},    {90, 45, 1, 90, kLibraryName, 2, 45, 100},
         {45, 90, 1, 180, kLibraryName, 2, 45, 100}, {0, 45, 1, 270, kLibraryName, 2, 45, 100},
-        {45, 45, 3, 0, "FULL1.DT1", 0, 48, 100},    {60, 60, 2, 90, "PART270.DTM", 0, 30, 50},
+        {45, 45, 3, 0, "FULL1.DT1", 0, 48, 100},    {60, 60, 2, 90, "ARC270.DTM", 0, 30, 50},
     };
     // The palette's arcs: quarter 270 to 360 degrees, half 180 to 360, the
     // part circle (arc - 360) to 360, the full circle 0 to 360.

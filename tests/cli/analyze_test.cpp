@@ -436,11 +436,11 @@ void AddHead(Field& field, const LayoutSpec& l, const HeadSpec& h, const DataDir
         minutes = std::stod(rec.minutes);
         testedArc = RoundEven(std::stod(rec.arc));
     } else {
-        const GridSpec& spec = data.grids.at(h.file);
-        english = CodeNumber(spec.code) <= 4;
-        g = FromGridFile(spec);
-        minutes = std::stod(spec.minutes);
-        testedArc = RoundEven(std::stod(spec.arc));
+        const GridSpec& grid = data.grids.at(h.file);
+        english = CodeNumber(grid.code) <= 4;
+        g = FromGridFile(grid);
+        minutes = std::stod(grid.minutes);
+        testedArc = RoundEven(std::stod(grid.arc));
     }
     double lengthFactor = english && units.metric ? 0.3048 : 1;
     bool corner = g.code == "0" || g.code == "9";

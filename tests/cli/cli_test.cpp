@@ -90,7 +90,7 @@ TEST(SamplesTool, WritesTheBundledDataDirectoryByteForByte)
         EXPECT_TRUE(bytes == bundled[name]) << name << " differs from samples/data/" << name;
 
     // What the palette and the search rely on.
-    for (const char* name : {"FULL1.DT1", "FULL5.DT5", "CORNER0.DT0", "PART270.DTM", "HSTRIP.DTM", "FSTRIP.DT1",
+    for (const char* name : {"FULL1.DT1", "FULL5.DT5", "CORNER0.DT0", "ARC270.DTM", "HSTRIP.DTM", "FSTRIP.DT1",
                              "SAMPLE.PRF", "VELMORA.INI"})
         EXPECT_EQ(made.count(name), 1u) << name;
     EXPECT_EQ(made["SAMPLE.PRF"].size() % 500, 0u);
@@ -99,7 +99,7 @@ TEST(SamplesTool, WritesTheBundledDataDirectoryByteForByte)
 TEST(SamplesTool, EveryBundledFileReadsBack)
 {
     std::string dir = std::string(VELMORA_SOURCE_DIR) + "/samples/data";
-    for (const char* name : {"FULL1.DT1", "FULL5.DT5", "CORNER0.DT0", "PART270.DTM", "HSTRIP.DTM", "FSTRIP.DT1"}) {
+    for (const char* name : {"FULL1.DT1", "FULL5.DT5", "CORNER0.DT0", "ARC270.DTM", "HSTRIP.DTM", "FSTRIP.DT1"}) {
         RunResult run = RunCli({"grid", dir + "/" + name, "--json"});
         ASSERT_EQ(run.status, 0) << name << ": " << run.err;
         Json j = ParseJson(run.out);
@@ -712,8 +712,8 @@ std::string Garbage(std::uint32_t seed, std::size_t n)
 std::vector<BadInputCase> BadInputs()
 {
     std::string grid = ValidGridText(4, 3, true);
-    RecordSpec spec = Record(" 1", "5", 6, "360", 1);
-    RecordSpec negative = spec;
+    RecordSpec record = Record(" 1", "5", 6, "360", 1);
+    RecordSpec negative = record;
     negative.pointCount = "-5";
     return {
         {"TruncatedGrid", "CUT.DT1", grid.substr(0, grid.size() / 2), {"grid", "@"}, " is not a Grid file"},
@@ -735,17 +735,17 @@ std::vector<BadInputCase> BadInputs()
          "Bad file - "},
         {"RecordBeyondEnd",
          "LIB.PRF",
-         RecordBytes(spec) + RecordBytes(spec),
+         RecordBytes(record) + RecordBytes(record),
          {"profile", "@", "3", "--slot", "0"},
          ErrorText(ErrBadRecordNumber)},
         {"RecordZero",
          "LIB.PRF",
-         RecordBytes(spec),
+         RecordBytes(record),
          {"profile", "@", "0", "--slot", "0"},
          ErrorText(ErrBadRecordNumber)},
         {"LibraryNotWholeRecords",
          "LIB.PRF",
-         RecordBytes(spec) + RecordBytes(spec).substr(0, 250),
+         RecordBytes(record) + RecordBytes(record).substr(0, 250),
          {"profile", "@", "1", "--slot", "3"},
          ErrorText(ErrBadRecordLength)},
         {"NegativePointCount",

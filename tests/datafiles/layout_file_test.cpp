@@ -40,7 +40,7 @@ PlacedHead SampleHead()
     h.Rotation = -45;
     h.StartAngle = -1.570758f;
     h.EndAngle = -6.283032f;
-    h.DataFile = "PART270.DTM";
+    h.DataFile = "ARC270.DTM";
     h.RecordNo = 0;
     h.Radius = 0.25f;
     h.RunPercent = 100;
