@@ -42,77 +42,25 @@ enum class HeadResult { Ok, BadFile, InvalidData };
 constexpr float kLargestRate = 1.0e30f;
 constexpr float kOutside = -FLT_MAX;
 
-// What one read of a data-grid file leaves in the store. Heads of the same
-// sprinkler follow each other after the sort, and a large layout uses few
-// files: each file is read and parsed once per fill and the later heads copy
-// the result, exactly as if the file had been read again.
-struct LoadedGrid {
-    std::int16_t cols = 0;
-    std::int16_t rows = 0;
-    float spacing = 0;
-    std::string code;
-    ProfileRecord header;
-    Array2D<float> grid;
-    float headRow = 0;
-    float headCol = 0;
-    float dataMax = 0;
-};
-
-// The header fields a data-grid file holds; the others keep what they were.
-void CopyGridHeader(const ProfileRecord& from, ProfileRecord& to)
-{
-    to.HeaderText1 = from.HeaderText1;
-    to.TestDate = from.TestDate;
-    to.HeaderText2 = from.HeaderText2;
-    to.Manufacturer = from.Manufacturer;
-    to.Pressure = from.Pressure;
-    to.FlowRate = from.FlowRate;
-    to.TestMinutes = from.TestMinutes;
-    to.HeaderText3 = from.HeaderText3;
-    to.HeaderText4 = from.HeaderText4;
-    to.Nozzle = from.Nozzle;
-    to.Arc = from.Arc;
-    to.HeaderText5 = from.HeaderText5;
-    to.Model = from.Model;
-    to.TestedBy = from.TestedBy;
-    to.GridNote = from.GridNote;
-}
-
 struct FillCache {
     std::map<std::string, std::optional<std::string>> paths; // by the name in the head
-    std::map<std::string, LoadedGrid> grids;
+    std::map<std::string, DataGridContents> grids; // each file read and parsed once per fill
     std::map<std::pair<std::string, int>, ProfileRecord> records;
 };
 
+// Heads of the same sprinkler follow each other after the sort, and a large
+// layout uses few files: each file is read once per fill and the later heads
+// take the result, exactly as if the file had been read again.
 bool ReadGridCached(Store& store, Host& host, const std::string& path, FillCache& cache)
 {
     auto it = cache.grids.find(path);
     if (it == cache.grids.end()) {
-        if (!ReadDataGrid(store, host, path))
+        std::optional<DataGridContents> contents = LoadDataGrid(host, path);
+        if (!contents)
             return false;
-        LoadedGrid g;
-        g.cols = store.DataCols;
-        g.rows = store.DataRows;
-        g.spacing = store.DataSpacing;
-        g.code = store.DataCode;
-        g.header = store.Profile;
-        g.grid = store.DataGrid;
-        g.headRow = store.HeadRow;
-        g.headCol = store.HeadCol;
-        g.dataMax = store.DataMax;
-        cache.grids.emplace(path, std::move(g));
-        return true;
+        it = cache.grids.emplace(path, std::move(*contents)).first;
     }
-    const LoadedGrid& g = it->second;
-    store.DataCols = g.cols;
-    store.DataRows = g.rows;
-    store.DataSpacing = g.spacing;
-    store.DataCode = g.code;
-    CopyGridHeader(g.header, store.Profile);
-    store.DataGrid = g.grid;
-    store.HeadRow = g.headRow;
-    store.HeadCol = g.headCol;
-    store.DataMax = g.dataMax;
+    ApplyDataGrid(store, it->second);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <optional>
 
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -18,20 +19,6 @@ constexpr int kMaxGridSide = 1000;
 
 constexpr float kHeadMarker = 9999.0f;
 
-// Everything one read produces, so that the store changes only when the whole
-// file has been read.
-struct GridFileContents {
-    std::int16_t cols = 0;
-    std::int16_t rows = 0;
-    float spacing = 0;
-    std::string code;
-    ProfileRecord header;
-    Array2D<float> grid;
-    float headRow = 0;
-    float headCol = 0;
-    float dataMax = 0;
-};
-
 // A file that ends early or claims an impossible size.
 struct NotAGridFile {};
 
@@ -43,12 +30,10 @@ std::int16_t ReadGridSide(TextReader& in)
     return static_cast<std::int16_t>(n);
 }
 
-GridFileContents ParseGridFile(const std::string& text, const ProfileRecord& previous)
+DataGridContents ParseGridFile(const std::string& text)
 {
     TextReader in = TextReader::FromText(text);
-    GridFileContents f;
-    // Fields the file does not hold (the library ones) keep what they were.
-    f.header = previous;
+    DataGridContents f;
 
     f.cols = ReadGridSide(in);
     f.rows = ReadGridSide(in);
@@ -152,26 +137,14 @@ std::string GridFileText(const Store& store, int r0, int r1, int c0, int c1)
 
 } // namespace
 
-bool ReadDataGrid(Store& store, Host& host, const std::string& path)
+std::optional<DataGridContents> LoadDataGrid(Host& host, const std::string& path)
 {
-    if (Trim(path).empty())
-        return false;
     try {
         std::string text = ReadWholeFile(path);
         // Files from old editors may end in the end-of-file character (Ctrl+Z).
         while (!text.empty() && text.back() == '\x1a')
             text.pop_back();
-        GridFileContents f = ParseGridFile(text, store.Profile);
-        store.DataCols = f.cols;
-        store.DataRows = f.rows;
-        store.DataSpacing = f.spacing;
-        store.DataCode = std::move(f.code);
-        store.Profile = f.header;
-        store.DataGrid = std::move(f.grid);
-        store.HeadRow = f.headRow;
-        store.HeadCol = f.headCol;
-        store.DataMax = f.dataMax;
-        return true;
+        return ParseGridFile(text);
     } catch (const NotAGridFile&) {
         ReportMessage(host, path + " is not a Grid file");
     } catch (const VelmoraError& e) {
@@ -182,7 +155,47 @@ bool ReadDataGrid(Store& store, Host& host, const std::string& path)
     } catch (const std::bad_alloc&) {
         ReportMessage(host, ErrorText(ErrOutOfMemory));
     }
-    return false;
+    return std::nullopt;
+}
+
+void ApplyDataGrid(Store& store, const DataGridContents& f)
+{
+    store.DataCols = f.cols;
+    store.DataRows = f.rows;
+    store.DataSpacing = f.spacing;
+    store.DataCode = f.code;
+    ProfileRecord& p = store.Profile;
+    const ProfileRecord& h = f.header;
+    p.HeaderText1 = h.HeaderText1;
+    p.TestDate = h.TestDate;
+    p.HeaderText2 = h.HeaderText2;
+    p.Manufacturer = h.Manufacturer;
+    p.Pressure = h.Pressure;
+    p.FlowRate = h.FlowRate;
+    p.TestMinutes = h.TestMinutes;
+    p.HeaderText3 = h.HeaderText3;
+    p.HeaderText4 = h.HeaderText4;
+    p.Nozzle = h.Nozzle;
+    p.Arc = h.Arc;
+    p.HeaderText5 = h.HeaderText5;
+    p.Model = h.Model;
+    p.TestedBy = h.TestedBy;
+    p.GridNote = h.GridNote;
+    store.DataGrid = f.grid;
+    store.HeadRow = f.headRow;
+    store.HeadCol = f.headCol;
+    store.DataMax = f.dataMax;
+}
+
+bool ReadDataGrid(Store& store, Host& host, const std::string& path)
+{
+    if (Trim(path).empty())
+        return false;
+    std::optional<DataGridContents> contents = LoadDataGrid(host, path);
+    if (!contents)
+        return false;
+    ApplyDataGrid(store, *contents);
+    return true;
 }
 
 std::string ModifiedGridName(const std::string& path)

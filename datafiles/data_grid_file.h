@@ -1,9 +1,34 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/host.h"
 #include "core/store.h"
+
+// Everything one read of a data-grid file produces. The header holds the
+// fields a data-grid file carries; the library-only fields are not its own.
+struct DataGridContents {
+    std::int16_t cols = 0;
+    std::int16_t rows = 0;
+    float spacing = 0;
+    std::string code;
+    ProfileRecord header;
+    Array2D<float> grid;
+    float headRow = 0;
+    float headCol = 0;
+    float dataMax = 0;
+};
+
+// Reads and parses a whole data-grid file without touching the store; failures
+// are reported through the host as ReadDataGrid reports them (nullopt then).
+std::optional<DataGridContents> LoadDataGrid(Host& host, const std::string& path);
+
+// Puts a read grid into the store: DataGrid, its dimensions, spacing, code,
+// head position, DataMax and the header fields a data-grid file holds (the
+// other fields of the shared ProfileRecord keep what they were).
+void ApplyDataGrid(Store& store, const DataGridContents& contents);
 
 // Reads a data-grid file into DataGrid, its dimensions, spacing, code, head
 // position, DataMax and the header fields of the shared ProfileRecord.
