@@ -44,7 +44,7 @@ constexpr float kOutside = -FLT_MAX;
 
 struct FillCache {
     std::map<std::string, std::optional<std::string>> paths; // by the name in the head
-    std::map<std::string, DataGridContents> grids; // each file read and parsed once per fill
+    std::map<std::string, DataGridContents> grids;           // each file read and parsed once per fill
     std::map<std::pair<std::string, int>, ProfileRecord> records;
 };
 

@@ -7,9 +7,8 @@
 // A two-dimensional array with explicit index bounds (first lo1..hi1, second
 // lo2..hi2), as the program's grids need: AppRate runs from -1, DataGrid from 0.
 // Access is checked in debug builds; At() is always checked and reports false.
-template <class T>
-class Array2D {
-public:
+template <class T> class Array2D {
+  public:
     Array2D() = default;
     Array2D(int lo1, int hi1, int lo2, int hi2, T fill = T{}) { Resize(lo1, hi1, lo2, hi2, fill); }
 
@@ -51,7 +50,7 @@ public:
         return lo1_ == o.lo1_ && hi1_ == o.hi1_ && lo2_ == o.lo2_ && hi2_ == o.hi2_ && data_ == o.data_;
     }
 
-private:
+  private:
     std::size_t Index(int i, int j) const
     {
         // Second index varies fastest so that a row of DataGrid (row, col) or a

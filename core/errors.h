@@ -35,15 +35,18 @@ enum ErrorCode : int {
 std::string ErrorText(int code);
 
 class VelmoraError : public std::runtime_error {
-public:
+  public:
     explicit VelmoraError(int code) : std::runtime_error(ErrorText(code)), code_(code) {}
-    VelmoraError(int code, const std::string& detail) : std::runtime_error(ErrorText(code)), code_(code), detail_(detail) {}
+    VelmoraError(int code, const std::string& detail)
+        : std::runtime_error(ErrorText(code)), code_(code), detail_(detail)
+    {
+    }
     int Code() const { return code_; }
     // Where the error arose (a file name, an item number); for diagnostics only,
     // the message boxes show the system text.
     const std::string& Detail() const { return detail_; }
 
-private:
+  private:
     int code_;
     std::string detail_;
 };

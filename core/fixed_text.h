@@ -8,11 +8,10 @@
 // A text of exactly N characters: shorter values are padded with blanks on the
 // right, longer ones are cut. This is how every header field of a data file and
 // every fixed string of the unit table behaves.
-template <std::size_t N>
-class FixedText {
-public:
+template <std::size_t N> class FixedText {
+  public:
     FixedText() { chars_.fill(' '); }
-    FixedText(std::string_view s) { Assign(s); }  // NOLINT: implicit on purpose
+    FixedText(std::string_view s) { Assign(s); }   // NOLINT: implicit on purpose
     FixedText(const char* s) { Assign(s); }        // NOLINT
     FixedText(const std::string& s) { Assign(s); } // NOLINT
 
@@ -68,6 +67,6 @@ public:
     bool operator==(const FixedText& o) const { return chars_ == o.chars_; }
     bool operator!=(const FixedText& o) const { return chars_ != o.chars_; }
 
-private:
+  private:
     std::array<char, N> chars_{};
 };

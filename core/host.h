@@ -31,13 +31,13 @@ enum MbAnswer : int {
 inline constexpr const char* kAppTitle = "Velmora";
 
 struct FileDialogRequest {
-    bool save = false;         // save dialog, otherwise open
+    bool save = false; // save dialog, otherwise open
     std::string title;
-    std::string filter;        // "Layout Files (*.lyt)|*.lyt"
-    std::string defaultExt;    // "lyt"
+    std::string filter;     // "Layout Files (*.lyt)|*.lyt"
+    std::string defaultExt; // "lyt"
     std::string initialDir;
-    std::string fileName;      // "*.lyt" or a preset name
-    int helpContext = 0;       // 0: no Help button
+    std::string fileName; // "*.lyt" or a preset name
+    int helpContext = 0;  // 0: no Help button
 };
 
 struct FontChoice {
@@ -48,7 +48,7 @@ struct FontChoice {
 // Everything the engine needs of the user interface. The Qt program, the
 // command-line program and the tests each provide one.
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     virtual void Beep() = 0;
     // Shows a message box; returns one of MbAnswer.
@@ -69,12 +69,12 @@ int ReportMessage(Host& host, const std::string& text, int flags = MbIconExclama
 
 // The hourglass for the whole screen, restored on every exit path.
 class BusyGuard {
-public:
+  public:
     explicit BusyGuard(Host& host) : host_(host) { host_.Busy(true); }
     ~BusyGuard() { host_.Busy(false); }
     BusyGuard(const BusyGuard&) = delete;
     BusyGuard& operator=(const BusyGuard&) = delete;
 
-private:
+  private:
     Host& host_;
 };

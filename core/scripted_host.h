@@ -9,7 +9,7 @@
 // A Host for tests and batch runs: records every message and status text and
 // answers questions from a script (or with a default answer).
 class ScriptedHost : public Host {
-public:
+  public:
     struct Message {
         std::string text;
         int flags = 0;

@@ -111,12 +111,12 @@ struct Store {
     std::int16_t LayoutHeight = 0;
     float UnitLength = 1;
     float SnapStep = 1;
-    Array2D<std::int16_t> AppRate;  // (x -1..GridWidth+1, y -1..GridHeight+1); -1 outside
+    Array2D<std::int16_t> AppRate; // (x -1..GridWidth+1, y -1..GridHeight+1); -1 outside
 
     // Area outlines. PolygonList always ends with one spare element (0, 0).
     std::vector<PointS> PolygonList{PointS{}};
     std::int16_t PolygonCount = 0;
-    std::vector<OutlinePoint> OutlinePoints{OutlinePoint{}};  // index 0 holds no point
+    std::vector<OutlinePoint> OutlinePoints{OutlinePoint{}}; // index 0 holds no point
     std::int16_t OutlineCount = 0;
     std::vector<PointS> CurrentPolygon;
     bool OutlineOpen = false;
@@ -124,7 +124,7 @@ struct Store {
     float PolygonShrinkY = 0;
 
     // The sprinkler data grid being worked on.
-    Array2D<float> DataGrid;  // (row 0..DataRows+1, col 0..DataCols+1)
+    Array2D<float> DataGrid; // (row 0..DataRows+1, col 0..DataCols+1)
     std::int16_t DataCols = 0;
     std::int16_t DataRows = 0;
     float DataSpacing = 0;
@@ -140,8 +140,8 @@ struct Store {
     std::vector<HeadSummaryEntry> HeadSummary{HeadSummaryEntry{}};
 
     // Palette slots and their lists.
-    std::array<SprinklerList, 6> SprinklerLists;  // Cmb_Sprs(0..5)
-    Array2D<ListEntry> ListEntries;                // (slot 0..5, line 0..ListSize)
+    std::array<SprinklerList, 6> SprinklerLists; // Cmb_Sprs(0..5)
+    Array2D<ListEntry> ListEntries;              // (slot 0..5, line 0..ListSize)
     std::int16_t ListSize = 0;
     std::array<SlotInfo, 6> Slots;
 
@@ -164,7 +164,7 @@ struct Store {
 
     // Options kept in the settings file.
     bool MetricMode = false;
-    std::string SettingsReserved;  // the opaque first line of the settings file
+    std::string SettingsReserved; // the opaque first line of the settings file
     std::string DataDrive;
     std::string DataDir;
     std::string PrinterFontName;
@@ -184,7 +184,7 @@ struct Store {
     float MarginCells = 3;
     std::int16_t SavedCellPixels = 10;
     bool DialogCancelled = false;
-    bool ResizingGrid = false;  // the grid-size dialog was opened for the current layout
+    bool ResizingGrid = false; // the grid-size dialog was opened for the current layout
     std::string StatusText;
 };
 

@@ -219,11 +219,10 @@ std::vector<SeedFile> LayoutFixtures()
     samples.PolygonCount = 1;
     samples.PolygonList = {PointS{4, 0},   PointS{40, 20}, PointS{60, 20}, PointS{60, 40},
                            PointS{40, 40}, PointS{40, 20}, PointS{}};
-    samples.Heads = {Head(0, 0, 0, 0, "SAMPLE.PRF", 1),   Head(100, 0, 1, 90, "SAMPLE.PRF", 2),
-                     Head(50, 30, 3, 0, "FULL1.DT1", 0),  Head(20, 40, 2, 0, "ARC270.DTM", 0),
-                     Head(80, 50, 3, 15, "FULL5.DT5", 0), Head(70, 10, 3, 0, "CORNER0.DT0", 0),
-                     Head(10, 10, 4, 0, "HSTRIP.DTM", 0), Head(30, 55, 5, 90, "FSTRIP.DT1", 0),
-                     Head(90, 30, 3, 0, "SAMPLE.PRF", 7)};
+    samples.Heads = {
+        Head(0, 0, 0, 0, "SAMPLE.PRF", 1),   Head(100, 0, 1, 90, "SAMPLE.PRF", 2), Head(50, 30, 3, 0, "FULL1.DT1", 0),
+        Head(20, 40, 2, 0, "ARC270.DTM", 0), Head(80, 50, 3, 15, "FULL5.DT5", 0),  Head(70, 10, 3, 0, "CORNER0.DT0", 0),
+        Head(10, 10, 4, 0, "HSTRIP.DTM", 0), Head(30, 55, 5, 90, "FSTRIP.DT1", 0), Head(90, 30, 3, 0, "SAMPLE.PRF", 7)};
     samples.HeadsMode = true;
 
     return {

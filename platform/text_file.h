@@ -14,7 +14,7 @@
 // Past the end: error 62 "Input past end of file". A number item that is not a
 // number: error 13 "Type mismatch".
 class TextReader {
-public:
+  public:
     TextReader() = default;
     // Opens and reads the whole file.
     explicit TextReader(const std::string& path);
@@ -36,7 +36,7 @@ public:
     bool AtEnd() const;
     std::size_t Position() const { return pos_; }
 
-private:
+  private:
     void SkipBlanks();
     void SkipItemEnd();
     std::string text_;
@@ -47,7 +47,7 @@ private:
 // Items on a line are separated by commas; strings are quoted; numbers are
 // plain decimal ("5", ".5", "-2.25"); flags are -1 and 0; lines end in CR LF.
 class TextWriter {
-public:
+  public:
     TextWriter& Number(double value);
     TextWriter& Integer(long value);
     TextWriter& Flag(bool value);
@@ -61,7 +61,7 @@ public:
     // Writes the text to `path` atomically (see atomic_file.h).
     void Commit(const std::string& path) const;
 
-private:
+  private:
     void Separator();
     std::string text_;
     bool lineHasItems_ = false;

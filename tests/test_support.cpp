@@ -36,7 +36,10 @@ TempDir::~TempDir()
     fs::remove_all(path_, ec);
 }
 
-std::string TempDir::File(const std::string& name) const { return (fs::path(path_) / name).string(); }
+std::string TempDir::File(const std::string& name) const
+{
+    return (fs::path(path_) / name).string();
+}
 
 std::string TempDir::Write(const std::string& name, const std::string& bytes) const
 {
@@ -54,7 +57,10 @@ std::string TempDir::Read(const std::string& name) const
     return ss.str();
 }
 
-AsOrdinaryUser::AsOrdinaryUser() { changed_ = geteuid() == 0 && seteuid(65534) == 0; }
+AsOrdinaryUser::AsOrdinaryUser()
+{
+    changed_ = geteuid() == 0 && seteuid(65534) == 0;
+}
 
 AsOrdinaryUser::~AsOrdinaryUser()
 {

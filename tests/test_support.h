@@ -7,7 +7,7 @@
 
 // A temporary directory for one test, removed afterwards.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -20,7 +20,7 @@ public:
     std::string Write(const std::string& name, const std::string& bytes) const;
     std::string Read(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
 };
 
@@ -34,12 +34,12 @@ std::size_t EntriesIn(const std::string& dir);
 // call as an ordinary user for the lifetime of this guard. Nothing changes
 // when the tests already run as an ordinary user.
 class AsOrdinaryUser {
-public:
+  public:
     AsOrdinaryUser();
     ~AsOrdinaryUser();
     AsOrdinaryUser(const AsOrdinaryUser&) = delete;
     AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
 
-private:
+  private:
     bool changed_ = false;
 };
