@@ -119,20 +119,6 @@ bool ReadDataDirectory(Store& store, CliHost& host, const std::string& dir)
     });
 }
 
-// The SC rectangle as Print and Copy put it into the picture.
-void DrawSCWindow(const Store& store, Canvas& canvas)
-{
-    ApplyGridScale(store, canvas);
-    canvas.SetPersistent(true);
-    canvas.SetLineWidth(2);
-    canvas.SetDrawStyle(DrawStyle::Solid);
-    canvas.SetFillStyle(FillStyle::Transparent);
-    canvas.Box(store.SCWindowLeft, store.SCWindowTop, store.SCWindowLeft + store.SCWindowWidth,
-               store.SCWindowTop + store.SCWindowHeight, SCRectangleColour);
-    canvas.SetLineWidth(1);
-    canvas.SetPersistent(false);
-}
-
 // AppRate as whole numbers, one line per row y = 0..GridHeight, the points
 // x = 0..GridWidth separated by commas, -1 outside the irrigated area.
 void WriteGridCsv(const Store& store, const std::string& path)
@@ -294,7 +280,11 @@ int RunAnalyzeCommand(const CommandContext& context)
             Canvas picture;
             DrawResultsPicture(store, picture);
             if (outcome.scComputed)
-                DrawSCWindow(store, picture);
+                // As Print and Copy put it into the picture.
+                ApplyGridScale(store, picture);
+            picture.SetPersistent(true);
+            DrawSCRectangle(store, picture);
+            picture.SetPersistent(false);
             SavePng(picture, request.densogramPng);
         }
         return true;

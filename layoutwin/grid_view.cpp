@@ -15,6 +15,7 @@
 #include "core/store.h"
 #include "layoutwin/grid_caption.h"
 #include "layoutwin/grid_drawing.h"
+#include "layoutwin/results_picture.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/canvas_widget.h"
 #include "platform/qt_text.h"
@@ -145,12 +146,7 @@ void Grid_Frm::DrawSCRectangle()
         return;
     const bool persistent = canvas_.Persistent();
     canvas_.SetPersistent(false);
-    canvas_.SetLineWidth(2);
-    canvas_.SetDrawStyle(DrawStyle::Solid);
-    canvas_.SetFillStyle(FillStyle::Transparent);
-    canvas_.Box(store_.SCWindowLeft, store_.SCWindowTop, store_.SCWindowLeft + store_.SCWindowWidth,
-                store_.SCWindowTop + store_.SCWindowHeight, SCRectangleColour);
-    canvas_.SetLineWidth(1);
+    ::DrawSCRectangle(store_, canvas_);
     canvas_.SetPersistent(persistent);
 }
 

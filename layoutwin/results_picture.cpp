@@ -109,3 +109,13 @@ void SavePng(const Canvas& canvas, const std::string& path)
     buffer.close();
     WriteFileAtomic(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
+
+void DrawSCRectangle(const Store& store, Canvas& canvas)
+{
+    canvas.SetLineWidth(2);
+    canvas.SetDrawStyle(DrawStyle::Solid);
+    canvas.SetFillStyle(FillStyle::Transparent);
+    canvas.Box(store.SCWindowLeft, store.SCWindowTop, store.SCWindowLeft + store.SCWindowWidth,
+               store.SCWindowTop + store.SCWindowHeight, SCRectangleColour);
+    canvas.SetLineWidth(1);
+}

@@ -31,6 +31,11 @@ void DrawResultsLayers(Store& store, Canvas& canvas);
 // Both, in order: the whole results picture of an analysed layout.
 void DrawResultsPicture(Store& store, Canvas& canvas);
 
+// The driest SC window outlined in red, 2 pixels wide, on whichever layer is
+// being drawn (the caller chooses persistent or temporary); the canvas is in
+// the grid scale. Line width back to 1 afterwards.
+void DrawSCRectangle(const Store& store, Canvas& canvas);
+
 // Writes the persistent image as a PNG file, atomically (WriteFileAtomic):
 // a failed write leaves an existing file as it was. An image that cannot be
 // encoded raises ErrDeviceIO.
