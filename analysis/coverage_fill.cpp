@@ -16,7 +16,7 @@
 #include "datafiles/data_grid_file.h"
 #include "datafiles/library_file.h"
 #include "datafiles/profile_prep.h"
-#include "platform/dir_listing.h"
+#include "files/dir_listing.h"
 
 // The inner loops work on several points at once where the standard library
 // offers data-parallel types; each lane does exactly the single-precision

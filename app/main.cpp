@@ -10,12 +10,12 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Velmora");
+    QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
     QApplication::setStyle("Fusion");
 
     Store store;
     QtHost host;
-    Grid_Frm window(store, host);
+    Grid_Frm window(store, host, host);
     QObject::connect(&window, &Grid_Frm::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.StartUp();
     window.show();

@@ -18,7 +18,7 @@
 #include "analysis/uniformity_stats.h"
 #include "core/host.h"
 #include "core/store.h"
-#include "platform/atomic_file.h"
+#include "files/atomic_file.h"
 
 namespace {
 
@@ -34,9 +34,6 @@ class QuietHost : public Host {
     void Busy(bool) override {}
     void PumpEvents() override {}
     void SetStatus(const std::string&) override {}
-    std::optional<std::string> ChooseFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<FontChoice> ChooseFont(const FontChoice&) override { return std::nullopt; }
-    bool PrinterSetup() override { return false; }
 };
 
 // The data directory with one 60 × 60 full-circle test, written once.

@@ -7,9 +7,9 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include "layoutwin/area.h"
-#include "layoutwin/grid_drawing.h"
-#include "layoutwin/outline_drawing.h"
+#include "draw/area.h"
+#include "draw/grid_drawing.h"
+#include "draw/outline_drawing.h"
 
 namespace {
 

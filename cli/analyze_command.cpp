@@ -28,14 +28,14 @@
 #include "cli/json_writer.h"
 #include "core/errors.h"
 #include "core/numtext.h"
-#include "core/settings_file.h"
 #include "core/units.h"
 #include "datafiles/layout_file.h"
-#include "layoutwin/area.h"
-#include "layoutwin/grid_drawing.h"
-#include "layoutwin/results_picture.h"
-#include "platform/canvas.h"
-#include "platform/text_file.h"
+#include "datafiles/settings_file.h"
+#include "draw/area.h"
+#include "draw/canvas.h"
+#include "draw/grid_drawing.h"
+#include "draw/results_picture.h"
+#include "files/text_file.h"
 
 namespace {
 

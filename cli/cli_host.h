@@ -6,8 +6,7 @@
 #include "core/host.h"
 
 // The Host of the command-line program: messages go to standard error,
-// questions get the safe answer (No, Cancel), dialogs are cancelled, and
-// nothing waits for a user.
+// questions get the safe answer (No, Cancel), and nothing waits for a user.
 class CliHost : public Host {
   public:
     explicit CliHost(std::ostream& err);
@@ -17,9 +16,6 @@ class CliHost : public Host {
     void Busy(bool) override {}
     void PumpEvents() override {}
     void SetStatus(const std::string&) override {}
-    std::optional<std::string> ChooseFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<FontChoice> ChooseFont(const FontChoice&) override { return std::nullopt; }
-    bool PrinterSetup() override { return false; }
 
     // A remark of the command itself on standard error ("velmora-cli: " + text);
     // it is no message of the engine and does not count as one.

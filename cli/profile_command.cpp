@@ -76,7 +76,7 @@ void SlotAngles(int slot, float arcDegrees, float& startAngle, float& endAngle)
         endAngle = -TwoPi;
         break;
     case 1:
-        startAngle = -PiSecond;
+        startAngle = -PiValue;
         endAngle = -TwoPi;
         break;
     case 2:

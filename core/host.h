@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 // Message-box flags and answers, with the values of the old platform so that
@@ -29,21 +28,8 @@ enum MbAnswer : int {
 };
 
 inline constexpr const char* kAppTitle = "Velmora";
-
-struct FileDialogRequest {
-    bool save = false; // save dialog, otherwise open
-    std::string title;
-    std::string filter;     // "Layout Files (*.lyt)|*.lyt"
-    std::string defaultExt; // "lyt"
-    std::string initialDir;
-    std::string fileName; // "*.lyt" or a preset name
-    int helpContext = 0;  // 0: no Help button
-};
-
-struct FontChoice {
-    std::string name;
-    float size = 0;
-};
+// The caption of the main window and the about box.
+inline constexpr const char* kWindowTitle = "Velmora for Windows";
 
 // Everything the engine needs of the user interface. The Qt program, the
 // command-line program and the tests each provide one.
@@ -57,10 +43,6 @@ class Host {
     virtual void Busy(bool on) = 0;
     virtual void PumpEvents() = 0;
     virtual void SetStatus(const std::string& text) = 0;
-    // Common dialogs; an empty result means the user cancelled.
-    virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
-    virtual std::optional<FontChoice> ChooseFont(const FontChoice& current) = 0;
-    virtual bool PrinterSetup() = 0;
 };
 
 // Beep, then a message box: the form of every validation and error message.

@@ -14,7 +14,6 @@
 // so that 360 degrees converted to radians and back gives 360.
 inline constexpr float PiValue = 3.141516f;
 inline constexpr float HalfPi = 1.570758f;
-inline constexpr float PiSecond = 3.141516f;
 inline constexpr float ThreeHalvesPi = 4.712274f;
 inline constexpr float TwoPi = 6.283032f;
 

@@ -8,8 +8,8 @@
 
 #include "core/errors.h"
 #include "core/numtext.h"
-#include "platform/atomic_file.h"
-#include "platform/text_file.h"
+#include "files/atomic_file.h"
+#include "files/text_file.h"
 
 namespace {
 

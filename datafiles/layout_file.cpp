@@ -7,9 +7,9 @@
 
 #include "core/errors.h"
 #include "core/numtext.h"
-#include "platform/atomic_file.h"
-#include "platform/dir_listing.h"
-#include "platform/text_file.h"
+#include "files/atomic_file.h"
+#include "files/dir_listing.h"
+#include "files/text_file.h"
 
 namespace {
 

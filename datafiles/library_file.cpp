@@ -1,7 +1,7 @@
 #include "datafiles/library_file.h"
 
 #include "core/numtext.h"
-#include "platform/record_file.h"
+#include "files/record_file.h"
 
 ProfileRecord ReadLibraryRecord(const std::string& path, int recordNo)
 {

@@ -62,7 +62,7 @@ float DirectionOf(float u, float v)
     if ((dx < 0 && dy > 0) || (dx > 0 && dy < 0))
         a = HalfPi - a;
     if (dx > 0 && dy >= 0)
-        a += PiSecond;
+        a += PiValue;
     else if (dx <= 0 && dy > 0)
         a += ThreeHalvesPi;
     else if (dx >= 0 && dy < 0)

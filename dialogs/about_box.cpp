@@ -19,7 +19,8 @@
 #include <unistd.h>
 #endif
 
-#include "platform/canvas.h"
+#include "core/host.h"
+#include "draw/canvas.h"
 #include "platform/help_context.h"
 #include "platform/program_icon.h"
 #include "platform/qt_text.h"
@@ -152,7 +153,7 @@ AboutBox::AboutBox(const SystemFacts& facts, QWidget* parent) : QDialog(parent)
 void AboutBox::Build(const SystemFacts& facts)
 {
     setObjectName("AboutBox");
-    setWindowTitle("Velmora for Windows");
+    setWindowTitle(QString::fromUtf8(kWindowTitle));
     setWindowIcon(ProgramIcon());
     setFont(LegacyFont("System", 9.75f, true));
     SetHelpContext(this, kHelpContext);

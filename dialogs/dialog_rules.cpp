@@ -18,7 +18,7 @@
 #include "core/host.h"
 #include "core/numtext.h"
 #include "core/store.h"
-#include "platform/canvas.h"
+#include "draw/canvas.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "core/errors.h"
 #include "core/numtext.h"
-#include "core/scripted_host.h"
 #include "datafiles/data_grid_file.h"
 #include "datafiles/profile_prep.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"
+#include "tests/scripted_host.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 #include "analysis/coverage_fill.h"
 #include "analysis/sort_heads.h"
 #include "core/errors.h"
-#include "core/scripted_host.h"
 #include "core/units.h"
 #include "datafiles/layout_file.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"
+#include "tests/scripted_host.h"
 
 #if VELMORA_FUZZ_AREA
 #include <cstdlib>
 
 #include <QGuiApplication>
 
-#include "layoutwin/area.h"
+#include "draw/area.h"
 #endif
 
 namespace {

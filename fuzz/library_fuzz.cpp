@@ -49,7 +49,7 @@ void SlotAngles(int slot, float arcDegrees, float& start, float& end)
         end = -TwoPi;
         break;
     case 1:
-        start = -PiSecond;
+        start = -PiValue;
         end = -TwoPi;
         break;
     case 2:

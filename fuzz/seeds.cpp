@@ -10,9 +10,9 @@
 #include "core/numtext.h"
 #include "core/profile_record.h"
 #include "datafiles/layout_file.h"
+#include "files/dir_listing.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"
-#include "platform/dir_listing.h"
 
 namespace fs = std::filesystem;
 
@@ -162,11 +162,11 @@ PlacedHead Head(float x, float y, int slot, int rotation, const char* file, int 
         h.EndAngle = -TwoPi;
         break;
     case 1:
-        h.StartAngle = -PiSecond;
+        h.StartAngle = -PiValue;
         h.EndAngle = -TwoPi;
         break;
     case 2:
-        h.StartAngle = -PiSecond;
+        h.StartAngle = -PiValue;
         h.EndAngle = -HalfPi;
         break;
     case 3:

@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "core/errors.h"
-#include "core/scripted_host.h"
-#include "core/settings_file.h"
 #include "core/units.h"
+#include "datafiles/settings_file.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"
+#include "tests/scripted_host.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "core/host.h"
 #include "core/numtext.h"
 #include "core/store.h"
+#include "draw/outline_editing.h"
+#include "draw/placement.h"
 #include "layoutwin/grid_frm.h"
-#include "layoutwin/outline_editing.h"
-#include "layoutwin/placement.h"
 #include "platform/canvas_widget.h"
 
 namespace {

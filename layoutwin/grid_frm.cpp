@@ -18,19 +18,19 @@
 
 #include "core/host.h"
 #include "core/numtext.h"
-#include "core/settings_file.h"
 #include "core/store.h"
 #include "core/units.h"
+#include "datafiles/settings_file.h"
 #include "dialogs/about_box.h"
 #include "dialogs/dialog_rules.h"
+#include "draw/grid_drawing.h"
+#include "draw/outline_drawing.h"
+#include "draw/outline_editing.h"
+#include "files/dir_listing.h"
 #include "layoutwin/command_guard.h"
-#include "layoutwin/grid_drawing.h"
 #include "layoutwin/grid_frm_widgets.h"
-#include "layoutwin/outline_drawing.h"
-#include "layoutwin/outline_editing.h"
 #include "layoutwin/tool_pictures.h"
 #include "platform/canvas_widget.h"
-#include "platform/dir_listing.h"
 #include "platform/help_context.h"
 #include "platform/help_viewer.h"
 #include "platform/program_icon.h"
@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr const char* kWindowTitle = "Velmora for Windows";
 constexpr const char* kHelpFileName = "VELMORA.HLP";
 constexpr int kToolBarHeight = 24;
 constexpr int kToolWidth = 24;
@@ -85,8 +84,8 @@ QString Indexed(const char* name, int i)
 
 } // namespace
 
-Grid_Frm::Grid_Frm(Store& store, Host& host, const QString& programDir, QWidget* parent)
-    : QMainWindow(parent), store_(store), host_(host),
+Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const QString& programDir, QWidget* parent)
+    : QMainWindow(parent), store_(store), host_(host), dialogs_(dialogs),
       programDir_(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir)
 {
     setObjectName("Grid_Frm");
@@ -627,13 +626,13 @@ void Grid_Frm::UseMetricUnits()
 void Grid_Frm::PrinterSetupCommand()
 {
     // Cancelling the printer setup is not an error.
-    host_.PrinterSetup();
+    dialogs_.PrinterSetup();
 }
 
 void Grid_Frm::PrinterFontCommand()
 {
     const std::optional<FontChoice> font =
-        host_.ChooseFont(FontChoice{store_.PrinterFontName, static_cast<float>(store_.PrinterFontSize)});
+        dialogs_.ChooseFont(FontChoice{store_.PrinterFontName, static_cast<float>(store_.PrinterFontSize)});
     if (!font)
         return;
     store_.PrinterFontName = font->name;

@@ -8,8 +8,9 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "draw/canvas.h"
 #include "platform/aux_library.h"
-#include "platform/canvas.h"
+#include "platform/ui_dialogs.h"
 
 class QAction;
 class QFrame;
@@ -60,7 +61,8 @@ class Grid_Frm : public QMainWindow {
 
     // `programDir` holds VELMORA.INI, VELMORA.HLP and the ZIR library; by
     // default the directory of the running program.
-    Grid_Frm(Store& store, Host& host, const QString& programDir = QString(), QWidget* parent = nullptr);
+    Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const QString& programDir = QString(),
+             QWidget* parent = nullptr);
     ~Grid_Frm() override;
 
     // ---- Start-up and shut-down --------------------------------------------
@@ -158,6 +160,7 @@ class Grid_Frm : public QMainWindow {
 
     Store& store_;
     Host& host_;
+    UiDialogs& dialogs_;
     QString programDir_;
     WindowState state_;
     Canvas canvas_;

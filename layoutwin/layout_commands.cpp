@@ -17,15 +17,14 @@
 #include "datafiles/layout_file.h"
 #include "dialogs/dialog_rules.h"
 #include "dialogs/grid_size.h"
-#include "layoutwin/grid_drawing.h"
+#include "draw/grid_drawing.h"
+#include "draw/outline_editing.h"
 #include "layoutwin/grid_frm.h"
-#include "layoutwin/outline_editing.h"
 #include "platform/canvas_widget.h"
 #include "platform/qt_text.h"
 
 namespace {
 
-constexpr const char* kWindowTitle = "Velmora for Windows";
 constexpr const char* kLayoutFilter = "Layout Files (*.lyt)|*.lyt";
 
 // The existence test of Save: a file that cannot be opened for reading counts as absent.
@@ -75,7 +74,7 @@ void Grid_Frm::SaveLayout(int index)
             request.defaultExt = "lyt";
             request.initialDir = store_.DataDir;
             request.fileName = "*.lyt";
-            const std::optional<std::string> chosen = host_.ChooseFile(request);
+            const std::optional<std::string> chosen = dialogs_.ChooseFile(request);
             if (!chosen) {
                 store_.DialogCancelled = true;
                 return;

@@ -10,6 +10,8 @@
 #include <QPolygonF>
 #include <QRadialGradient>
 
+#include "core/host.h"
+
 namespace {
 
 const QColor kFace(0xC0, 0xC0, 0xC0);
@@ -203,9 +205,9 @@ QPixmap StartLogoPicture()
     name.setLetterSpacing(QFont::AbsoluteSpacing, 3);
     p.setFont(name);
     p.setPen(QColor(0x00, 0x0a, 0x1a, 160));
-    p.drawText(QRectF(166, 12, 470, 70), Qt::AlignLeft | Qt::AlignVCenter, "Velmora");
+    p.drawText(QRectF(166, 12, 470, 70), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(kAppTitle));
     p.setPen(QColor(0xff, 0xff, 0xff));
-    p.drawText(QRectF(163, 9, 470, 70), Qt::AlignLeft | Qt::AlignVCenter, "Velmora");
+    p.drawText(QRectF(163, 9, 470, 70), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(kAppTitle));
 
     QFont tagline("DejaVu Sans", 10);
     tagline.setPixelSize(16);

@@ -7,7 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "platform/canvas.h"
+#include "draw/canvas.h"
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent)
 {

@@ -7,7 +7,7 @@
 
 #include "core/errors.h"
 #include "core/numtext.h"
-#include "platform/atomic_file.h"
+#include "files/atomic_file.h"
 
 namespace {
 

@@ -10,13 +10,14 @@
 
 #include "core/host.h"
 #include "platform/printer_choice.h"
+#include "platform/ui_dialogs.h"
 
 class QWidget;
 
 // The Host of the desktop program: Qt's message boxes, the busy pointer, the
 // event loop and the common dialogs. Every message box and file dialog of the
 // program is opened here.
-class QtHost : public Host {
+class QtHost : public Host, public UiDialogs {
   public:
     explicit QtHost(QWidget* window = nullptr) : window_(window) {}
 

@@ -17,17 +17,32 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/host.h"
 #include "core/numtext.h"
-#include "core/scripted_host.h"
-#include "core/settings_file.h"
 #include "core/store.h"
 #include "datafiles/data_grid_file.h"
 #include "datafiles/layout_file.h"
 #include "datafiles/library_file.h"
-#include "platform/atomic_file.h"
-#include "platform/dir_listing.h"
+#include "datafiles/settings_file.h"
+#include "files/atomic_file.h"
+#include "files/dir_listing.h"
 
 namespace {
+
+// The tool writes into a fresh directory and asks nobody: a message ends the run.
+class SampleHost : public Host {
+  public:
+    void Beep() override {}
+    int MessageBox(const std::string& text, int, const std::string&) override
+    {
+        lastMessage = text;
+        return IdNo;
+    }
+    void Busy(bool) override {}
+    void PumpEvents() override {}
+    void SetStatus(const std::string&) override {}
+    std::string lastMessage;
+};
 
 // A small generator whose sequence is fixed by its seed alone (xorshift32).
 class Noise {
@@ -432,9 +447,9 @@ void WriteSampleSettings(const std::string& dir, const std::vector<GridTest>& gr
         list.Selected = selected[k];
     }
 
-    ScriptedHost host;
+    SampleHost host;
     if (!WriteSettings(store, host, dir))
-        throw VelmoraError(ErrPathFileAccess, host.LastMessage());
+        throw VelmoraError(ErrPathFileAccess, host.lastMessage);
 }
 
 // A sample layout over the bundled files: a 90 ft square lawn with a building
@@ -475,7 +490,7 @@ LayoutData SampleLayout()
     };
     // The palette's arcs: quarter 270 to 360 degrees, half 180 to 360, the
     // part circle (arc - 360) to 360, the full circle 0 to 360.
-    const float starts[4] = {-ThreeHalvesPi, -PiSecond, -HalfPi, 0};
+    const float starts[4] = {-ThreeHalvesPi, -PiValue, -HalfPi, 0};
     const float ends[4] = {-TwoPi, -TwoPi, -TwoPi, TwoPi};
     for (const Placement& p : placements) {
         PlacedHead head;

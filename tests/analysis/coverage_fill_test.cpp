@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "analysis/sort_heads.h"
-#include "core/scripted_host.h"
 #include "core/store.h"
 #include "datafiles/library_file.h"
 #include "test_support.h"
+#include "tests/scripted_host.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include "cli/cli_support.h"
 #include "core/errors.h"
-#include "core/settings_file.h"
+#include "datafiles/settings_file.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;

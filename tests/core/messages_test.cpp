@@ -5,7 +5,7 @@
 
 #include "core/errors.h"
 #include "core/host.h"
-#include "core/scripted_host.h"
+#include "tests/scripted_host.h"
 
 namespace {
 

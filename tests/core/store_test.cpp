@@ -78,7 +78,7 @@ TEST(Store, ArcDegreesSurviveTheTripThroughRadians)
     }
     PlacedHead quarter;
     quarter.StartAngle = HalfPi;
-    quarter.EndAngle = PiSecond;
+    quarter.EndAngle = PiValue;
     EXPECT_EQ(HeadArcDegrees(quarter), 90);
     EXPECT_FLOAT_EQ(TwoPi, 2 * PiValue);
     EXPECT_FLOAT_EQ(ThreeHalvesPi, 3 * HalfPi);

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
-#include "core/scripted_host.h"
 #include "test_support.h"
+#include "tests/scripted_host.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
-#include "core/scripted_host.h"
-#include "core/settings_file.h"
 #include "core/units.h"
 #include "datafiles/data_grid_file.h"
 #include "datafiles/layout_file.h"
 #include "datafiles/library_file.h"
+#include "datafiles/settings_file.h"
 #include "test_support.h"
+#include "tests/scripted_host.h"
 
 namespace fs = std::filesystem;
 

@@ -1,12 +1,12 @@
-#include "layoutwin/area.h"
+#include "draw/area.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "layoutwin/grid_drawing.h"
-#include "layoutwin/outline_drawing.h"
+#include "draw/grid_drawing.h"
+#include "draw/outline_drawing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "layoutwin/grid_drawing.h"
+#include "draw/grid_drawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "layoutwin/outline_drawing.h"
+#include "draw/outline_drawing.h"
 
 #include <functional>
 #include <vector>
@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
-#include "layoutwin/grid_drawing.h"
+#include "draw/grid_drawing.h"
 
 TEST(OutlinePixel, ScalesShiftsAndShrinksRoundingHalvesToEven)
 {

@@ -1,4 +1,4 @@
-#include "layoutwin/outline_editing.h"
+#include "draw/outline_editing.h"
 
 #include <optional>
 #include <ostream>
@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/scripted_host.h"
-#include "layoutwin/grid_drawing.h"
-#include "layoutwin/outline_drawing.h"
-#include "layoutwin/placement.h"
+#include "draw/grid_drawing.h"
+#include "draw/outline_drawing.h"
+#include "draw/placement.h"
+#include "tests/scripted_host.h"
 
 namespace {
 

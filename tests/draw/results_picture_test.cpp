@@ -1,4 +1,4 @@
-#include "layoutwin/results_picture.h"
+#include "draw/results_picture.h"
 
 #include <string>
 
@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
-#include "layoutwin/grid_drawing.h"
-#include "layoutwin/outline_drawing.h"
+#include "draw/grid_drawing.h"
+#include "draw/outline_drawing.h"
 #include "test_support.h"
 
 namespace {

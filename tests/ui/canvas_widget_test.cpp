@@ -5,7 +5,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include "platform/canvas.h"
+#include "draw/canvas.h"
 #include "platform/canvas_widget.h"
 #include "platform/clipboard.h"
 

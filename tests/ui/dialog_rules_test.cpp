@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
-#include "core/scripted_host.h"
 #include "core/store.h"
+#include "tests/scripted_host.h"
 
 namespace {
 

@@ -24,12 +24,12 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
-#include "core/scripted_host.h"
 #include "core/store.h"
 #include "datafiles/layout_file.h"
 #include "platform/canvas_widget.h"
 #include "platform/help_context.h"
 #include "test_support.h"
+#include "tests/scripted_host.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ class Harness {
         fs::create_directory(dataDir);
         if (withSettings)
             program.Write("VELMORA.INI", SettingsText(dataDir, autoRotate));
-        window = std::make_unique<Grid_Frm>(store, host, QString::fromStdString(program.Path()));
+        window = std::make_unique<Grid_Frm>(store, host, host, QString::fromStdString(program.Path()));
         window->StartUp();
         // A window of known size: the tests do not depend on the screen.
         window->setWindowState(Qt::WindowNoState);

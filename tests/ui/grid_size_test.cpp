@@ -16,10 +16,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "core/scripted_host.h"
 #include "core/store.h"
 #include "dialogs/dialog_rules.h"
 #include "platform/help_context.h"
+#include "tests/scripted_host.h"
 
 namespace {
 

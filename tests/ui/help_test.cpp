@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
-#include "core/scripted_host.h"
 #include "platform/help_context.h"
 #include "platform/help_file.h"
 #include "platform/help_viewer.h"
 #include "test_support.h"
+#include "tests/scripted_host.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "layoutwin/area.h"
+#include "draw/area.h"
 
-#include "layoutwin/grid_drawing.h"
-#include "layoutwin/outline_drawing.h"
+#include "draw/grid_drawing.h"
+#include "draw/outline_drawing.h"
 
 void DetermineAreaFromPicture(Store& store, const Canvas& canvas)
 {

@@ -1,4 +1,4 @@
-#include "platform/dir_listing.h"
+#include "files/dir_listing.h"
 
 #include <filesystem>
 

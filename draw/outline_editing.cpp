@@ -1,12 +1,12 @@
-#include "layoutwin/outline_editing.h"
+#include "draw/outline_editing.h"
 
 #include <cstddef>
 #include <vector>
 
 #include "core/host.h"
 #include "core/numtext.h"
-#include "layoutwin/grid_drawing.h"
-#include "layoutwin/outline_drawing.h"
+#include "draw/grid_drawing.h"
+#include "draw/outline_drawing.h"
 
 namespace {
 

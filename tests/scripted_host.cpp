@@ -1,4 +1,4 @@
-#include "core/scripted_host.h"
+#include "tests/scripted_host.h"
 
 int ScriptedHost::MessageBox(const std::string& text, int flags, const std::string& title)
 {

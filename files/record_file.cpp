@@ -1,4 +1,4 @@
-#include "platform/record_file.h"
+#include "files/record_file.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/errors.h"
-#include "platform/atomic_file.h"
+#include "files/atomic_file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "platform/canvas.h"
+#include "draw/canvas.h"
 
 #include <algorithm>
 #include <cctype>

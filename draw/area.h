@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/store.h"
-#include "platform/canvas.h"
+#include "draw/canvas.h"
 
 // The irrigated area, read back from the drawn grid picture: every AppRate
 // point (-1..GridWidth+1 × -1..GridHeight+1, reallocated for the grid) becomes

@@ -1,4 +1,4 @@
-#include "layoutwin/placement.h"
+#include "draw/placement.h"
 
 #include <cmath>
 

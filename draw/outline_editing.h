@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/store.h"
-#include "platform/canvas.h"
+#include "draw/canvas.h"
 
 class Host;
 

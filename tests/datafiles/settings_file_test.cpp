@@ -1,4 +1,4 @@
-#include "core/settings_file.h"
+#include "datafiles/settings_file.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
-#include "core/scripted_host.h"
 #include "core/units.h"
-#include "platform/dir_listing.h"
+#include "files/dir_listing.h"
 #include "test_support.h"
+#include "tests/scripted_host.h"
 
 namespace fs = std::filesystem;
 

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "core/host.h"
+#include "platform/ui_dialogs.h"
 
 // A Host for tests and batch runs: records every message and status text and
 // answers questions from a script (or with a default answer).
-class ScriptedHost : public Host {
+class ScriptedHost : public Host, public UiDialogs {
   public:
     struct Message {
         std::string text;

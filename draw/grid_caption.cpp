@@ -1,4 +1,4 @@
-#include "layoutwin/grid_caption.h"
+#include "draw/grid_caption.h"
 
 #include "core/numtext.h"
 

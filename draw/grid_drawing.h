@@ -4,7 +4,7 @@
 #include <QSize>
 
 #include "core/store.h"
-#include "platform/canvas.h"
+#include "draw/canvas.h"
 
 // The colours of the grid picture.
 inline constexpr QRgb WindowBackColour = qRgb(0x40, 0x40, 0x40); // behind the picture, &H404040

@@ -1,4 +1,4 @@
-#include "platform/record_file.h"
+#include "files/record_file.h"
 
 #include <functional>
 

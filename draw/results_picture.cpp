@@ -1,4 +1,4 @@
-#include "layoutwin/results_picture.h"
+#include "draw/results_picture.h"
 
 #include <algorithm>
 
@@ -9,9 +9,9 @@
 #include "analysis/shading.h"
 #include "core/errors.h"
 #include "core/numtext.h"
-#include "layoutwin/grid_drawing.h"
-#include "layoutwin/outline_drawing.h"
-#include "platform/atomic_file.h"
+#include "draw/grid_drawing.h"
+#include "draw/outline_drawing.h"
+#include "files/atomic_file.h"
 
 void DrawDensogram(Store& store, Canvas& canvas)
 {

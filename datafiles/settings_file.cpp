@@ -1,4 +1,4 @@
-#include "core/settings_file.h"
+#include "datafiles/settings_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,8 @@
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/units.h"
-#include "platform/dir_listing.h"
-#include "platform/text_file.h"
+#include "files/dir_listing.h"
+#include "files/text_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPoint>
 
 #include "core/store.h"
-#include "platform/canvas.h"
+#include "draw/canvas.h"
 
 // Area outlines on the grid picture. Filled outlines are grey; outline borders
 // are grey (style 1) or black (the others). Style 2 is not filled.

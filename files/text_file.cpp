@@ -1,11 +1,11 @@
-#include "platform/text_file.h"
+#include "files/text_file.h"
 
 #include <cfloat>
 #include <cmath>
 
 #include "core/errors.h"
 #include "core/numtext.h"
-#include "platform/atomic_file.h"
+#include "files/atomic_file.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "layoutwin/outline_drawing.h"
+#include "draw/outline_drawing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "core/numtext.h"
-#include "layoutwin/grid_drawing.h"
+#include "draw/grid_drawing.h"
 
 QRgb OutlineBorderColour(int style)
 {

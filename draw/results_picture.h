@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/store.h"
-#include "platform/canvas.h"
+#include "draw/canvas.h"
 
 // The results view of the grid picture: the densogram at 6 pixels per point
 // with a 5-point margin, grey margin strips over it, the outlines and a green
