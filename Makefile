@@ -36,12 +36,13 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 
-# The engine tests under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# The engine and analysis tests under AddressSanitizer and UndefinedBehaviorSanitizer, and
 # the fuzzers' corpora replayed under them.
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_ENGINE_ONLY=ON >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target velmora_engine_tests velmora_fuzz_replay_tests
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target velmora_engine_tests velmora_analysis_tests velmora_fuzz_replay_tests
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/velmora_engine_tests --gtest_brief=1
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/velmora_analysis_tests --gtest_brief=1
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/velmora_fuzz_replay_tests --gtest_brief=1
 
 # The file fuzzers (clang, libFuzzer, ASan and UBSan) in their own build
