@@ -32,7 +32,7 @@ SCWindowSize ComputeSCWindowSize(float side, int area, int gridWidth, int gridHe
     return w;
 }
 
-void ComputeSC(Store& store, std::int16_t& area)
+std::optional<SCWindow> ComputeSC(Store& store, std::int16_t& area)
 {
     const SCWindowSize size =
         ComputeSCWindowSize(store.UnitLength * store.Units.DisplayScale, area, store.GridWidth, store.GridHeight);
@@ -89,4 +89,7 @@ void ComputeSC(Store& store, std::int16_t& area)
     }
     driest = driest / static_cast<float>(store.Units.RateScale);
     store.SchedCoeff = driest > 0 ? store.MeanRate / driest : 0.0f;
+    if (!found)
+        return std::nullopt;
+    return SCWindow{store.SCWindowLeft, store.SCWindowTop, columns, rows};
 }

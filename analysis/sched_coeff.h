@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/store.h"
 
@@ -14,10 +15,20 @@ struct SCWindowSize {
 // side of the field, at least 2 × 2.
 SCWindowSize ComputeSCWindowSize(float side, int area, int gridWidth, int gridHeight);
 
+// The driest window: its top-left grid point and its size in points.
+struct SCWindow {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;  // points across
+    int Height = 0; // points down
+    bool operator==(const SCWindow&) const = default;
+};
+
 // Finds the driest window of the given area (square length units) in AppRate
 // and sets SchedCoeff = MeanRate / its average rate (0 when that average is 0),
 // SCWindowWidth/Height and, when a window without outside points exists,
 // SCWindowLeft/Top. On return `area` holds the number of points of the window.
-// When every window holds an outside point the driest average stays at
-// 9000 grid units and the window position is unchanged.
-void ComputeSC(Store& store, std::int16_t& area);
+// Returns the driest window, or no window when every window holds an outside
+// point: the driest average then stays at 9000 grid units and the window
+// position in the store is unchanged.
+std::optional<SCWindow> ComputeSC(Store& store, std::int16_t& area);

@@ -9,17 +9,12 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string>
 
 #include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
 
-#include "analysis/coverage_fill.h"
-#include "analysis/sched_coeff.h"
-#include "analysis/sort_heads.h"
-#include "analysis/uniformity_stats.h"
 #include "cli/arguments.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
@@ -31,7 +26,7 @@
 #include "core/units.h"
 #include "datafiles/layout_file.h"
 #include "datafiles/settings_file.h"
-#include "draw/area.h"
+#include "draw/analysis_job.h"
 #include "draw/canvas.h"
 #include "draw/grid_drawing.h"
 #include "draw/results_picture.h"
@@ -95,28 +90,37 @@ AnalyzeRequest ParseRequest(const std::vector<std::string>& words)
 }
 
 // The data directory's settings choose the unit system, as opening a layout
-// from that directory does. A directory without a settings file is accepted
-// as it is (the window would ask; nobody is here to answer, and the layout is
-// read whatever the answer).
-bool ReadDataDirectory(Store& store, CliHost& host, const std::string& dir)
+// from that directory does, and the directory is the data directory whatever
+// its file holds. A directory without a settings file is accepted as it is
+// (the window would ask; nobody is here to answer, and the layout is read
+// whatever the answer). A damaged file decides nothing: with --units that is
+// only a warning, without it the program cannot tell the units and fails.
+bool ReadDataDirectory(Store& store, CliHost& host, const std::string& dir, bool unitsGiven)
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
-        ReportMessage(host, ErrorText(ErrPathNotFound) + ": " + dir);
+        host.ReportError(ErrorReport{ErrPathNotFound, ErrorText(ErrPathNotFound), dir, {}});
         return false;
     }
-    return RunReported(host, [&] {
-        try {
-            ApplyDataDirSettings(store, ReadSettingsFile(dir), dir);
-        } catch (const VelmoraError& e) {
-            if (e.Code() != ErrFileNotFound)
-                throw;
+    store.DataDir = dir;
+    try {
+        ApplyDataDirSettings(store, ReadSettingsFile(dir), dir);
+        return true;
+    } catch (const VelmoraError& e) {
+        const ErrorReport error = ErrorReportOf(e);
+        if (error.Code == ErrFileNotFound) {
             AcceptDirectoryWithoutSettings(store, dir);
             store.MetricMode = false;
             LoadEnglishUnits(store.Units);
+            return true;
         }
-        return true;
-    });
+        if (unitsGiven) {
+            host.Note("warning: " + error.File + ": " + error.Text + "; its settings are not used");
+            return true;
+        }
+        host.ReportError(error);
+        return false;
+    }
 }
 
 // AppRate as whole numbers, one line per row y = 0..GridHeight, the points
@@ -132,47 +136,26 @@ void WriteGridCsv(const Store& store, const std::string& path)
     out.Commit(path);
 }
 
-// The points the statistics count: 1..GridWidth × 1..GridHeight, 0 or more.
-long CountedPoints(const Store& store)
+void PrintJson(std::ostream& out, const AnalysisResult& result)
 {
-    long n = 0;
-    for (int j = 1; j <= store.GridHeight; ++j)
-        for (int i = 1; i <= store.GridWidth; ++i)
-            n += store.AppRate(i, j) >= 0 ? 1 : 0;
-    return n;
-}
-
-long KindCount(const Store& store)
-{
-    std::set<int> kinds;
-    for (int k = 1; k <= store.HeadCount; ++k)
-        kinds.insert(store.HeadSummary[static_cast<std::size_t>(k)].KindNo);
-    return static_cast<long>(kinds.size());
-}
-
-struct Outcome {
-    bool scComputed = false; // --sc given and a window inside the area found
-};
-
-void PrintJson(std::ostream& out, const Store& store, const Outcome& outcome)
-{
+    const AnalysisFigures& f = result.Figures;
     JsonWriter json;
     json.BeginObject();
-    json.Key("du").Float(store.DistUniformity);
-    json.Key("cu").Float(store.ChristiansenCU);
-    json.Key("min").Float(store.MinRate);
-    json.Key("mean").Float(store.MeanRate);
-    json.Key("max").Float(store.MaxRate);
-    json.Key("points").Integer(CountedPoints(store));
-    json.Key("heads").Integer(store.HeadCount);
-    json.Key("kinds").Integer(KindCount(store));
-    if (outcome.scComputed) {
-        json.Key("sc").Float(store.SchedCoeff);
+    json.Key("du").Float(f.DistUniformity);
+    json.Key("cu").Float(f.ChristiansenCU);
+    json.Key("min").Float(f.MinRate);
+    json.Key("mean").Float(f.MeanRate);
+    json.Key("max").Float(f.MaxRate);
+    json.Key("points").Integer(f.CountedPoints);
+    json.Key("heads").Integer(f.Heads);
+    json.Key("kinds").Integer(f.Kinds);
+    if (result.SC) {
+        json.Key("sc").Float(result.SC->SchedCoeff);
         json.Key("sc_window").BeginObject();
-        json.Key("left").Integer(store.SCWindowLeft);
-        json.Key("top").Integer(store.SCWindowTop);
-        json.Key("width").Integer(store.SCWindowWidth);
-        json.Key("height").Integer(store.SCWindowHeight);
+        json.Key("left").Integer(result.SC->Window.Left);
+        json.Key("top").Integer(result.SC->Window.Top);
+        json.Key("width").Integer(result.SC->Window.Width);
+        json.Key("height").Integer(result.SC->Window.Height);
         json.EndObject();
     } else {
         json.Key("sc").Null();
@@ -183,15 +166,16 @@ void PrintJson(std::ostream& out, const Store& store, const Outcome& outcome)
 }
 
 // The status text and the rate line of the results view.
-void PrintFigures(std::ostream& out, const Store& store, const Outcome& outcome)
+void PrintFigures(std::ostream& out, const Store& store, const AnalysisResult& result)
 {
-    out << "DU = " << FormatMask(store.DistUniformity, "#0%") << " CU = " << FormatMask(store.ChristiansenCU, "#0%");
-    if (outcome.scComputed)
-        out << " SC = " << FormatMask(store.SchedCoeff, "##0.0");
+    const AnalysisFigures& f = result.Figures;
+    out << "DU = " << FormatMask(f.DistUniformity, "#0%") << " CU = " << FormatMask(f.ChristiansenCU, "#0%");
+    if (result.SC)
+        out << " SC = " << FormatMask(result.SC->SchedCoeff, "##0.0");
     out << '\n';
     const std::string format = store.Units.RateFormat.Str();
-    out << "Appl Rate(" << TrimLeft(store.Units.RateUnit.Str()) << "): Min " << FormatMask(store.MinRate, format)
-        << ", Mean " << FormatMask(store.MeanRate, format) << ", Max " << FormatMask(store.MaxRate, format) << '\n';
+    out << "Appl Rate(" << TrimLeft(store.Units.RateUnit.Str()) << "): Min " << FormatMask(f.MinRate, format)
+        << ", Mean " << FormatMask(f.MeanRate, format) << ", Max " << FormatMask(f.MaxRate, format) << '\n';
 }
 
 // Qt's own remarks (a missing runtime directory and the like) are not the
@@ -229,7 +213,7 @@ int RunAnalyzeCommand(const CommandContext& context)
     CliHost& host = context.host;
 
     Store store;
-    if (!ReadDataDirectory(store, host, request.dataDir))
+    if (!ReadDataDirectory(store, host, request.dataDir, request.metric.has_value()))
         return ExitOperationFailed;
     if (request.metric) {
         store.MetricMode = *request.metric;
@@ -250,41 +234,34 @@ int RunAnalyzeCommand(const CommandContext& context)
         throw UsageError("--sc must be at most the field's " + std::to_string(fieldPoints) + " square units");
 
     GuiSession gui;
-    Outcome outcome;
-    bool ok = RunReported(host, [&] {
-        {
-            Canvas picture;
-            RenderAreaPicture(store, picture);
-            DetermineAreaFromPicture(store, picture);
-        }
-        SortHeads(store);
-        store.DialogCancelled = false;
-        if (!FillField(store, host) || store.DialogCancelled)
+    AnalysisResult result;
+    std::string writing;
+    // A failed write names the file being written.
+    bool ok = RunReported(host, writing, [&] {
+        Canvas picture;
+        AnalysisRequest job;
+        if (request.scArea)
+            job.SCArea = static_cast<std::int16_t>(*request.scArea);
+        if (!request.densogramPng.empty())
+            job.ResultsPicture = &picture;
+        result = RunAnalysisJob(store, host, job);
+        if (!result.Filled)
             return false;
-        ComputeStats(store);
-        if (request.scArea) {
-            std::int16_t area = static_cast<std::int16_t>(*request.scArea);
-            // A position the search cannot give, so that a field where every
-            // window holds an outside point shows as no window at all.
-            store.SCWindowLeft = -1;
-            store.SCWindowTop = -1;
-            ComputeSC(store, area);
-            outcome.scComputed = store.SCWindowLeft >= 0;
-            if (!outcome.scComputed)
-                host.Note("no window of " + std::to_string(store.SCWindowHeight) + " x " +
-                          std::to_string(store.SCWindowWidth) + " points lies wholly inside the irrigated area; no SC");
-        }
-        if (!request.gridCsv.empty())
+        for (const std::string& message : result.Messages)
+            host.Note(message);
+        if (!request.gridCsv.empty()) {
+            writing = request.gridCsv;
             WriteGridCsv(store, request.gridCsv);
+        }
         if (!request.densogramPng.empty()) {
-            Canvas picture;
-            DrawResultsPicture(store, picture);
-            if (outcome.scComputed)
+            if (result.SC) {
                 // As Print and Copy put it into the picture.
                 ApplyGridScale(store, picture);
-            picture.SetPersistent(true);
-            DrawSCRectangle(store, picture);
-            picture.SetPersistent(false);
+                picture.SetPersistent(true);
+                DrawSCRectangle(store, picture);
+                picture.SetPersistent(false);
+            }
+            writing = request.densogramPng;
             SavePng(picture, request.densogramPng);
         }
         return true;
@@ -293,8 +270,8 @@ int RunAnalyzeCommand(const CommandContext& context)
         return ExitOperationFailed;
 
     if (request.json)
-        PrintJson(context.out, store, outcome);
+        PrintJson(context.out, result);
     else
-        PrintFigures(context.out, store, outcome);
+        PrintFigures(context.out, store, result);
     return ExitSuccess;
 }

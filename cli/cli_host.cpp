@@ -14,6 +14,17 @@ int CliHost::MessageBox(const std::string& text, int flags, const std::string& t
     return SafeAnswer(flags);
 }
 
+void CliHost::ReportError(const ErrorReport& error)
+{
+    ++messageCount_;
+    // The file name is the system's own (not the program's 8-bit text).
+    err_ << kAppTitle << ": ";
+    if (!error.File.empty())
+        err_ << error.File << ": ";
+    err_ << Cp1252ToUtf8(error.Text) << '\n';
+    err_.flush();
+}
+
 void CliHost::Note(const std::string& text)
 {
     err_ << "velmora-cli: " << text << '\n';

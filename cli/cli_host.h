@@ -16,6 +16,9 @@ class CliHost : public Host {
     void Busy(bool) override {}
     void PumpEvents() override {}
     void SetStatus(const std::string&) override {}
+    // A failure about a file names the file before the system text:
+    // "Velmora: /data/A.LYT: File not found".
+    void ReportError(const ErrorReport& error) override;
 
     // A remark of the command itself on standard error ("velmora-cli: " + text);
     // it is no message of the engine and does not count as one.

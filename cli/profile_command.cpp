@@ -155,7 +155,7 @@ int RunProfileCommand(const CommandContext& context)
     else
         LoadEnglishUnits(store.Units);
 
-    bool ok = RunReported(context.host, [&] {
+    bool ok = RunReported(context.host, request.path, [&] {
         bool prepared = IsLibraryFileName(request.path) ? PrepareLibraryHead(store, request)
                                                         : PrepareGridHead(store, context.host, request);
         if (prepared && request.rotation != 0) {

@@ -1,5 +1,6 @@
 #include "core/errors.h"
 
+#include <new>
 #include <utility>
 
 namespace {
@@ -37,4 +38,51 @@ std::string ErrorText(int code)
         if (c == code)
             return text;
     return "Application-defined or object-defined error";
+}
+
+ErrorReport ErrorReportOf(const std::exception& e, const std::string& file)
+{
+    ErrorReport report;
+    report.File = file;
+    if (const auto* v = dynamic_cast<const VelmoraError*>(&e)) {
+        report.Code = v->Code();
+        report.Detail = v->Detail();
+        if (!v->File().empty())
+            report.File = v->File();
+    } else {
+        report.Code = dynamic_cast<const std::bad_alloc*>(&e) ? ErrOutOfMemory : ErrIllegalFunctionCall;
+        report.Detail = e.what();
+    }
+    report.Text = ErrorText(report.Code);
+    return report;
+}
+
+ErrorReport CurrentErrorReport(const std::string& file)
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return ErrorReportOf(e, file);
+    } catch (...) {
+        ErrorReport report;
+        report.Code = ErrIllegalFunctionCall;
+        report.Text = ErrorText(report.Code);
+        report.File = file;
+        return report;
+    }
+}
+
+void RethrowInFile(const std::string& file)
+{
+    try {
+        throw;
+    } catch (VelmoraError& e) {
+        e.SetFile(file);
+        throw;
+    } catch (...) {
+        const ErrorReport report = CurrentErrorReport(file);
+        VelmoraError error(report.Code, report.Detail);
+        error.SetFile(file);
+        throw error;
+    }
 }

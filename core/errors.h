@@ -45,8 +45,36 @@ class VelmoraError : public std::runtime_error {
     // Where the error arose (a file name, an item number); for diagnostics only,
     // the message boxes show the system text.
     const std::string& Detail() const { return detail_; }
+    // The file the failure concerns, when the operation that met it knows which
+    // (a reader names the file it was reading); empty otherwise.
+    const std::string& File() const { return file_; }
+    // Names the file, unless a deeper operation already named one.
+    void SetFile(const std::string& path)
+    {
+        if (file_.empty())
+            file_ = path;
+    }
 
   private:
     int code_;
     std::string detail_;
+    std::string file_;
 };
+
+// What a failure is reported as.
+struct ErrorReport {
+    int Code = 0;
+    std::string Text;   // the system's text of Code: what a message box shows
+    std::string File;   // the file concerned; empty when none is known
+    std::string Detail; // where it arose, for diagnostics
+};
+
+// The one mapping from a failure to its error code: a VelmoraError keeps its
+// own, running out of memory is ErrOutOfMemory, anything else
+// ErrIllegalFunctionCall. `file` names the file when the error names none.
+ErrorReport ErrorReportOf(const std::exception& e, const std::string& file = {});
+// The same for the exception being handled; only inside a catch block.
+ErrorReport CurrentErrorReport(const std::string& file = {});
+// Inside a catch block: raises the failure being handled again as the one
+// error type, naming `file` (the boundary of a reader).
+[[noreturn]] void RethrowInFile(const std::string& file);

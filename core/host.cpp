@@ -5,3 +5,13 @@ int ReportMessage(Host& host, const std::string& text, int flags, const std::str
     host.Beep();
     return host.MessageBox(text, flags, title);
 }
+
+void Host::ReportError(const ErrorReport& error)
+{
+    ReportMessage(*this, error.Text);
+}
+
+void ReportCurrentError(Host& host, const std::string& file)
+{
+    host.ReportError(CurrentErrorReport(file));
+}

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/errors.h"
+
 // Message-box flags and answers, with the values of the old platform so that
 // the behaviour tables can be followed literally (48 = OK + exclamation …).
 enum MbFlags : int {
@@ -43,11 +45,18 @@ class Host {
     virtual void Busy(bool on) = 0;
     virtual void PumpEvents() = 0;
     virtual void SetStatus(const std::string& text) = 0;
+    // Reports a failure: a beep and its system text in a message box, which
+    // does not name the file. The command-line program names it as well.
+    virtual void ReportError(const ErrorReport& error);
 };
 
 // Beep, then a message box: the form of every validation and error message.
 int ReportMessage(Host& host, const std::string& text, int flags = MbIconExclamation,
                   const std::string& title = kAppTitle);
+
+// Reports the failure being handled (only inside a catch block) through the
+// one mapping of core/errors.h; `file` names the file when the error names none.
+void ReportCurrentError(Host& host, const std::string& file = {});
 
 // The hourglass for the whole screen, restored on every exit path.
 class BusyGuard {

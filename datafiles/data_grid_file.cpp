@@ -151,7 +151,7 @@ std::optional<DataGridContents> LoadDataGrid(Host& host, const std::string& path
         if (e.Code() == ErrInputPastEnd)
             ReportMessage(host, path + " is not a Grid file");
         else
-            ReportMessage(host, e.what());
+            host.ReportError(ErrorReportOf(e, path));
     } catch (const std::bad_alloc&) {
         ReportMessage(host, ErrorText(ErrOutOfMemory));
     }

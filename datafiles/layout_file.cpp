@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -19,6 +20,29 @@ constexpr int kMinCellPixels = 6;
 constexpr int kMaxCellPixels = 15;
 constexpr int kItemsPerHead = 12;
 constexpr int kLastSlot = 5;
+// The grid-size dialog offers unit lengths of 1 to 5 feet or 0.5 to 2.5 metres.
+constexpr float kMinUnitLength = 0.5f;
+constexpr float kMaxUnitLength = 5.0f;
+
+// The single a number read from the file stands for. Singles are written with
+// seven significant digits, and where a single's spacing is as wide as the
+// seventh digit (just below a power of ten) the nearest single to a written
+// number may be one that is written differently: "1E+28" is nearest to
+// 9.999999E+27. Then the neighbour that is written as the number is taken,
+// so that every single the reader gives is written as it was read.
+float SingleWrittenAs(double number)
+{
+    const float nearest = static_cast<float>(number);
+    const std::string written = NumberToFileText(number);
+    if (NumberToFileText(nearest) == written)
+        return nearest;
+    for (float toward : {-FLT_MAX, FLT_MAX}) {
+        const float next = std::nextafter(nearest, toward);
+        if (std::isfinite(next) && NumberToFileText(next) == written)
+            return next;
+    }
+    return nearest;
+}
 
 class LayoutReader {
   public:
@@ -31,7 +55,7 @@ class LayoutReader {
         double v = in_.ReadNumber();
         if (!(std::fabs(v) <= FLT_MAX))
             throw VelmoraError(ErrOverflow, "single item");
-        return static_cast<float>(v);
+        return SingleWrittenAs(v);
     }
     std::string Text() { return in_.ReadString(); }
 
@@ -128,7 +152,7 @@ LayoutData ParseLayoutText(std::string text)
     Require(d.CellPixels >= kMinCellPixels && d.CellPixels <= kMaxCellPixels, "point size");
     // Lengths are divided by the unit length and positions snapped by the step.
     Require(d.SnapStep > 0, "snapping step");
-    Require(d.UnitLength > 0, "unit length");
+    Require(d.UnitLength >= kMinUnitLength && d.UnitLength <= kMaxUnitLength, "unit length");
 
     std::size_t n = in.Count(in.Integer(), 3, "outline point count");
     d.Outline.resize(n);
@@ -161,7 +185,11 @@ LayoutData ParseLayoutText(std::string text)
 
 LayoutData ReadLayoutFile(const std::string& path)
 {
-    return ParseLayoutText(ReadWholeFile(path));
+    try {
+        return ParseLayoutText(ReadWholeFile(path));
+    } catch (...) {
+        RethrowInFile(path);
+    }
 }
 
 void ApplyLayout(Store& store, const LayoutData& d)

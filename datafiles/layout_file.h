@@ -27,14 +27,17 @@ struct LayoutData {
 };
 
 // Reads a layout file into a fresh value; nothing of the store is touched.
-// Raises VelmoraError with the system's code: 53 missing file, 62 input past
+// Every number is read as the single that is written as it, so the value
+// read writes back the same.
+// Raises VelmoraError naming the file, with the system's code: 53 missing file, 62 input past
 // end of file (also for a count the rest of the file cannot hold), 13 an item
 // of the wrong kind, 6 a number out of range, 9 a negative count, 52 a head
 // data file that is not a plain file name, 380 a value outside its limits
-// (grid 1..200, point size 6..15, unit length and snapping step above 0, slot
+// (grid 1..200, point size 6..15, unit length 0.5..5 as the grid-size dialog
+// offers it, snapping step above 0, slot
 // 0..5, a polygon list whose polygons run past its end).
 LayoutData ReadLayoutFile(const std::string& path);
-// The same from text already in memory.
+// The same from text already in memory (errors name no file).
 LayoutData ParseLayoutText(std::string text);
 
 // The store assignments of opening a layout: grid size (also into LayoutWidth

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
-#include <new>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -55,10 +53,14 @@ bool ReadFlag(TextReader& in)
     return in.ReadInt16() != 0;
 }
 
-// Parses a whole settings file. The start-up read takes all three values of
-// the last line; a data directory's read takes only the first, so that its
-// file needs no more than that.
-SettingsData ParseSettings(TextReader& in, bool wholeLastLine)
+// Which read a file is parsed for: the start-up read takes all three values
+// of the last line and selects a stored index only in a list that has items;
+// a data directory's read takes only the first value of the last line, so
+// that its file needs no more, and applies every stored index.
+enum class SettingsRead { Startup, DataDirectory };
+
+// Parses a whole settings file.
+SettingsData ParseSettings(TextReader& in, SettingsRead read)
 {
     SettingsData d;
     d.Reserved = in.ReadLine();
@@ -81,35 +83,38 @@ SettingsData ParseSettings(TextReader& in, bool wholeLastLine)
             entry.DataFile = in.ReadString();
             entry.RecordNo = in.ReadInt16();
         }
-        // An index that names no item is not applied: the list stays unselected.
-        list.Selected = selected >= 0 && selected < count ? selected : -1;
+        const bool applied = read == SettingsRead::DataDirectory || count > 0;
+        // A list takes -1 (no line) or the index of one of its lines; any
+        // other index is an invalid property value of the list.
+        if (applied && (selected < -1 || selected >= count))
+            throw VelmoraError(ErrInvalidPropertyValue, "selected line of list " + std::to_string(k));
+        list.Selected = applied ? selected : -1;
     }
 
     d.OutsidePlacement = ReadFlag(in);
-    if (wholeLastLine) {
+    if (read == SettingsRead::Startup) {
         d.AutoRotate = ReadFlag(in);
         d.RotationStep = in.ReadInt16();
     }
     return d;
 }
 
-SettingsData ParseSettingsFile(const std::string& directory, bool wholeLastLine)
+// Reads and parses the settings file of `directory`; every failure is raised
+// as a VelmoraError that names the file.
+SettingsData ParseSettingsFile(const std::string& directory, SettingsRead read)
 {
     std::optional<std::string> path = FindFile(directory, kSettingsFileName);
-    if (!path)
-        throw VelmoraError(ErrFileNotFound, JoinPath(directory, kSettingsFileName));
-    TextReader in(*path);
-    return ParseSettings(in, wholeLastLine);
-}
-
-// The code whose system text reports a failure that was not raised as a VelmoraError.
-int ErrorCodeOf(const std::exception& e, int fallback)
-{
-    if (const auto* v = dynamic_cast<const VelmoraError*>(&e))
-        return v->Code();
-    if (dynamic_cast<const std::bad_alloc*>(&e))
-        return ErrOutOfMemory;
-    return fallback;
+    if (!path) {
+        VelmoraError missing(ErrFileNotFound);
+        missing.SetFile(JoinPath(directory, kSettingsFileName));
+        throw missing;
+    }
+    try {
+        TextReader in(*path);
+        return ParseSettings(in, read);
+    } catch (...) {
+        RethrowInFile(*path);
+    }
 }
 
 void LoadUnitsFor(Store& store, bool metric)
@@ -154,11 +159,13 @@ void ApplyStartupSettings(Store& store, const SettingsData& data)
 
 } // namespace
 
-bool WriteSettings(Store& store, Host& host, const std::string& directory)
+bool WriteSettings(const Store& store, Host& host, const std::string& directory)
 {
+    const std::string path = SettingsPathFor(directory);
     try {
         TextWriter out;
-        out.Line(RawLine(store.SettingsReserved.empty() ? kDefaultSettingsReserved : store.SettingsReserved));
+        // The reserved line goes back as the program holds it, an empty one included.
+        out.Line(RawLine(store.SettingsReserved));
         out.Flag(store.MetricMode).EndLine();
         out.Quoted(store.DataDrive).EndLine();
         out.Quoted(store.DataDir).EndLine();
@@ -186,10 +193,10 @@ bool WriteSettings(Store& store, Host& host, const std::string& directory)
         }
 
         out.Flag(store.OutsidePlacement).Flag(store.AutoRotate).Integer(store.RotationStep).EndLine();
-        out.Commit(SettingsPathFor(directory));
+        out.Commit(path);
         return true;
-    } catch (const std::exception& e) {
-        ReportMessage(host, ErrorText(ErrorCodeOf(e, ErrPathFileAccess)));
+    } catch (...) {
+        ReportCurrentError(host, path);
         return false;
     }
 }
@@ -197,20 +204,22 @@ bool WriteSettings(Store& store, Host& host, const std::string& directory)
 bool ReadStartupSettings(Store& store, Host& host, const std::string& directory)
 {
     try {
-        SettingsData data = ParseSettingsFile(directory, true);
+        SettingsData data = ParseSettingsFile(directory, SettingsRead::Startup);
         ApplyStartupSettings(store, data);
         return true;
-    } catch (const std::exception& e) {
-        const int code = ErrorCodeOf(e, ErrPathFileAccess);
+    } catch (...) {
+        ErrorReport error = CurrentErrorReport();
         // The start-up message for a missing file has its own spelling.
-        ReportMessage(host, code == ErrFileNotFound ? "File not Found" : ErrorText(code));
+        if (error.Code == ErrFileNotFound)
+            error.Text = "File not Found";
+        host.ReportError(error);
         return false;
     }
 }
 
 SettingsData ReadSettingsFile(const std::string& directory)
 {
-    return ParseSettingsFile(directory, false);
+    return ParseSettingsFile(directory, SettingsRead::DataDirectory);
 }
 
 void ApplyDataDirSettings(Store& store, const SettingsData& data, const std::string& directory)
@@ -247,20 +256,24 @@ std::string NoSettingsQuestion(const std::string& directory)
 
 bool ReadSettings(Store& store, Host& host, const std::string& directory)
 {
-    int code = 0;
+    std::optional<ErrorReport> failure;
     {
         BusyGuard busy(host);
+        // The directory is the data directory from here on, whatever its file
+        // holds or the user answers: a layout opened from it finds its heads there.
+        store.DataDir = directory;
         try {
             SettingsData data = ReadSettingsFile(directory);
             ApplyDataDirSettings(store, data, directory);
             return true;
-        } catch (const std::exception& e) {
-            code = ErrorCodeOf(e, ErrPathFileAccess);
+        } catch (...) {
+            failure = CurrentErrorReport();
         }
     }
-    // The pointer is normal again before anything is asked or reported.
-    if (code != ErrFileNotFound) {
-        ReportMessage(host, ErrorText(code));
+    // The pointer is normal again before anything is asked or reported. A
+    // damaged file applies nothing of what was read before the damage.
+    if (failure->Code != ErrFileNotFound) {
+        host.ReportError(*failure);
         return true;
     }
     const int answer = ReportMessage(host, NoSettingsQuestion(directory), MbYesNoCancel | MbIconExclamation);

@@ -10,7 +10,8 @@
 
 inline constexpr const char* kSettingsFileName = "VELMORA.INI";
 
-// Written as the first line when the program holds no reserved line of its own.
+// The reserved first line of the settings files the program makes itself
+// (the bundled samples); otherwise it writes back the line it holds.
 inline constexpr const char* kDefaultSettingsReserved = "[Velmora settings]";
 
 // The largest list size N a settings file may claim: the list-entry table is
@@ -28,32 +29,36 @@ struct SettingsData {
     std::int16_t PrinterFontSize = 0;
     std::int16_t ListSize = 0;
     Array2D<ListEntry> ListEntries; // (slot 0..5, line 0..ListSize)
-    // Items as stored; Selected is the stored index when it names an item, else -1.
+    // Items as stored, with the stored selection (-1 where it is not applied).
     std::array<SprinklerList, 6> Lists;
     bool OutsidePlacement = false;
     bool AutoRotate = false;
     std::int16_t RotationStep = 0;
 };
 
-// Writes the whole settings file into `directory` (created or replaced, atomically).
-// A failure is reported through the host; returns false then.
-bool WriteSettings(Store& store, Host& host, const std::string& directory);
+// Writes the whole settings file into `directory` (created or replaced,
+// atomically), the reserved first line as the store holds it. A failure is
+// reported through the host; returns false then.
+bool WriteSettings(const Store& store, Host& host, const std::string& directory);
 
 // The start-up read of the program directory's settings file: options, unit
 // table, the six lists with their selections, menu marks, UnitLength.
 // A missing file gives "File not Found"; any other error its system text;
-// start-up goes on in both cases. Returns true when the file was read and
+// start-up goes on in both cases. A stored selection outside its list (in a
+// list with items) is such an error: "Invalid property value". Returns true when the file was read and
 // applied; on false the store is as it was, and the caller applies the
 // start-up defaults (Auto Rotate on).
 // Every slot's ListIndexField is -1 afterwards; the caller loads the
 // sprinkler of each list's Selected line, as a selection change does.
 bool ReadStartupSettings(Store& store, Host& host, const std::string& directory);
 
-// Reads the settings of a data directory, which becomes DataDir. Returns false
-// when the user refused a directory without settings (the refusal flag); the
-// caller sets DialogCancelled from it where its behaviour says so.
-// A file that cannot be read is reported and leaves the store as it was
-// (DataDir included); the result is true then, as no refusal took place.
+// Reads the settings of a data directory. The directory becomes DataDir first,
+// whatever follows. Without a settings file the user is asked whether to go
+// on: No returns false (the refusal flag; the caller sets DialogCancelled from
+// it where its behaviour says so) and changes nothing else; Yes or Cancel
+// accept the directory with empty lists. A file that cannot be read (a stored
+// selection outside its list included) is reported and applies nothing else;
+// the result is true then, as no refusal took place.
 // AutoRotate and RotationStep are never changed. The caller loads the
 // selected sprinklers and then recomputes what depends on the quarter slot's
 // radius (the default fill spacing).
@@ -61,9 +66,10 @@ bool ReadSettings(Store& store, Host& host, const std::string& directory);
 
 // The parts of ReadSettings for callers with their own prompts (the
 // data-directory dialog):
-// Parses the settings file of `directory`; raises VelmoraError
+// Parses the settings file of `directory`; raises VelmoraError naming the file
 // (ErrFileNotFound when there is none, ErrInputPastEnd for a short file,
-// ErrTypeMismatch for an impossible list size or item count …).
+// ErrTypeMismatch for an impossible list size or item count,
+// ErrInvalidPropertyValue for a selection outside its list …).
 SettingsData ReadSettingsFile(const std::string& directory);
 // Applies a parsed file as a data directory's settings: DataDir and the data
 // drive, units, printer font, lists, outside placement and the marks they decide.

@@ -155,12 +155,15 @@ int FuzzSettingsFile(const std::uint8_t* data, std::size_t size)
     ScriptedHost dirHost;
     FuzzCheck(ReadSettings(other, dirHost, dir), "a directory with a settings file was refused");
     FuzzCheck(dirHost.busyDepth == 0, "the pointer stays busy after a data directory's read");
+    FuzzCheck(other.DataDir == dir, "the data directory read does not take its own directory");
     if (!dirHost.messages.empty()) {
         CheckOneReport(dirHost, "a failed data directory read gives exactly one message");
-        FuzzCheck(SettingsSnapshot(other) == otherBefore, "a failed data directory read changed the settings");
+        // Nothing half-read is applied: only the directory has changed.
+        SettingsSnapshot expected = otherBefore;
+        expected.dir = dir;
+        FuzzCheck(SettingsSnapshot(other) == expected, "a failed data directory read changed the settings");
     } else {
         CheckLists(other);
-        FuzzCheck(other.DataDir == dir, "the data directory read does not take its own directory");
         FuzzCheck(other.AutoRotate == before.autoRotate && other.RotationStep == before.rotationStep,
                   "a data directory's read changed the rotation options");
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/store.h"
@@ -106,14 +107,16 @@ TEST_P(ComputeSCValueTest, Coefficient)
     s.SCWindowLeft = 3;
     s.SCWindowTop = 4;
     std::int16_t area = 25;
-    ComputeSC(s, area);
+    const std::optional<SCWindow> window = ComputeSC(s, area);
     EXPECT_FLOAT_EQ(s.SchedCoeff, c.sc);
     EXPECT_EQ(area, 25);
     if (c.value < 0) {
-        // No window: the position stays where it was.
+        // No window, and the position stays where it was.
+        EXPECT_EQ(window, std::nullopt);
         EXPECT_EQ(s.SCWindowLeft, 3);
         EXPECT_EQ(s.SCWindowTop, 4);
     } else {
+        EXPECT_EQ(window, (SCWindow{0, 0, 5, 5}));
         EXPECT_EQ(s.SCWindowLeft, 0);
         EXPECT_EQ(s.SCWindowTop, 0);
     }
@@ -132,7 +135,7 @@ TEST(ComputeSCTest, WindowLargerThanTheField)
     Store s = UniformField(3, 3, 100);
     s.MeanRate = 0.1f;
     std::int16_t area = 100;
-    ComputeSC(s, area);
+    EXPECT_EQ(ComputeSC(s, area), std::nullopt);
     EXPECT_EQ(area, 100);
     EXPECT_FLOAT_EQ(s.SchedCoeff, 0.1f / 9.0f);
 }

@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+
 #include "cli/cli_support.h"
 #include "core/errors.h"
 #include "test_support.h"
@@ -779,32 +782,70 @@ INSTANTIATE_TEST_SUITE_P(
                       AnalyzeCase{"NoOutlinesEverythingInside", true, false, nullptr, false, false, 30, false, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Pixels of the SC rectangle's dark red in a results picture.
+int SCBoxPixels(const std::string& png)
+{
+    QImage image(QString::fromStdString(png));
+    EXPECT_FALSE(image.isNull()) << png;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == qRgb(128, 0, 0) ? 1 : 0;
+    return n;
+}
+
 // Without --sc there is no SC; with a window that finds no place wholly
-// inside the irrigated area there is none either (not a made-up figure).
-TEST(AnalyzeCommandSC, NullWithoutAWindowInsideTheArea)
+// inside the irrigated area there is none either (not a made-up figure), and
+// the results picture shows an SC box only where there is an SC.
+TEST(AnalyzeCommandSC, OnlyAWindowInsideTheAreaGivesAnSCAndItsBox)
 {
     TempDir dir;
     WriteData(TestData(), dir.Path());
-    LayoutSpec l;
-    l.width = l.height = 6;
-    l.rects.push_back({2, 2, 4, 4, 1}); // point (3, 3) lies outside
-    l.heads = {Head(3, 3, 3, 0, "FULL.DT1")};
-    std::string path = dir.Write("SMALL.LYT", LayoutText(l));
+    LayoutSpec open;
+    open.width = open.height = 6;
+    open.heads = {Head(3, 3, 3, 0, "FULL.DT1")};
+    LayoutSpec holed = open;
+    holed.rects.push_back({2, 2, 4, 4, 1}); // point (3, 3) lies outside every 6 × 6 window
+    const std::string openPath = dir.Write("OPEN.LYT", LayoutText(open));
+    const std::string holedPath = dir.Write("HOLED.LYT", LayoutText(holed));
 
-    RunResult plain = RunCli({"analyze", path, "--json"});
-    ASSERT_EQ(plain.status, 0) << plain.err;
-    EXPECT_EQ(ParseJson(plain.out)["sc"].kind, Json::Null);
-    EXPECT_EQ(ParseJson(plain.out)["sc_window"].kind, Json::Null);
+    struct Row {
+        const char* name;
+        std::string layout;
+        const char* sc; // the --sc value, or none
+        bool hasSC;
+    };
+    const Row rows[] = {
+        {"NoSCAsked", holedPath, nullptr, false},
+        {"WindowInside", openPath, "36", true},
+        {"NoWindowInside", holedPath, "36", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string png = dir.File(std::string(row.name) + ".png");
+        std::vector<std::string> args{"analyze", row.layout, "--json", "--densogram-png", png};
+        if (row.sc) {
+            args.push_back("--sc");
+            args.push_back(row.sc);
+        }
+        RunResult run = RunCli(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json j = ParseJson(run.out);
+        EXPECT_EQ(j["sc"].kind, row.hasSC ? Json::Number : Json::Null);
+        EXPECT_EQ(j["sc_window"].kind, row.hasSC ? Json::Object : Json::Null);
+        EXPECT_EQ(run.err.find("no SC") != std::string::npos, row.sc && !row.hasSC) << run.err;
+        if (row.hasSC)
+            // A 6 × 6 window at (0, 0), 2 pixels wide, at 6 pixels a point.
+            EXPECT_GT(SCBoxPixels(png), 4 * 6 * 6);
+        else
+            EXPECT_EQ(SCBoxPixels(png), 0) << "an SC box without an SC";
 
-    RunResult sc = RunCli({"analyze", path, "--json", "--sc", "36"});
-    ASSERT_EQ(sc.status, 0) << sc.err;
-    EXPECT_EQ(ParseJson(sc.out)["sc"].kind, Json::Null);
-    EXPECT_EQ(ParseJson(sc.out)["sc_window"].kind, Json::Null);
-    EXPECT_NE(sc.err.find("no SC"), std::string::npos) << sc.err;
-
-    RunResult text = RunCli({"analyze", path, "--sc", "36"});
-    ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_EQ(text.out.find("SC ="), std::string::npos) << text.out;
+        if (row.sc) {
+            RunResult text = RunCli({"analyze", row.layout, "--sc", row.sc});
+            ASSERT_EQ(text.status, 0) << text.err;
+            EXPECT_EQ(text.out.find("SC =") != std::string::npos, row.hasSC) << text.out;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -829,8 +870,9 @@ TEST(AnalyzeCommandFailures, ReportOnStandardErrorWithStatusOne)
     const std::vector<Case> cases = {
         {"MissingDataFile", LayoutText(missing), "Velmora: Invalid data in Sprinkler: "},
         {"GridWithoutHead", LayoutText(bad), "Velmora: Bad file - "},
-        {"TruncatedLayout", goodText.substr(0, goodText.size() / 2), ErrorText(ErrInputPastEnd)},
-        {"MissingLayout", "", ErrorText(ErrFileNotFound)},
+        // Messages about the layout name it before the system text.
+        {"TruncatedLayout", goodText.substr(0, goodText.size() / 2), "FIELD.LYT: " + ErrorText(ErrInputPastEnd)},
+        {"MissingLayout", "", "NONE.LYT: " + ErrorText(ErrFileNotFound)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -859,7 +901,34 @@ TEST(AnalyzeCommandFailures, ReportOnStandardErrorWithStatusOne)
     // A data directory that does not exist.
     RunResult nowhere = RunCli({"analyze", dir.File("ONE.LYT"), "--data", dir.File("nowhere")});
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_NE(nowhere.err.find(ErrorText(ErrPathNotFound)), std::string::npos) << nowhere.err;
+    EXPECT_NE(nowhere.err.find("Velmora: " + dir.File("nowhere") + ": " + ErrorText(ErrPathNotFound)),
+              std::string::npos)
+        << nowhere.err;
+}
+
+// A damaged settings file of the data directory decides nothing. Without
+// --units nothing tells the unit system, and the analysis fails; with it the
+// file is only worth a warning.
+TEST(AnalyzeCommandFailures, DamagedSettingsFailOnlyWithoutUnits)
+{
+    TempDir dir;
+    WriteData(TestData(), dir.Path());
+    const std::string ini = dir.Write("VELMORA.INI", SettingsText(true).substr(0, 30));
+    const std::string path = dir.Write("FIELD.LYT", LayoutText(TestLayout(true)));
+    const std::string named = ini + ": " + ErrorText(ErrInputPastEnd);
+
+    RunResult failed = RunCli({"analyze", path, "--json"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_NE(failed.err.find("Velmora: " + named), std::string::npos) << failed.err;
+
+    for (const char* units : {"english", "metric"}) {
+        SCOPED_TRACE(units);
+        RunResult run = RunCli({"analyze", path, "--json", "--units", units});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("warning: " + named), std::string::npos) << run.err;
+        EXPECT_EQ(ParseJson(run.out)["heads"].number, static_cast<double>(TestLayout(true).heads.size()));
+    }
 }
 
 TEST(AnalyzeCommandUsage, RefusesCommandLinesItCannotUnderstand)

@@ -162,6 +162,8 @@ struct MalformedCase {
     std::string bytes;
     // The words after the command; "@" is the file's path, "%" the data directory.
     std::vector<std::string> args;
+    // The message names the file (the fill names the sprinkler instead).
+    bool namesTheFile = true;
 };
 
 void PrintTo(const MalformedCase& c, std::ostream* os)
@@ -221,9 +223,9 @@ std::vector<MalformedCase> Cases()
         {"LayoutDataFileInASubdirectory", "analyze", "A.LYT", Layout("sub/GOOD.DT1"), {"@", "--data", "%"}},
         {"LayoutDataFileAbsolute", "analyze", "A.LYT", Layout("/etc/passwd"), {"@", "--data", "%"}},
         {"LayoutDataFileWithADrive", "analyze", "A.LYT", Layout("C:GOOD.DT1"), {"@", "--data", "%"}},
-        {"LayoutDataFileMissing", "analyze", "A.LYT", Layout("NONE.DT1"), {"@", "--data", "%"}},
+        {"LayoutDataFileMissing", "analyze", "A.LYT", Layout("NONE.DT1"), {"@", "--data", "%"}, false},
         {"LayoutDataFileIsGarbage", "analyze", "A.LYT", Layout("JUNK.DT1"), {"@", "--data", "%"}},
-        {"LayoutDataFileIsAShortLibrary", "analyze", "A.LYT", Layout("SHORT.PRF"), {"@", "--data", "%"}},
+        {"LayoutDataFileIsAShortLibrary", "analyze", "A.LYT", Layout("SHORT.PRF"), {"@", "--data", "%"}, false},
     };
 }
 
@@ -252,6 +254,12 @@ TEST_P(MalformedFile, MessageAndStatusOne)
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err, "") << "no message";
     EXPECT_EQ(run.err.find("usage:"), std::string::npos) << "a file is not a command line\n" << run.err;
+    if (c.namesTheFile) {
+        // The layout's own data file is named by its path in the data directory.
+        const std::string junk = dir.File("JUNK.DT1");
+        const bool named = run.err.find(path) != std::string::npos || run.err.find(junk) != std::string::npos;
+        EXPECT_TRUE(named) << "the message does not name the file\n" << run.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, MalformedFile, ::testing::ValuesIn(Cases()),
@@ -293,7 +301,7 @@ TEST(CliFailedOutput, KeepsTheOldFileAndFails)
         chmod(out.c_str(), 0755);
         ASSERT_TRUE(run.exited) << run.err;
         EXPECT_EQ(run.status, 1) << run.err;
-        EXPECT_NE(run.err, "");
+        EXPECT_NE(run.err.find(target), std::string::npos) << "the message names the file\n" << run.err;
         if (row.readOnlyDirectory)
             EXPECT_EQ(FileText(target), "the old file");
         else

@@ -1,3 +1,6 @@
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,79 @@ TEST(ErrorText, EveryCodeHasItsSystemText)
     EXPECT_EQ(e.Code(), ErrFileNotFound);
     EXPECT_STREQ(e.what(), "File not found");
     EXPECT_EQ(e.Detail(), "RAIN.DT1");
+}
+
+// The one mapping from a failure to what is reported, for every kind of
+// exception a boundary may catch.
+TEST(ErrorReport, OneMappingForEveryFailure)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> fail;
+        int code;
+        const char* file;
+        const char* detail;
+    };
+    const Row rows[] = {
+        {"VelmoraErrorNamingItsFile",
+         [] {
+             VelmoraError e(ErrInputPastEnd, "item at 7");
+             e.SetFile("/data/A.LYT");
+             throw e;
+         },
+         ErrInputPastEnd, "/data/A.LYT", "item at 7"},
+        {"VelmoraErrorWithoutAFile", [] { throw VelmoraError(ErrTypeMismatch, "\"x\" at 3"); }, ErrTypeMismatch,
+         "/given", "\"x\" at 3"},
+        {"OutOfMemory", [] { throw std::bad_alloc(); }, ErrOutOfMemory, "/given", nullptr},
+        {"AnyOtherException", [] { throw std::out_of_range("index 9"); }, ErrIllegalFunctionCall, "/given", "index 9"},
+        {"NotAnException", [] { throw 42; }, ErrIllegalFunctionCall, "/given", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ErrorReport report;
+        try {
+            row.fail();
+        } catch (...) {
+            report = CurrentErrorReport("/given");
+        }
+        EXPECT_EQ(report.Code, row.code);
+        EXPECT_EQ(report.Text, ErrorText(row.code));
+        EXPECT_EQ(report.File, row.file);
+        if (row.detail) {
+            EXPECT_EQ(report.Detail, row.detail);
+        }
+
+        // A reader's boundary raises it again as the one error type, naming
+        // its file unless a deeper operation named one.
+        try {
+            try {
+                row.fail();
+            } catch (...) {
+                RethrowInFile("/given");
+            }
+        } catch (const VelmoraError& e) {
+            EXPECT_EQ(e.Code(), row.code);
+            EXPECT_EQ(e.File(), row.file);
+        }
+    }
+}
+
+// The message boxes show the system text; the file is for the command line.
+TEST(ErrorReport, MessageBoxesShowTheSystemText)
+{
+    ScriptedHost host;
+    try {
+        VelmoraError e(ErrFileNotFound);
+        e.SetFile("/data/RAIN.DT1");
+        throw e;
+    } catch (...) {
+        ReportCurrentError(host);
+    }
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "File not found");
+    EXPECT_EQ(host.messages[0].flags, MbIconExclamation);
+    EXPECT_EQ(host.messages[0].title, "Velmora");
+    EXPECT_EQ(host.beeps, 1);
 }
 
 // Records the order of calls, which ScriptedHost does not.

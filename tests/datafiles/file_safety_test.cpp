@@ -360,8 +360,14 @@ const Reader kReaders[] = {
      [](Store& s, ScriptedHost& host, const std::string& dir) { return ReadStartupSettings(s, host, dir) ? 0 : -1; }},
     {"DataDirectorySettings", kSettingsFileName, BadSettings,
      [](Store& s, ScriptedHost& host, const std::string& dir) {
-         // The file exists, so nothing is asked; a failure is reported.
-         return ReadSettings(s, host, dir) && host.messages.empty() ? 0 : -1;
+         // The file exists, so nothing is asked; a failure is reported. The
+         // directory becomes the data directory all the same; nothing else changes.
+         const std::string previous = s.DataDir;
+         if (ReadSettings(s, host, dir) && host.messages.empty())
+             return 0;
+         EXPECT_EQ(s.DataDir, dir);
+         s.DataDir = previous;
+         return -1;
      }},
 };
 

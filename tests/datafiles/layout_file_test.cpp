@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <string>
 
 #include "core/errors.h"
+#include "core/numtext.h"
 #include "core/store.h"
 #include "test_support.h"
 
@@ -103,6 +106,34 @@ TEST(LayoutFileTest, ReadWriteReadRoundTrip)
     }
 }
 
+// Singles are written with seven significant digits. Just above a power of
+// ten the nearest single to the written number can be one that is written
+// otherwise (1E+28 is nearest to 9.999999E+27); whatever is read is written
+// as it was read.
+TEST(LayoutFileTest, EverySingleReadIsWrittenAsItWasRead)
+{
+    const float aboveTenToThe28 = std::nextafter(1e28f, FLT_MAX);
+    const float rows[] = {aboveTenToThe28,
+                          std::nextafter(aboveTenToThe28, FLT_MAX),
+                          1e28f,
+                          -aboveTenToThe28,
+                          0.1f,
+                          1.0f / 3.0f,
+                          8589934592.0f,
+                          1e-40f};
+    for (float v : rows) {
+        SCOPED_TRACE(v);
+        LayoutData d = FullLayout();
+        d.Outline[0].X = v;
+        d.Heads[0].Radius = v;
+        const std::string written = LayoutFileText(d);
+        const LayoutData back = ParseLayoutText(written);
+        EXPECT_EQ(LayoutFileText(back), written);
+        EXPECT_EQ(NumberToFileText(back.Outline[0].X), NumberToFileText(v));
+        EXPECT_EQ(back.Heads[0].Radius, back.Outline[0].X);
+    }
+}
+
 TEST(LayoutFileTest, ItemsSpreadOverOtherLinesReadTheSame)
 {
     LayoutData d = FullLayout();
@@ -156,6 +187,7 @@ TEST_P(LayoutBadFileTest, RefusedWithTheSystemCode)
         FAIL() << "read without an error";
     } catch (const VelmoraError& e) {
         EXPECT_EQ(e.Code(), c.code) << e.what() << " " << e.Detail();
+        EXPECT_EQ(e.File(), path) << "the error names the file";
     }
     EXPECT_EQ(LayoutFileText(LayoutFromStore(s)), before);
     EXPECT_EQ(s.AppRate(3, 3), 77);
@@ -191,6 +223,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"PointSizeBelow6", "10,10,5,1,1\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n", ErrInvalidPropertyValue},
         BadCase{"PointSizeAbove15", "10,10,16,1,1\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n", ErrInvalidPropertyValue},
         BadCase{"ZeroUnitLength", "10,10,10,1,0\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n", ErrInvalidPropertyValue},
+        // The grid-size dialog offers 0.5 to 5; found by the fuzzer: a unit
+        // length that was written as 1E+28 and read back as another single.
+        BadCase{"UnitLengthBelowAnyOffered", "10,10,10,1,.25\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n",
+                ErrInvalidPropertyValue},
+        BadCase{"UnitLengthBeyondAnyOffered", "10,10,10,1,5.5\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n",
+                ErrInvalidPropertyValue},
+        BadCase{"UnitLengthNearTenToThe28", "40,30,8,1,10000000080000000000000000000\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n",
+                ErrInvalidPropertyValue},
         BadCase{"NegativeSnapStep", "10,10,10,-1,1\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n", ErrInvalidPropertyValue},
         BadCase{"PolygonPastTheList", "10,10,10,1,1\r\n0\r\n1,3\r\n3,0\r\n1,1\r\n2,2\r\n3,3\r\n0\r\n0\r\n",
                 ErrInvalidPropertyValue},
@@ -217,6 +257,7 @@ TEST(LayoutFileTest, MissingFile)
         FAIL();
     } catch (const VelmoraError& e) {
         EXPECT_EQ(e.Code(), ErrFileNotFound);
+        EXPECT_EQ(e.File(), dir.File("NONE.LYT"));
     }
 }
 

@@ -148,7 +148,7 @@ TEST(SettingsFileTest, WritesTheExactBytes)
     };
     const Row rows[] = {
         {"HeldReservedLine", "R", "R"},
-        {"EmptyReservedLine", "", kDefaultSettingsReserved},
+        {"EmptyReservedLine", "", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -173,6 +173,10 @@ TEST(SettingsFileTest, WritesTheExactBytes)
         std::string expected = SmallFile("1", "1,0");
         expected.replace(0, 1, row.firstLine);
         EXPECT_EQ(dir.Read(kSettingsFileName), expected);
+        // ... and reads back as it was written.
+        Store back;
+        ASSERT_TRUE(ReadStartupSettings(back, host, dir.Path()));
+        EXPECT_EQ(back.SettingsReserved, row.reserved);
     }
 }
 
@@ -238,29 +242,56 @@ TEST(SettingsFileTest, EnglishFileSetsEnglishUnitsAndMarks)
     EXPECT_EQ(s.SprinklerLists[0].Items, std::vector<std::string>{"Text, \"q\""});
 }
 
-TEST(SettingsFileTest, StoredSelectionIsAppliedOnlyWhenItNamesAnItem)
+// Slot 0 holds two items, slot 1 none; the other slots are empty and unselected.
+std::string SelectionFile(const char* slot0, const char* slot1)
 {
-    // Slots: a valid index, one past the end, an index into an empty list,
-    // an index below -1, none.
-    const std::string text = Lines(
-        {"R",         "0", "\"C:\"", "\"C:\\D\"", "Arial",     "10", "1",    "2,1",       "a", "\"A.DT1\"", "0",    "b",
-         "\"B.DT1\"", "0", "2,2",    "c",         "\"C.DT1\"", "0",  "d",    "\"D.DT1\"", "0", "0,0",       "1,-2", "e",
-         "\"E.DT1\"", "0", "1,-1",   "f",         "\"F.DT1\"", "0",  "0,-1", "0,0,15"});
-    const int expected[6] = {1, -1, -1, -1, -1, -1};
-    TempDir dir;
-    dir.Write(kSettingsFileName, text);
-    for (bool startup : {true, false}) {
-        SCOPED_TRACE(startup ? "start-up" : "data directory");
-        Store s;
-        ScriptedHost host;
-        if (startup)
-            ASSERT_TRUE(ReadStartupSettings(s, host, dir.Path()));
-        else
-            ASSERT_TRUE(ReadSettings(s, host, dir.Path()));
-        EXPECT_TRUE(host.messages.empty());
-        for (int k = 0; k < 6; ++k)
-            EXPECT_EQ(s.SprinklerLists[k].Selected, expected[k]) << "slot " << k;
-        EXPECT_EQ(s.SprinklerLists[1].Items, (std::vector<std::string>{"c", "d"}));
+    return Lines({"R", "0", "\"C:\"",    "\"C:\\D\"", "Arial", "10",   "1",    slot0,  "a",    "\"A.DT1\"",
+                  "0", "b", "\"B.DT1\"", "0",         slot1,   "0,-1", "0,-1", "0,-1", "0,-1", "0,0,15"});
+}
+
+TEST(SettingsFileTest, StoredSelectionOutsideItsListIsReported)
+{
+    // The start-up read selects only in a list with items; a data directory's
+    // read applies every stored index. -1 selects nothing anywhere.
+    struct Row {
+        const char* name;
+        const char* slot0;
+        const char* slot1;
+        bool startupReads;
+        bool dataDirReads;
+        int selected0;
+    };
+    const Row rows[] = {
+        {"NamesAnItem", "2,1", "0,-1", true, true, 1},          {"NoSelection", "2,-1", "0,-1", true, true, -1},
+        {"OnePastTheEnd", "2,2", "0,-1", false, false, 0},      {"BelowMinusOne", "2,-2", "0,-1", false, false, 0},
+        {"IndexIntoAnEmptyList", "2,0", "0,0", true, false, 0},
+    };
+    for (const Row& row : rows) {
+        for (bool startup : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (startup ? " at start-up" : " in a data directory"));
+            TempDir dir;
+            dir.Write(kSettingsFileName, SelectionFile(row.slot0, row.slot1));
+            Store s;
+            FillRunStore(s);
+            SettingsState expected = StateOf(s);
+            if (!startup)
+                expected.Dir = dir.Path(); // a data directory's read switches it in any case
+            ScriptedHost host;
+            const bool result = startup ? ReadStartupSettings(s, host, dir.Path()) : ReadSettings(s, host, dir.Path());
+            if (startup ? row.startupReads : row.dataDirReads) {
+                EXPECT_TRUE(result);
+                EXPECT_TRUE(host.messages.empty());
+                EXPECT_EQ(s.SprinklerLists[0].Items, (std::vector<std::string>{"a", "b"}));
+                EXPECT_EQ(s.SprinklerLists[0].Selected, row.selected0);
+                EXPECT_EQ(s.SprinklerLists[1].Selected, -1);
+                continue;
+            }
+            EXPECT_EQ(result, !startup);
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0].text, ErrorText(ErrInvalidPropertyValue));
+            EXPECT_EQ(host.beeps, 1);
+            EXPECT_TRUE(StateOf(s) == expected) << "nothing half-read is applied";
+        }
     }
 }
 
@@ -309,12 +340,14 @@ TEST(SettingsFileTest, DataDirectoryWithoutSettingsAsksWhetherToContinue)
         EXPECT_EQ(host.beeps, 1);
         EXPECT_EQ(host.busyAtMessage[0], 0);
         EXPECT_EQ(host.busyDepth, 0);
-        if (!row.accepted) {
-            EXPECT_TRUE(StateOf(s) == before);
-            continue;
-        }
+        // The directory is the data directory whatever the answer, so that a
+        // layout opened from it finds its heads there.
         SettingsState after = before;
         after.Dir = dir.Path();
+        if (!row.accepted) {
+            EXPECT_TRUE(StateOf(s) == after) << "No changes nothing else";
+            continue;
+        }
         after.Drive = dir.Path().substr(0, 2);
         after.Lists = {};
         after.ListIndex = {-1, -1, -1, -1, -1, -1};
@@ -389,7 +422,9 @@ TEST(SettingsFileTest, BrokenFileIsReportedAndChangesNothing)
             dir.Write(kSettingsFileName, row.text);
             Store s;
             FillRunStore(s);
-            const SettingsState before = StateOf(s);
+            SettingsState expected = StateOf(s);
+            if (!startup)
+                expected.Dir = dir.Path(); // the directory is switched, nothing half-read applied
             PointerHost host;
             const bool result = startup ? ReadStartupSettings(s, host, dir.Path()) : ReadSettings(s, host, dir.Path());
             EXPECT_EQ(result, !startup); // a data directory's read reports no refusal
@@ -399,7 +434,7 @@ TEST(SettingsFileTest, BrokenFileIsReportedAndChangesNothing)
             EXPECT_EQ(host.messages[0].title, "Velmora");
             EXPECT_EQ(host.beeps, 1);
             EXPECT_EQ(host.busyAtMessage[0], 0);
-            EXPECT_TRUE(StateOf(s) == before);
+            EXPECT_TRUE(StateOf(s) == expected);
         }
     }
 }

@@ -1,0 +1,88 @@
+#include "draw/analysis_job.h"
+
+#include <algorithm>
+#include <set>
+
+#include "analysis/coverage_fill.h"
+#include "analysis/sort_heads.h"
+#include "analysis/uniformity_stats.h"
+#include "draw/area.h"
+#include "draw/results_picture.h"
+
+namespace {
+
+void ShowProgress(Store& store, Host& host, const std::string& text)
+{
+    store.StatusText = text;
+    host.SetStatus(text);
+    host.PumpEvents();
+}
+
+// The points the statistics count: 1..GridWidth × 1..GridHeight, 0 or more.
+long CountedPoints(const Store& store)
+{
+    const Array2D<std::int16_t>& rate = store.AppRate;
+    long n = 0;
+    for (int j = 1; j <= store.GridHeight && j <= rate.Hi2(); ++j)
+        for (int i = 1; i <= store.GridWidth && i <= rate.Hi1(); ++i)
+            n += rate(i, j) >= 0 ? 1 : 0;
+    return n;
+}
+
+int KindCount(const Store& store)
+{
+    std::set<int> kinds;
+    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.HeadSummary.size()) - 1);
+    for (int k = 1; k <= count; ++k)
+        kinds.insert(store.HeadSummary[static_cast<std::size_t>(k)].KindNo);
+    return static_cast<int>(kinds.size());
+}
+
+} // namespace
+
+AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& request)
+{
+    AnalysisResult result;
+    if (request.DetermineArea) {
+        Canvas picture;
+        RenderAreaPicture(store, picture);
+        DetermineAreaFromPicture(store, picture);
+    }
+    if (request.ResultsPicture)
+        PrepareResultsPicture(store, *request.ResultsPicture);
+
+    ShowProgress(store, host, "Filling Grid...");
+    SortHeads(store);
+    store.DialogCancelled = false;
+    if (!FillField(store, host) || store.DialogCancelled)
+        return result;
+    result.Filled = true;
+
+    ShowProgress(store, host, "Calculating Stats...");
+    ComputeStats(store);
+    AnalysisFigures& f = result.Figures;
+    f.DistUniformity = store.DistUniformity;
+    f.ChristiansenCU = store.ChristiansenCU;
+    f.MinRate = store.MinRate;
+    f.MeanRate = store.MeanRate;
+    f.MaxRate = store.MaxRate;
+    f.CountedPoints = CountedPoints(store);
+    f.Heads = store.HeadCount;
+    f.Kinds = KindCount(store);
+
+    if (request.ResultsPicture) {
+        ShowProgress(store, host, "Creating Densogram...");
+        DrawResultsLayers(store, *request.ResultsPicture);
+    }
+
+    if (request.SCArea) {
+        std::int16_t area = *request.SCArea;
+        if (std::optional<SCWindow> window = ComputeSC(store, area))
+            result.SC = SCFigures{store.SchedCoeff, *window};
+        else
+            result.Messages.push_back("no window of " + std::to_string(store.SCWindowHeight) + " x " +
+                                      std::to_string(store.SCWindowWidth) +
+                                      " points lies wholly inside the irrigated area; no SC");
+    }
+    return result;
+}

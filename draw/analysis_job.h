@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/sched_coeff.h"
+#include "core/host.h"
+#include "core/store.h"
+#include "draw/canvas.h"
+
+// The analysis of a layout, once for the window's Done and for velmora-cli:
+// the irrigated area read back from the drawn picture, the heads sorted and
+// filled into the field, the statistics, the results picture and the SC.
+
+struct AnalysisRequest {
+    // Find the irrigated area from the drawn picture first. The window has
+    // found it already (Draw Sprinklers) and leaves it in AppRate.
+    bool DetermineArea = true;
+    // The SC window area in square length units, when an SC is wanted.
+    std::optional<std::int16_t> SCArea;
+    // The picture the results view is drawn into (densogram, margins,
+    // outlines, head markers), or none.
+    Canvas* ResultsPicture = nullptr;
+};
+
+// The figures of the results view and the reports.
+struct AnalysisFigures {
+    float DistUniformity = 0;
+    float ChristiansenCU = 0;
+    float MinRate = 0;
+    float MeanRate = 0;
+    float MaxRate = 0;
+    long CountedPoints = 0; // the points the statistics count
+    int Heads = 0;
+    int Kinds = 0; // sprinkler kinds among the heads
+};
+
+struct SCFigures {
+    float SchedCoeff = 0;
+    SCWindow Window;
+};
+
+struct AnalysisResult {
+    // False when the fill failed: it has reported the failure and set
+    // DialogCancelled, and nothing after it ran.
+    bool Filled = false;
+    AnalysisFigures Figures;
+    // Present when an SC was asked for and a window lies wholly inside the
+    // irrigated area.
+    std::optional<SCFigures> SC;
+    // Remarks for the caller to show as it sees fit; no message box shows them.
+    std::vector<std::string> Messages;
+};
+
+// Runs the analysis on the store: AppRate, HeadSummary (and the order of
+// Heads), the statistics and, on request, SchedCoeff and the SC window end up
+// in the store as the results view and the reports read them. Progress goes
+// to StatusText and the host, with pending events let run before each step:
+// "Filling Grid...", the fill's "Sprinklers Remaining: ", "Calculating
+// Stats...", "Creating Densogram...". With a results picture its geometry is
+// set before the fill (CellPixels 6, margin 5, SavedCellPixels the editing
+// point size). Errors other than the fill's own are raised as VelmoraError
+// for the caller's boundary. The SC for another area later is ComputeSC on
+// the filled field.
+AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& request);

@@ -1,0 +1,148 @@
+#include "draw/analysis_job.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/units.h"
+#include "test_support.h"
+#include "tests/scripted_host.h"
+
+namespace {
+
+// A 5 × 5 catch-can test of 1-foot spacing, `value` everywhere but the head's marker.
+std::string UniformGridFile(int value)
+{
+    std::string text =
+        "5,5,1\r\n1\r\nHDR1\r\n01/02/93\r\nheader two\r\nAcme\r\n 45\r\n 3.2\r\n60\r\nh3\r\nh4\r\n#4\r\n";
+    for (int i = 0; i < 25; ++i)
+        text += (i == 12 ? "9999" : std::to_string(value)) + "\r\n";
+    return text + "360\r\nh5\r\nR50\r\nLab\r\nnote\r\n";
+}
+
+PlacedHead FullCircle(const std::string& file, float x, float y)
+{
+    PlacedHead h;
+    h.X = x;
+    h.Y = y;
+    h.Slot = 3;
+    h.EndAngle = 2 * PiValue;
+    h.DataFile = file;
+    h.Radius = 2;
+    h.RunPercent = 100;
+    return h;
+}
+
+// A 12 × 10 field with a filled square over its top-left corner and heads of
+// the given files.
+struct Layout {
+    Store store;
+    ScriptedHost host;
+    TempDir dir;
+
+    explicit Layout(const std::vector<std::string>& files)
+    {
+        dir.Write("UNI.DT1", UniformGridFile(60));
+        store.DataDir = dir.Path();
+        store.GridWidth = store.LayoutWidth = 12;
+        store.GridHeight = store.LayoutHeight = 10;
+        LoadEnglishUnits(store.Units);
+        store.PolygonList = {{4, 0}, {0, 0}, {3, 0}, {3, 3}, {0, 3}, {0, 0}, {}};
+        store.PolygonCount = 1;
+        ResizeHeads(store, static_cast<int>(files.size()));
+        store.HeadCount = static_cast<std::int16_t>(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i)
+            store.Heads[i + 1] = FullCircle(files[i], 4.0f + 3.0f * static_cast<float>(i), 6);
+    }
+};
+
+std::size_t IndexOf(const std::vector<std::string>& texts, const std::string& text)
+{
+    return static_cast<std::size_t>(std::find(texts.begin(), texts.end(), text) - texts.begin());
+}
+
+TEST(AnalysisJob, RunsEveryStepInOrderAndLeavesTheResultsInTheStore)
+{
+    Layout l({"UNI.DT1", "UNI.DT1", "UNI.DT1"});
+    Canvas picture;
+    AnalysisRequest request;
+    request.SCArea = 4;
+    request.ResultsPicture = &picture;
+
+    const AnalysisResult result = RunAnalysisJob(l.store, l.host, request);
+
+    ASSERT_TRUE(result.Filled) << l.host.LastMessage();
+    EXPECT_TRUE(l.host.messages.empty());
+    // Each progress text is shown, and pending events run, before its step.
+    const std::vector<std::string>& status = l.host.statusTexts;
+    const std::size_t filling = IndexOf(status, "Filling Grid...");
+    const std::size_t remaining = IndexOf(status, "Sprinklers Remaining:  3");
+    const std::size_t stats = IndexOf(status, "Calculating Stats...");
+    const std::size_t densogram = IndexOf(status, "Creating Densogram...");
+    EXPECT_LT(filling, remaining);
+    EXPECT_LT(remaining, stats);
+    EXPECT_LT(stats, densogram);
+    EXPECT_EQ(densogram, status.size() - 1);
+    EXPECT_EQ(l.store.StatusText, "Creating Densogram...");
+    EXPECT_GE(l.host.pumps, 6);
+
+    // The area from the drawing: the square's points are outside.
+    EXPECT_EQ(l.store.AppRate(1, 1), -1);
+    EXPECT_GE(l.store.AppRate(6, 6), 0);
+    long counted = 0;
+    for (int j = 1; j <= 10; ++j)
+        for (int i = 1; i <= 12; ++i)
+            counted += l.store.AppRate(i, j) >= 0 ? 1 : 0;
+
+    const AnalysisFigures& f = result.Figures;
+    EXPECT_EQ(f.CountedPoints, counted);
+    EXPECT_EQ(f.Heads, 3);
+    EXPECT_EQ(f.Kinds, 1);
+    EXPECT_EQ(f.DistUniformity, l.store.DistUniformity);
+    EXPECT_EQ(f.ChristiansenCU, l.store.ChristiansenCU);
+    EXPECT_EQ(f.MeanRate, l.store.MeanRate);
+    EXPECT_EQ(f.MaxRate, l.store.MaxRate);
+    EXPECT_GT(f.MaxRate, 0);
+
+    ASSERT_TRUE(result.SC.has_value());
+    EXPECT_EQ(result.SC->SchedCoeff, l.store.SchedCoeff);
+    EXPECT_EQ(result.SC->Window, (SCWindow{l.store.SCWindowLeft, l.store.SCWindowTop, 2, 2}));
+    EXPECT_TRUE(result.Messages.empty());
+
+    // The results geometry, and the editing point size kept for the layout file.
+    EXPECT_EQ(l.store.CellPixels, 6);
+    EXPECT_EQ(l.store.SavedCellPixels, 10);
+    EXPECT_FALSE(picture.Persistent());
+}
+
+TEST(AnalysisJob, AWindowThatFitsNowhereGivesNoSC)
+{
+    Layout l({"UNI.DT1"});
+    AnalysisRequest request;
+    request.SCArea = 400; // 19 × 19 points, more than the field holds
+    const AnalysisResult result = RunAnalysisJob(l.store, l.host, request);
+    ASSERT_TRUE(result.Filled);
+    EXPECT_FALSE(result.SC.has_value());
+    ASSERT_EQ(result.Messages.size(), 1u);
+    EXPECT_NE(result.Messages[0].find("19 x 19"), std::string::npos) << result.Messages[0];
+    EXPECT_TRUE(l.host.messages.empty()) << "a remark, not a message box";
+    // Without a picture there is no densogram to create.
+    EXPECT_EQ(IndexOf(l.host.statusTexts, "Creating Densogram..."), l.host.statusTexts.size());
+}
+
+TEST(AnalysisJob, AFailedFillStopsTheJob)
+{
+    Layout l({"UNI.DT1", "GONE.DT1"});
+    AnalysisRequest request;
+    request.SCArea = 4;
+    const AnalysisResult result = RunAnalysisJob(l.store, l.host, request);
+    EXPECT_FALSE(result.Filled);
+    EXPECT_TRUE(l.store.DialogCancelled);
+    EXPECT_FALSE(l.host.messages.empty()) << "the fill reports its failure";
+    EXPECT_FALSE(result.SC.has_value());
+    EXPECT_EQ(IndexOf(l.host.statusTexts, "Calculating Stats..."), l.host.statusTexts.size());
+}
+
+} // namespace
