@@ -20,7 +20,6 @@ Store LargestField()
     store.GridWidth = 200;
     store.GridHeight = 200;
     store.CellPixels = 10;
-    SetPolygonShrink(store);
     store.PolygonList = {{4, 0},    {10, 10},  {60, 10},  {60, 40},  {10, 40},  {10, 10},
                          {3, 1},    {100, 20}, {180, 90}, {100, 90}, {100, 20}, {4, 2},
                          {20, 120}, {90, 120}, {90, 190}, {20, 190}, {20, 120}, {0, 0}};
@@ -32,9 +31,9 @@ void BM_GridBase(benchmark::State& state)
 {
     Store store = LargestField();
     Canvas canvas;
-    SizeGridPicture(store, canvas);
+    SizeGridPicture(store, GridViewOf(store), canvas);
     for (auto _ : state) {
-        DrawGridBase(store, canvas);
+        DrawGridBase(store, GridViewOf(store), canvas);
         benchmark::DoNotOptimize(canvas.Image().constBits()); // the drawing is finished
     }
 }
@@ -44,7 +43,7 @@ void BM_AreaDetermination(benchmark::State& state)
 {
     Store store = LargestField();
     Canvas canvas;
-    RenderAreaPicture(store, canvas);
+    RenderAreaPicture(store, GridViewOf(store), canvas);
     for (auto _ : state) {
         DetermineAreaFromPicture(store, canvas);
         benchmark::DoNotOptimize(store.AppRate(100, 100));
@@ -57,10 +56,10 @@ void BM_GridBaseOutlinesAndArea(benchmark::State& state)
 {
     Store store = LargestField();
     Canvas canvas;
-    SizeGridPicture(store, canvas);
+    SizeGridPicture(store, GridViewOf(store), canvas);
     for (auto _ : state) {
-        DrawGridBase(store, canvas);
-        DrawOutlines(store, canvas);
+        DrawGridBase(store, GridViewOf(store), canvas);
+        DrawOutlines(store, GridViewOf(store), canvas);
         canvas.SetPersistent(false);
         DetermineAreaFromPicture(store, canvas);
         benchmark::DoNotOptimize(store.AppRate(100, 100));

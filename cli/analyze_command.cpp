@@ -254,7 +254,7 @@ int RunAnalyzeCommand(const CommandContext& context)
     bool ok = RunReported(host, [&] {
         {
             Canvas picture;
-            RenderAreaPicture(store, picture);
+            RenderAreaPicture(store, GridViewOf(store), picture);
             DetermineAreaFromPicture(store, picture);
         }
         SortHeads(store);
@@ -281,7 +281,7 @@ int RunAnalyzeCommand(const CommandContext& context)
             DrawResultsPicture(store, picture);
             if (outcome.scComputed)
                 // As Print and Copy put it into the picture.
-                ApplyGridScale(store, picture);
+                ApplyGridScale(store, ResultsView, picture);
             picture.SetPersistent(true);
             DrawSCRectangle(store, picture);
             picture.SetPersistent(false);

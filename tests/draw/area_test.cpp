@@ -16,7 +16,6 @@ Store FieldStore(int width, int height, int cellPixels)
     store.GridWidth = static_cast<std::int16_t>(width);
     store.GridHeight = static_cast<std::int16_t>(height);
     store.CellPixels = static_cast<std::int16_t>(cellPixels);
-    SetPolygonShrink(store);
     return store;
 }
 
@@ -40,7 +39,7 @@ std::vector<PointS> Rectangle(float x1, float y1, float x2, float y2)
 void DetermineArea(Store& store)
 {
     Canvas canvas;
-    RenderAreaPicture(store, canvas);
+    RenderAreaPicture(store, GridViewOf(store), canvas);
     EXPECT_FALSE(canvas.Persistent());
     DetermineAreaFromPicture(store, canvas);
 }
@@ -141,3 +140,4 @@ TEST(Area, TwoPolygonsAndAnOpenOutline)
     EXPECT_EQ(std::find(outside.begin(), outside.end(), std::make_pair(9, 4)), outside.end());
     EXPECT_EQ(store.AppRate(14, 8), 0);
 }
+
