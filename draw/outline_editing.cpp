@@ -38,15 +38,13 @@ void TemporaryDrawing(Canvas& canvas)
     canvas.SetLineWidth(1);
 }
 
-void ClosePolygon(Store& store, const GridView& view, Canvas& canvas, const std::vector<PointS>& vertices)
+// Appends the closed outline to the polygon list and ends the open outline.
+void ClosePolygon(Store& store, const std::vector<PointS>& vertices)
 {
     // The closing vertex repeats an earlier one and is not drawn.
     const int v = static_cast<int>(vertices.size()) - 1;
     const int style = store.CurrentTool;
     const std::int16_t polygons = ToInt16(store.PolygonCount + 1.0);
-    canvas.SetPersistent(true);
-    DrawOutlinePolygon(store, view, canvas, vertices.data(), v, style);
-    canvas.SetFillColour(qRgb(255, 255, 255));
 
     store.OutlineOpen = false;
     // The header goes into the spare element; a new spare ends the list.
@@ -103,12 +101,6 @@ OutlineStep AddOutlinePoint(Store& store, const GridView& view, Canvas& canvas, 
 
     // Drawing into the persistent image repaints the picture: the rubber line goes.
     canvas.Clear();
-    ApplyGridScale(store, view, canvas);
-    canvas.SetPersistent(true);
-    canvas.SetDrawStyle(DrawStyle::Solid);
-    canvas.SetLineWidth(OutlineBorderWidth);
-    canvas.SetColour(store.CurrentTool == 1 ? OutlineGreyColour : OutlineBlackColour);
-    canvas.Line(previous.X, previous.Y, x, y);
 
     // Any earlier vertex closes the outline, the one just before included.
     bool closes = false;
@@ -117,8 +109,23 @@ OutlineStep AddOutlinePoint(Store& store, const GridView& view, Canvas& canvas, 
             closes = true;
             break;
         }
-    if (closes)
-        ClosePolygon(store, view, canvas, vertices);
+    if (closes) {
+        // The picture is drawn again from the polygon list, as opening the
+        // layout draws it: the segments drawn while the outline was open go,
+        // so the area read back depends on the layout alone and not on how
+        // its outlines came onto the picture.
+        ClosePolygon(store, vertices);
+        DrawGridBase(store, view, canvas);
+        DrawOutlines(store, view, canvas);
+        canvas.SetFillColour(FieldColour);
+    } else {
+        ApplyGridScale(store, view, canvas);
+        canvas.SetPersistent(true);
+        canvas.SetDrawStyle(DrawStyle::Solid);
+        canvas.SetLineWidth(OutlineBorderWidth);
+        canvas.SetColour(store.CurrentTool == 1 ? OutlineGreyColour : OutlineBlackColour);
+        canvas.Line(previous.X, previous.Y, x, y);
+    }
     TemporaryDrawing(canvas);
     return closes ? OutlineStep::Closed : OutlineStep::Added;
 }

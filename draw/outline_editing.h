@@ -22,9 +22,10 @@ enum class OutlineStep {
 // the previous point is drawn permanently, solid and 2 pixels wide, grey for
 // tool 1 and black otherwise. When (x, y) equals an earlier vertex of the
 // open outline exactly, the polygon through the vertices before the new point
-// is drawn permanently in the style of the current tool and appended to
-// PolygonList (header (v, style), the vertices, the closing vertex, a new
-// spare element). Drawing returns to the temporary layer, dotted, 1 pixel.
+// is appended to PolygonList in the style of the current tool (header (v,
+// style), the vertices, the closing vertex, a new spare element) and the
+// persistent image is drawn again: grid base and outlines, as opening the
+// layout draws them. Drawing returns to the temporary layer, dotted, 1 pixel.
 // The canvas shows the grid picture in `view`; the grid scale is applied here.
 OutlineStep AddOutlinePoint(Store& store, const GridView& view, Canvas& canvas, float x, float y);
 

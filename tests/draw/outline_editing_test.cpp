@@ -87,8 +87,9 @@ std::vector<OutlineCase> OutlineCases()
          {{4, 2}, P, Q, S, R, Q, {0, 0}},
          0,
          false,
-         // Non-filled: the inside stays white.
-         {{2.5f, 2.5f, kWhite}, {6, 3.5f, kBlack}}},
+         // Non-filled: the inside stays white. The border is the pixel
+         // polygon, just left of the grid line x = 6 at this size.
+         {{2.5f, 2.5f, kWhite}, {5.9f, 3.5f, kBlack}}},
         {"SamePointTwiceClosesOneVertexPolygon",
          1,
          {Add(2, 3), Add(2, 3)},
