@@ -1,6 +1,6 @@
 // Drawing the grid picture and reading the irrigated area back from it, at the
 // largest field (200 × 200 divisions) and 10 pixels a division: what Draw
-// Sprinklers and every full redraw of the grid cost.
+// Sprinklers, closing an outline and every full redraw of the grid cost.
 
 #include <cstdlib>
 
@@ -10,6 +10,7 @@
 #include "draw/area.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
+#include "draw/outline_editing.h"
 
 namespace {
 
@@ -66,6 +67,26 @@ void BM_GridBaseOutlinesAndArea(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GridBaseOutlinesAndArea)->Unit(benchmark::kMillisecond);
+
+// Closing an outline with a click: the polygon is stored and the picture
+// drawn again from the polygon list (grid base and every outline).
+void BM_CloseOutline(benchmark::State& state)
+{
+    const Store field = LargestField();
+    Canvas canvas;
+    SizeGridPicture(field, GridViewOf(field), canvas);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Store store = field;
+        AddOutlinePoint(store, GridViewOf(store), canvas, 150, 150);
+        AddOutlinePoint(store, GridViewOf(store), canvas, 190, 160);
+        AddOutlinePoint(store, GridViewOf(store), canvas, 170, 195);
+        state.ResumeTiming();
+        AddOutlinePoint(store, GridViewOf(store), canvas, 150, 150);
+        benchmark::DoNotOptimize(canvas.Image().constBits());
+    }
+}
+BENCHMARK(BM_CloseOutline)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
