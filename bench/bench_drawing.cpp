@@ -1,6 +1,6 @@
 // Drawing the grid picture and reading the irrigated area back from it, at the
 // largest field (200 × 200 divisions) and 10 pixels a division: what Draw
-// Sprinklers and every full redraw of the grid cost.
+// Sprinklers, closing an outline and every full redraw of the grid cost.
 
 #include <cstdlib>
 
@@ -10,6 +10,7 @@
 #include "draw/area.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
+#include "draw/outline_editing.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ Store LargestField()
     store.GridWidth = 200;
     store.GridHeight = 200;
     store.CellPixels = 10;
-    SetPolygonShrink(store);
     store.PolygonList = {{4, 0},    {10, 10},  {60, 10},  {60, 40},  {10, 40},  {10, 10},
                          {3, 1},    {100, 20}, {180, 90}, {100, 90}, {100, 20}, {4, 2},
                          {20, 120}, {90, 120}, {90, 190}, {20, 190}, {20, 120}, {0, 0}};
@@ -32,9 +32,9 @@ void BM_GridBase(benchmark::State& state)
 {
     Store store = LargestField();
     Canvas canvas;
-    SizeGridPicture(store, canvas);
+    SizeGridPicture(store, GridViewOf(store), canvas);
     for (auto _ : state) {
-        DrawGridBase(store, canvas);
+        DrawGridBase(store, GridViewOf(store), canvas);
         benchmark::DoNotOptimize(canvas.Image().constBits()); // the drawing is finished
     }
 }
@@ -44,7 +44,7 @@ void BM_AreaDetermination(benchmark::State& state)
 {
     Store store = LargestField();
     Canvas canvas;
-    RenderAreaPicture(store, canvas);
+    RenderAreaPicture(store, GridViewOf(store), canvas);
     for (auto _ : state) {
         DetermineAreaFromPicture(store, canvas);
         benchmark::DoNotOptimize(store.AppRate(100, 100));
@@ -57,16 +57,36 @@ void BM_GridBaseOutlinesAndArea(benchmark::State& state)
 {
     Store store = LargestField();
     Canvas canvas;
-    SizeGridPicture(store, canvas);
+    SizeGridPicture(store, GridViewOf(store), canvas);
     for (auto _ : state) {
-        DrawGridBase(store, canvas);
-        DrawOutlines(store, canvas);
+        DrawGridBase(store, GridViewOf(store), canvas);
+        DrawOutlines(store, GridViewOf(store), canvas);
         canvas.SetPersistent(false);
         DetermineAreaFromPicture(store, canvas);
         benchmark::DoNotOptimize(store.AppRate(100, 100));
     }
 }
 BENCHMARK(BM_GridBaseOutlinesAndArea)->Unit(benchmark::kMillisecond);
+
+// Closing an outline with a click: the polygon is stored and the picture
+// drawn again from the polygon list (grid base and every outline).
+void BM_CloseOutline(benchmark::State& state)
+{
+    const Store field = LargestField();
+    Canvas canvas;
+    SizeGridPicture(field, GridViewOf(field), canvas);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Store store = field;
+        AddOutlinePoint(store, GridViewOf(store), canvas, 150, 150);
+        AddOutlinePoint(store, GridViewOf(store), canvas, 190, 160);
+        AddOutlinePoint(store, GridViewOf(store), canvas, 170, 195);
+        state.ResumeTiming();
+        AddOutlinePoint(store, GridViewOf(store), canvas, 150, 150);
+        benchmark::DoNotOptimize(canvas.Image().constBits());
+    }
+}
+BENCHMARK(BM_CloseOutline)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -119,8 +119,6 @@ struct Store {
     std::int16_t OutlineCount = 0;
     std::vector<PointS> CurrentPolygon;
     bool OutlineOpen = false;
-    float PolygonShrinkX = 0;
-    float PolygonShrinkY = 0;
 
     // The sprinkler data grid being worked on.
     Array2D<float> DataGrid; // (row 0..DataRows+1, col 0..DataCols+1)
@@ -179,8 +177,7 @@ struct Store {
     bool LayoutSaved = false;
     std::string LayoutFile;
     std::int16_t CurrentTool = 0;
-    std::int16_t CellPixels = 10;
-    float MarginCells = 3;
+    std::int16_t CellPixels = 10; // pixels per division; the margin and the outline factors derive from it
     std::int16_t SavedCellPixels = 10;
     bool DialogCancelled = false;
     bool ResizingGrid = false; // the grid-size dialog was opened for the current layout

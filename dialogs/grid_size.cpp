@@ -251,8 +251,6 @@ void Grid_Size::PerformOk()
     store_.SavedCellPixels = store_.CellPixels;
     if (sizeGridPicture_)
         sizeGridPicture_();
-    store_.PolygonShrinkX = 2.0f / static_cast<float>(store_.GridWidth * store_.CellPixels);
-    store_.PolygonShrinkY = 2.0f / static_cast<float>(store_.GridHeight * store_.CellPixels);
     accept();
 }
 

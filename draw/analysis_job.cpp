@@ -45,11 +45,15 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
     AnalysisResult result;
     if (request.DetermineArea) {
         Canvas picture;
-        RenderAreaPicture(store, picture);
+        RenderAreaPicture(store, GridViewOf(store), picture);
         DetermineAreaFromPicture(store, picture);
     }
-    if (request.ResultsPicture)
+    if (request.ResultsPicture) {
+        // The results view's geometry; the layout keeps its editing point size.
+        store.SavedCellPixels = store.CellPixels;
+        store.CellPixels = ResultsView.CellPixels;
         PrepareResultsPicture(store, *request.ResultsPicture);
+    }
 
     ShowProgress(store, host, "Filling Grid...");
     SortHeads(store);

@@ -21,10 +21,10 @@ void DetermineAreaFromPicture(Store& store, const Canvas& canvas)
     }
 }
 
-void RenderAreaPicture(Store& store, Canvas& canvas)
+void RenderAreaPicture(const Store& store, const GridView& view, Canvas& canvas)
 {
-    SizeGridPicture(store, canvas);
-    DrawGridBase(store, canvas);
-    DrawOutlines(store, canvas);
+    SizeGridPicture(store, view, canvas);
+    DrawGridBase(store, view, canvas);
+    DrawOutlines(store, view, canvas);
     canvas.SetPersistent(false);
 }

@@ -18,11 +18,15 @@ float GridMarginCells(int cellPixels)
     return 30.0f / static_cast<float>(cellPixels);
 }
 
-namespace {
-
-QSize PictureSize(const Store& store, float m)
+GridView GridViewOf(const Store& store)
 {
-    const float p = static_cast<float>(store.CellPixels);
+    return GridView{store.CellPixels, GridMarginCells(store.CellPixels)};
+}
+
+QSize GridPictureSize(const Store& store, const GridView& view)
+{
+    const float p = static_cast<float>(view.CellPixels);
+    const float m = view.MarginCells;
     const std::int16_t width = ToInt16((static_cast<float>(store.GridWidth) + 2 * m) * p);
     const std::int16_t height = ToInt16((static_cast<float>(store.GridHeight) + 2 * m) * p);
     if (width < 1 || height < 1)
@@ -30,45 +34,28 @@ QSize PictureSize(const Store& store, float m)
     return QSize(width, height);
 }
 
-} // namespace
-
-QSize GridPictureSize(const Store& store)
+QSize GridDrawingSize(const Store& store, const GridView& view)
 {
-    return PictureSize(store, store.MarginCells);
-}
-
-namespace {
-
-QSize DrawingSize(QSize picture)
-{
+    const QSize picture = GridPictureSize(store, view);
     const int inset = 2 * PictureBorderPixels;
     return QSize(std::max(1, picture.width() - inset), std::max(1, picture.height() - inset));
 }
 
-} // namespace
-
-QSize GridDrawingSize(const Store& store)
+void SizeGridPicture(const Store& store, const GridView& view, Canvas& canvas)
 {
-    return DrawingSize(GridPictureSize(store));
-}
-
-void SizeGridPicture(Store& store, Canvas& canvas)
-{
-    const float margin = GridMarginCells(store.CellPixels);
-    const QSize size = DrawingSize(PictureSize(store, margin)); // checked before anything changes
-    store.MarginCells = margin;
+    const QSize size = GridDrawingSize(store, view); // checked before anything changes
     canvas.Resize(size.width(), size.height());
 }
 
-UserScale GridScale(const Store& store)
+UserScale GridScale(const Store& store, const GridView& view)
 {
-    const float m = store.MarginCells;
+    const float m = view.MarginCells;
     return UserScale{-m, -m, static_cast<float>(store.GridWidth) + m, static_cast<float>(store.GridHeight) + m};
 }
 
-void ApplyGridScale(const Store& store, Canvas& canvas)
+void ApplyGridScale(const Store& store, const GridView& view, Surface& surface)
 {
-    canvas.SetScale(GridScale(store));
+    surface.SetScale(GridScale(store, view));
 }
 
 // ---- Grid base --------------------------------------------------------------------
@@ -86,73 +73,73 @@ QString DigitOf(const std::string& text, std::size_t fromEnd)
 
 } // namespace
 
-void DrawGridBase(Store& store, Canvas& canvas)
+void DrawGridBase(const Store& store, const GridView& view, Surface& surface)
 {
-    canvas.SetPersistent(true);
-    canvas.SetDrawStyle(DrawStyle::Solid);
-    canvas.SetFillStyle(FillStyle::Transparent);
-    canvas.SetLineWidth(1);
-    canvas.SetColour(AxisTextColour);
-    ApplyGridScale(store, canvas);
+    surface.SetPersistent(true);
+    surface.SetDrawStyle(DrawStyle::Solid);
+    surface.SetFillStyle(FillStyle::Transparent);
+    surface.SetLineWidth(1);
+    surface.SetColour(AxisTextColour);
+    ApplyGridScale(store, view, surface);
 
-    const float m = store.MarginCells;
+    const float m = view.MarginCells;
     const float gw = store.GridWidth;
     const float gh = store.GridHeight;
-    canvas.FilledBox(-m, -m, gw + m, gh + m, MarginColour);
-    canvas.FilledBox(0, 0, gw, gh, FieldColour);
+    surface.FilledBox(-m, -m, gw + m, gh + m, MarginColour);
+    surface.FilledBox(0, 0, gw, gh, FieldColour);
 
-    canvas.SetFont("Small Fonts", 5.25f);
+    surface.SetFont("Small Fonts", 5.25f);
     const QString zero = QStringLiteral("0");
-    const double w = canvas.TextWidth(zero) / 2;
-    const double h = canvas.TextHeight(zero) / 2;
+    const double w = surface.TextWidth(zero) / 2;
+    const double h = surface.TextHeight(zero) / 2;
 
     // Column numbers: three rows above the field and three below, hundreds at
     // the top of each group, so both read downwards in normal order.
-    canvas.PrintAt(-w, -2 * h, zero);
-    canvas.PrintAt(-w, gh + 4 * h, zero);
+    surface.PrintAt(-w, -2 * h, zero);
+    surface.PrintAt(-w, gh + 4 * h, zero);
     for (int i = 1; i <= store.GridWidth; ++i) {
-        canvas.Line(i, 0, i, gh, GridLineColour);
+        surface.Line(i, 0, i, gh, GridLineColour);
         const std::string text = NumberToText(i);
         const double x = i - w;
         const QString units = DigitOf(text, 0);
-        canvas.PrintAt(x, -2 * h, units);
-        canvas.PrintAt(x, gh + 4 * h, units);
+        surface.PrintAt(x, -2 * h, units);
+        surface.PrintAt(x, gh + 4 * h, units);
         if (i % 10 == 0) {
             const QString tens = DigitOf(text, 1);
-            canvas.PrintAt(x, -4 * h, tens);
-            canvas.PrintAt(x, gh + 2 * h, tens);
+            surface.PrintAt(x, -4 * h, tens);
+            surface.PrintAt(x, gh + 2 * h, tens);
             if (i >= 100) {
                 const QString hundreds = DigitOf(text, 2);
-                canvas.PrintAt(x, -6 * h, hundreds);
-                canvas.PrintAt(x, gh, hundreds);
+                surface.PrintAt(x, -6 * h, hundreds);
+                surface.PrintAt(x, gh, hundreds);
             }
         }
     }
 
     // Row numbers: three columns left of the field and three right of it,
     // read from left to right in normal order.
-    canvas.PrintAt(-4 * w, -h, zero);
-    canvas.PrintAt(gw + 4 * w, -h, zero);
+    surface.PrintAt(-4 * w, -h, zero);
+    surface.PrintAt(gw + 4 * w, -h, zero);
     for (int j = 1; j <= store.GridHeight; ++j) {
-        canvas.Line(0, j, gw, j, GridLineColour);
+        surface.Line(0, j, gw, j, GridLineColour);
         const std::string text = NumberToText(j);
         const double y = j - h;
         const QString units = DigitOf(text, 0);
-        canvas.PrintAt(-4 * w, y, units);
-        canvas.PrintAt(gw + 4 * w, y, units);
+        surface.PrintAt(-4 * w, y, units);
+        surface.PrintAt(gw + 4 * w, y, units);
         if (j % 10 == 0) {
             const QString tens = DigitOf(text, 1);
-            canvas.PrintAt(-6 * w, y, tens);
-            canvas.PrintAt(gw + 2 * w, y, tens);
+            surface.PrintAt(-6 * w, y, tens);
+            surface.PrintAt(gw + 2 * w, y, tens);
             if (j >= 100) {
                 const QString hundreds = DigitOf(text, 2);
-                canvas.PrintAt(-8 * w, y, hundreds);
-                canvas.PrintAt(gw, y, hundreds);
+                surface.PrintAt(-8 * w, y, hundreds);
+                surface.PrintAt(gw, y, hundreds);
             }
         }
     }
 
-    canvas.Box(0, 0, gw, gh, GridLineColour);
+    surface.Box(0, 0, gw, gh, GridLineColour);
 }
 
 // ---- Heads ---------------------------------------------------------------------------
@@ -185,7 +172,7 @@ float ScreenDegrees(float radians, float rotation)
 
 } // namespace
 
-void DrawHeadSymbol(Canvas& canvas, const HeadShape& shape, float unitLength, float x, float y)
+void DrawHeadSymbol(Surface& surface, const HeadShape& shape, float unitLength, float x, float y)
 {
     switch (shape.Slot) {
     case 0:
@@ -196,13 +183,13 @@ void DrawHeadSymbol(Canvas& canvas, const HeadShape& shape, float unitLength, fl
         const float r = shape.Radius / unitLength;
         const float start = ScreenDegrees(shape.StartAngle, shape.Rotation);
         const float end = ScreenDegrees(shape.EndAngle, shape.Rotation);
-        canvas.Pie(x, y, r, start * PiValue / 180.0f, end * PiValue / 180.0f);
+        surface.Pie(x, y, r, start * PiValue / 180.0f, end * PiValue / 180.0f);
         return;
     }
     case 3:
         if (shape.Radius == 0)
             return;
-        canvas.Circle(x, y, shape.Radius / unitLength);
+        surface.Circle(x, y, shape.Radius / unitLength);
         return;
     case 4:
     case 5: {
@@ -218,10 +205,10 @@ void DrawHeadSymbol(Canvas& canvas, const HeadShape& shape, float unitLength, fl
         const PointS p2 = corner(shape.StartAngle, shape.FarY);
         const PointS p3 = corner(shape.FarX, shape.EndAngle);
         const PointS p4 = corner(shape.FarX, shape.FarY);
-        canvas.Line(p1.X, p1.Y, p2.X, p2.Y);
-        canvas.Line(p2.X, p2.Y, p4.X, p4.Y);
-        canvas.Line(p4.X, p4.Y, p3.X, p3.Y);
-        canvas.Line(p3.X, p3.Y, p1.X, p1.Y);
+        surface.Line(p1.X, p1.Y, p2.X, p2.Y);
+        surface.Line(p2.X, p2.Y, p4.X, p4.Y);
+        surface.Line(p4.X, p4.Y, p3.X, p3.Y);
+        surface.Line(p3.X, p3.Y, p1.X, p1.Y);
         return;
     }
     default:
@@ -229,39 +216,39 @@ void DrawHeadSymbol(Canvas& canvas, const HeadShape& shape, float unitLength, fl
     }
 }
 
-void DrawHeadMarker(Canvas& canvas, float x, float y)
+void DrawHeadMarker(Surface& surface, float x, float y)
 {
     // Always a solid disc, whatever line style the caller left behind.
-    const FillStyle style = canvas.GetFillStyle();
-    const QRgb fill = canvas.FillColour();
-    const DrawStyle lines = canvas.GetDrawStyle();
-    const int width = canvas.LineWidth();
-    canvas.SetFillStyle(FillStyle::Solid);
-    canvas.SetFillColour(HeadMarkerColour);
-    canvas.SetDrawStyle(DrawStyle::Solid);
-    canvas.SetLineWidth(1);
-    canvas.Circle(x, y, 0.5, HeadMarkerColour);
-    canvas.SetFillStyle(style);
-    canvas.SetFillColour(fill);
-    canvas.SetDrawStyle(lines);
-    canvas.SetLineWidth(width);
+    const FillStyle style = surface.GetFillStyle();
+    const QRgb fill = surface.FillColour();
+    const DrawStyle lines = surface.GetDrawStyle();
+    const int width = surface.LineWidth();
+    surface.SetFillStyle(FillStyle::Solid);
+    surface.SetFillColour(HeadMarkerColour);
+    surface.SetDrawStyle(DrawStyle::Solid);
+    surface.SetLineWidth(1);
+    surface.Circle(x, y, 0.5, HeadMarkerColour);
+    surface.SetFillStyle(style);
+    surface.SetFillColour(fill);
+    surface.SetDrawStyle(lines);
+    surface.SetLineWidth(width);
 }
 
-void DrawHeads(Store& store, Canvas& canvas)
+void DrawHeads(const Store& store, const GridView& view, Surface& surface)
 {
-    canvas.SetPersistent(true);
-    canvas.SetFillStyle(FillStyle::Transparent);
-    canvas.SetDrawStyle(DrawStyle::Solid);
-    canvas.SetLineWidth(1);
-    canvas.SetFillColour(HeadMarkerColour);
-    ApplyGridScale(store, canvas);
+    surface.SetPersistent(true);
+    surface.SetFillStyle(FillStyle::Transparent);
+    surface.SetDrawStyle(DrawStyle::Solid);
+    surface.SetLineWidth(1);
+    surface.SetFillColour(HeadMarkerColour);
+    ApplyGridScale(store, view, surface);
 
     const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
     for (int k = 1; k <= count; ++k) {
         const PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
-        canvas.SetColour(HeadSymbolColour);
-        DrawHeadSymbol(canvas, ShapeOfHead(head), store.UnitLength, head.X, head.Y);
-        DrawHeadMarker(canvas, head.X, head.Y);
+        surface.SetColour(HeadSymbolColour);
+        DrawHeadSymbol(surface, ShapeOfHead(head), store.UnitLength, head.X, head.Y);
+        DrawHeadMarker(surface, head.X, head.Y);
     }
-    canvas.SetDrawStyle(DrawStyle::Dotted);
+    surface.SetDrawStyle(DrawStyle::Dotted);
 }

@@ -5,6 +5,7 @@
 
 #include "core/store.h"
 #include "draw/canvas.h"
+#include "draw/surface.h"
 
 // The colours of the grid picture.
 inline constexpr QRgb WindowBackColour = qRgb(0x40, 0x40, 0x40); // behind the picture, &H404040
@@ -18,41 +19,55 @@ inline constexpr QRgb SCRectangleColour = qRgb(128, 0, 0);
 
 // ---- Geometry of the grid picture ---------------------------------------------
 
+// How the grid picture is drawn: pixels per grid division and the margin
+// around the field in divisions. The window's picture takes it from the
+// store's point size (GridViewOf); the results picture has its own
+// (ResultsView). Drawing reads it and never writes it back.
+struct GridView {
+    std::int16_t CellPixels = 10;
+    float MarginCells = 3;
+    bool operator==(const GridView&) const = default;
+};
+
 // The margin in divisions, 30 / CellPixels: always 30 pixels on every side.
 // A point size of 0 raises ErrDivisionByZero, a negative one
 // ErrInvalidPropertyValue.
 float GridMarginCells(int cellPixels);
+// The view at the store's CellPixels, with its margin (GridMarginCells).
+GridView GridViewOf(const Store& store);
+
 // The picture size in pixels for the store's grid: (GridWidth + 2m) × p by
-// (GridHeight + 2m) × p, p = CellPixels, m = MarginCells. A size beyond the
-// 16-bit range raises ErrOverflow, one below a pixel ErrInvalidPropertyValue.
-QSize GridPictureSize(const Store& store);
+// (GridHeight + 2m) × p, p = CellPixels, m = MarginCells of the view. A size
+// beyond the 16-bit range raises ErrOverflow, one below a pixel
+// ErrInvalidPropertyValue.
+QSize GridPictureSize(const Store& store, const GridView& view);
 
 // The picture has a 1-pixel border on every side; the canvas is the drawing
 // area inside it, 2 pixels narrower and lower than the picture, and the grid
-// scale maps onto that area. This is the difference that PolygonShrinkX and
-// PolygonShrinkY make up: the outlines, drawn as pixel polygons, then lie on
-// the grid lines drawn through the scale to within a pixel across the whole
-// field (without it they would sit up to 2 pixels short of them towards the
-// right and bottom, enough at 6 pixels a division for a border to reach the
-// centre of the division beside it).
+// scale maps onto that area. This is the difference that the outline shrink
+// factors make up (OutlineShrinkOf): the outlines, drawn as pixel polygons,
+// then lie on the grid lines drawn through the scale to within a pixel across
+// the whole field (without it they would sit up to 2 pixels short of them
+// towards the right and bottom, enough at 6 pixels a division for a border to
+// reach the centre of the division beside it).
 inline constexpr int PictureBorderPixels = 1;
-QSize GridDrawingSize(const Store& store);
+QSize GridDrawingSize(const Store& store, const GridView& view);
 
-// Sets MarginCells = 30 / CellPixels and sizes the canvas to the drawing area
-// of the grid's picture. The window hides the picture, shows the hourglass and
-// sets the minimum of the vertical scroll bar to -(MarginCells + 1) around this.
-void SizeGridPicture(Store& store, Canvas& canvas);
+// Sizes the canvas to the drawing area of the grid's picture in this view.
+// The window hides the picture, shows the hourglass and sets the minimum of
+// the vertical scroll bar to -(MarginCells + 1) around this.
+void SizeGridPicture(const Store& store, const GridView& view, Canvas& canvas);
 // The field scale: (-m, -m) at the top-left corner of the drawing area,
 // (GridWidth + m, GridHeight + m) at its bottom-right, in grid divisions.
-UserScale GridScale(const Store& store);
-void ApplyGridScale(const Store& store, Canvas& canvas);
+UserScale GridScale(const Store& store, const GridView& view);
+void ApplyGridScale(const Store& store, const GridView& view, Surface& surface);
 
 // ---- Drawing -------------------------------------------------------------------
 
 // Redraws the persistent image: grey margin, white field, light grey grid
 // lines, numbered axes (font "Small Fonts" 5.25) and the field border.
 // Leaves persistent drawing on for the caller to switch off.
-void DrawGridBase(Store& store, Canvas& canvas);
+void DrawGridBase(const Store& store, const GridView& view, Surface& surface);
 
 // What a head symbol is drawn from: a placed head, or a palette slot for the preview.
 struct HeadShape {
@@ -68,17 +83,17 @@ HeadShape ShapeOfHead(const PlacedHead& head);
 // The slot's shape turned by its SlotTurn.
 HeadShape ShapeOfSlot(const SlotInfo& slot, int slotNo);
 
-// The head symbol at (x, y) in the canvas's current colour, line width and
+// The head symbol at (x, y) in the surface's current colour, line width and
 // draw style, on the layer drawing goes to: a pie sector for the arc slots, a
 // circle for the full circle (both only when the radius is not 0), the
-// turned rectangle for the strips. No centre marker. The canvas carries the
+// turned rectangle for the strips. No centre marker. The surface carries the
 // grid scale.
-void DrawHeadSymbol(Canvas& canvas, const HeadShape& shape, float unitLength, float x, float y);
+void DrawHeadSymbol(Surface& surface, const HeadShape& shape, float unitLength, float x, float y);
 // The centre marker of a placed head: a solid green disc of radius 0.5
-// division, solid and 1 pixel wide whatever the canvas was set to (its
+// division, solid and 1 pixel wide whatever the surface was set to (its
 // settings are kept).
-void DrawHeadMarker(Canvas& canvas, float x, float y);
+void DrawHeadMarker(Surface& surface, float x, float y);
 // Redraws every placed head into the persistent image: symbol in blue, solid,
 // 1 pixel wide, then its centre marker. Leaves persistent drawing on and the
 // lines dotted.
-void DrawHeads(Store& store, Canvas& canvas);
+void DrawHeads(const Store& store, const GridView& view, Surface& surface);

@@ -26,41 +26,52 @@ std::int16_t OutlinePixel(float coordinate, std::int16_t cellPixels, float margi
     return ToInt16(qf - qf * shrink);
 }
 
-QPoint OutlineVertexPixel(const Store& store, const PointS& vertex)
+OutlineShrink OutlineShrinkOf(const Store& store, const GridView& view)
 {
-    return QPoint(OutlinePixel(vertex.X, store.CellPixels, store.MarginCells, store.PolygonShrinkX),
-                  OutlinePixel(vertex.Y, store.CellPixels, store.MarginCells, store.PolygonShrinkY));
+    const float p = static_cast<float>(view.CellPixels);
+    const float across = static_cast<float>(store.GridWidth) * p;
+    const float down = static_cast<float>(store.GridHeight) * p;
+    return OutlineShrink{across != 0 ? 2.0f / across : 0.0f, down != 0 ? 2.0f / down : 0.0f};
 }
 
-void SetPolygonShrink(Store& store)
+namespace {
+
+QPoint VertexPixel(const GridView& view, const OutlineShrink& shrink, const PointS& vertex)
 {
-    const float across = static_cast<float>(store.GridWidth) * static_cast<float>(store.CellPixels);
-    const float down = static_cast<float>(store.GridHeight) * static_cast<float>(store.CellPixels);
-    store.PolygonShrinkX = across != 0 ? 2.0f / across : 0.0f;
-    store.PolygonShrinkY = down != 0 ? 2.0f / down : 0.0f;
+    return QPoint(OutlinePixel(vertex.X, view.CellPixels, view.MarginCells, shrink.X),
+                  OutlinePixel(vertex.Y, view.CellPixels, view.MarginCells, shrink.Y));
 }
 
-void DrawOutlinePolygon(const Store& store, Canvas& canvas, const PointS* vertices, int count, int style)
+} // namespace
+
+QPoint OutlineVertexPixel(const Store& store, const GridView& view, const PointS& vertex)
 {
+    return VertexPixel(view, OutlineShrinkOf(store, view), vertex);
+}
+
+void DrawOutlinePolygon(const Store& store, const GridView& view, Surface& surface, const PointS* vertices, int count,
+                        int style)
+{
+    const OutlineShrink shrink = OutlineShrinkOf(store, view);
     std::vector<QPoint> points;
     points.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int k = 0; k < count; ++k)
-        points.push_back(OutlineVertexPixel(store, vertices[k]));
+        points.push_back(VertexPixel(view, shrink, vertices[k]));
 
-    canvas.SetColour(OutlineBorderColour(style));
-    canvas.SetLineWidth(OutlineBorderWidth);
-    canvas.SetDrawStyle(DrawStyle::Solid);
-    canvas.SetFillColour(OutlineGreyColour);
-    canvas.SetFillStyle(OutlineFilled(style) ? FillStyle::Solid : FillStyle::Transparent);
-    canvas.Polygon(points);
-    canvas.SetFillStyle(FillStyle::Transparent);
+    surface.SetColour(OutlineBorderColour(style));
+    surface.SetLineWidth(OutlineBorderWidth);
+    surface.SetDrawStyle(DrawStyle::Solid);
+    surface.SetFillColour(OutlineGreyColour);
+    surface.SetFillStyle(OutlineFilled(style) ? FillStyle::Solid : FillStyle::Transparent);
+    surface.Polygon(points);
+    surface.SetFillStyle(FillStyle::Transparent);
 }
 
-void DrawOutlines(Store& store, Canvas& canvas)
+void DrawOutlines(const Store& store, const GridView& view, Surface& surface)
 {
-    canvas.SetPersistent(true);
-    canvas.SetFillColour(OutlineGreyColour);
-    ApplyGridScale(store, canvas);
+    surface.SetPersistent(true);
+    surface.SetFillColour(OutlineGreyColour);
+    ApplyGridScale(store, view, surface);
 
     // Walk the polygon list: a header (vertex count, style), the vertices, the
     // closing vertex; the next header follows m + 2 elements on.
@@ -77,30 +88,23 @@ void DrawOutlines(Store& store, Canvas& canvas)
         // Styles other than 1 and 2 draw like style 0.
         const double s = RoundHalfEven(list[header].Y);
         const int style = s == 1 ? 1 : s == 2 ? 2 : 0;
-        DrawOutlinePolygon(store, canvas, &list[header + 1], count, style);
+        DrawOutlinePolygon(store, view, surface, &list[header + 1], count, style);
         header += static_cast<std::size_t>(count) + 2;
     }
 
     // The open outline, segment by segment.
     const int outlineCount = std::clamp<int>(store.OutlineCount, 0, static_cast<int>(store.OutlinePoints.size()) - 1);
-    canvas.SetDrawStyle(DrawStyle::Solid);
-    canvas.SetLineWidth(OutlineBorderWidth);
+    surface.SetDrawStyle(DrawStyle::Solid);
+    surface.SetLineWidth(OutlineBorderWidth);
     const QRgb segment = store.CurrentTool == 1 ? OutlineGreyColour : OutlineBlackColour;
     for (int k = 2; k <= outlineCount; ++k) {
         const OutlinePoint& to = store.OutlinePoints[static_cast<std::size_t>(k)];
         if (!to.Continued)
             continue;
         const OutlinePoint& from = store.OutlinePoints[static_cast<std::size_t>(k) - 1];
-        canvas.Line(from.X, from.Y, to.X, to.Y, segment);
+        surface.Line(from.X, from.Y, to.X, to.Y, segment);
     }
 
-    // CurrentPolygon holds the open outline's points 0..OutlineCount - 1.
-    store.CurrentPolygon.resize(static_cast<std::size_t>(outlineCount));
-    for (int k = 0; k < outlineCount; ++k) {
-        const OutlinePoint& pt = store.OutlinePoints[static_cast<std::size_t>(k) + 1];
-        store.CurrentPolygon[static_cast<std::size_t>(k)] = PointS{pt.X, pt.Y};
-    }
-
-    canvas.SetLineWidth(1);
-    canvas.SetDrawStyle(DrawStyle::Dotted);
+    surface.SetLineWidth(1);
+    surface.SetDrawStyle(DrawStyle::Dotted);
 }

@@ -38,15 +38,13 @@ void TemporaryDrawing(Canvas& canvas)
     canvas.SetLineWidth(1);
 }
 
-void ClosePolygon(Store& store, Canvas& canvas, const std::vector<PointS>& vertices)
+// Appends the closed outline to the polygon list and ends the open outline.
+void ClosePolygon(Store& store, const std::vector<PointS>& vertices)
 {
     // The closing vertex repeats an earlier one and is not drawn.
     const int v = static_cast<int>(vertices.size()) - 1;
     const int style = store.CurrentTool;
     const std::int16_t polygons = ToInt16(store.PolygonCount + 1.0);
-    canvas.SetPersistent(true);
-    DrawOutlinePolygon(store, canvas, vertices.data(), v, style);
-    canvas.SetFillColour(qRgb(255, 255, 255));
 
     store.OutlineOpen = false;
     // The header goes into the spare element; a new spare ends the list.
@@ -79,7 +77,7 @@ void RemoveLastPolygon(Store& store)
 
 } // namespace
 
-OutlineStep AddOutlinePoint(Store& store, Canvas& canvas, float x, float y)
+OutlineStep AddOutlinePoint(Store& store, const GridView& view, Canvas& canvas, float x, float y)
 {
     std::vector<PointS> vertices = store.OutlineOpen ? OpenOutlineVertices(store) : std::vector<PointS>{};
     if (store.OutlineOpen && vertices.empty())
@@ -103,12 +101,6 @@ OutlineStep AddOutlinePoint(Store& store, Canvas& canvas, float x, float y)
 
     // Drawing into the persistent image repaints the picture: the rubber line goes.
     canvas.Clear();
-    ApplyGridScale(store, canvas);
-    canvas.SetPersistent(true);
-    canvas.SetDrawStyle(DrawStyle::Solid);
-    canvas.SetLineWidth(OutlineBorderWidth);
-    canvas.SetColour(store.CurrentTool == 1 ? OutlineGreyColour : OutlineBlackColour);
-    canvas.Line(previous.X, previous.Y, x, y);
 
     // Any earlier vertex closes the outline, the one just before included.
     bool closes = false;
@@ -117,18 +109,33 @@ OutlineStep AddOutlinePoint(Store& store, Canvas& canvas, float x, float y)
             closes = true;
             break;
         }
-    if (closes)
-        ClosePolygon(store, canvas, vertices);
+    if (closes) {
+        // The picture is drawn again from the polygon list, as opening the
+        // layout draws it: the segments drawn while the outline was open go,
+        // so the area read back depends on the layout alone and not on how
+        // its outlines came onto the picture.
+        ClosePolygon(store, vertices);
+        DrawGridBase(store, view, canvas);
+        DrawOutlines(store, view, canvas);
+        canvas.SetFillColour(FieldColour);
+    } else {
+        ApplyGridScale(store, view, canvas);
+        canvas.SetPersistent(true);
+        canvas.SetDrawStyle(DrawStyle::Solid);
+        canvas.SetLineWidth(OutlineBorderWidth);
+        canvas.SetColour(store.CurrentTool == 1 ? OutlineGreyColour : OutlineBlackColour);
+        canvas.Line(previous.X, previous.Y, x, y);
+    }
     TemporaryDrawing(canvas);
     return closes ? OutlineStep::Closed : OutlineStep::Added;
 }
 
-void TakeBackOutline(Store& store, Canvas& canvas, Host& host)
+void TakeBackOutline(Store& store, const GridView& view, Canvas& canvas, Host& host)
 {
     {
         BusyGuard busy(host);
         canvas.Clear();
-        DrawGridBase(store, canvas);
+        DrawGridBase(store, view, canvas);
         if (store.PolygonCount > 0 && store.OutlineCount == 0)
             RemoveLastPolygon(store);
         if (store.OutlineCount > 0) {
@@ -138,7 +145,7 @@ void TakeBackOutline(Store& store, Canvas& canvas, Host& host)
             store.OutlineCount = static_cast<std::int16_t>(store.OutlineCount - 1);
             store.OutlinePoints.resize(static_cast<std::size_t>(store.OutlineCount) + 1);
         }
-        DrawOutlines(store, canvas);
+        DrawOutlines(store, view, canvas);
         store.CurrentPolygon = OpenOutlineVertices(store);
     }
     TemporaryDrawing(canvas);

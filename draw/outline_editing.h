@@ -2,6 +2,7 @@
 
 #include "core/store.h"
 #include "draw/canvas.h"
+#include "draw/grid_drawing.h"
 
 class Host;
 
@@ -21,16 +22,17 @@ enum class OutlineStep {
 // the previous point is drawn permanently, solid and 2 pixels wide, grey for
 // tool 1 and black otherwise. When (x, y) equals an earlier vertex of the
 // open outline exactly, the polygon through the vertices before the new point
-// is drawn permanently in the style of the current tool and appended to
-// PolygonList (header (v, style), the vertices, the closing vertex, a new
-// spare element). Drawing returns to the temporary layer, dotted, 1 pixel.
-// The canvas shows the grid picture; the grid scale is applied here.
-OutlineStep AddOutlinePoint(Store& store, Canvas& canvas, float x, float y);
+// is appended to PolygonList in the style of the current tool (header (v,
+// style), the vertices, the closing vertex, a new spare element) and the
+// persistent image is drawn again: grid base and outlines, as opening the
+// layout draws them. Drawing returns to the temporary layer, dotted, 1 pixel.
+// The canvas shows the grid picture in `view`; the grid scale is applied here.
+OutlineStep AddOutlinePoint(Store& store, const GridView& view, Canvas& canvas, float x, float y);
 
 // Takes back the last outline point, or the last polygon when no outline
 // point is left, and redraws the grid base and the outlines. Nothing to take
 // back changes nothing but the redraw. Drawing returns to the temporary layer.
-void TakeBackOutline(Store& store, Canvas& canvas, Host& host);
+void TakeBackOutline(Store& store, const GridView& view, Canvas& canvas, Host& host);
 
 // Outline points or polygons exist: Backup has something to take back.
 bool HasOutlineWork(const Store& store);

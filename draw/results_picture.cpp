@@ -13,7 +13,7 @@
 #include "draw/outline_drawing.h"
 #include "files/atomic_file.h"
 
-void DrawDensogram(Store& store, Canvas& canvas)
+void DrawDensogram(const Store& store, Surface& surface)
 {
     const Array2D<std::int16_t>& rate = store.AppRate;
     const int width = std::min<int>(store.GridWidth, rate.Hi1());
@@ -27,9 +27,9 @@ void DrawDensogram(Store& store, Canvas& canvas)
             max = std::max(max, static_cast<float>(rate(i, j)));
     const float k = ShadeFactor(max);
 
-    const bool wasPixels = canvas.IsPixelScale();
-    const UserScale scale = canvas.Scale();
-    canvas.SetPixelScale();
+    const bool wasPixels = surface.IsPixelScale();
+    const UserScale scale = surface.Scale();
+    surface.SetPixelScale();
     constexpr int p = DensogramPointPixels;
     constexpr int origin = DensogramMarginPoints * p - 1 - p / 2;
     for (int i = 0; i <= width; ++i) {
@@ -37,62 +37,52 @@ void DrawDensogram(Store& store, Canvas& canvas)
         for (int j = 0; j <= height; ++j) {
             const int y1 = origin + j * p;
             const ShadeRgb c = ScreenColour(ScreenShade(static_cast<float>(rate(i, j)), k));
-            canvas.FilledPixelBox(x1, y1, x1 + p + 2, y1 + p + 2, qRgb(c.red, c.green, c.blue));
+            surface.FilledPixelBox(x1, y1, x1 + p + 2, y1 + p + 2, qRgb(c.red, c.green, c.blue));
         }
     }
     if (!wasPixels)
-        canvas.SetScale(scale);
+        surface.SetScale(scale);
 }
 
-void PrepareResultsPicture(Store& store, Canvas& canvas)
+void PrepareResultsPicture(const Store& store, Canvas& canvas)
 {
-    // Checked before anything changes.
-    const int across =
-        ToInt16((static_cast<float>(store.GridWidth) + 2 * DensogramMarginPoints) * DensogramPointPixels);
-    const int down = ToInt16((static_cast<float>(store.GridHeight) + 2 * DensogramMarginPoints) * DensogramPointPixels);
-    if (across < 1 || down < 1)
-        throw VelmoraError(ErrInvalidPropertyValue, "picture size");
-    store.SavedCellPixels = store.CellPixels;
-    store.CellPixels = DensogramPointPixels;
-    store.MarginCells = DensogramMarginPoints;
-    const QSize size = GridDrawingSize(store);
-    canvas.Resize(size.width(), size.height());
-    ApplyGridScale(store, canvas);
+    SizeGridPicture(store, ResultsView, canvas);
+    ApplyGridScale(store, ResultsView, canvas);
     canvas.SetPersistent(true);
     canvas.SetBackColour(FieldColour);
     canvas.ClearImage();
 }
 
-void DrawResultsLayers(Store& store, Canvas& canvas)
+void DrawResultsLayers(const Store& store, Surface& surface)
 {
-    canvas.SetPersistent(true);
-    DrawDensogram(store, canvas);
+    surface.SetPersistent(true);
+    DrawDensogram(store, surface);
 
     // The margin strips cover the squares that reach beyond the field.
-    ApplyGridScale(store, canvas);
-    canvas.SetDrawStyle(DrawStyle::Solid);
-    const float m = store.MarginCells;
+    ApplyGridScale(store, ResultsView, surface);
+    surface.SetDrawStyle(DrawStyle::Solid);
+    const float m = ResultsView.MarginCells;
     const float gw = store.GridWidth;
     const float gh = store.GridHeight;
-    canvas.FilledBox(-m, -m, 0, gh + m, MarginColour);
-    canvas.FilledBox(-m, -m, gw + m, 0, MarginColour);
-    canvas.FilledBox(gw, -m, gw + m, gh + m, MarginColour);
-    canvas.FilledBox(-m, gh, gw + m, gh + m, MarginColour);
+    surface.FilledBox(-m, -m, 0, gh + m, MarginColour);
+    surface.FilledBox(-m, -m, gw + m, 0, MarginColour);
+    surface.FilledBox(gw, -m, gw + m, gh + m, MarginColour);
+    surface.FilledBox(-m, gh, gw + m, gh + m, MarginColour);
 
-    DrawOutlines(store, canvas);
+    DrawOutlines(store, ResultsView, surface);
 
     const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
     for (int n = 1; n <= count; ++n) {
         const PlacedHead& head = store.Heads[static_cast<std::size_t>(n)];
-        DrawHeadMarker(canvas, head.X, head.Y);
+        DrawHeadMarker(surface, head.X, head.Y);
     }
 
-    canvas.SetFillColour(FieldColour);
-    canvas.SetFillStyle(FillStyle::Transparent);
-    canvas.SetPersistent(false);
+    surface.SetFillColour(FieldColour);
+    surface.SetFillStyle(FillStyle::Transparent);
+    surface.SetPersistent(false);
 }
 
-void DrawResultsPicture(Store& store, Canvas& canvas)
+void DrawResultsPicture(const Store& store, Canvas& canvas)
 {
     PrepareResultsPicture(store, canvas);
     DrawResultsLayers(store, canvas);
@@ -110,12 +100,12 @@ void SavePng(const Canvas& canvas, const std::string& path)
     WriteFileAtomic(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-void DrawSCRectangle(const Store& store, Canvas& canvas)
+void DrawSCRectangle(const Store& store, Surface& surface)
 {
-    canvas.SetLineWidth(2);
-    canvas.SetDrawStyle(DrawStyle::Solid);
-    canvas.SetFillStyle(FillStyle::Transparent);
-    canvas.Box(store.SCWindowLeft, store.SCWindowTop, store.SCWindowLeft + store.SCWindowWidth,
-               store.SCWindowTop + store.SCWindowHeight, SCRectangleColour);
-    canvas.SetLineWidth(1);
+    surface.SetLineWidth(2);
+    surface.SetDrawStyle(DrawStyle::Solid);
+    surface.SetFillStyle(FillStyle::Transparent);
+    surface.Box(store.SCWindowLeft, store.SCWindowTop, store.SCWindowLeft + store.SCWindowWidth,
+                store.SCWindowTop + store.SCWindowHeight, SCRectangleColour);
+    surface.SetLineWidth(1);
 }

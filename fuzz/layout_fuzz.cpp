@@ -47,7 +47,7 @@ bool DetermineArea(Store& store)
     }
     try {
         Canvas canvas;
-        RenderAreaPicture(store, canvas);
+        RenderAreaPicture(store, GridViewOf(store), canvas);
         DetermineAreaFromPicture(store, canvas);
     } catch (const VelmoraError&) {
         return false;

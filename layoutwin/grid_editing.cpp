@@ -42,10 +42,10 @@ void Grid_Frm::PlaceAt(int button, int /*shift*/, float& x, float& y)
 
     if (!store_.HeadsMode) {
         if (button == 2) {
-            TakeBackOutline(store_, canvas_, host_);
+            TakeBackOutline(store_, GridViewOf(store_), canvas_, host_);
             SetUndoEnabled(HasOutlineWork(store_));
         } else {
-            AddOutlinePoint(store_, canvas_, x, y);
+            AddOutlinePoint(store_, GridViewOf(store_), canvas_, x, y);
         }
         return;
     }

@@ -397,7 +397,6 @@ void Grid_Frm::ApplyStartupDefaults(bool settingsRead)
 
     state_.SlotArcs = {90, 180, 0, 360, 180, 360};
     store_.CellPixels = 10;
-    store_.MarginCells = 3;
     store_.SnapStep = 1;
     state_.SearchArc = 90;
 }
@@ -445,7 +444,7 @@ void Grid_Frm::ResetTools()
     cmdSC_->hide();
     store_.CurrentTool = 0;
     state_.GridLeft = store_.CellPixels;
-    state_.GridTop = store_.CellPixels * store_.MarginCells;
+    state_.GridTop = store_.CellPixels * GridViewOf(store_).MarginCells;
     canvas_.SetDrawStyle(DrawStyle::Dotted);
     SetToolPictures(0);
     for (QLabel* image : imgTools_)
@@ -586,13 +585,13 @@ void Grid_Frm::ClearCommand()
             ClearOutlines(store_);
             cmdClose_->hide();
         }
-        ApplyGridScale(store_, canvas_);
+        ApplyGridScale(store_, GridViewOf(store_), canvas_);
         if (store_.HeadCount == 0) {
             store_.HeadsMode = false;
             ResetTools();
         }
         RedrawGridBase();
-        DrawOutlines(store_, canvas_);
+        DrawOutlines(store_, GridViewOf(store_), canvas_);
         canvas_.SetPersistent(false);
         if (store_.HeadsMode) {
             ResizeHeads(store_, 0);

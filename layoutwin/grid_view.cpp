@@ -37,9 +37,10 @@ void Grid_Frm::SizeGridPicture()
 {
     BusyGuard busy(host_);
     picGrid_->hide();
-    ::SizeGridPicture(store_, canvas_);
-    picGrid_->setFixedSize(GridPictureSize(store_));
-    const int minimum = BarValue(-(store_.MarginCells + 1));
+    const GridView view = GridViewOf(store_);
+    ::SizeGridPicture(store_, view, canvas_);
+    picGrid_->setFixedSize(GridPictureSize(store_, view));
+    const int minimum = BarValue(-(view.MarginCells + 1));
     vScroll_->setMinimum(minimum);
     if (vScroll_->maximum() < minimum)
         vScroll_->setMaximum(minimum);
@@ -53,7 +54,7 @@ void Grid_Frm::RedrawGridBase()
     client_->setPalette(palette);
     // A redraw of the persistent image repaints the picture, which wipes the temporary layer.
     canvas_.Clear();
-    DrawGridBase(store_, canvas_);
+    DrawGridBase(store_, GridViewOf(store_), canvas_);
 }
 
 void Grid_Frm::ArrangeView()
@@ -62,7 +63,7 @@ void Grid_Frm::ArrangeView()
     const int height = client_->height();
     const int toolBar = picToolBar_->height();
     const int p = store_.CellPixels;
-    const float m = store_.MarginCells;
+    const float m = GridViewOf(store_).MarginCells;
     const int bar = hScroll_->height();
     const int gray = picGray_[0]->width();
 

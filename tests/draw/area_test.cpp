@@ -1,12 +1,16 @@
 #include "draw/area.h"
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "datafiles/layout_file.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
+#include "draw/outline_editing.h"
 
 namespace {
 
@@ -16,7 +20,6 @@ Store FieldStore(int width, int height, int cellPixels)
     store.GridWidth = static_cast<std::int16_t>(width);
     store.GridHeight = static_cast<std::int16_t>(height);
     store.CellPixels = static_cast<std::int16_t>(cellPixels);
-    SetPolygonShrink(store);
     return store;
 }
 
@@ -40,7 +43,7 @@ std::vector<PointS> Rectangle(float x1, float y1, float x2, float y2)
 void DetermineArea(Store& store)
 {
     Canvas canvas;
-    RenderAreaPicture(store, canvas);
+    RenderAreaPicture(store, GridViewOf(store), canvas);
     EXPECT_FALSE(canvas.Persistent());
     DetermineAreaFromPicture(store, canvas);
 }
@@ -141,3 +144,92 @@ TEST(Area, TwoPolygonsAndAnOpenOutline)
     EXPECT_EQ(std::find(outside.begin(), outside.end(), std::make_pair(9, 4)), outside.end());
     EXPECT_EQ(store.AppRate(14, 8), 0);
 }
+
+// The window and velmora-cli find the same irrigated area for a layout: the
+// window draws the outlines point by point as they are clicked, velmora-cli
+// draws them from the layout file, and both read the same pixels back.
+namespace {
+
+struct ClickedOutline {
+    std::vector<PointS> vertices; // closed by clicking the first one again
+    int style = 0;
+};
+
+struct AreaLayout {
+    std::string name;
+    int width = 10, height = 10, cellPixels = 10;
+    std::vector<ClickedOutline> outlines;
+};
+
+// The window's path: New leaves the grid base drawn at the dialog's point
+// size, then every click adds an outline point (grid_editing).
+Store DrawnInTheWindow(const AreaLayout& l)
+{
+    Store store;
+    store.GridWidth = store.LayoutWidth = static_cast<std::int16_t>(l.width);
+    store.GridHeight = store.LayoutHeight = static_cast<std::int16_t>(l.height);
+    store.CellPixels = store.SavedCellPixels = static_cast<std::int16_t>(l.cellPixels);
+    Canvas canvas;
+    SizeGridPicture(store, GridViewOf(store), canvas);
+    DrawGridBase(store, GridViewOf(store), canvas);
+    canvas.SetPersistent(false);
+    for (const ClickedOutline& o : l.outlines) {
+        store.CurrentTool = static_cast<std::int16_t>(o.style);
+        for (const PointS& p : o.vertices)
+            AddOutlinePoint(store, GridViewOf(store), canvas, p.X, p.Y);
+        AddOutlinePoint(store, GridViewOf(store), canvas, o.vertices.front().X, o.vertices.front().Y);
+    }
+    ApplyGridScale(store, GridViewOf(store), canvas);
+    DetermineAreaFromPicture(store, canvas);
+    return store;
+}
+
+// velmora-cli's path: the saved layout read into a fresh store, drawn by RenderAreaPicture.
+Store DrawnByTheCommandLine(const Store& saved)
+{
+    Store store;
+    ApplyLayout(store, ParseLayoutText(LayoutFileText(LayoutFromStore(saved))));
+    Canvas canvas;
+    RenderAreaPicture(store, GridViewOf(store), canvas);
+    DetermineAreaFromPicture(store, canvas);
+    return store;
+}
+
+std::vector<AreaLayout> SlantedLayouts()
+{
+    // The smallest layout on which the two once disagreed, at (7, 0) and (8, 0).
+    std::vector<AreaLayout> layouts{{"SmallestTriangle", 10, 10, 10, {{{{7, 2}, {9, 0}, {2, 2}}, 0}}}};
+    std::mt19937 rng(8);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int n = 0; n < 40; ++n) {
+        AreaLayout l{"Random" + std::to_string(n), pick(5, 60), pick(5, 60), pick(6, 15), {}};
+        for (int k = pick(1, 3); k > 0; --k) {
+            ClickedOutline o;
+            o.style = pick(0, 1);
+            for (int v = pick(3, 5); v > 0; --v)
+                o.vertices.push_back(
+                    PointS{static_cast<float>(pick(0, l.width)), static_cast<float>(pick(0, l.height))});
+            l.outlines.push_back(o);
+        }
+        layouts.push_back(l);
+    }
+    return layouts;
+}
+
+} // namespace
+
+class AreaAgreement : public ::testing::TestWithParam<AreaLayout> {};
+
+TEST_P(AreaAgreement, WindowAndCommandLineFindTheSameArea)
+{
+    const AreaLayout& l = GetParam();
+    const Store window = DrawnInTheWindow(l);
+    ASSERT_EQ(window.PolygonCount, static_cast<std::int16_t>(l.outlines.size()));
+    const Store cli = DrawnByTheCommandLine(window);
+    for (int j = -1; j <= l.height + 1; ++j)
+        for (int i = -1; i <= l.width + 1; ++i)
+            ASSERT_EQ(window.AppRate(i, j), cli.AppRate(i, j)) << "point " << i << "," << j;
+}
+
+INSTANTIATE_TEST_SUITE_P(SlantedOutlines, AreaAgreement, ::testing::ValuesIn(SlantedLayouts()),
+                         [](const auto& info) { return info.param.name; });

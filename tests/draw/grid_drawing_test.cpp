@@ -40,13 +40,14 @@ TEST(GridPicture, SizeIsTheFieldPlusThirtyPixelsEachSide)
     for (const Row& r : rows) {
         Store store = GridStore(r.width, r.height, r.cellPixels);
         Canvas canvas;
-        SizeGridPicture(store, canvas);
-        EXPECT_FLOAT_EQ(store.MarginCells, r.margin) << r.cellPixels;
-        EXPECT_EQ(GridPictureSize(store), QSize(r.pixelsAcross, r.pixelsDown)) << r.cellPixels;
+        SizeGridPicture(store, GridViewOf(store), canvas);
+        EXPECT_FLOAT_EQ(GridViewOf(store).MarginCells, r.margin) << r.cellPixels;
+        EXPECT_EQ(GridPictureSize(store, GridViewOf(store)), QSize(r.pixelsAcross, r.pixelsDown)) << r.cellPixels;
         // The canvas is the drawing area inside the 1-pixel border.
         EXPECT_EQ(canvas.Width(), r.pixelsAcross - 2) << r.cellPixels;
         EXPECT_EQ(canvas.Height(), r.pixelsDown - 2) << r.cellPixels;
-        EXPECT_EQ(GridScale(store), (UserScale{-r.margin, -r.margin, r.width + r.margin, r.height + r.margin}));
+        EXPECT_EQ(GridScale(store, GridViewOf(store)),
+                  (UserScale{-r.margin, -r.margin, r.width + r.margin, r.height + r.margin}));
     }
 }
 
@@ -59,11 +60,12 @@ TEST(GridPicture, OutlinePixelsLieOnTheGridLines)
         for (int width : {20, 57, 133}) {
             Store store = GridStore(width, width, p);
             Canvas canvas;
-            SizeGridPicture(store, canvas);
-            ApplyGridScale(store, canvas);
+            SizeGridPicture(store, GridViewOf(store), canvas);
+            ApplyGridScale(store, GridViewOf(store), canvas);
             const float shrink = 2.0f / (static_cast<float>(width) * static_cast<float>(p));
             for (int i = 0; i <= width; ++i) {
-                const float p1 = static_cast<float>(ToInt16(static_cast<float>(i) * p + store.MarginCells * p));
+                const float p1 =
+                    static_cast<float>(ToInt16(static_cast<float>(i) * p + GridViewOf(store).MarginCells * p));
                 const int polygon = ToInt16(p1 - p1 * shrink);
                 EXPECT_LE(std::abs(canvas.ToDevice(i, 0).x() - polygon), 1)
                     << "p " << p << " width " << width << " i " << i;
@@ -76,12 +78,11 @@ TEST(GridPicture, ImpossibleGeometryIsRefusedBeforeAnythingChanges)
 {
     Canvas canvas(5, 5);
     Store zero = GridStore(10, 10, 0);
-    EXPECT_EQ(ErrorOf([&] { SizeGridPicture(zero, canvas); }), ErrDivisionByZero);
+    EXPECT_EQ(ErrorOf([&] { SizeGridPicture(zero, GridViewOf(zero), canvas); }), ErrDivisionByZero);
     Store huge = GridStore(32000, 10, 15);
-    EXPECT_EQ(ErrorOf([&] { SizeGridPicture(huge, canvas); }), ErrOverflow);
-    EXPECT_FLOAT_EQ(huge.MarginCells, 3); // unchanged
+    EXPECT_EQ(ErrorOf([&] { SizeGridPicture(huge, GridViewOf(huge), canvas); }), ErrOverflow);
     Store negative = GridStore(10, 10, -5);
-    EXPECT_EQ(ErrorOf([&] { SizeGridPicture(negative, canvas); }), ErrInvalidPropertyValue);
+    EXPECT_EQ(ErrorOf([&] { SizeGridPicture(negative, GridViewOf(negative), canvas); }), ErrInvalidPropertyValue);
     EXPECT_EQ(canvas.Width(), 5);
 }
 
@@ -89,8 +90,8 @@ TEST(GridBase, ColoursOfMarginFieldAndGridLines)
 {
     Store store = GridStore(10, 8, 10);
     Canvas canvas;
-    SizeGridPicture(store, canvas);
-    DrawGridBase(store, canvas);
+    SizeGridPicture(store, GridViewOf(store), canvas);
+    DrawGridBase(store, GridViewOf(store), canvas);
     EXPECT_TRUE(canvas.Persistent());
 
     struct Row {
@@ -120,8 +121,8 @@ class AxisDigits : public ::testing::Test {
     void SetUp() override
     {
         store = GridStore(120, 115, 10);
-        SizeGridPicture(store, canvas);
-        DrawGridBase(store, canvas);
+        SizeGridPicture(store, GridViewOf(store), canvas);
+        DrawGridBase(store, GridViewOf(store), canvas);
         w = canvas.TextWidth("0") / 2;
         h = canvas.TextHeight("0") / 2;
     }
@@ -226,9 +227,9 @@ TEST_P(HeadSymbols, DrawTheirShapeTurnedClockwise)
     const SymbolRow& row = GetParam();
     Store store = GridStore(20, 20, 10);
     Canvas canvas;
-    SizeGridPicture(store, canvas);
+    SizeGridPicture(store, GridViewOf(store), canvas);
     canvas.SetPersistent(true);
-    ApplyGridScale(store, canvas);
+    ApplyGridScale(store, GridViewOf(store), canvas);
     canvas.SetColour(HeadSymbolColour);
     DrawHeadSymbol(canvas, row.shape, 1, 10, 10);
     for (const PointS& p : row.on)
@@ -295,9 +296,9 @@ TEST(Heads, DrawnInBlueWithAGreenCentreDisc)
     store.Heads[2].FarX = 2;
     store.Heads[2].FarY = 2;
     Canvas canvas;
-    SizeGridPicture(store, canvas);
-    DrawGridBase(store, canvas);
-    DrawHeads(store, canvas);
+    SizeGridPicture(store, GridViewOf(store), canvas);
+    DrawGridBase(store, GridViewOf(store), canvas);
+    DrawHeads(store, GridViewOf(store), canvas);
 
     EXPECT_TRUE(canvas.Persistent());
     EXPECT_EQ(canvas.GetDrawStyle(), DrawStyle::Dotted);

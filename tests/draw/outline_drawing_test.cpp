@@ -35,19 +35,24 @@ TEST(OutlinePixel, ScalesShiftsAndShrinksRoundingHalvesToEven)
     }
 }
 
-TEST(OutlinePixel, ShrinkFactorsFollowTheGridSize)
+// The factors follow the grid and the point size it is drawn at, whatever
+// drew the store before: the results view at 6 pixels has its own.
+TEST(OutlinePixel, ShrinkFactorsFollowTheGridBeingDrawn)
 {
     Store store;
     store.GridWidth = 20;
     store.GridHeight = 10;
     store.CellPixels = 10;
-    SetPolygonShrink(store);
-    EXPECT_FLOAT_EQ(store.PolygonShrinkX, 0.01f);
-    EXPECT_FLOAT_EQ(store.PolygonShrinkY, 0.02f);
-    EXPECT_EQ(OutlineVertexPixel(store, PointS{20, 10}), QPoint(228, 127)); // 230 − 2.3, 130 − 2.6
+    const OutlineShrink editing = OutlineShrinkOf(store, GridViewOf(store));
+    EXPECT_FLOAT_EQ(editing.X, 0.01f);
+    EXPECT_FLOAT_EQ(editing.Y, 0.02f);
+    EXPECT_EQ(OutlineVertexPixel(store, GridViewOf(store), PointS{20, 10}), QPoint(228, 127)); // 230 − 2.3, 130 − 2.6
+    const OutlineShrink results = OutlineShrinkOf(store, GridView{6, 5});
+    EXPECT_FLOAT_EQ(results.X, 2.0f / 120);
+    EXPECT_FLOAT_EQ(results.Y, 2.0f / 60);
+    EXPECT_EQ(OutlineVertexPixel(store, GridView{6, 5}, PointS{20, 10}), QPoint(148, 87)); // 150 − 2.5, 90 − 3
     store.GridWidth = 0;
-    SetPolygonShrink(store);
-    EXPECT_EQ(store.PolygonShrinkX, 0);
+    EXPECT_EQ(OutlineShrinkOf(store, GridViewOf(store)).X, 0);
 }
 
 // One polygon of each style on a 20 × 10 field at 10 pixels.
@@ -68,15 +73,14 @@ TEST(Outlines, StylesDrawTheirBorderAndFill)
         store.GridWidth = 20;
         store.GridHeight = 10;
         store.CellPixels = 10;
-        SetPolygonShrink(store);
         store.PolygonList = {{4, static_cast<float>(r.style)}, {2, 2}, {8, 2}, {8, 6}, {2, 6}, {2, 2}, {0, 0}};
         store.PolygonCount = 1;
         Canvas canvas;
-        SizeGridPicture(store, canvas);
-        DrawGridBase(store, canvas);
-        DrawOutlines(store, canvas);
+        SizeGridPicture(store, GridViewOf(store), canvas);
+        DrawGridBase(store, GridViewOf(store), canvas);
+        DrawOutlines(store, GridViewOf(store), canvas);
 
-        const QPoint corner = OutlineVertexPixel(store, PointS{2, 2});
+        const QPoint corner = OutlineVertexPixel(store, GridViewOf(store), PointS{2, 2});
         EXPECT_EQ(canvas.PixelAt(corner.x() + 20, corner.y()).value_or(0), r.border) << r.style;
         EXPECT_EQ(canvas.ColourAt(5.5, 4.5).value_or(0), r.inside) << r.style;
         EXPECT_EQ(canvas.ColourAt(10.5, 4.5).value_or(0), FieldColour) << r.style;
@@ -87,7 +91,7 @@ TEST(Outlines, StylesDrawTheirBorderAndFill)
     }
 }
 
-TEST(Outlines, OpenOutlineSegmentsAndCurrentPolygon)
+TEST(Outlines, OpenOutlineSegmentsFollowTheTool)
 {
     for (int tool : {0, 1, 2}) {
         Store store;
@@ -100,15 +104,13 @@ TEST(Outlines, OpenOutlineSegmentsAndCurrentPolygon)
         store.OutlineCount = 3;
         store.OutlineOpen = true;
         Canvas canvas;
-        SizeGridPicture(store, canvas);
-        DrawGridBase(store, canvas);
-        DrawOutlines(store, canvas);
+        SizeGridPicture(store, GridViewOf(store), canvas);
+        DrawGridBase(store, GridViewOf(store), canvas);
+        DrawOutlines(store, GridViewOf(store), canvas);
 
         const QRgb expected = tool == 1 ? OutlineGreyColour : OutlineBlackColour;
         EXPECT_EQ(canvas.ColourAt(6.5, 2).value_or(0), expected) << tool;
         EXPECT_EQ(canvas.ColourAt(10, 5.5).value_or(0), expected) << tool;
         EXPECT_EQ(canvas.ColourAt(6.5, 5.5).value_or(0), FieldColour) << tool;
-        const std::vector<PointS> current = {{2, 2}, {10, 2}, {10, 8}};
-        EXPECT_EQ(store.CurrentPolygon, current);
     }
 }

@@ -30,9 +30,8 @@ struct Field {
         store.GridWidth = store.GridHeight = 10;
         store.LayoutWidth = store.LayoutHeight = 10;
         store.CellPixels = 10;
-        SizeGridPicture(store, canvas);
-        SetPolygonShrink(store);
-        DrawGridBase(store, canvas);
+        SizeGridPicture(store, GridViewOf(store), canvas);
+        DrawGridBase(store, GridViewOf(store), canvas);
         canvas.SetPersistent(false);
     }
 };
@@ -88,8 +87,9 @@ std::vector<OutlineCase> OutlineCases()
          {{4, 2}, P, Q, S, R, Q, {0, 0}},
          0,
          false,
-         // Non-filled: the inside stays white.
-         {{2.5f, 2.5f, kWhite}, {6, 3.5f, kBlack}}},
+         // Non-filled: the inside stays white. The border is the pixel
+         // polygon, just left of the grid line x = 6 at this size.
+         {{2.5f, 2.5f, kWhite}, {5.9f, 3.5f, kBlack}}},
         {"SamePointTwiceClosesOneVertexPolygon",
          1,
          {Add(2, 3), Add(2, 3)},
@@ -133,9 +133,9 @@ TEST_P(OutlineEditing, StoresAndDrawsWhatTheStepsMake)
     f.store.CurrentTool = static_cast<std::int16_t>(c.tool);
     for (const Step& s : c.steps) {
         if (s.back)
-            TakeBackOutline(f.store, f.canvas, f.host);
+            TakeBackOutline(f.store, GridViewOf(f.store), f.canvas, f.host);
         else
-            AddOutlinePoint(f.store, f.canvas, s.x, s.y);
+            AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, s.x, s.y);
         EXPECT_FALSE(f.canvas.Persistent()) << "editing leaves the temporary layer in use";
     }
 
@@ -157,13 +157,13 @@ INSTANTIATE_TEST_SUITE_P(Outlines, OutlineEditing, ::testing::ValuesIn(OutlineCa
 TEST(OutlineEditing, AddingReportsStartSegmentAndClose)
 {
     Field f;
-    EXPECT_EQ(AddOutlinePoint(f.store, f.canvas, 1, 1), OutlineStep::Started);
-    EXPECT_EQ(AddOutlinePoint(f.store, f.canvas, 4, 1), OutlineStep::Added);
-    EXPECT_EQ(AddOutlinePoint(f.store, f.canvas, 4, 4), OutlineStep::Added);
-    EXPECT_EQ(AddOutlinePoint(f.store, f.canvas, 1, 1), OutlineStep::Closed);
+    EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 1, 1), OutlineStep::Started);
+    EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 4, 1), OutlineStep::Added);
+    EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 4, 4), OutlineStep::Added);
+    EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 1, 1), OutlineStep::Closed);
     // The continuation flags: 0 for the point that starts an outline, set after it.
-    EXPECT_EQ(AddOutlinePoint(f.store, f.canvas, 7, 7), OutlineStep::Started);
-    AddOutlinePoint(f.store, f.canvas, 8, 7);
+    EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 7, 7), OutlineStep::Started);
+    AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 8, 7);
     ASSERT_EQ(f.store.OutlinePoints.size(), 3u);
     EXPECT_EQ(f.store.OutlinePoints[1], (OutlinePoint{7, 7, false}));
     EXPECT_EQ(f.store.OutlinePoints[2], (OutlinePoint{8, 7, true}));
@@ -177,7 +177,7 @@ TEST(OutlineEditing, TakingBackAPolygonMissingFromTheListLeavesTheSpare)
         Field f;
         f.store.PolygonCount = 1;
         f.store.PolygonList = list;
-        TakeBackOutline(f.store, f.canvas, f.host);
+        TakeBackOutline(f.store, GridViewOf(f.store), f.canvas, f.host);
         EXPECT_EQ(f.store.PolygonCount, 0);
         EXPECT_EQ(f.store.PolygonList, (std::vector<PointS>{{0, 0}}));
     }
@@ -186,7 +186,7 @@ TEST(OutlineEditing, TakingBackAPolygonMissingFromTheListLeavesTheSpare)
 TEST(OutlineEditing, RubberLineIsDrawnOnTheTemporaryLayerOnly)
 {
     Field f;
-    AddOutlinePoint(f.store, f.canvas, 2.5f, 2.5f);
+    AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 2.5f, 2.5f);
     DrawRubberLine(f.store, f.canvas, 2.5f, 8.5f);
     const QPoint mid = f.canvas.ToDevice(2.5, 5.5);
     EXPECT_NE(qAlpha(f.canvas.Overlay().pixel(mid)), 0);

@@ -18,9 +18,7 @@ Store AnalysedStore()
     Store store;
     store.GridWidth = 12;
     store.GridHeight = 8;
-    store.CellPixels = 12;
-    store.MarginCells = 2.5f;
-    SetPolygonShrink(store);
+    store.CellPixels = store.SavedCellPixels = 12;
     ResetAppRate(store);
     for (int i = 0; i <= 12; ++i)
         for (int j = 0; j <= 8; ++j)
@@ -84,11 +82,11 @@ TEST(ResultsPicture, GeometryMarginsOutlinesAndMarkers)
     Canvas canvas;
     DrawResultsPicture(store, canvas);
 
-    // The editing point size is kept for the layout file; the view is at 6.
+    // The picture has its own view at 6 pixels; the editing point size in the
+    // store, which the layout file keeps, is left alone.
     EXPECT_EQ(store.SavedCellPixels, 12);
-    EXPECT_EQ(store.CellPixels, 6);
-    EXPECT_FLOAT_EQ(store.MarginCells, 5);
-    EXPECT_EQ(GridPictureSize(store), QSize((12 + 10) * 6, (8 + 10) * 6));
+    EXPECT_EQ(store.CellPixels, 12);
+    EXPECT_EQ(GridPictureSize(store, ResultsView), QSize((12 + 10) * 6, (8 + 10) * 6));
     EXPECT_EQ(canvas.Width(), (12 + 10) * 6 - 2);
     EXPECT_EQ(canvas.Height(), (8 + 10) * 6 - 2);
     EXPECT_EQ(canvas.Scale(), (UserScale{-5, -5, 17, 13}));

@@ -26,15 +26,15 @@ namespace {
 // The store values the dialog may change.
 struct GridValues {
     std::int16_t GridWidth, GridHeight, LayoutWidth, LayoutHeight, CellPixels, SavedCellPixels;
-    float SnapStep, UnitLength, PolygonShrinkX, PolygonShrinkY;
+    float SnapStep, UnitLength;
     bool DialogCancelled;
     bool operator==(const GridValues&) const = default;
 };
 
 GridValues ValuesOf(const Store& s)
 {
-    return {s.GridWidth, s.GridHeight, s.LayoutWidth,    s.LayoutHeight,   s.CellPixels,     s.SavedCellPixels,
-            s.SnapStep,  s.UnitLength, s.PolygonShrinkX, s.PolygonShrinkY, s.DialogCancelled};
+    return {s.GridWidth,       s.GridHeight, s.LayoutWidth, s.LayoutHeight,   s.CellPixels,
+            s.SavedCellPixels, s.SnapStep,   s.UnitLength,  s.DialogCancelled};
 }
 
 // A layout of 50 x 40 units at 10 points, snapping to whole units, 2 ft per unit.
@@ -45,8 +45,6 @@ void SetLayout(Store& store)
     store.CellPixels = store.SavedCellPixels = 10;
     store.SnapStep = 1;
     store.UnitLength = 2;
-    store.PolygonShrinkX = 2.0f / 500;
-    store.PolygonShrinkY = 2.0f / 400;
 }
 
 class GridSizeTest : public ::testing::Test {
@@ -466,8 +464,6 @@ TEST_F(GridSizeTest, AcceptedOkStoresEverythingAndSizesThePicture)
         EXPECT_EQ(store.SavedCellPixels, row.cellPixels);
         EXPECT_EQ(store.SnapStep, row.snapStep);
         EXPECT_EQ(store.UnitLength, row.unitLength);
-        EXPECT_FLOAT_EQ(store.PolygonShrinkX, 2.0f / (width * row.cellPixels));
-        EXPECT_FLOAT_EQ(store.PolygonShrinkY, 2.0f / (height * row.cellPixels));
         EXPECT_FALSE(store.DialogCancelled);
         // The picture is sized once, from the stored sizes.
         EXPECT_EQ(sized, 1);
