@@ -101,21 +101,17 @@ void PrepareForSlot(const ProfileRecord& record, const HeadChoice& choice, int s
 int FuzzLibraryFile(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = WriteScratchFile("library/FUZZ.PRF", AsBytes(data, size));
-    int count = 0;
-    try {
-        count = LibraryRecordCount(path);
-    } catch (const VelmoraError& e) {
-        FuzzCheck(e.Code() == ErrBadRecordLength && size % ProfileRecord::kSize != 0,
-                  "a library file refused for the wrong reason");
-        return 0;
-    }
+    const int count = LibraryRecordCount(path);
     FuzzCheck(static_cast<std::size_t>(count) == size / ProfileRecord::kSize, "a wrong record count");
-    for (int outside : {0, count + 1}) {
+    // After the whole records: a part of one (too short), then nothing.
+    const bool partial = size % ProfileRecord::kSize != 0;
+    for (int outside : {0, count + 1, count + 2}) {
         try {
             ReadLibraryRecord(path, outside);
             FuzzFail("a record number outside the file was read");
         } catch (const VelmoraError& e) {
-            FuzzCheck(e.Code() == ErrBadRecordNumber, "a record number outside the file gives the wrong error");
+            const int expected = outside == count + 1 && partial ? ErrBadRecordLength : ErrBadRecordNumber;
+            FuzzCheck(e.Code() == expected, "a record outside the file gives the wrong error");
         }
     }
 

@@ -743,10 +743,11 @@ std::vector<BadInputCase> BadInputs()
          RecordBytes(record),
          {"profile", "@", "0", "--slot", "0"},
          ErrorText(ErrBadRecordNumber)},
-        {"LibraryNotWholeRecords",
+        // Record 1 of this file reads; record 2 is cut short by the end.
+        {"LibraryRecordCutShort",
          "LIB.PRF",
          RecordBytes(record) + RecordBytes(record).substr(0, 250),
-         {"profile", "@", "1", "--slot", "3"},
+         {"profile", "@", "2", "--slot", "3"},
          ErrorText(ErrBadRecordLength)},
         {"NegativePointCount",
          "LIB.PRF",
