@@ -4,8 +4,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <exception>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -42,72 +42,49 @@ enum class HeadResult { Ok, BadFile, InvalidData };
 constexpr float kLargestRate = 1.0e30f;
 constexpr float kOutside = -FLT_MAX;
 
+// Heads of the same sprinkler follow each other after the sort, and a large
+// layout uses few files: each file or record is read once per fill and the
+// later heads take the result, exactly as if it had been read again.
 struct FillCache {
-    std::map<std::string, std::optional<std::string>> paths; // by the name in the head
-    std::map<std::string, DataGridContents> grids;           // each file read and parsed once per fill
+    std::map<std::string, SprinklerGrid> grids;
     std::map<std::pair<std::string, int>, ProfileRecord> records;
 };
 
-// Heads of the same sprinkler follow each other after the sort, and a large
-// layout uses few files: each file is read once per fill and the later heads
-// take the result, exactly as if the file had been read again.
-bool ReadGridCached(Store& store, Host& host, const std::string& path, FillCache& cache)
+// Step 1 of a head: its test data as a grid, the marker replaced. A data-grid
+// file that cannot be read is reported as the reader reports it, naming the file.
+HeadResult LoadHead(SprinklerSource& source, Host& host, const PlacedHead& head, const std::string& name,
+                    bool metricMode, FillCache& cache, SprinklerGrid& grid)
 {
-    auto it = cache.grids.find(path);
-    if (it == cache.grids.end()) {
-        std::optional<DataGridContents> contents = LoadDataGrid(host, path);
-        if (!contents)
-            return false;
-        it = cache.grids.emplace(path, std::move(*contents)).first;
-    }
-    ApplyDataGrid(store, it->second);
-    return true;
-}
-
-const ProfileRecord& ReadRecordCached(const std::string& path, int recordNo, FillCache& cache)
-{
-    auto key = std::make_pair(path, recordNo);
-    auto it = cache.records.find(key);
-    if (it == cache.records.end())
-        it = cache.records.emplace(key, ReadLibraryRecord(path, recordNo)).first;
-    return it->second;
-}
-
-// Step 1 of a head: its test data into DataGrid, LengthFactor for it.
-HeadResult LoadHead(Store& store, Host& host, int k, const std::string& name, FillCache& cache)
-{
-    auto found = cache.paths.find(name);
-    if (found == cache.paths.end())
-        found = cache.paths.emplace(name, FindFile(store.DataDir, name)).first;
-    const std::optional<std::string>& path = found->second;
-    if (!path)
-        return HeadResult::InvalidData;
     if (IsLibraryFileName(name)) {
-        store.Profile = ReadRecordCached(*path, store.Heads[k].RecordNo, cache);
-        store.Units.LengthFactor = IsEnglishProfile(store.Profile) && store.MetricMode ? kFeetToMetres : 1.0f;
-        BuildRadialGrid(store, k);
-        // A library profile has no code line. The data grid now is this
-        // profile's, so the code of a data-grid file read before must not give
-        // it a corner offset or a marker replacement.
-        store.DataCode.clear();
+        auto key = std::make_pair(name, static_cast<int>(head.RecordNo));
+        auto it = cache.records.find(key);
+        if (it == cache.records.end())
+            it = cache.records.emplace(key, source.ReadRecord(name, head.RecordNo)).first;
+        grid = BuildRadialGrid(it->second, head, metricMode);
         return HeadResult::Ok;
     }
-    if (!ReadGridCached(store, host, *path, cache))
-        return HeadResult::InvalidData;
-    double code = LeadingNumber(store.DataCode);
-    store.Units.LengthFactor = code <= 4 && store.MetricMode ? kFeetToMetres : 1.0f;
+    auto it = cache.grids.find(name);
+    if (it == cache.grids.end()) {
+        try {
+            it = cache.grids.emplace(name, source.ReadGrid(name)).first;
+        } catch (const VelmoraError& e) {
+            ReportDataGridError(host, source.PathOf(name), e);
+            return HeadResult::InvalidData;
+        }
+    }
+    grid = it->second;
+    double code = LeadingNumber(grid.DataCode);
     if (code != 0 && code != 9) {
-        if (store.HeadRow == 0 || store.HeadCol == 0)
+        if (grid.HeadRow == 0 || grid.HeadCol == 0)
             return HeadResult::BadFile;
-        ReplaceMarker(store);
+        ReplaceMarker(grid);
     }
     return HeadResult::Ok;
 }
 
-void FillSummary(Store& store, int k, int kind)
+void FillSummary(Store& store, int k, int kind, const ProfileRecord& p)
 {
     const PlacedHead& head = store.Heads[k];
-    const ProfileRecord& p = store.Profile;
     HeadSummaryEntry& s = store.HeadSummary[k];
     s.TestedAtLab = ToUpper(p.TestedBy.Str().substr(0, 8)) == kLabName;
     s.Manufacturer = p.Manufacturer;
@@ -120,14 +97,12 @@ void FillSummary(Store& store, int k, int kind)
 
 // Steps 2 to 4: the turned grid of catch values becomes a grid of rates in
 // 1/RateScale of the active rate unit.
-HeadResult ConvertToRates(Store& store, const PlacedHead& head)
+HeadResult ConvertToRates(SprinklerGrid& grid, const PlacedHead& head, float lengthFactor)
 {
-    if (head.Rotation != 0) {
-        float angle = head.Rotation;
-        RotateDataGrid(store, angle);
-    }
-    float minutes = static_cast<float>(LeadingNumber(store.Profile.TestMinutes.Str()));
-    int testedArc = ToInt16(LeadingNumber(store.Profile.Arc.Str()));
+    if (head.Rotation != 0)
+        grid = RotateDataGrid(grid, head.Rotation);
+    float minutes = static_cast<float>(LeadingNumber(grid.Profile.TestMinutes.Str()));
+    int testedArc = ToInt16(LeadingNumber(grid.Profile.Arc.Str()));
     int arc = HeadArcDegrees(head);
     if (head.Slot < 4) {
         // A part of the tested circle runs for that part of the test time.
@@ -143,7 +118,7 @@ HeadResult ConvertToRates(Store& store, const PlacedHead& head)
         return HeadResult::InvalidData;
 
     // Multiplying by 1 leaves a value exactly as it is.
-    const float factor = store.Units.LengthFactor != 1.0f ? kThouInchToTenthMm : 1.0f;
+    const float factor = lengthFactor != 1.0f ? kThouInchToTenthMm : 1.0f;
     // A negative catch would push an irrigated point below 0, where it would
     // count as outside the area; NaN and absurdly large rates are refused too.
     //
@@ -151,9 +126,9 @@ HeadResult ConvertToRates(Store& store, const PlacedHead& head)
     // a turned grid holds values there, which the interpolation uses and which
     // must be rates like their neighbours.
     bool refused = false;
-    const int cols = store.DataCols + 1;
-    for (int row = 0; row <= store.DataRows; ++row) {
-        float* values = &store.DataGrid(row, 0);
+    const int cols = grid.DataCols + 1;
+    for (int row = 0; row <= grid.DataRows; ++row) {
+        float* values = &grid.DataGrid(row, 0);
         int col = 0;
 #ifdef VELMORA_FILL_SIMD
         FloatV::mask_type bad(false);
@@ -270,16 +245,15 @@ constexpr float kMaxRate = 32767.0f;
 // interpolation of its four surrounding data points, down first, then across,
 // added to its rate and rounded. Returns false when a sum leaves the 16-bit
 // range; such a point keeps its value and the head stops.
-bool AddHeadIntoField(const Store& store, float x0, float y0, WorkField& work, AddBuffers& buf)
+bool AddHeadIntoField(const SprinklerGrid& grid, float unit, float s, float x0, float y0, WorkField& work,
+                      AddBuffers& buf)
 {
-    const float unit = store.UnitLength;
-    const float s = store.DataSpacing * store.Units.LengthFactor;
     if (work.width < 0 || work.height < 0)
         return true;
 
     int c0, c1, r0, r1;
-    CoveredRun(x0, unit, s, work.width, store.DataCols, c0, c1);
-    CoveredRun(y0, unit, s, work.height, store.DataRows, r0, r1);
+    CoveredRun(x0, unit, s, work.width, grid.DataCols, c0, c1);
+    CoveredRun(y0, unit, s, work.height, grid.DataRows, r0, r1);
     if (c0 >= c1 || r0 >= r1)
         return true;
 
@@ -315,8 +289,8 @@ bool AddHeadIntoField(const Store& store, float x0, float y0, WorkField& work, A
         // This row between its two data rows, at every data column used.
         const int w = buf.w[r - r0];
         const float fy = buf.fy[r - r0];
-        const float* top = &store.DataGrid(w, qFirst);
-        const float* below = &store.DataGrid(w + 1, qFirst);
+        const float* top = &grid.DataGrid(w, qFirst);
+        const float* below = &grid.DataGrid(w + 1, qFirst);
         int j = 0;
 #ifdef VELMORA_FILL_SIMD
         for (; j + kLanes <= n; j += kLanes) {
@@ -370,36 +344,36 @@ bool AddHeadIntoField(const Store& store, float x0, float y0, WorkField& work, A
     return true;
 }
 
-// Steps 5 to 7 for the current DataGrid.
-HeadResult AddHead(const Store& store, const PlacedHead& head, WorkField& work, AddBuffers& buf)
+// Steps 5 to 7 for the head's grid of rates.
+HeadResult AddHead(const Store& store, const SprinklerGrid& grid, float lengthFactor, const PlacedHead& head,
+                   WorkField& work, AddBuffers& buf)
 {
     const float unit = store.UnitLength;
-    const float lengthFactor = store.Units.LengthFactor;
-    if (!(unit > 0) || !std::isfinite(unit) || !(store.DataSpacing * lengthFactor > 0) ||
-        !std::isfinite(store.DataSpacing * lengthFactor))
+    const float s = grid.DataSpacing * lengthFactor;
+    if (!(unit > 0) || !std::isfinite(unit) || !(s > 0) || !std::isfinite(s))
         return HeadResult::InvalidData;
     // The interpolation reads one point beyond the measured ones in each direction.
-    const Array2D<float>& g = store.DataGrid;
-    if (store.DataRows < 1 || store.DataCols < 1 || g.Lo1() > 0 || g.Lo2() > 0 || g.Hi1() < store.DataRows + 1 ||
-        g.Hi2() < store.DataCols + 1)
+    const Array2D<float>& g = grid.DataGrid;
+    if (grid.DataRows < 1 || grid.DataCols < 1 || g.Lo1() > 0 || g.Lo2() > 0 || g.Hi1() < grid.DataRows + 1 ||
+        g.Hi2() < grid.DataCols + 1)
         return HeadResult::InvalidData;
 
     float ox = 1;
     float oy = 1;
-    if (IsCornerCode(store.DataCode)) {
+    if (IsCornerCode(grid.DataCode)) {
         // The head stands at the corner between points: half the diagonal of a
         // square of the point spacing, at 45 degrees plus the head's rotation.
-        float half = store.DataSpacing / 2;
+        float half = grid.DataSpacing / 2;
         float h = std::sqrt(2 * (half * half));
         float a = std::atan(1.0f) + static_cast<float>(head.Rotation) * PiValue / 180.0f;
         ox = 1 + h * std::cos(a);
         oy = 1 + h * std::sin(a);
     }
-    float x0 = -head.X * unit + store.HeadCol * store.DataSpacing * lengthFactor + ox * unit;
-    float y0 = -head.Y * unit + store.HeadRow * store.DataSpacing * lengthFactor + oy * unit;
+    float x0 = -head.X * unit + grid.HeadCol * grid.DataSpacing * lengthFactor + ox * unit;
+    float y0 = -head.Y * unit + grid.HeadRow * grid.DataSpacing * lengthFactor + oy * unit;
     if (!std::isfinite(x0) || !std::isfinite(y0))
         return HeadResult::InvalidData;
-    return AddHeadIntoField(store, x0, y0, work, buf) ? HeadResult::Ok : HeadResult::InvalidData;
+    return AddHeadIntoField(grid, unit, s, x0, y0, work, buf) ? HeadResult::Ok : HeadResult::InvalidData;
 }
 
 // Heads of one kind follow each other after the sort; those that also share
@@ -413,7 +387,41 @@ bool SamePreparation(const PlacedHead& a, const PlacedHead& b)
 
 } // namespace
 
+DataDirSource::DataDirSource(std::string dir) : dir_(std::move(dir)) {}
+
+std::string DataDirSource::Find(const std::string& name) const
+{
+    if (!IsPlainFileName(name))
+        throw VelmoraError(ErrBadFileName, name);
+    std::optional<std::string> path = FindFile(dir_, name);
+    if (!path)
+        throw VelmoraError(ErrFileNotFound, PathOf(name));
+    return *path;
+}
+
+SprinklerGrid DataDirSource::ReadGrid(const std::string& name)
+{
+    return ReadDataGridFile(Find(name));
+}
+
+ProfileRecord DataDirSource::ReadRecord(const std::string& name, int recordNo)
+{
+    return ReadLibraryRecord(Find(name), recordNo);
+}
+
+std::string DataDirSource::PathOf(const std::string& name) const
+{
+    std::optional<std::string> path = IsPlainFileName(name) ? FindFile(dir_, name) : std::nullopt;
+    return path ? *path : JoinPath(dir_, name);
+}
+
 bool FillField(Store& store, Host& host)
+{
+    DataDirSource source(store.DataDir);
+    return FillField(store, host, source);
+}
+
+bool FillField(Store& store, Host& host, SprinklerSource& source)
 {
     const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
     store.HeadSummary.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, HeadSummaryEntry{});
@@ -429,7 +437,10 @@ bool FillField(Store& store, Host& host)
     buf.w.resize(rows);
     buf.fy.resize(rows);
 
-    std::optional<PlacedHead> prepared; // the last head whose rates DataGrid holds
+    // The last head's grid of rates, which a head of the same preparation reuses.
+    std::optional<PlacedHead> prepared;
+    SprinklerGrid rates;
+    float lengthFactor = 1;
     int kind = 0;
     std::string previousFile;
     int previousRecord = 0;
@@ -451,21 +462,20 @@ bool FillField(Store& store, Host& host)
             previousArc = arc;
 
             if (prepared && SamePreparation(*prepared, head)) {
-                // DataGrid already holds exactly what loading and converting
-                // this head would give: the previous head's rates.
-                FillSummary(store, k, kind);
+                FillSummary(store, k, kind, rates.Profile);
             } else {
                 prepared.reset();
-                result = LoadHead(store, host, k, file, cache);
+                result = LoadHead(source, host, head, file, store.MetricMode, cache, rates);
                 if (result == HeadResult::Ok) {
-                    FillSummary(store, k, kind);
-                    result = ConvertToRates(store, head);
+                    FillSummary(store, k, kind, rates.Profile);
+                    lengthFactor = LengthFactorOf(rates, store.MetricMode);
+                    result = ConvertToRates(rates, head, lengthFactor);
                 }
                 if (result == HeadResult::Ok)
                     prepared = head;
             }
             if (result == HeadResult::Ok)
-                result = AddHead(store, head, work, buf);
+                result = AddHead(store, rates, lengthFactor, head, work, buf);
         } catch (const VelmoraError&) {
             result = HeadResult::InvalidData;
         } catch (const std::exception&) {

@@ -1,4 +1,5 @@
 // velmora-cli grid FILE [--json]: what the program reads of one data-grid file.
+#include <optional>
 #include <ostream>
 
 #include "cli/arguments.h"
@@ -34,40 +35,40 @@ std::vector<HeaderField> HeaderFields(const ProfileRecord& p)
     };
 }
 
-void PrintJson(std::ostream& out, const Store& store)
+void PrintJson(std::ostream& out, const SprinklerGrid& grid)
 {
     JsonWriter json;
     json.BeginObject();
-    json.Key("cols").Integer(store.DataCols);
-    json.Key("rows").Integer(store.DataRows);
-    json.Key("spacing").Float(store.DataSpacing);
-    json.Key("code").String(store.DataCode);
-    json.Key("head_row").Float(store.HeadRow);
-    json.Key("head_col").Float(store.HeadCol);
-    json.Key("max").Float(store.DataMax);
-    for (const HeaderField& field : HeaderFields(store.Profile))
+    json.Key("cols").Integer(grid.DataCols);
+    json.Key("rows").Integer(grid.DataRows);
+    json.Key("spacing").Float(grid.DataSpacing);
+    json.Key("code").String(grid.DataCode);
+    json.Key("head_row").Float(grid.HeadRow);
+    json.Key("head_col").Float(grid.HeadCol);
+    json.Key("max").Float(grid.DataMax);
+    for (const HeaderField& field : HeaderFields(grid.Profile))
         json.Key(field.key).String(field.text);
-    WriteGridValues(json, store);
+    WriteGridValues(json, grid);
     json.EndObject();
     out << json.Text();
 }
 
-void PrintTable(std::ostream& out, const Store& store, const std::string& path)
+void PrintTable(std::ostream& out, const SprinklerGrid& grid, const std::string& path)
 {
     auto line = [&out](const std::string& caption, const std::string& value) {
         out << caption << ':' << std::string(caption.size() < 13 ? 13 - caption.size() : 1, ' ') << value << '\n';
     };
     line("File", path);
-    for (const HeaderField& field : HeaderFields(store.Profile))
+    for (const HeaderField& field : HeaderFields(grid.Profile))
         line(field.caption, Cp1252ToUtf8(field.text));
-    line("Code", Cp1252ToUtf8(store.DataCode));
-    line("Columns", std::to_string(store.DataCols));
-    line("Rows", std::to_string(store.DataRows));
-    line("Spacing", TableNumber(store.DataSpacing));
-    line("Head", "row " + TableNumber(store.HeadRow) + ", column " + TableNumber(store.HeadCol));
-    line("Max", TableNumber(store.DataMax));
+    line("Code", Cp1252ToUtf8(grid.DataCode));
+    line("Columns", std::to_string(grid.DataCols));
+    line("Rows", std::to_string(grid.DataRows));
+    line("Spacing", TableNumber(grid.DataSpacing));
+    line("Head", "row " + TableNumber(grid.HeadRow) + ", column " + TableNumber(grid.HeadCol));
+    line("Max", TableNumber(grid.DataMax));
     out << "Values:\n";
-    PrintGridTable(out, store);
+    PrintGridTable(out, grid);
 }
 
 } // namespace
@@ -81,13 +82,16 @@ int RunGridCommand(const CommandContext& context)
     if (path.find_first_not_of(" \t") == std::string::npos)
         throw UsageError("FILE is blank");
 
-    Store store;
-    if (!RunReported(context.host, [&] { return ReadDataGrid(store, context.host, path); }))
+    std::optional<SprinklerGrid> grid;
+    if (!RunReported(context.host, [&] {
+            grid = ReadDataGrid(context.host, path);
+            return grid.has_value();
+        }))
         return ExitOperationFailed;
 
     if (args.Has("--json"))
-        PrintJson(context.out, store);
+        PrintJson(context.out, *grid);
     else
-        PrintTable(context.out, store, path);
+        PrintTable(context.out, *grid, path);
     return ExitSuccess;
 }

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-void WriteGridValues(JsonWriter& json, const Store& store)
+void WriteGridValues(JsonWriter& json, const SprinklerGrid& grid, int first)
 {
     json.Key("values").BeginArray();
-    for (int row = 1; row <= store.DataRows; ++row) {
+    for (int row = first; row <= grid.DataRows; ++row) {
         json.BeginArray();
-        for (int col = 1; col <= store.DataCols; ++col)
-            json.Float(store.DataGrid(row, col));
+        for (int col = first; col <= grid.DataCols; ++col)
+            json.Float(grid.DataGrid(row, col));
         json.EndArray();
     }
     json.EndArray();
@@ -31,21 +31,21 @@ std::string TableNumber(float value)
     return buf;
 }
 
-void PrintGridTable(std::ostream& out, const Store& store)
+void PrintGridTable(std::ostream& out, const SprinklerGrid& grid, int first)
 {
     std::vector<std::string> cells;
     std::size_t width = 1;
-    for (int row = 1; row <= store.DataRows; ++row)
-        for (int col = 1; col <= store.DataCols; ++col) {
-            cells.push_back(TableNumber(store.DataGrid(row, col)));
+    for (int row = first; row <= grid.DataRows; ++row)
+        for (int col = first; col <= grid.DataCols; ++col) {
+            cells.push_back(TableNumber(grid.DataGrid(row, col)));
             width = std::max(width, cells.back().size());
         }
     std::size_t i = 0;
-    for (int row = 1; row <= store.DataRows; ++row) {
+    for (int row = first; row <= grid.DataRows; ++row) {
         std::string line;
-        for (int col = 1; col <= store.DataCols; ++col) {
+        for (int col = first; col <= grid.DataCols; ++col) {
             const std::string& cell = cells[i++];
-            if (col > 1)
+            if (col > first)
                 line += ' ';
             line.append(width - cell.size(), ' ');
             line += cell;

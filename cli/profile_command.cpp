@@ -1,6 +1,8 @@
 // velmora-cli profile FILE RECORD --slot S …: the data grid that the coverage
 // fill adds into the field for one head, prepared exactly as the fill does.
 #include <cctype>
+#include <cstdint>
+#include <optional>
 #include <ostream>
 
 #include "cli/arguments.h"
@@ -11,6 +13,7 @@
 #include "cli/grid_output.h"
 #include "cli/json_writer.h"
 #include "core/numtext.h"
+#include "core/slot_geometry.h"
 #include "datafiles/data_grid_file.h"
 #include "datafiles/library_file.h"
 #include "datafiles/profile_prep.h"
@@ -66,80 +69,68 @@ ProfileRequest ParseRequest(const std::vector<std::string>& words)
     return request;
 }
 
-// The wetted arc of a head of each circle slot in radians, as the palette
-// gives it to a new head; the part circle spans `arcDegrees` from angle 0.
-void SlotAngles(int slot, float arcDegrees, float& startAngle, float& endAngle)
+// The head the command prepares: placed from the slot as the palette gives it,
+// turned by the rotation asked for; the part circle spans the arc asked for or
+// the record's tested arc.
+PlacedHead RequestedHead(const ProfileRequest& request, const ProfileRecord* record)
 {
-    switch (slot) {
-    case 0:
-        startAngle = -ThreeHalvesPi;
-        endAngle = -TwoPi;
-        break;
-    case 1:
-        startAngle = -PiValue;
-        endAngle = -TwoPi;
-        break;
-    case 2:
-        startAngle = 0;
-        endAngle = arcDegrees * PiValue / 180;
-        break;
-    default:
-        startAngle = 0;
-        endAngle = TwoPi;
-        break;
+    PlacedHead head;
+    head.Slot = static_cast<std::int16_t>(request.slot);
+    head.Rotation = static_cast<std::int16_t>(request.rotation);
+    if (request.slot < 4) {
+        float arc = request.arc ? static_cast<float>(*request.arc)
+                                : (record ? static_cast<float>(LeadingNumber(record->Arc.Str())) : 0.0f);
+        SlotArc slotArc = CircleSlotArc(request.slot, arc);
+        head.StartAngle = slotArc.StartAngle;
+        head.EndAngle = slotArc.EndAngle;
     }
+    return head;
 }
 
 // A library record expanded into the data grid of a head of the slot.
-bool PrepareLibraryHead(Store& store, const ProfileRequest& request)
+SprinklerGrid PrepareLibraryHead(const ProfileRequest& request)
 {
-    store.Profile = ReadLibraryRecord(request.path, request.record);
-    store.Units.LengthFactor = IsEnglishProfile(store.Profile) && store.MetricMode ? kFeetToMetres : 1.0f;
-    float arc =
-        request.arc ? static_cast<float>(*request.arc) : static_cast<float>(LeadingNumber(store.Profile.Arc.Str()));
-    float startAngle = 0;
-    float endAngle = 0;
-    SlotAngles(request.slot, arc, startAngle, endAngle);
-    BuildRadialGrid(store, request.slot, startAngle, endAngle);
-    return true;
+    ProfileRecord record = ReadLibraryRecord(request.path, request.record);
+    return BuildRadialGrid(record, RequestedHead(request, &record), request.metric);
 }
 
 // A data-grid file with its head cell replaced by the mean of its neighbours.
-bool PrepareGridHead(Store& store, CliHost& host, const ProfileRequest& request)
+std::optional<SprinklerGrid> PrepareGridHead(CliHost& host, const ProfileRequest& request)
 {
-    if (!ReadDataGrid(store, host, request.path))
-        return false;
-    double code = LeadingNumber(store.DataCode);
-    store.Units.LengthFactor = code <= 4 && store.MetricMode ? kFeetToMetres : 1.0f;
-    if (code != 0 && code != 9 && (store.HeadRow == 0 || store.HeadCol == 0)) {
+    std::optional<SprinklerGrid> grid = ReadDataGrid(host, request.path);
+    if (!grid)
+        return std::nullopt;
+    double code = LeadingNumber(grid->DataCode);
+    if (code != 0 && code != 9 && (grid->HeadRow == 0 || grid->HeadCol == 0)) {
         ReportMessage(host, "Bad file - " + request.path);
-        return false;
+        return std::nullopt;
     }
-    ReplaceMarker(store);
-    return true;
+    ReplaceMarker(*grid);
+    return grid;
 }
 
-void PrintJson(std::ostream& out, const Store& store)
+// Row and column 0 of a turned grid hold values and are printed too.
+void PrintJson(std::ostream& out, const SprinklerGrid& grid, int first)
 {
     JsonWriter json;
     json.BeginObject();
-    json.Key("cols").Integer(store.DataCols);
-    json.Key("rows").Integer(store.DataRows);
-    json.Key("spacing").Float(store.DataSpacing);
-    json.Key("head_row").Float(store.HeadRow);
-    json.Key("head_col").Float(store.HeadCol);
-    WriteGridValues(json, store);
+    json.Key("cols").Integer(grid.DataCols);
+    json.Key("rows").Integer(grid.DataRows);
+    json.Key("spacing").Float(grid.DataSpacing);
+    json.Key("head_row").Float(grid.HeadRow);
+    json.Key("head_col").Float(grid.HeadCol);
+    json.Key("first_index").Integer(first);
+    WriteGridValues(json, grid, first);
     json.EndObject();
     out << json.Text();
 }
 
-void PrintTable(std::ostream& out, const Store& store)
+void PrintTable(std::ostream& out, const SprinklerGrid& grid, int first)
 {
-    out << "Columns: " << store.DataCols << "  Rows: " << store.DataRows
-        << "  Spacing: " << TableNumber(store.DataSpacing) << "  Head: row " << TableNumber(store.HeadRow)
-        << ", column " << TableNumber(store.HeadCol) << '\n';
-    out << "Values:\n";
-    PrintGridTable(out, store);
+    out << "Columns: " << grid.DataCols << "  Rows: " << grid.DataRows << "  Spacing: " << TableNumber(grid.DataSpacing)
+        << "  Head: row " << TableNumber(grid.HeadRow) << ", column " << TableNumber(grid.HeadCol) << '\n';
+    out << (first == 0 ? "Values from row and column 0:\n" : "Values:\n");
+    PrintGridTable(out, grid, first);
 }
 
 } // namespace
@@ -148,28 +139,20 @@ int RunProfileCommand(const CommandContext& context)
 {
     ProfileRequest request = ParseRequest(context.words);
 
-    Store store;
-    store.MetricMode = request.metric;
-    if (request.metric)
-        LoadMetricUnits(store.Units);
-    else
-        LoadEnglishUnits(store.Units);
-
+    std::optional<SprinklerGrid> grid;
     bool ok = RunReported(context.host, request.path, [&] {
-        bool prepared = IsLibraryFileName(request.path) ? PrepareLibraryHead(store, request)
-                                                        : PrepareGridHead(store, context.host, request);
-        if (prepared && request.rotation != 0) {
-            float angle = static_cast<float>(request.rotation);
-            RotateDataGrid(store, angle);
-        }
-        return prepared;
+        grid = IsLibraryFileName(request.path) ? PrepareLibraryHead(request) : PrepareGridHead(context.host, request);
+        if (grid && request.rotation != 0)
+            grid = RotateDataGrid(*grid, static_cast<float>(request.rotation));
+        return grid.has_value();
     });
     if (!ok)
         return ExitOperationFailed;
 
+    const int first = request.rotation != 0 ? 0 : 1;
     if (request.json)
-        PrintJson(context.out, store);
+        PrintJson(context.out, *grid, first);
     else
-        PrintTable(context.out, store);
+        PrintTable(context.out, *grid, first);
     return ExitSuccess;
 }

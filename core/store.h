@@ -7,7 +7,6 @@
 
 #include "core/array2d.h"
 #include "core/fixed_text.h"
-#include "core/profile_record.h"
 #include "core/units.h"
 
 // The program's value of pi and its multiples. Every angle conversion uses them,
@@ -119,17 +118,6 @@ struct Store {
     std::int16_t OutlineCount = 0;
     std::vector<PointS> CurrentPolygon;
     bool OutlineOpen = false;
-
-    // The sprinkler data grid being worked on.
-    Array2D<float> DataGrid; // (row 0..DataRows+1, col 0..DataCols+1)
-    std::int16_t DataCols = 0;
-    std::int16_t DataRows = 0;
-    float DataSpacing = 0;
-    float HeadRow = 0;
-    float HeadCol = 0;
-    float DataMax = 0;
-    std::string DataCode;
-    ProfileRecord Profile;
 
     // Placed heads, 1..HeadCount (element 0 unused); HeadSummary likewise.
     std::vector<PlacedHead> Heads{PlacedHead{}};

@@ -19,82 +19,80 @@ constexpr int kMaxGridSide = 1000;
 
 constexpr float kHeadMarker = 9999.0f;
 
-// A file that ends early or claims an impossible size.
-struct NotAGridFile {};
+// A file that ends early or claims a size it cannot hold.
+[[noreturn]] void NotAGridFile(const char* why)
+{
+    throw VelmoraError(ErrInputPastEnd, why);
+}
 
 std::int16_t ReadGridSide(TextReader& in)
 {
     double n = RoundHalfEven(in.ReadNumber());
     if (!(n >= 1 && n <= kMaxGridSide))
-        throw NotAGridFile{};
+        NotAGridFile("grid size");
     return static_cast<std::int16_t>(n);
 }
 
-DataGridContents ParseGridFile(const std::string& text)
+SprinklerGrid ParseGridFile(const std::string& text)
 {
     TextReader in = TextReader::FromText(text);
-    DataGridContents f;
+    SprinklerGrid f;
 
-    f.cols = ReadGridSide(in);
-    f.rows = ReadGridSide(in);
-    f.spacing = in.ReadSingle();
+    f.DataCols = ReadGridSide(in);
+    f.DataRows = ReadGridSide(in);
+    f.DataSpacing = in.ReadSingle();
 
-    f.code = in.ReadLine();
-    f.header.HeaderText1 = in.ReadLine();
-    f.header.TestDate = in.ReadLine();
-    f.header.HeaderText2 = in.ReadLine();
-    f.header.Manufacturer = in.ReadLine();
-    f.header.Pressure = in.ReadLine();
-    f.header.FlowRate = in.ReadLine();
-    f.header.TestMinutes = in.ReadLine();
-    f.header.HeaderText3 = in.ReadLine();
-    f.header.HeaderText4 = in.ReadLine();
-    f.header.Nozzle = in.ReadLine();
+    ProfileRecord& h = f.Profile;
+    f.DataCode = in.ReadLine();
+    h.HeaderText1 = in.ReadLine();
+    h.TestDate = in.ReadLine();
+    h.HeaderText2 = in.ReadLine();
+    h.Manufacturer = in.ReadLine();
+    h.Pressure = in.ReadLine();
+    h.FlowRate = in.ReadLine();
+    h.TestMinutes = in.ReadLine();
+    h.HeaderText3 = in.ReadLine();
+    h.HeaderText4 = in.ReadLine();
+    h.Nozzle = in.ReadLine();
 
     // Every value takes at least one character and a separator: a count the
     // rest of the file cannot hold is refused before the grid is allocated.
-    std::size_t values = static_cast<std::size_t>(f.rows) * static_cast<std::size_t>(f.cols);
+    std::size_t values = static_cast<std::size_t>(f.DataRows) * static_cast<std::size_t>(f.DataCols);
     std::size_t left = text.size() > in.Position() ? text.size() - in.Position() : 0;
     if (2 * values - 1 > left)
-        throw NotAGridFile{};
+        NotAGridFile("more values than the file holds");
 
-    f.grid.Resize(0, f.rows + 1, 0, f.cols + 1, 0.0f);
-    for (int row = 1; row <= f.rows; ++row) {
-        for (int col = 1; col <= f.cols; ++col) {
+    f.DataGrid.Resize(0, f.DataRows + 1, 0, f.DataCols + 1, 0.0f);
+    for (int row = 1; row <= f.DataRows; ++row) {
+        for (int col = 1; col <= f.DataCols; ++col) {
             float v = in.ReadSingle();
-            f.grid(row, col) = v;
+            f.DataGrid(row, col) = v;
             if (v == kHeadMarker) {
-                f.headRow = static_cast<float>(row);
-                f.headCol = static_cast<float>(col);
-            } else if (v > f.dataMax) {
-                f.dataMax = v;
+                f.HeadRow = static_cast<float>(row);
+                f.HeadCol = static_cast<float>(col);
+            } else if (v > f.DataMax) {
+                f.DataMax = v;
             }
         }
     }
 
-    f.header.Arc = in.ReadLine();
-    f.header.HeaderText5 = in.ReadLine();
-    f.header.Model = in.ReadLine();
-    f.header.TestedBy = in.ReadLine();
-    f.header.GridNote = in.ReadLine();
+    h.Arc = in.ReadLine();
+    h.HeaderText5 = in.ReadLine();
+    h.Model = in.ReadLine();
+    h.TestedBy = in.ReadLine();
+    h.GridNote = in.ReadLine();
 
-    if (IsCornerCode(f.code)) {
-        f.headRow = in.ReadSingle();
-        f.headCol = in.ReadSingle();
+    if (IsCornerCode(f.DataCode)) {
+        f.HeadRow = in.ReadSingle();
+        f.HeadCol = in.ReadSingle();
     }
     return f;
 }
 
-// Value of DataGrid, or 0 outside what is allocated (a grid never read).
-float GridValue(const Store& store, int row, int col)
+void AddHeaderLines(TextWriter& out, const SprinklerGrid& grid)
 {
-    return store.DataGrid.InBounds(row, col) ? store.DataGrid(row, col) : 0.0f;
-}
-
-void AddHeaderLines(TextWriter& out, const Store& store)
-{
-    const ProfileRecord& p = store.Profile;
-    out.Line(store.DataCode);
+    const ProfileRecord& p = grid.Profile;
+    out.Line(grid.DataCode);
     out.Line(p.HeaderText1.Str());
     out.Line(p.TestDate.Str());
     out.Line(p.HeaderText2.Str());
@@ -107,9 +105,9 @@ void AddHeaderLines(TextWriter& out, const Store& store)
     out.Line(p.Nozzle.Str());
 }
 
-void AddTrailerLines(TextWriter& out, const Store& store)
+void AddTrailerLines(TextWriter& out, const SprinklerGrid& grid)
 {
-    const ProfileRecord& p = store.Profile;
+    const ProfileRecord& p = grid.Profile;
     out.Line(p.Arc.Str());
     out.Line(p.HeaderText5.Str());
     out.Line(p.Model.Str());
@@ -117,27 +115,57 @@ void AddTrailerLines(TextWriter& out, const Store& store)
     out.Line(p.GridNote.Str());
 }
 
+// Value of the grid, or 0 outside what is allocated.
+float GridValue(const SprinklerGrid& grid, int row, int col)
+{
+    return grid.DataGrid.InBounds(row, col) ? grid.DataGrid(row, col) : 0.0f;
+}
+
 // The grid file text of rows r0..r1 and columns c0..c1; a stated head position
 // is given relative to that box.
-std::string GridFileText(const Store& store, int r0, int r1, int c0, int c1)
+std::string GridFileText(const SprinklerGrid& grid, int r0, int r1, int c0, int c1)
 {
     TextWriter out;
-    out.Integer(c1 - c0 + 1).Integer(r1 - r0 + 1).Number(store.DataSpacing).EndLine();
-    AddHeaderLines(out, store);
+    out.Integer(c1 - c0 + 1).Integer(r1 - r0 + 1).Number(grid.DataSpacing).EndLine();
+    AddHeaderLines(out, grid);
     for (int row = r0; row <= r1; ++row)
         for (int col = c0; col <= c1; ++col)
-            out.Number(GridValue(store, row, col)).EndLine();
-    AddTrailerLines(out, store);
-    if (IsCornerCode(store.DataCode))
-        out.Number(store.HeadRow - static_cast<float>(r0 - 1))
-            .Number(store.HeadCol - static_cast<float>(c0 - 1))
+            out.Number(GridValue(grid, row, col)).EndLine();
+    AddTrailerLines(out, grid);
+    if (IsCornerCode(grid.DataCode))
+        out.Number(grid.HeadRow - static_cast<float>(r0 - 1))
+            .Number(grid.HeadCol - static_cast<float>(c0 - 1))
             .EndLine();
     return out.Text();
 }
 
+// The rows and columns that hold a value above 0, over every allocated cell:
+// a turned grid has values in row and column 0. Empty when there are none.
+struct Box {
+    int r0, r1, c0, c1;
+};
+std::optional<Box> PositiveBox(const SprinklerGrid& grid)
+{
+    const Array2D<float>& g = grid.DataGrid;
+    std::optional<Box> box;
+    for (int row = g.Lo1(); row <= g.Hi1(); ++row) {
+        for (int col = g.Lo2(); col <= g.Hi2(); ++col) {
+            if (!(g(row, col) > 0))
+                continue;
+            if (!box)
+                box = Box{row, row, col, col};
+            box->r0 = std::min(box->r0, row);
+            box->r1 = std::max(box->r1, row);
+            box->c0 = std::min(box->c0, col);
+            box->c1 = std::max(box->c1, col);
+        }
+    }
+    return box;
+}
+
 } // namespace
 
-std::optional<DataGridContents> LoadDataGrid(Host& host, const std::string& path)
+SprinklerGrid ReadDataGridFile(const std::string& path)
 {
     try {
         std::string text = ReadWholeFile(path);
@@ -145,57 +173,31 @@ std::optional<DataGridContents> LoadDataGrid(Host& host, const std::string& path
         while (!text.empty() && text.back() == '\x1a')
             text.pop_back();
         return ParseGridFile(text);
-    } catch (const NotAGridFile&) {
-        ReportMessage(host, path + " is not a Grid file");
-    } catch (const VelmoraError& e) {
-        if (e.Code() == ErrInputPastEnd)
-            ReportMessage(host, path + " is not a Grid file");
-        else
-            host.ReportError(ErrorReportOf(e, path));
     } catch (const std::bad_alloc&) {
-        ReportMessage(host, ErrorText(ErrOutOfMemory));
+        throw VelmoraError(ErrOutOfMemory, path);
     }
-    return std::nullopt;
 }
 
-void ApplyDataGrid(Store& store, const DataGridContents& f)
+void ReportDataGridError(Host& host, const std::string& path, const VelmoraError& error)
 {
-    store.DataCols = f.cols;
-    store.DataRows = f.rows;
-    store.DataSpacing = f.spacing;
-    store.DataCode = f.code;
-    ProfileRecord& p = store.Profile;
-    const ProfileRecord& h = f.header;
-    p.HeaderText1 = h.HeaderText1;
-    p.TestDate = h.TestDate;
-    p.HeaderText2 = h.HeaderText2;
-    p.Manufacturer = h.Manufacturer;
-    p.Pressure = h.Pressure;
-    p.FlowRate = h.FlowRate;
-    p.TestMinutes = h.TestMinutes;
-    p.HeaderText3 = h.HeaderText3;
-    p.HeaderText4 = h.HeaderText4;
-    p.Nozzle = h.Nozzle;
-    p.Arc = h.Arc;
-    p.HeaderText5 = h.HeaderText5;
-    p.Model = h.Model;
-    p.TestedBy = h.TestedBy;
-    p.GridNote = h.GridNote;
-    store.DataGrid = f.grid;
-    store.HeadRow = f.headRow;
-    store.HeadCol = f.headCol;
-    store.DataMax = f.dataMax;
+    if (error.Code() == ErrInputPastEnd)
+        ReportMessage(host, path + " is not a Grid file");
+    else if (error.Code() == ErrFileNotFound)
+        ReportMessage(host, path + ": " + error.what());
+    else
+        host.ReportError(ErrorReportOf(error, path));
 }
 
-bool ReadDataGrid(Store& store, Host& host, const std::string& path)
+std::optional<SprinklerGrid> ReadDataGrid(Host& host, const std::string& path)
 {
     if (Trim(path).empty())
-        return false;
-    std::optional<DataGridContents> contents = LoadDataGrid(host, path);
-    if (!contents)
-        return false;
-    ApplyDataGrid(store, *contents);
-    return true;
+        return std::nullopt;
+    try {
+        return ReadDataGridFile(path);
+    } catch (const VelmoraError& e) {
+        ReportDataGridError(host, path, e);
+    }
+    return std::nullopt;
 }
 
 std::string ModifiedGridName(const std::string& path)
@@ -205,21 +207,23 @@ std::string ModifiedGridName(const std::string& path)
     return path.substr(0, path.size() - 1) + "m";
 }
 
-bool WriteDataGrid(Store& store, Host& host, const std::string& target)
+bool HasValueToSave(const SprinklerGrid& grid)
 {
-    // Bounding box of the values above 0: the zero ring a rotation leaves is not saved.
-    int r0 = store.DataRows + 1, r1 = 0, c0 = store.DataCols + 1, c1 = 0;
-    for (int row = 1; row <= store.DataRows; ++row) {
-        for (int col = 1; col <= store.DataCols; ++col) {
-            if (GridValue(store, row, col) > 0) {
-                r0 = std::min(r0, row);
-                r1 = std::max(r1, row);
-                c0 = std::min(c0, col);
-                c1 = std::max(c1, col);
-            }
-        }
-    }
-    if (r1 == 0) {
+    return PositiveBox(grid).has_value();
+}
+
+void WriteDataGridFile(const SprinklerGrid& grid, const std::string& target)
+{
+    // The zero ring around the values, and the corners a turn leaves empty, are not saved.
+    std::optional<Box> box = PositiveBox(grid);
+    if (!box)
+        throw VelmoraError(ErrIllegalFunctionCall, "no value greater than 0");
+    WriteFileAtomic(target, GridFileText(grid, box->r0, box->r1, box->c0, box->c1));
+}
+
+bool WriteDataGrid(const SprinklerGrid& grid, Host& host, const std::string& target)
+{
+    if (!HasValueToSave(grid)) {
         ReportMessage(host, "Nothing to save: the grid holds no value greater than 0");
         return false;
     }
@@ -231,7 +235,7 @@ bool WriteDataGrid(Store& store, Host& host, const std::string& target)
         host.MessageBox("File " + target + " already exists!, Overwrite?", MbYesNo, kAppTitle) != IdYes)
         return false;
     try {
-        WriteFileAtomic(target, GridFileText(store, r0, r1, c0, c1));
+        WriteDataGridFile(grid, target);
         return true;
     } catch (const VelmoraError& e) {
         ReportMessage(host, e.what(), MbOk);
@@ -239,9 +243,9 @@ bool WriteDataGrid(Store& store, Host& host, const std::string& target)
     return false;
 }
 
-void WriteDataGridRaw(const Store& store, const std::string& target)
+void WriteDataGridRaw(const SprinklerGrid& grid, const std::string& target)
 {
-    WriteFileAtomic(target, GridFileText(store, 1, store.DataRows, 1, store.DataCols));
+    WriteFileAtomic(target, GridFileText(grid, 1, grid.DataRows, 1, grid.DataCols));
 }
 
 bool IsCornerCode(const std::string& code)

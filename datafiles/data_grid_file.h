@@ -4,51 +4,70 @@
 #include <optional>
 #include <string>
 
+#include "core/array2d.h"
+#include "core/errors.h"
 #include "core/host.h"
-#include "core/store.h"
+#include "core/profile_record.h"
 
-// Everything one read of a data-grid file produces. The header holds the
-// fields a data-grid file carries; the library-only fields are not its own.
-struct DataGridContents {
-    std::int16_t cols = 0;
-    std::int16_t rows = 0;
-    float spacing = 0;
-    std::string code;
-    ProfileRecord header;
-    Array2D<float> grid;
-    float headRow = 0;
-    float headCol = 0;
-    float dataMax = 0;
+// The data grid of one sprinkler and what belongs to it: the catch values of a
+// data-grid file, or a library profile expanded into a grid. Reading, marker
+// replacement, turning and saving all take and give such values; nothing of it
+// is kept in the store.
+struct SprinklerGrid {
+    // Rows 0..DataRows+1, columns 0..DataCols+1. As read, the measured values
+    // stand at 1..DataRows × 1..DataCols inside a ring of zeros; a turned grid
+    // holds values from row and column 0.
+    Array2D<float> DataGrid;
+    std::int16_t DataCols = 0;
+    std::int16_t DataRows = 0;
+    float DataSpacing = 0;
+    float HeadRow = 0; // 0 = no head position found
+    float HeadCol = 0;
+    float DataMax = 0;    // largest value read other than the 9999 marker
+    std::string DataCode; // the file's code line; empty for a library profile
+    // The header lines of a data-grid file (the library-only fields blank), or
+    // the library record the grid was expanded from.
+    ProfileRecord Profile;
+    bool FromLibrary = false;
+
+    bool operator==(const SprinklerGrid&) const = default;
 };
 
-// Reads and parses a whole data-grid file without touching the store; failures
-// are reported through the host as ReadDataGrid reports them (nullopt then).
-std::optional<DataGridContents> LoadDataGrid(Host& host, const std::string& path);
+// Reads and parses a whole data-grid file. Raises VelmoraError: the file's own
+// errors (53 missing, 75 unreadable …), 62 when the file ends early or claims a
+// size it cannot hold, 13 for a value that is not a number, 6 beyond the single
+// range, 7 when the memory runs out. Sizes are checked before anything is allocated.
+SprinklerGrid ReadDataGridFile(const std::string& path);
 
-// Puts a read grid into the store: DataGrid, its dimensions, spacing, code,
-// head position, DataMax and the header fields a data-grid file holds (the
-// other fields of the shared ProfileRecord keep what they were).
-void ApplyDataGrid(Store& store, const DataGridContents& contents);
+// Reports a failed read of `path` as the data-grid reader does: beep, then
+// path + " is not a Grid file" for a file that ends early, path + ": File not
+// found" for a missing one, the system text otherwise (exclamation icon).
+void ReportDataGridError(Host& host, const std::string& path, const VelmoraError& error);
 
-// Reads a data-grid file into DataGrid, its dimensions, spacing, code, head
-// position, DataMax and the header fields of the shared ProfileRecord.
-// Failures are reported through the host (" is not a Grid file" for a file that
-// ends early, the system text otherwise); returns false then. The store is
-// only changed when the whole file was read (an empty path changes nothing and
-// returns false). Sizes are checked before anything is allocated.
-bool ReadDataGrid(Store& store, Host& host, const std::string& path);
+// The reader with its messages: the grid, or nullopt after the failure was
+// reported. A blank path returns nullopt at once without a message.
+std::optional<SprinklerGrid> ReadDataGrid(Host& host, const std::string& path);
 
 // The name the Modify File window saves under: the last character replaced by "m".
 std::string ModifiedGridName(const std::string& path);
 
-// Writes the current data grid (its bounding box of values > 0) to `target`.
-// When the file exists the user is asked "File <name> already exists!, Overwrite?";
-// No writes nothing. Returns true when written; failures are reported.
-bool WriteDataGrid(Store& store, Host& host, const std::string& target);
+// True when the grid holds a value greater than 0 (only those are saved).
+bool HasValueToSave(const SprinklerGrid& grid);
 
-// Writes a data-grid file without asking (the samples tool and tests).
-// Values are written as they stand (no bounding box), every point of 1..rows × 1..cols.
-void WriteDataGridRaw(const Store& store, const std::string& target);
+// Writes the bounding box of the grid's values greater than 0, found over every
+// cell (a turned grid's row and column 0 included); a stated head position
+// moves with the rows and columns cut away. Raises VelmoraError (5 when there is
+// nothing to save, the write's own errors).
+void WriteDataGridFile(const SprinklerGrid& grid, const std::string& target);
+
+// The save with its question and messages: when the file exists the user is
+// asked "File <name> already exists!, Overwrite?"; No writes nothing. Returns
+// true when written; failures are reported.
+bool WriteDataGrid(const SprinklerGrid& grid, Host& host, const std::string& target);
+
+// Writes every point of 1..rows × 1..cols as it stands, without asking (the
+// samples tool and tests).
+void WriteDataGridRaw(const SprinklerGrid& grid, const std::string& target);
 
 // True when the code line marks the head at a corner between points ("0" or "9").
 bool IsCornerCode(const std::string& code);

@@ -7,6 +7,8 @@
 
 #include "core/errors.h"
 #include "core/numtext.h"
+#include "core/units.h"
+#include "datafiles/library_file.h"
 
 namespace {
 
@@ -112,12 +114,23 @@ float DecodeSpacing(std::string_view twoChars)
     return static_cast<float>(first * 256 + last) / 100.0f;
 }
 
-void BuildRadialGrid(Store& store, int slot, float startAngle, float endAngle)
+bool IsEnglishData(const SprinklerGrid& data)
 {
-    const ProfileRecord& p = store.Profile;
-    const float lengthFactor = store.Units.LengthFactor;
-    if (!(lengthFactor > 0))
-        throw VelmoraError(ErrInvalidPropertyValue, "length factor");
+    return data.FromLibrary ? IsEnglishProfile(data.Profile) : LeadingNumber(data.DataCode) <= 4;
+}
+
+float LengthFactorOf(const SprinklerGrid& data, bool metricMode)
+{
+    return metricMode && IsEnglishData(data) ? kFeetToMetres : 1.0f;
+}
+
+SprinklerGrid BuildRadialGrid(const ProfileRecord& record, int slot, float startAngle, float endAngle, bool metricMode)
+{
+    SprinklerGrid out;
+    out.Profile = record;
+    out.FromLibrary = true;
+    const ProfileRecord& p = out.Profile;
+    const float lengthFactor = LengthFactorOf(out, metricMode);
 
     float n = static_cast<float>(LeadingNumber(p.PointCount.Str()));
     if (!(n >= 1 && n <= kMaxPointCount))
@@ -180,47 +193,44 @@ void BuildRadialGrid(Store& store, int slot, float startAngle, float endAngle)
         }
     }
 
-    store.DataGrid = std::move(grid);
-    store.DataRows = rows;
-    store.DataCols = cols;
-    store.DataSpacing = spacing;
-    store.HeadRow = headRow;
-    store.HeadCol = headCol;
+    out.DataGrid = std::move(grid);
+    out.DataRows = rows;
+    out.DataCols = cols;
+    out.DataSpacing = spacing;
+    out.HeadRow = headRow;
+    out.HeadCol = headCol;
+    return out;
 }
 
-void BuildRadialGrid(Store& store, int headIndex)
+SprinklerGrid BuildRadialGrid(const ProfileRecord& record, const PlacedHead& head, bool metricMode)
 {
-    if (headIndex < 1 || headIndex > store.HeadCount || headIndex >= static_cast<int>(store.Heads.size()))
-        throw VelmoraError(ErrSubscriptOutOfRange, "head index");
-    const PlacedHead& head = store.Heads[headIndex];
-    BuildRadialGrid(store, head.Slot, head.StartAngle, head.EndAngle);
+    return BuildRadialGrid(record, head.Slot, head.StartAngle, head.EndAngle, metricMode);
 }
 
-bool MarkerReplacementApplies(const Store& store)
+bool MarkerReplacementApplies(const SprinklerGrid& grid)
 {
-    double code = LeadingNumber(store.DataCode);
-    return code != 0 && code != 9 && store.HeadRow != 0 && store.HeadCol != 0;
+    double code = LeadingNumber(grid.DataCode);
+    return code != 0 && code != 9 && grid.HeadRow != 0 && grid.HeadCol != 0;
 }
 
-void ReplaceMarker(Store& store)
+void ReplaceMarker(SprinklerGrid& grid)
 {
-    if (!MarkerReplacementApplies(store))
+    if (!MarkerReplacementApplies(grid))
         return;
-    ReplaceMarkerIn(store.DataGrid, store.DataRows, store.DataCols, store.HeadRow, store.HeadCol);
+    ReplaceMarkerIn(grid.DataGrid, grid.DataRows, grid.DataCols, grid.HeadRow, grid.HeadCol);
 }
 
-void RotateDataGrid(Store& store, float& angle)
+SprinklerGrid RotateDataGrid(const SprinklerGrid& from, float degrees)
 {
-    angle = ToRadians(angle);
-    const float theta = angle;
+    const float theta = ToRadians(degrees);
 
     // The largest distances from the head to the grid's edges decide the square.
-    int cy = ToInt16(store.HeadRow);
-    int cx = ToInt16(store.HeadCol);
-    if (static_cast<float>(store.DataRows) - store.HeadRow > static_cast<float>(cy))
-        cy = ToInt16(static_cast<float>(store.DataRows) - store.HeadRow);
-    if (static_cast<float>(store.DataCols) - store.HeadCol > static_cast<float>(cx))
-        cx = ToInt16(static_cast<float>(store.DataCols) - store.HeadCol);
+    int cy = ToInt16(from.HeadRow);
+    int cx = ToInt16(from.HeadCol);
+    if (static_cast<float>(from.DataRows) - from.HeadRow > static_cast<float>(cy))
+        cy = ToInt16(static_cast<float>(from.DataRows) - from.HeadRow);
+    if (static_cast<float>(from.DataCols) - from.HeadCol > static_cast<float>(cx))
+        cx = ToInt16(static_cast<float>(from.DataCols) - from.HeadCol);
     // A degenerate grid (no rows or a head outside) still gives a valid square;
     // a head stated far outside its grid must not decide the memory taken.
     int m = std::max<int>({ToInt16(2.0 * cy), ToInt16(2.0 * cx), 0});
@@ -228,16 +238,16 @@ void RotateDataGrid(Store& store, float& angle)
         throw VelmoraError(ErrOverflow, "turned grid too large");
     const int half = m / 2;
 
-    Array2D<float> source = store.DataGrid;
-    if (MarkerReplacementApplies(store))
-        ReplaceMarkerIn(source, store.DataRows, store.DataCols, store.HeadRow, store.HeadCol);
+    Array2D<float> source = from.DataGrid;
+    if (MarkerReplacementApplies(from))
+        ReplaceMarkerIn(source, from.DataRows, from.DataCols, from.HeadRow, from.HeadCol);
 
     // A point turned onto the new one lies as far from the head as the new
     // point from the centre, and takes its value from the four grid points
     // around it, each within √2 of it. Beyond the farthest value by more than
     // that, all four are zero and so is the new point: a profile of many
     // intervals of which only the first 60 hold values is not turned point by point.
-    const double reach = FarthestValue(source, store.HeadRow, store.HeadCol) + 2;
+    const double reach = FarthestValue(source, from.HeadRow, from.HeadCol) + 2;
 
     Array2D<std::int16_t> turned(0, m, 0, m, 0);
     for (int i = 0; i <= m; ++i) {
@@ -250,11 +260,11 @@ void RotateDataGrid(Store& store, float& angle)
             float beta = DirectionOf(dx, dy) - theta;
             if (beta < 0)
                 beta += TwoPi;
-            float cs = store.HeadCol - r * std::cos(beta);
-            float w = store.HeadRow - r * std::sin(beta);
+            float cs = from.HeadCol - r * std::cos(beta);
+            float w = from.HeadRow - r * std::sin(beta);
             float cFloor = std::floor(cs);
             float wFloor = std::floor(w);
-            if (!(cFloor >= 0 && cFloor <= store.DataCols && wFloor >= 0 && wFloor <= store.DataRows))
+            if (!(cFloor >= 0 && cFloor <= from.DataCols && wFloor >= 0 && wFloor <= from.DataRows))
                 continue;
             int c0 = static_cast<int>(cFloor);
             int w0 = static_cast<int>(wFloor);
@@ -267,13 +277,19 @@ void RotateDataGrid(Store& store, float& angle)
         }
     }
 
-    Array2D<float> grid(0, m + 1, 0, m + 1, 0.0f);
+    SprinklerGrid out;
+    out.DataGrid.Resize(0, m + 1, 0, m + 1, 0.0f);
     for (int i = 0; i <= m; ++i)
         for (int j = 0; j <= m; ++j)
-            grid(i, j) = static_cast<float>(turned(i, j));
-    store.DataGrid = std::move(grid);
-    store.DataRows = static_cast<std::int16_t>(m);
-    store.DataCols = static_cast<std::int16_t>(m);
-    store.HeadRow = static_cast<float>(half);
-    store.HeadCol = static_cast<float>(half);
+            out.DataGrid(i, j) = static_cast<float>(turned(i, j));
+    out.DataRows = static_cast<std::int16_t>(m);
+    out.DataCols = static_cast<std::int16_t>(m);
+    out.HeadRow = static_cast<float>(half);
+    out.HeadCol = static_cast<float>(half);
+    out.DataSpacing = from.DataSpacing;
+    out.DataMax = from.DataMax;
+    out.DataCode = from.DataCode;
+    out.Profile = from.Profile;
+    out.FromLibrary = from.FromLibrary;
+    return out;
 }

@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The number of records, from the file size alone.
-int CountRecords(const std::string& path)
+// The size of the file in bytes.
+std::uintmax_t FileBytes(const std::string& path)
 {
     std::error_code ec;
     fs::file_status st = fs::status(path, ec);
@@ -24,31 +24,37 @@ int CountRecords(const std::string& path)
     std::uintmax_t size = fs::file_size(path, ec);
     if (ec)
         throw VelmoraError(ErrPathFileAccess, path);
-    if (size % ProfileRecord::kSize != 0)
-        throw VelmoraError(ErrBadRecordLength, path);
-    std::uintmax_t count = size / ProfileRecord::kSize;
-    if (count > static_cast<std::uintmax_t>(std::numeric_limits<int>::max()))
-        throw VelmoraError(ErrBadRecordLength, path);
-    return static_cast<int>(count);
+    return size;
 }
 
 } // namespace
 
 int RecordCount(const std::string& path)
 {
-    return CountRecords(path);
+    // Old editors end a file in an end-of-file character, and a copy may have
+    // been cut short: what follows the last whole record is not a record.
+    std::uintmax_t count = FileBytes(path) / ProfileRecord::kSize;
+    if (count > static_cast<std::uintmax_t>(std::numeric_limits<int>::max()))
+        throw VelmoraError(ErrBadRecordLength, path);
+    return static_cast<int>(count);
 }
 
 ProfileRecord::Bytes ReadRecordBytes(const std::string& path, int recordNo)
 {
-    int count = CountRecords(path);
-    if (recordNo < 1 || recordNo > count)
+    const std::uintmax_t size = FileBytes(path);
+    if (recordNo < 1)
         throw VelmoraError(ErrBadRecordNumber, path + " record " + std::to_string(recordNo));
+    const std::uintmax_t start = static_cast<std::uintmax_t>(recordNo - 1) * ProfileRecord::kSize;
+    if (start >= size)
+        throw VelmoraError(ErrBadRecordNumber, path + " record " + std::to_string(recordNo));
+    // The record begins in the file but its end lies beyond the file's end.
+    if (size - start < ProfileRecord::kSize)
+        throw VelmoraError(ErrBadRecordLength, path + " record " + std::to_string(recordNo));
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw VelmoraError(errno == EACCES ? ErrPermissionDenied : ErrPathFileAccess, path);
     ProfileRecord::Bytes bytes;
-    in.seekg(static_cast<std::streamoff>(recordNo - 1) * static_cast<std::streamoff>(ProfileRecord::kSize));
+    in.seekg(static_cast<std::streamoff>(start));
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     // The file shrank since it was measured.
     if (in.gcount() != static_cast<std::streamsize>(bytes.size()))

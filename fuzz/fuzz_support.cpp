@@ -71,32 +71,26 @@ std::string ScratchSubdir(const std::string& name)
     return p.string();
 }
 
-GridSnapshot::GridSnapshot(const Store& s)
-    : grid(s.DataGrid), rows(s.DataRows), cols(s.DataCols), spacing(s.DataSpacing), headRow(s.HeadRow),
-      headCol(s.HeadCol), dataMax(s.DataMax), code(s.DataCode), profile(s.Profile)
-{
-}
-
-void CheckGridShape(const Store& store, const char* after, bool zeroBefore)
+void CheckGridShape(const SprinklerGrid& grid, const char* after, bool zeroBefore)
 {
     const std::string where = std::string(" after ") + after;
-    const Array2D<float>& g = store.DataGrid;
-    if (store.DataRows < 1 || store.DataCols < 1)
+    const Array2D<float>& g = grid.DataGrid;
+    if (grid.DataRows < 1 || grid.DataCols < 1)
         FuzzFail("a data grid without points" + where);
-    if (g.Lo1() != 0 || g.Hi1() != store.DataRows + 1 || g.Lo2() != 0 || g.Hi2() != store.DataCols + 1)
+    if (g.Lo1() != 0 || g.Hi1() != grid.DataRows + 1 || g.Lo2() != 0 || g.Hi2() != grid.DataCols + 1)
         FuzzFail("DataGrid is not allocated 0..DataRows+1 × 0..DataCols+1" + where);
-    for (int col = 0; col <= store.DataCols + 1; ++col)
-        if (g(store.DataRows + 1, col) != 0)
+    for (int col = 0; col <= grid.DataCols + 1; ++col)
+        if (g(grid.DataRows + 1, col) != 0)
             FuzzFail("the row after the measured values is not zero" + where);
-    for (int row = 0; row <= store.DataRows + 1; ++row)
-        if (g(row, store.DataCols + 1) != 0)
+    for (int row = 0; row <= grid.DataRows + 1; ++row)
+        if (g(row, grid.DataCols + 1) != 0)
             FuzzFail("the column after the measured values is not zero" + where);
     if (!zeroBefore)
         return;
-    for (int col = 0; col <= store.DataCols + 1; ++col)
+    for (int col = 0; col <= grid.DataCols + 1; ++col)
         if (g(0, col) != 0)
             FuzzFail("row 0 is not zero" + where);
-    for (int row = 0; row <= store.DataRows + 1; ++row)
+    for (int row = 0; row <= grid.DataRows + 1; ++row)
         if (g(row, 0) != 0)
             FuzzFail("column 0 is not zero" + where);
 }

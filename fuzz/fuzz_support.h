@@ -9,6 +9,7 @@
 #include "core/array2d.h"
 #include "core/profile_record.h"
 #include "core/store.h"
+#include "datafiles/data_grid_file.h"
 
 // Shared pieces of the file fuzzers: a scratch directory for the files the
 // readers open, the checks that turn a wrong answer into a finding, and the
@@ -45,20 +46,8 @@ inline std::string AsBytes(const std::uint8_t* data, std::size_t size)
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// What a data-grid read leaves in the store, to compare two stores.
-struct GridSnapshot {
-    Array2D<float> grid;
-    int rows = 0, cols = 0;
-    float spacing = 0, headRow = 0, headCol = 0, dataMax = 0;
-    std::string code;
-    ProfileRecord profile;
-
-    explicit GridSnapshot(const Store& s);
-    bool operator==(const GridSnapshot&) const = default;
-};
-
 // The shape every reader and preparation must leave: sizes of at least one
 // point, DataGrid allocated rows 0..DataRows+1 and columns 0..DataCols+1, the
 // row and column after the measured values at zero, and (except after a
 // rotation, which fills rows and columns from 0) row and column 0 at zero too.
-void CheckGridShape(const Store& store, const char* after, bool zeroBefore = true);
+void CheckGridShape(const SprinklerGrid& grid, const char* after, bool zeroBefore = true);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/errors.h"
-#include "core/units.h"
+#include "core/slot_geometry.h"
 #include "datafiles/library_file.h"
 #include "datafiles/profile_prep.h"
 #include "fuzz/fuzz_support.h"
@@ -40,60 +40,29 @@ HeadChoice ChoiceFrom(const char* record)
     return c;
 }
 
-// The wetted arc of a new head of each slot, in radians, as the palette gives it.
-void SlotAngles(int slot, float arcDegrees, float& start, float& end)
-{
-    switch (slot) {
-    case 0:
-        start = -ThreeHalvesPi;
-        end = -TwoPi;
-        break;
-    case 1:
-        start = -PiValue;
-        end = -TwoPi;
-        break;
-    case 2:
-        start = 0;
-        end = arcDegrees * PiValue / 180;
-        break;
-    default:
-        start = 0;
-        end = TwoPi;
-        break;
-    }
-}
-
 void PrepareForSlot(const ProfileRecord& record, const HeadChoice& choice, int slot)
 {
-    Store store;
-    store.MetricMode = choice.metric;
-    if (choice.metric)
-        LoadMetricUnits(store.Units);
-    store.Profile = record;
-    store.Units.LengthFactor = IsEnglishProfile(record) && choice.metric ? kFeetToMetres : 1.0f;
-    float start = 0, end = 0;
-    SlotAngles(slot, choice.arcDegrees, start, end);
+    const SlotArc arc = CircleSlotArc(slot, choice.arcDegrees);
+    SprinklerGrid grid;
     try {
-        BuildRadialGrid(store, slot, start, end);
+        grid = BuildRadialGrid(record, slot, arc.StartAngle, arc.EndAngle, choice.metric);
     } catch (const VelmoraError&) {
         return; // invalid data in the sprinkler
     }
-    CheckGridShape(store, "BuildRadialGrid");
-    FuzzCheck(store.HeadRow >= 1 && store.HeadRow <= store.DataRows && store.HeadCol >= 1 &&
-                  store.HeadCol <= store.DataCols,
+    CheckGridShape(grid, "BuildRadialGrid");
+    FuzzCheck(grid.HeadRow >= 1 && grid.HeadRow <= grid.DataRows && grid.HeadCol >= 1 && grid.HeadCol <= grid.DataCols,
               "a radial grid's head outside the grid");
-    // A library profile has no code line (the fill clears the one a grid file left).
-    store.DataCode.clear();
+    // A library profile has no code line.
+    FuzzCheck(grid.DataCode.empty(), "a radial grid with a code line");
     if (choice.rotation == 0)
         return;
-    float angle = choice.rotation;
     try {
-        RotateDataGrid(store, angle);
+        grid = RotateDataGrid(grid, choice.rotation);
     } catch (const VelmoraError&) {
         return;
     }
-    CheckGridShape(store, "RotateDataGrid", false);
-    FuzzCheck(store.DataRows == store.DataCols, "a turned grid is not square");
+    CheckGridShape(grid, "RotateDataGrid", false);
+    FuzzCheck(grid.DataRows == grid.DataCols, "a turned grid is not square");
 }
 
 } // namespace
@@ -101,21 +70,17 @@ void PrepareForSlot(const ProfileRecord& record, const HeadChoice& choice, int s
 int FuzzLibraryFile(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = WriteScratchFile("library/FUZZ.PRF", AsBytes(data, size));
-    int count = 0;
-    try {
-        count = LibraryRecordCount(path);
-    } catch (const VelmoraError& e) {
-        FuzzCheck(e.Code() == ErrBadRecordLength && size % ProfileRecord::kSize != 0,
-                  "a library file refused for the wrong reason");
-        return 0;
-    }
+    const int count = LibraryRecordCount(path);
     FuzzCheck(static_cast<std::size_t>(count) == size / ProfileRecord::kSize, "a wrong record count");
-    for (int outside : {0, count + 1}) {
+    // After the whole records: a part of one (too short), then nothing.
+    const bool partial = size % ProfileRecord::kSize != 0;
+    for (int outside : {0, count + 1, count + 2}) {
         try {
             ReadLibraryRecord(path, outside);
             FuzzFail("a record number outside the file was read");
         } catch (const VelmoraError& e) {
-            FuzzCheck(e.Code() == ErrBadRecordNumber, "a record number outside the file gives the wrong error");
+            const int expected = outside == count + 1 && partial ? ErrBadRecordLength : ErrBadRecordNumber;
+            FuzzCheck(e.Code() == expected, "a record outside the file gives the wrong error");
         }
     }
 

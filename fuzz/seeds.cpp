@@ -9,6 +9,7 @@
 
 #include "core/numtext.h"
 #include "core/profile_record.h"
+#include "core/slot_geometry.h"
 #include "datafiles/layout_file.h"
 #include "files/dir_listing.h"
 #include "fuzz/fuzz_support.h"
@@ -156,29 +157,13 @@ PlacedHead Head(float x, float y, int slot, int rotation, const char* file, int 
     h.Y = y;
     h.Slot = static_cast<std::int16_t>(slot);
     h.Rotation = static_cast<std::int16_t>(rotation);
-    switch (slot) {
-    case 0:
-        h.StartAngle = -ThreeHalvesPi;
-        h.EndAngle = -TwoPi;
-        break;
-    case 1:
-        h.StartAngle = -PiValue;
-        h.EndAngle = -TwoPi;
-        break;
-    case 2:
-        h.StartAngle = -PiValue;
-        h.EndAngle = -HalfPi;
-        break;
-    case 3:
-        h.StartAngle = 0;
-        h.EndAngle = TwoPi;
-        break;
-    default:
-        h.StartAngle = 0;
-        h.EndAngle = 0;
+    if (slot < 4) {
+        const SlotArc arc = CircleSlotArc(slot, 90);
+        h.StartAngle = arc.StartAngle;
+        h.EndAngle = arc.EndAngle;
+    } else {
         h.FarX = 20;
         h.FarY = 10;
-        break;
     }
     h.DataFile = file;
     h.RecordNo = static_cast<std::int16_t>(record);

@@ -18,6 +18,7 @@
 
 #include "core/host.h"
 #include "core/numtext.h"
+#include "core/slot_geometry.h"
 #include "core/store.h"
 #include "core/units.h"
 #include "datafiles/settings_file.h"
@@ -383,15 +384,15 @@ void Grid_Frm::ApplyStartupDefaults(bool settingsRead)
     state_.ActiveSlot = 0;
     state_.PickedHead = -1;
 
-    // Slot geometry: quarter, half and part circle, full circle.
-    store_.Slots[0].StartAngle = -ThreeHalvesPi;
-    store_.Slots[0].EndAngle = -TwoPi;
-    store_.Slots[1].StartAngle = -PiValue;
-    store_.Slots[1].EndAngle = -TwoPi;
+    // Slot geometry: quarter, half and full circle as the palette gives them;
+    // until a list selection the part circle is the quarter from -π to -π/2.
+    for (int slot : {0, 1, 3}) {
+        const SlotArc arc = CircleSlotArc(slot, 0);
+        store_.Slots[slot].StartAngle = arc.StartAngle;
+        store_.Slots[slot].EndAngle = arc.EndAngle;
+    }
     store_.Slots[2].StartAngle = -PiValue;
     store_.Slots[2].EndAngle = -HalfPi;
-    store_.Slots[3].StartAngle = 0;
-    store_.Slots[3].EndAngle = TwoPi;
     for (int slot : {0, 1, 2, 4, 5})
         store_.Slots[slot].SlotTurn = 0;
 

@@ -19,6 +19,7 @@
 #include "core/errors.h"
 #include "core/host.h"
 #include "core/numtext.h"
+#include "core/slot_geometry.h"
 #include "core/store.h"
 #include "datafiles/data_grid_file.h"
 #include "datafiles/layout_file.h"
@@ -148,14 +149,14 @@ struct GridTest {
 
 void WriteGridTest(const GridTest& test, const std::string& dir)
 {
-    Store store;
-    store.DataCols = static_cast<std::int16_t>(test.cols);
-    store.DataRows = static_cast<std::int16_t>(test.rows);
-    store.DataSpacing = test.spacing;
-    store.DataCode = test.code;
-    SetHeader(store.Profile, test.text);
-    store.Profile.GridNote = test.note;
-    store.DataGrid.Resize(0, test.rows + 1, 0, test.cols + 1, 0.0f);
+    SprinklerGrid grid;
+    grid.DataCols = static_cast<std::int16_t>(test.cols);
+    grid.DataRows = static_cast<std::int16_t>(test.rows);
+    grid.DataSpacing = test.spacing;
+    grid.DataCode = test.code;
+    SetHeader(grid.Profile, test.text);
+    grid.Profile.GridNote = test.note;
+    grid.DataGrid.Resize(0, test.rows + 1, 0, test.cols + 1, 0.0f);
     Noise noise(test.seed);
     bool corner = IsCornerCode(test.code);
     for (int row = 1; row <= test.rows; ++row) {
@@ -163,15 +164,15 @@ void WriteGridTest(const GridTest& test, const std::string& dir)
             double across = (col - test.headCol) * test.spacing;
             double down = (row - test.headRow) * test.spacing;
             bool headCell = !corner && row == test.headRow && col == test.headCol;
-            store.DataGrid(row, col) = headCell ? 9999.0f : WholeCatch(test.catchAt(across, down, noise));
+            grid.DataGrid(row, col) = headCell ? 9999.0f : WholeCatch(test.catchAt(across, down, noise));
         }
     }
     if (corner) {
         // The head stands at the corner below and right of the stated point.
-        store.HeadRow = static_cast<float>(test.headRow - 0.5);
-        store.HeadCol = static_cast<float>(test.headCol - 0.5);
+        grid.HeadRow = static_cast<float>(test.headRow - 0.5);
+        grid.HeadCol = static_cast<float>(test.headCol - 0.5);
     }
-    WriteDataGridRaw(store, JoinPath(dir, test.fileName));
+    WriteDataGridRaw(grid, JoinPath(dir, test.fileName));
 }
 
 // A rotating head's circle (or the part of it from angle 0 clockwise to
@@ -488,18 +489,16 @@ LayoutData SampleLayout()
         {45, 90, 1, 180, kLibraryName, 2, 45, 100}, {0, 45, 1, 270, kLibraryName, 2, 45, 100},
         {45, 45, 3, 0, "FULL1.DT1", 0, 48, 100},    {60, 60, 2, 90, "ARC270.DTM", 0, 30, 50},
     };
-    // The palette's arcs: quarter 270 to 360 degrees, half 180 to 360, the
-    // part circle (arc - 360) to 360, the full circle 0 to 360.
-    const float starts[4] = {-ThreeHalvesPi, -PiValue, -HalfPi, 0};
-    const float ends[4] = {-TwoPi, -TwoPi, -TwoPi, TwoPi};
+    // The palette's arcs; the part circle here is a three-quarter circle.
     for (const Placement& p : placements) {
         PlacedHead head;
         head.X = p.x;
         head.Y = p.y;
         head.Slot = static_cast<std::int16_t>(p.slot);
         head.Rotation = static_cast<std::int16_t>(p.rotation);
-        head.StartAngle = starts[p.slot];
-        head.EndAngle = ends[p.slot];
+        const SlotArc arc = CircleSlotArc(p.slot, 270);
+        head.StartAngle = arc.StartAngle;
+        head.EndAngle = arc.EndAngle;
         head.DataFile = p.file;
         head.RecordNo = static_cast<std::int16_t>(p.record);
         head.Radius = p.radius;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/sort_heads.h"
+#include "core/errors.h"
 #include "core/store.h"
 #include "datafiles/library_file.h"
 #include "test_support.h"
@@ -264,7 +266,6 @@ struct ReferenceCase {
     int width = 20, height = 20;
     float unitLength = 1;
     bool metric = false;
-    float lengthFactorAfter = 1;
 };
 
 class FillReferenceTest : public ::testing::TestWithParam<ReferenceCase> {};
@@ -288,7 +289,6 @@ TEST_P(FillReferenceTest, MatchesTheDescription)
     f.Add(h);
     ASSERT_TRUE(f.Fill()) << f.host.LastMessage();
     EXPECT_EQ(f.store.AppRate, expected);
-    EXPECT_FLOAT_EQ(f.store.Units.LengthFactor, c.lengthFactorAfter);
     EXPECT_EQ(f.store.AppRate(c.width / 2 + 1, c.height / 2), -1);
     EXPECT_EQ(f.store.AppRate(-1, 3), -1);
 }
@@ -340,10 +340,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReferenceCase{"AllOutsideTheField", Smooth(5, 5, 1, "1"), At(-20, 40)},
                       ReferenceCase{"CornerCode0", Corner("0"), At(10, 10)},
                       ReferenceCase{"CornerCode9", Corner("9"), At(6, 14)},
-                      ReferenceCase{"EnglishFileInMetricMode", Smooth(7, 7, 5, "1"), At(10, 10), 20, 20, 0.5f, true,
-                                    0.3048f},
-                      ReferenceCase{"MetricFileInMetricMode", Smooth(7, 7, 1, "5"), At(10, 10), 20, 20, 0.5f, true, 1},
-                      ReferenceCase{"MetricFileInEnglishMode", Smooth(7, 7, 1, "6"), At(10, 10), 20, 20, 1, false, 1},
+                      ReferenceCase{"EnglishFileInMetricMode", Smooth(7, 7, 5, "1"), At(10, 10), 20, 20, 0.5f, true},
+                      ReferenceCase{"MetricFileInMetricMode", Smooth(7, 7, 1, "5"), At(10, 10), 20, 20, 0.5f, true},
+                      ReferenceCase{"MetricFileInEnglishMode", Smooth(7, 7, 1, "6"), At(10, 10), 20, 20, 1, false},
                       ReferenceCase{"PartCircleOfAFullCircleTest", WithMinutes(Smooth(7, 7, 1, "1"), "45", "360"),
                                     At(10, 10, 100, 270, 2)},
                       ReferenceCase{"HalfRunTime", WithMinutes(Smooth(7, 7, 1, "1"), "30", "360"), At(10, 10, 50)}),
@@ -443,7 +442,6 @@ TEST(FillFieldTest, EnglishFileInMetricModeConvertsRatesAndDistances)
     plain.Add(Head("E.DT1", 10, 10));
     ASSERT_TRUE(plain.Fill());
     EXPECT_EQ(plain.At(10, 10), 1000);
-    EXPECT_FLOAT_EQ(plain.store.Units.LengthFactor, 1);
 }
 
 TEST(FillFieldTest, HeadsAddUpAndFindFilesIgnoringCase)
@@ -493,6 +491,7 @@ struct InvalidCase {
     float runPercent = 100;
     bool summaryFilled = true; // the failure comes after the record was read
     int messages = 1;
+    std::string readerMessage{}; // the first of two messages; "@" stands for DataDir
 };
 
 class FillInvalidTest : public ::testing::TestWithParam<InvalidCase> {};
@@ -512,6 +511,13 @@ TEST_P(FillInvalidTest, ReportsTheSprinkler)
     EXPECT_FALSE(f.Fill());
     EXPECT_TRUE(f.store.DialogCancelled);
     ASSERT_EQ(static_cast<int>(f.host.messages.size()), c.messages);
+    if (!c.readerMessage.empty()) {
+        std::string expected = c.readerMessage;
+        if (expected[0] == '@')
+            expected = f.store.DataDir + expected.substr(1);
+        EXPECT_EQ(f.host.messages[0].text, expected);
+        EXPECT_EQ(f.host.messages[0].flags, MbIconExclamation);
+    }
     const ScriptedHost::Message& m = f.host.messages.back();
     std::string who = c.summaryFilled
                           ? std::string("Acme Irrigation     ") + " " + "R50  " + " " + "#4 blue             "
@@ -538,12 +544,15 @@ INSTANTIATE_TEST_SUITE_P(
                       InvalidCase{"ZeroRunTime", "TEST.DT1", Uniform(5, 100), "", 3, 360, 0},
                       InvalidCase{"NegativeRunTime", "TEST.DT1", Uniform(5, 100), "", 3, 360, -50},
                       InvalidCase{"NegativeCatchValue", "TEST.DT1", NegativeCatch(), ""},
-                      InvalidCase{"MissingFile", "GONE.DT1", Uniform(5, 100), "", 3, 360, 100, false},
-                      InvalidCase{"NotAPlainName", "../TEST.DT1", Uniform(5, 100), "", 3, 360, 100, false},
+                      // The reader names a missing file first, as it names a damaged one.
+                      InvalidCase{"MissingFile", "GONE.DT1", Uniform(5, 100), "", 3, 360, 100, false, 2,
+                                  "@/GONE.DT1: " + ErrorText(ErrFileNotFound)},
+                      InvalidCase{"NotAPlainName", "../TEST.DT1", Uniform(5, 100), "", 3, 360, 100, false, 2,
+                                  ErrorText(ErrBadFileName)},
                       InvalidCase{"MissingLibrary", "GONE.PRF", Uniform(5, 100), "", 3, 360, 100, false},
                       // The reader reports " is not a Grid file" first; the fill does not go on with what it read.
                       InvalidCase{"TruncatedGridFile", "RAW.DT1", Uniform(5, 100), "5,5,1\r\n1\r\nA\r\n", 3, 360, 100,
-                                  false, 2}),
+                                  false, 2, "@/RAW.DT1 is not a Grid file"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(FillFieldTest, OverflowStopsTheFillWithoutWrapping)
@@ -640,7 +649,6 @@ TEST(FillFieldTest, EnglishLibraryRecordInMetricMode)
     f.Add(h);
     ASSERT_TRUE(f.Fill());
     EXPECT_EQ(f.At(10, 10), 254);
-    EXPECT_FLOAT_EQ(f.store.Units.LengthFactor, 0.3048f);
 
     Field m(20, 20, 0.5f);
     m.store.MetricMode = true;
@@ -650,7 +658,6 @@ TEST(FillFieldTest, EnglishLibraryRecordInMetricMode)
     m.Add(h);
     ASSERT_TRUE(m.Fill());
     EXPECT_EQ(m.At(10, 10), 1000);
-    EXPECT_FLOAT_EQ(m.store.Units.LengthFactor, 1);
 }
 
 TEST(FillFieldTest, RotatedHeadTurnsItsGrid)
@@ -690,6 +697,74 @@ TEST(FillFieldTest, TurnedGridIsRatesUpToItsFirstRow)
     EXPECT_EQ(f.At(10, 7), 1200);
     EXPECT_EQ(f.At(10, 6), 1200);
     EXPECT_EQ(f.At(10, 5), 0);
+}
+
+// Test data held in memory, counting what the fill asks for.
+class MemorySource : public SprinklerSource {
+  public:
+    std::map<std::string, SprinklerGrid> grids;
+    std::map<std::string, std::vector<ProfileRecord>> libraries;
+    std::map<std::string, int> reads;
+
+    SprinklerGrid ReadGrid(const std::string& name) override
+    {
+        ++reads[name];
+        auto it = grids.find(name);
+        if (it == grids.end())
+            throw VelmoraError(ErrFileNotFound, name);
+        return it->second;
+    }
+    ProfileRecord ReadRecord(const std::string& name, int recordNo) override
+    {
+        ++reads[name];
+        const std::vector<ProfileRecord>& records = libraries.at(name);
+        if (recordNo < 1 || recordNo > static_cast<int>(records.size()))
+            throw VelmoraError(ErrBadRecordNumber, name);
+        return records[static_cast<std::size_t>(recordNo - 1)];
+    }
+    std::string PathOf(const std::string& name) const override { return "mem:" + name; }
+};
+
+TEST(FillFieldTest, TakesItsDataFromTheSourceOncePerFile)
+{
+    Field f(40, 20);
+    MemorySource source;
+    SprinklerGrid uniform;
+    uniform.DataRows = uniform.DataCols = 3;
+    uniform.DataGrid.Resize(0, 4, 0, 4, 0.0f);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c)
+            uniform.DataGrid(r, c) = r == 2 && c == 2 ? 9999 : 90;
+    uniform.DataSpacing = 1;
+    uniform.HeadRow = uniform.HeadCol = 2;
+    uniform.DataCode = "1";
+    uniform.Profile.TestMinutes = "60";
+    uniform.Profile.Arc = "360";
+    uniform.Profile.Manufacturer = "Memory";
+    source.grids["MEM.DT1"] = uniform;
+    source.libraries["MEM.PRF"] = {LibraryRecord(" 1", 2, 70)};
+    f.Add(Head("MEM.DT1", 5, 5));
+    f.Add(Head("MEM.DT1", 5, 10));
+    PlacedHead lib = Head("MEM.PRF", 30, 10);
+    lib.RecordNo = 1;
+    f.Add(lib);
+    PlacedHead turned = Head("MEM.DT1", 15, 10);
+    turned.Rotation = 90;
+    f.Add(turned);
+
+    ASSERT_TRUE(FillField(f.store, f.host, source)) << f.host.LastMessage();
+    EXPECT_EQ(f.At(5, 5), 90); // the marker became the mean of its neighbours
+    EXPECT_EQ(f.At(5, 10), 90);
+    EXPECT_EQ(f.At(15, 10), 90);
+    EXPECT_EQ(f.At(30, 10), 70);
+    EXPECT_EQ(source.reads, (std::map<std::string, int>{{"MEM.DT1", 1}, {"MEM.PRF", 1}}));
+    EXPECT_EQ(f.store.HeadSummary[4].Manufacturer.TrimRight(), "Memory");
+
+    // A file the source does not have is named by the reader's message.
+    f.Add(Head("GONE.DT1", 20, 10));
+    EXPECT_FALSE(FillField(f.store, f.host, source));
+    ASSERT_EQ(f.host.messages.size(), 2u);
+    EXPECT_EQ(f.host.messages[0].text, "mem:GONE.DT1: " + ErrorText(ErrFileNotFound));
 }
 
 } // namespace

@@ -403,7 +403,8 @@ constexpr double kPi = 3.141516; // the program's pi
 struct ExpectedGrid {
     int cols = 0, rows = 0;
     double spacing = 0, headRow = 0, headCol = 0;
-    Grid values;                              // rows 1..rows, columns 1..cols
+    int first = 1;                            // the first row and column printed
+    Grid values;                              // rows first..rows, columns first..cols
     std::vector<std::vector<bool>> eitherWay; // points exactly on the edge of a part circle's arc
 };
 
@@ -464,7 +465,8 @@ ExpectedGrid ExpandProfile(const RecordSpec& s, int slot, double arcDegrees, dou
 }
 
 // A grid (values at rows/columns 1..n, zero around them) turned by a multiple
-// of 90 degrees clockwise as drawn, about an integer head position.
+// of 90 degrees clockwise as drawn, about an integer head position: rows and
+// columns 0..m, since the turned picture may reach row and column 0.
 ExpectedGrid TurnQuarters(const ExpectedGrid& g, int degrees)
 {
     int quarter = ((degrees / 90) % 4 + 4) % 4;
@@ -481,18 +483,19 @@ ExpectedGrid TurnQuarters(const ExpectedGrid& g, int degrees)
     t.cols = t.rows = m;
     t.spacing = g.spacing;
     t.headRow = t.headCol = m / 2;
-    t.values.assign(m, std::vector<double>(m, 0));
-    t.eitherWay.assign(m, std::vector<bool>(m, false));
-    for (int i = 1; i <= m; ++i) {
-        for (int j = 1; j <= m; ++j) {
+    t.first = 0;
+    t.values.assign(m + 1, std::vector<double>(m + 1, 0));
+    t.eitherWay.assign(m + 1, std::vector<bool>(m + 1, false));
+    for (int i = 0; i <= m; ++i) {
+        for (int j = 0; j <= m; ++j) {
             int u = j - m / 2, v = i - m / 2;
             // The source is the new point's offset turned back by the angle.
             int su = u * cosines[quarter] + v * sines[quarter];
             int sv = -u * sines[quarter] + v * cosines[quarter];
             int row = static_cast<int>(g.headRow) + sv, col = static_cast<int>(g.headCol) + su;
             if (row >= 1 && row <= g.rows && col >= 1 && col <= g.cols) {
-                t.values[i - 1][j - 1] = g.values[row - 1][col - 1];
-                t.eitherWay[i - 1][j - 1] = g.eitherWay[row - 1][col - 1];
+                t.values[i][j] = g.values[row - 1][col - 1];
+                t.eitherWay[i][j] = g.eitherWay[row - 1][col - 1];
             }
         }
     }
@@ -508,6 +511,7 @@ void ExpectProfileOutput(const RunResult& run, const ExpectedGrid& e, bool round
     EXPECT_NEAR(j["spacing"].number, e.spacing, 1e-6) << what;
     EXPECT_EQ(j["head_row"].number, e.headRow) << what;
     EXPECT_EQ(j["head_col"].number, e.headCol) << what;
+    EXPECT_EQ(j["first_index"].number, e.first) << what;
     Grid actual = GridOf(j["values"]);
     // A turned grid holds whole numbers within half a unit of the exact value.
     // The program's pi turns by a hair less than 90 degrees, which moves a
@@ -743,10 +747,11 @@ std::vector<BadInputCase> BadInputs()
          RecordBytes(record),
          {"profile", "@", "0", "--slot", "0"},
          ErrorText(ErrBadRecordNumber)},
-        {"LibraryNotWholeRecords",
+        // Record 1 of this file reads; record 2 is cut short by the end.
+        {"LibraryRecordCutShort",
          "LIB.PRF",
          RecordBytes(record) + RecordBytes(record).substr(0, 250),
-         {"profile", "@", "1", "--slot", "3"},
+         {"profile", "@", "2", "--slot", "3"},
          ErrorText(ErrBadRecordLength)},
         {"NegativePointCount",
          "LIB.PRF",

@@ -191,7 +191,7 @@ std::vector<MalformedCase> Cases()
         {"GridProfileOfGarbage", "profile", "A.DT1", Garbage(2000, 2), {"@", "0", "--slot", "3", "--rotate", "45"}},
         // Library files.
         {"LibraryOneByteShort", "profile", "L.PRF", Record(" 1", " 10").substr(0, 499), {"@", "1", "--slot", "0"}},
-        {"LibraryOneByteOver", "profile", "L.PRF", Record(" 1", " 10") + "x", {"@", "1", "--slot", "0"}},
+        {"LibraryOneByteOver", "profile", "L.PRF", Record(" 1", " 10") + "x", {"@", "2", "--slot", "0"}},
         {"LibraryHalfARecordMore",
          "profile",
          "L.PRF",

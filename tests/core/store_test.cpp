@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/numtext.h"
+#include "core/profile_record.h"
 
 namespace {
 

@@ -1,11 +1,13 @@
 #include "datafiles/data_grid_file.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
+#include "datafiles/profile_prep.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
 
@@ -33,22 +35,6 @@ struct GridFile {
             t += tail + "\r\n";
         return t;
     }
-};
-
-// What a read may change, to show that a failed read changed nothing.
-struct GridState {
-    Array2D<float> grid;
-    int rows, cols;
-    float spacing, headRow, headCol, dataMax;
-    std::string code;
-    ProfileRecord profile;
-
-    explicit GridState(const Store& s)
-        : grid(s.DataGrid), rows(s.DataRows), cols(s.DataCols), spacing(s.DataSpacing), headRow(s.HeadRow),
-          headCol(s.HeadCol), dataMax(s.DataMax), code(s.DataCode), profile(s.Profile)
-    {
-    }
-    bool operator==(const GridState&) const = default;
 };
 
 struct ReadCase {
@@ -100,40 +86,41 @@ const ReadCase kReadCases[] = {
 
 class ReadDataGridTest : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadDataGridTest, ReadsItemsIntoStore)
+TEST_P(ReadDataGridTest, ReadsEveryItem)
 {
     const ReadCase& c = GetParam();
     TempDir dir;
     std::string path = dir.Write("TEST.DT1", c.file.Text());
-    Store store;
-    store.Profile.ProfileType = " 4"; // not held by a grid file: kept
     ScriptedHost host;
 
-    ASSERT_TRUE(ReadDataGrid(store, host, path));
+    std::optional<SprinklerGrid> read = ReadDataGrid(host, path);
+    ASSERT_TRUE(read) << host.LastMessage();
+    const SprinklerGrid& g = *read;
     EXPECT_TRUE(host.messages.empty()) << host.LastMessage();
-    EXPECT_EQ(store.DataCols, 3);
-    EXPECT_EQ(store.DataRows, 2);
-    EXPECT_FLOAT_EQ(store.DataSpacing, 1.5f);
-    EXPECT_EQ(store.DataCode, c.file.code);
-    EXPECT_FLOAT_EQ(store.HeadRow, c.headRow);
-    EXPECT_FLOAT_EQ(store.HeadCol, c.headCol);
-    EXPECT_FLOAT_EQ(store.DataMax, c.dataMax);
-    EXPECT_EQ(store.Profile.Manufacturer.Str(), c.manufacturer);
-    EXPECT_EQ(store.Profile.Model.Str(), c.model);
-    EXPECT_EQ(store.Profile.HeaderText1.Str(), "HDR1      ");
-    EXPECT_EQ(store.Profile.TestMinutes.Str(), "30  ");
-    EXPECT_EQ(store.Profile.Nozzle.Str(), "N12                 ");
-    EXPECT_EQ(store.Profile.Arc.Str(), "360 ");
-    EXPECT_EQ(store.Profile.TestedBy.Str(), "LAB                 ");
-    EXPECT_EQ(store.Profile.GridNote.Str(), "note ");
-    EXPECT_EQ(store.Profile.ProfileType.Str(), " 4");
+    EXPECT_EQ(g.DataCols, 3);
+    EXPECT_EQ(g.DataRows, 2);
+    EXPECT_FLOAT_EQ(g.DataSpacing, 1.5f);
+    EXPECT_EQ(g.DataCode, c.file.code);
+    EXPECT_FLOAT_EQ(g.HeadRow, c.headRow);
+    EXPECT_FLOAT_EQ(g.HeadCol, c.headCol);
+    EXPECT_FLOAT_EQ(g.DataMax, c.dataMax);
+    EXPECT_EQ(g.Profile.Manufacturer.Str(), c.manufacturer);
+    EXPECT_EQ(g.Profile.Model.Str(), c.model);
+    EXPECT_EQ(g.Profile.HeaderText1.Str(), "HDR1      ");
+    EXPECT_EQ(g.Profile.TestMinutes.Str(), "30  ");
+    EXPECT_EQ(g.Profile.Nozzle.Str(), "N12                 ");
+    EXPECT_EQ(g.Profile.Arc.Str(), "360 ");
+    EXPECT_EQ(g.Profile.TestedBy.Str(), "LAB                 ");
+    EXPECT_EQ(g.Profile.GridNote.Str(), "note ");
+    EXPECT_EQ(g.Profile.ProfileType.Str(), "  "); // a library field: not in a grid file
+    EXPECT_FALSE(g.FromLibrary);
     // One ring of zeros around the measured values.
-    EXPECT_EQ(store.DataGrid.Lo1(), 0);
-    EXPECT_EQ(store.DataGrid.Hi1(), 3);
-    EXPECT_EQ(store.DataGrid.Hi2(), 4);
-    EXPECT_FLOAT_EQ(store.DataGrid(2, 3), c.lastValue);
-    EXPECT_FLOAT_EQ(store.DataGrid(0, 1), 0);
-    EXPECT_FLOAT_EQ(store.DataGrid(3, 4), 0);
+    EXPECT_EQ(g.DataGrid.Lo1(), 0);
+    EXPECT_EQ(g.DataGrid.Hi1(), 3);
+    EXPECT_EQ(g.DataGrid.Hi2(), 4);
+    EXPECT_FLOAT_EQ(g.DataGrid(2, 3), c.lastValue);
+    EXPECT_FLOAT_EQ(g.DataGrid(0, 1), 0);
+    EXPECT_FLOAT_EQ(g.DataGrid(3, 4), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadDataGridTest, ::testing::ValuesIn(kReadCases),
@@ -147,18 +134,15 @@ TEST(ReadDataGrid, SeparatorsReadAlike)
     lines.sizes = "3\r\n2\r\n1.5";
     lines.values = "1\r\n2\r\n3\r\n4 9999 6";
     TempDir dir;
-    Store a, b;
-    ScriptedHost host;
-    ASSERT_TRUE(ReadDataGrid(a, host, dir.Write("A.DT1", commas.Text())));
-    ASSERT_TRUE(ReadDataGrid(b, host, dir.Write("B.DT1", lines.Text())));
-    EXPECT_EQ(GridState(a), GridState(b));
+    EXPECT_EQ(ReadDataGridFile(dir.Write("A.DT1", commas.Text())), ReadDataGridFile(dir.Write("B.DT1", lines.Text())));
 }
 
 struct BadCase {
     const char* name;
     std::string text;    // empty: no file at all
-    std::string message; // after the path for " is not a Grid file", else the whole text
-    bool notGrid;
+    std::string message; // after the path when `named`, else the whole text
+    bool named;
+    int code; // what the plain reader raises
 };
 
 void PrintTo(const BadCase& c, std::ostream* os)
@@ -174,35 +158,37 @@ GridFile Sized(const char* sizes)
 }
 
 const BadCase kBadCases[] = {
-    {"EndsInValues", GridFile{}.Text().substr(0, GridFile{}.Text().find("9999")), " is not a Grid file", true},
+    {"EndsInValues", GridFile{}.Text().substr(0, GridFile{}.Text().find("9999")), " is not a Grid file", true,
+     ErrInputPastEnd},
     {"EndsBeforeNote",
      [] {
          GridFile f;
          f.trailer.pop_back();
          return f.Text();
      }(),
-     " is not a Grid file", true},
+     " is not a Grid file", true, ErrInputPastEnd},
     {"CornerCodeWithoutHead",
      [] {
          GridFile f;
          f.code = "0";
          return f.Text();
      }(),
-     " is not a Grid file", true},
-    {"NegativeColumns", Sized("-3,2,1.5").Text(), " is not a Grid file", true},
-    {"ZeroRows", Sized("3,0,1.5").Text(), " is not a Grid file", true},
-    {"HugeSide", Sized("3,5000,1.5").Text(), " is not a Grid file", true},
-    {"BeyondSixteenBits", Sized("70000,2,1.5").Text(), " is not a Grid file", true},
+     " is not a Grid file", true, ErrInputPastEnd},
+    {"NegativeColumns", Sized("-3,2,1.5").Text(), " is not a Grid file", true, ErrInputPastEnd},
+    {"ZeroRows", Sized("3,0,1.5").Text(), " is not a Grid file", true, ErrInputPastEnd},
+    {"HugeSide", Sized("3,5000,1.5").Text(), " is not a Grid file", true, ErrInputPastEnd},
+    {"BeyondSixteenBits", Sized("70000,2,1.5").Text(), " is not a Grid file", true, ErrInputPastEnd},
     // 1000 × 1000 values cannot stand in a file of a few hundred bytes.
-    {"CountLargerThanFile", Sized("1000,1000,1").Text(), " is not a Grid file", true},
+    {"CountLargerThanFile", Sized("1000,1000,1").Text(), " is not a Grid file", true, ErrInputPastEnd},
     {"ValueNotANumber",
      [] {
          GridFile f;
          f.values = "1,2,3\r\n4,x,6";
          return f.Text();
      }(),
-     ErrorText(ErrTypeMismatch), false},
-    {"MissingFile", "", ErrorText(ErrFileNotFound), false},
+     ErrorText(ErrTypeMismatch), false, ErrTypeMismatch},
+    // A missing file is named like a damaged one.
+    {"MissingFile", "", ": " + ErrorText(ErrFileNotFound), true, ErrFileNotFound},
     // Found by the fuzzer: a value a single cannot hold was read as infinity,
     // and the grid could then not be saved again.
     {"ValueBeyondSingleRange",
@@ -211,82 +197,70 @@ const BadCase kBadCases[] = {
          f.values = "1,2,3\r\n4,9999,3E65";
          return f.Text();
      }(),
-     ErrorText(ErrOverflow), false},
-    {"SpacingBeyondSingleRange", Sized("3,2,1E39").Text(), ErrorText(ErrOverflow), false},
+     ErrorText(ErrOverflow), false, ErrOverflow},
+    {"SpacingBeyondSingleRange", Sized("3,2,1E39").Text(), ErrorText(ErrOverflow), false, ErrOverflow},
 };
 
 class ReadDataGridBadTest : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(ReadDataGridBadTest, ReportsAndKeepsWhatWasOpen)
+TEST_P(ReadDataGridBadTest, RaisesAndReports)
 {
     const BadCase& c = GetParam();
     TempDir dir;
-    Store store;
     ScriptedHost host;
-    ASSERT_TRUE(ReadDataGrid(store, host, dir.Write("GOOD.DT1", GridFile{}.Text())));
-    const GridState before(store);
-
     std::string path = c.text.empty() ? dir.File("NONE.DT1") : dir.Write("BAD.DT1", c.text);
-    EXPECT_FALSE(ReadDataGrid(store, host, path));
+    try {
+        ReadDataGridFile(path);
+        ADD_FAILURE() << "no error";
+    } catch (const VelmoraError& e) {
+        EXPECT_EQ(e.Code(), c.code);
+    }
+
+    EXPECT_FALSE(ReadDataGrid(host, path));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, c.notGrid ? path + c.message : c.message);
+    EXPECT_EQ(host.messages[0].text, c.named ? path + c.message : c.message);
     EXPECT_EQ(host.messages[0].flags, MbIconExclamation);
     EXPECT_EQ(host.messages[0].title, "Velmora");
     EXPECT_EQ(host.beeps, 1);
     EXPECT_EQ(host.busyDepth, 0);
-    EXPECT_EQ(GridState(store), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadDataGridBadTest, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadDataGrid, BlankPathChangesNothing)
+TEST(ReadDataGrid, BlankPathReadsNothingSilently)
 {
-    TempDir dir;
-    Store store;
     ScriptedHost host;
-    ASSERT_TRUE(ReadDataGrid(store, host, dir.Write("GOOD.DT1", GridFile{}.Text())));
-    const GridState before(store);
-    for (const char* path : {"", "   "}) {
-        EXPECT_FALSE(ReadDataGrid(store, host, path));
-        EXPECT_EQ(GridState(store), before);
-    }
+    for (const char* path : {"", "   "})
+        EXPECT_FALSE(ReadDataGrid(host, path));
     EXPECT_TRUE(host.messages.empty());
 }
 
 TEST(WriteDataGrid, RawRoundTripKeepsEverything)
 {
     TempDir dir;
-    Store store;
-    ScriptedHost host;
     GridFile f;
     f.code = "0";
     f.values = "1.25,0,3\r\n-4,9999,.5";
     f.tail = "1.5,2.5";
-    ASSERT_TRUE(ReadDataGrid(store, host, dir.Write("A.DT1", f.Text())));
-    const GridState first(store);
-
-    WriteDataGridRaw(store, dir.File("B.DT1"));
-    Store again;
-    ASSERT_TRUE(ReadDataGrid(again, host, dir.File("B.DT1")));
-    EXPECT_EQ(GridState(again), first);
-    EXPECT_TRUE(host.messages.empty());
+    const SprinklerGrid first = ReadDataGridFile(dir.Write("A.DT1", f.Text()));
+    WriteDataGridRaw(first, dir.File("B.DT1"));
+    EXPECT_EQ(ReadDataGridFile(dir.File("B.DT1")), first);
 }
 
 TEST(WriteDataGrid, WritesBoundingBoxOfPositiveValues)
 {
     TempDir dir;
-    Store store;
     ScriptedHost host;
     GridFile f;
     f.sizes = "4,3,2";
     f.code = "9";
     f.values = "0,0,0,0\r\n0,5,-1,0\r\n0,0,7,0";
     f.tail = "2.5,2.5";
-    ASSERT_TRUE(ReadDataGrid(store, host, dir.Write("A.DT1", f.Text())));
+    const SprinklerGrid grid = ReadDataGridFile(dir.Write("A.DT1", f.Text()));
 
     std::string target = dir.File("A.DTm");
-    ASSERT_TRUE(WriteDataGrid(store, host, target));
+    ASSERT_TRUE(WriteDataGrid(grid, host, target));
     EXPECT_TRUE(host.messages.empty()) << host.LastMessage();
 
     // Item order of the file: sizes, code, ten header lines (fixed width),
@@ -297,8 +271,7 @@ TEST(WriteDataGrid, WritesBoundingBoxOfPositiveValues)
     EXPECT_NE(text.find("N12                 \r\n5\r\n-1\r\n0\r\n7\r\n360 \r\n"), std::string::npos);
     EXPECT_NE(text.find("note \r\n"), std::string::npos);
 
-    Store back;
-    ASSERT_TRUE(ReadDataGrid(back, host, target));
+    const SprinklerGrid back = ReadDataGridFile(target);
     EXPECT_EQ(back.DataRows, 2);
     EXPECT_EQ(back.DataCols, 2);
     EXPECT_FLOAT_EQ(back.DataGrid(1, 1), 5);
@@ -307,7 +280,55 @@ TEST(WriteDataGrid, WritesBoundingBoxOfPositiveValues)
     // The stated head moves with the values that were cut away.
     EXPECT_FLOAT_EQ(back.HeadRow, 1.5f);
     EXPECT_FLOAT_EQ(back.HeadCol, 1.5f);
-    EXPECT_EQ(back.Profile, store.Profile);
+    EXPECT_EQ(back.Profile, grid.Profile);
+}
+
+// A turned grid holds values from row and column 0 on. Saved and read back,
+// every one of them stands where it stood around the head.
+TEST(WriteDataGrid, TurnedGridKeepsEveryValue)
+{
+    TempDir dir;
+    GridFile f;
+    f.sizes = "4,4,1";
+    f.code = "0"; // the head is stated, so it is read back too
+    f.values = "11,12,13,14\r\n21,22,23,24\r\n31,32,33,34\r\n41,42,43,44";
+    f.tail = "2,2";
+    const SprinklerGrid read = ReadDataGridFile(dir.Write("A.DT0", f.Text()));
+
+    for (float degrees : {30.0f, 45.0f, 90.0f, 135.0f}) {
+        SCOPED_TRACE(degrees);
+        const SprinklerGrid turned = RotateDataGrid(read, degrees);
+        const int m = turned.DataRows;
+        float total = 0;
+        bool edge = false;
+        for (int i = 0; i <= m; ++i) {
+            for (int j = 0; j <= m; ++j) {
+                total += turned.DataGrid(i, j);
+                edge = edge || ((i == 0 || j == 0) && turned.DataGrid(i, j) > 0);
+            }
+        }
+        ASSERT_TRUE(edge) << "the turned grid should reach row or column 0";
+
+        const std::string target = dir.File("A.DTm");
+        WriteDataGridFile(turned, target);
+        const SprinklerGrid back = ReadDataGridFile(target);
+        float backTotal = 0;
+        for (int i = 1; i <= back.DataRows; ++i)
+            for (int j = 1; j <= back.DataCols; ++j)
+                backTotal += back.DataGrid(i, j);
+        EXPECT_FLOAT_EQ(backTotal, total);
+        // The same picture around the head.
+        const int dr = static_cast<int>(back.HeadRow) - m / 2, dc = static_cast<int>(back.HeadCol) - m / 2;
+        for (int i = 0; i <= m; ++i) {
+            for (int j = 0; j <= m; ++j) {
+                if (turned.DataGrid(i, j) > 0) {
+                    ASSERT_TRUE(back.DataGrid.InBounds(i + dr, j + dc) &&
+                                back.DataGrid(i + dr, j + dc) == turned.DataGrid(i, j))
+                        << i << "," << j;
+                }
+            }
+        }
+    }
 }
 
 TEST(WriteDataGrid, OverwriteQuestion)
@@ -320,13 +341,12 @@ TEST(WriteDataGrid, OverwriteQuestion)
     for (const Row& r : {Row{"No", IdNo, false}, Row{"Yes", IdYes, true}}) {
         SCOPED_TRACE(r.name);
         TempDir dir;
-        Store store;
         ScriptedHost host;
-        ASSERT_TRUE(ReadDataGrid(store, host, dir.Write("A.DT1", GridFile{}.Text())));
+        const SprinklerGrid grid = ReadDataGridFile(dir.Write("A.DT1", GridFile{}.Text()));
         std::string target = dir.Write("A.DTm", "old");
         host.answers.push_back(r.answer);
 
-        EXPECT_EQ(WriteDataGrid(store, host, target), r.written);
+        EXPECT_EQ(WriteDataGrid(grid, host, target), r.written);
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].text, "File " + target + " already exists!, Overwrite?");
         EXPECT_EQ(host.messages[0].flags, MbYesNo);
@@ -338,15 +358,15 @@ TEST(WriteDataGrid, OverwriteQuestion)
 TEST(WriteDataGrid, NothingPositiveWritesNothing)
 {
     TempDir dir;
-    Store store;
     ScriptedHost host;
     GridFile f;
     f.values = "0,0,0\r\n0,-2,0";
-    ASSERT_TRUE(ReadDataGrid(store, host, dir.Write("A.DT1", f.Text())));
+    const SprinklerGrid grid = ReadDataGridFile(dir.Write("A.DT1", f.Text()));
     std::string target = dir.File("A.DTm");
 
-    EXPECT_FALSE(WriteDataGrid(store, host, target));
+    EXPECT_FALSE(WriteDataGrid(grid, host, target));
     EXPECT_EQ(host.LastMessage(), "Nothing to save: the grid holds no value greater than 0");
+    EXPECT_THROW(WriteDataGridFile(grid, target), VelmoraError);
     EXPECT_EQ(host.beeps, 1);
     EXPECT_FALSE(std::filesystem::exists(target));
 }
@@ -354,10 +374,9 @@ TEST(WriteDataGrid, NothingPositiveWritesNothing)
 TEST(WriteDataGrid, FailedWriteIsReported)
 {
     TempDir dir;
-    Store store;
     ScriptedHost host;
-    ASSERT_TRUE(ReadDataGrid(store, host, dir.Write("A.DT1", GridFile{}.Text())));
-    EXPECT_FALSE(WriteDataGrid(store, host, dir.File("missing/A.DTm")));
+    const SprinklerGrid grid = ReadDataGridFile(dir.Write("A.DT1", GridFile{}.Text()));
+    EXPECT_FALSE(WriteDataGrid(grid, host, dir.File("missing/A.DTm")));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].flags, MbOk);
     EXPECT_EQ(host.beeps, 1);

@@ -30,15 +30,6 @@ namespace {
 std::string StoreDump(const Store& s)
 {
     std::ostringstream o;
-    o << "grid " << s.DataCols << "x" << s.DataRows << " sp " << s.DataSpacing << " head " << s.HeadRow << ","
-      << s.HeadCol << " max " << s.DataMax << " code [" << s.DataCode << "]\n";
-    const ProfileRecord::Bytes profile = s.Profile.ToBytes();
-    o << "profile [" << std::string(profile.data(), profile.size()) << "]\n";
-    for (int r = s.DataGrid.Lo1(); r <= s.DataGrid.Hi1(); ++r) {
-        for (int c = s.DataGrid.Lo2(); c <= s.DataGrid.Hi2(); ++c)
-            o << s.DataGrid(r, c) << ' ';
-        o << '\n';
-    }
     o << "field " << s.GridWidth << "x" << s.GridHeight << " layout " << s.LayoutWidth << "x" << s.LayoutHeight
       << " unit " << s.UnitLength << " snap " << s.SnapStep << " cell " << s.CellPixels << " saved cell "
       << s.SavedCellPixels << " heads mode " << s.HeadsMode << " saved " << s.LayoutSaved << " file [" << s.LayoutFile
@@ -111,7 +102,7 @@ void OpenEverything(Store& s, const TempDir& dir)
 {
     ScriptedHost host;
     ASSERT_TRUE(ReadStartupSettings(s, host, dir.Path())) << host.LastMessage();
-    ASSERT_TRUE(ReadDataGrid(s, host, dir.File("GOOD.DT1"))) << host.LastMessage();
+    ASSERT_TRUE(ReadDataGrid(host, dir.File("GOOD.DT1"))) << host.LastMessage();
     ApplyLayout(s, ReadLayoutFile(dir.File("GOOD.LYT")));
     s.SavedCellPixels = s.CellPixels;
     s.LayoutFile = dir.File("GOOD.LYT");
@@ -147,6 +138,12 @@ int Raised(const std::function<void()>& f)
     return 0;
 }
 
+// The good grid of the directory above the one written to.
+SprinklerGrid GoodGridBeside(const std::string& dir)
+{
+    return ReadDataGridFile((fs::path(dir).parent_path() / "GOOD.DT1").string());
+}
+
 const Writer kWriters[] = {
     {"Layout", "GOOD.LYT",
      [](Store& s, ScriptedHost&, const std::string& dir) {
@@ -155,13 +152,14 @@ const Writer kWriters[] = {
     {"Settings", kSettingsFileName,
      [](Store& s, ScriptedHost& host, const std::string& dir) { return WriteSettings(s, host, dir) ? 0 : -1; }},
     {"ModifiedDataGrid", "GOOD.DTm",
-     [](Store& s, ScriptedHost& host, const std::string& dir) {
+     [](Store&, ScriptedHost& host, const std::string& dir) {
          host.answers.push_back(IdYes); // "already exists!, Overwrite?"
-         return WriteDataGrid(s, host, dir + "/GOOD.DTm") ? 0 : -1;
+         return WriteDataGrid(GoodGridBeside(dir), host, dir + "/GOOD.DTm") ? 0 : -1;
      }},
     {"Library", "LIB.PRF",
-     [](Store& s, ScriptedHost&, const std::string& dir) {
-         return Raised([&] { WriteLibraryFile(dir + "/LIB.PRF", {s.Profile, s.Profile}); });
+     [](Store&, ScriptedHost&, const std::string& dir) {
+         const ProfileRecord record = GoodGridBeside(dir).Profile;
+         return Raised([&] { WriteLibraryFile(dir + "/LIB.PRF", {record, record}); });
      }},
 };
 
@@ -353,9 +351,7 @@ const Reader kReaders[] = {
          return Raised([&] { ApplyLayout(s, ReadLayoutFile(dir + "/BAD.LYT")); });
      }},
     {"DataGrid", "BAD.DT1", BadGrid,
-     [](Store& s, ScriptedHost& host, const std::string& dir) {
-         return ReadDataGrid(s, host, dir + "/BAD.DT1") ? 0 : -1;
-     }},
+     [](Store&, ScriptedHost& host, const std::string& dir) { return ReadDataGrid(host, dir + "/BAD.DT1") ? 0 : -1; }},
     {"StartUpSettings", kSettingsFileName, BadSettings,
      [](Store& s, ScriptedHost& host, const std::string& dir) { return ReadStartupSettings(s, host, dir) ? 0 : -1; }},
     {"DataDirectorySettings", kSettingsFileName, BadSettings,

@@ -58,7 +58,7 @@ TEST(LibraryFile, ReadErrors)
     };
     const Row rows[] = {
         {"Missing", dir.File("NONE.PRF"), 1, ErrFileNotFound},
-        {"SizeNotMultipleOfRecord", ragged, 1, ErrBadRecordLength},
+        {"RecordCutShortByTheEnd", ragged, 2, ErrBadRecordLength},
         {"RecordZero", good, 0, ErrBadRecordNumber},
         {"BeyondEnd", good, 3, ErrBadRecordNumber},
     };
@@ -69,6 +69,30 @@ TEST(LibraryFile, ReadErrors)
             ADD_FAILURE() << "no error";
         } catch (const VelmoraError& e) {
             EXPECT_EQ(e.Code(), r.code);
+        }
+    }
+}
+
+TEST(LibraryFile, BytesAfterTheLastRecordLeaveTheRecordsReadable)
+{
+    const std::vector<ProfileRecord> records = {Record("ONE", " 1", " 10"), Record("TWO", " 2", " 20")};
+    struct Row {
+        const char* name;
+        std::string tail;
+    };
+    for (const Row& r : {Row{"EndOfFileCharacter", "\x1a"}, Row{"PartOfARecord", std::string(250, 'x')}}) {
+        SCOPED_TRACE(r.name);
+        TempDir dir;
+        WriteLibraryFile(dir.File("WHOLE.PRF"), records);
+        const std::string path = dir.Write("LIB.PRF", dir.Read("WHOLE.PRF") + r.tail);
+        EXPECT_EQ(LibraryRecordCount(path), 2);
+        for (int i = 1; i <= 2; ++i)
+            EXPECT_EQ(ReadLibraryRecord(path, i), records[i - 1]) << "record " << i;
+        try {
+            ReadLibraryRecord(path, 3);
+            ADD_FAILURE() << "the bytes after the records were read as one";
+        } catch (const VelmoraError& e) {
+            EXPECT_EQ(e.Code(), ErrBadRecordLength);
         }
     }
 }

@@ -28,20 +28,21 @@ int Falling(int i)
     return 1000 - 10 * i;
 }
 
-void SetProfile(Store& store, const char* points, const std::string& radial = RadialText(Falling),
-                const char* type = " 1", const std::string& spacing = "2 ")
+ProfileRecord Record(const char* points, const std::string& radial = RadialText(Falling), const char* type = " 1",
+                     const std::string& spacing = "2 ")
 {
-    store.Profile.PointCount = points;
-    store.Profile.RadialValues = radial;
-    store.Profile.ProfileType = type;
-    store.Profile.SpacingCode = spacing;
-    store.Units.LengthFactor = 1;
+    ProfileRecord r;
+    r.PointCount = points;
+    r.RadialValues = radial;
+    r.ProfileType = type;
+    r.SpacingCode = spacing;
+    return r;
 }
 
-int ErrorOf(void (*action)(Store&), Store& store)
+template <class F> int ErrorOf(F action)
 {
     try {
-        action(store);
+        action();
     } catch (const VelmoraError& e) {
         return e.Code();
     }
@@ -60,9 +61,9 @@ class RadialShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 TEST_P(RadialShapeTest, HeadAndSize)
 {
     const ShapeCase& c = GetParam();
-    Store store;
-    SetProfile(store, " 10");
-    BuildRadialGrid(store, c.slot, 0, TwoPi);
+    const SprinklerGrid store = BuildRadialGrid(Record(" 10"), c.slot, 0, TwoPi, false);
+    EXPECT_TRUE(store.FromLibrary);
+    EXPECT_EQ(store.DataCode, "");
     EXPECT_EQ(store.DataRows, c.rows);
     EXPECT_EQ(store.DataCols, c.cols);
     EXPECT_FLOAT_EQ(store.HeadRow, c.headRow);
@@ -86,9 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Slots, RadialShapeTest,
 
 TEST(BuildRadialGrid, InterpolatesAlongTheRadius)
 {
-    Store store;
-    SetProfile(store, "  5");
-    BuildRadialGrid(store, 0, 0, 0);
+    const SprinklerGrid store = BuildRadialGrid(Record("  5"), 0, 0, 0, false);
     // Distance √2: between values 1 and 2.
     float f = std::sqrt(2.0f) - 1;
     EXPECT_NEAR(store.DataGrid(2, 2), 990 - 10 * f, 1e-3);
@@ -98,9 +97,7 @@ TEST(BuildRadialGrid, InterpolatesAlongTheRadius)
 
 TEST(BuildRadialGrid, NothingBeyondSixtyIntervals)
 {
-    Store store;
-    SetProfile(store, " 70", RadialText([](int) { return 500; }));
-    BuildRadialGrid(store, 0, 0, 0);
+    const SprinklerGrid store = BuildRadialGrid(Record(" 70", RadialText([](int) { return 500; })), 0, 0, 0, false);
     EXPECT_EQ(store.DataRows, 72);
     EXPECT_FLOAT_EQ(store.DataGrid(1, 60), 500); // 59 intervals
     EXPECT_FLOAT_EQ(store.DataGrid(1, 61), 0);   // 60 intervals
@@ -117,10 +114,9 @@ TEST(BuildRadialGrid, SpacingCodes)
     };
     for (const Row& r : {Row{" 1", "3 ", 3}, Row{" 2", "7", 7}, Row{" 4", std::string("\x01\x2c", 2), 3},
                          Row{" 5", std::string("\x00\xc8", 2), 2}}) {
-        Store store;
-        SetProfile(store, "  4", RadialText(Falling), r.type, r.code);
-        BuildRadialGrid(store, 0, 0, 0);
-        EXPECT_FLOAT_EQ(store.DataSpacing, r.spacing) << r.type;
+        EXPECT_FLOAT_EQ(BuildRadialGrid(Record("  4", RadialText(Falling), r.type, r.code), 0, 0, 0, false).DataSpacing,
+                        r.spacing)
+            << r.type;
     }
     EXPECT_FLOAT_EQ(DecodeSpacing(std::string("\x01\x2c", 2)), 3);
     // Character codes are bytes 0..255.
@@ -144,11 +140,8 @@ TEST(BuildRadialGrid, BadRecordsRaise)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        Store store;
-        SetProfile(store, r.points, r.radial);
-        EXPECT_EQ(ErrorOf([](Store& s) { BuildRadialGrid(s, 3, 0, TwoPi); }, store), r.code);
-        EXPECT_EQ(store.DataRows, 0);
-        EXPECT_TRUE(store.DataGrid.Empty());
+        const ProfileRecord record = Record(r.points, r.radial);
+        EXPECT_EQ(ErrorOf([&] { BuildRadialGrid(record, 3, 0, TwoPi, false); }), r.code);
     }
 }
 
@@ -166,9 +159,7 @@ TEST(BuildRadialGrid, PartCircleKeepsItsArc)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        Store store;
-        SetProfile(store, "  4");
-        BuildRadialGrid(store, 2, 0, r.degrees * PiValue / 180);
+        const SprinklerGrid store = BuildRadialGrid(Record("  4"), 2, 0, r.degrees * PiValue / 180, false);
         for (int i = 1; i <= store.DataRows; ++i) {
             for (int j = 1; j <= store.DataCols; ++j) {
                 int u = j - static_cast<int>(store.HeadCol), v = i - static_cast<int>(store.HeadRow);
@@ -179,23 +170,64 @@ TEST(BuildRadialGrid, PartCircleKeepsItsArc)
     }
 }
 
-TEST(BuildRadialGrid, ForPlacedHead)
+TEST(BuildRadialGrid, ForPlacedHeadInItsUnits)
 {
-    Store store;
-    SetProfile(store, "  3");
-    store.Heads.resize(2);
-    store.HeadCount = 1;
-    store.Heads[1].Slot = 1;
-    BuildRadialGrid(store, 1);
-    EXPECT_EQ(store.DataCols, 10);
-    EXPECT_EQ(store.DataRows, 5);
-    EXPECT_EQ(ErrorOf([](Store& s) { BuildRadialGrid(s, 2); }, store), ErrSubscriptOutOfRange);
+    PlacedHead head;
+    head.Slot = 1;
+    const SprinklerGrid half = BuildRadialGrid(Record("  3"), head, false);
+    EXPECT_EQ(half.DataCols, 10);
+    EXPECT_EQ(half.DataRows, 5);
+
+    // An English record in Metric mode measures its reach in metres: the far
+    // corner, 11√2 intervals out, is beyond 10 intervals in feet but not in metres.
+    const float corner = 1000 - 10 * 11 * std::sqrt(2.0f);
+    struct Row {
+        const char* type;
+        bool metric;
+        float lengthFactor;
+        float atCorner;
+    };
+    for (const Row& r : {Row{" 1", false, 1, 0}, Row{" 1", true, 0.3048f, corner}, Row{" 2", true, 1, 0},
+                         Row{" 4", true, 0.3048f, corner}}) {
+        SCOPED_TRACE(r.type + std::string(r.metric ? " metric" : " english"));
+        const SprinklerGrid g = BuildRadialGrid(Record(" 10", RadialText(Falling), r.type), 0, 0, 0, r.metric);
+        EXPECT_FLOAT_EQ(LengthFactorOf(g, r.metric), r.lengthFactor);
+        EXPECT_NEAR(g.DataGrid(12, 12), r.atCorner, 1e-2);
+    }
+}
+
+TEST(LengthFactor, EnglishDataInMetricMode)
+{
+    struct Row {
+        const char* name;
+        const char* code;
+        const char* type;
+        bool library;
+        bool english;
+    };
+    const Row rows[] = {
+        {"GridCode1", "1", "", false, true},     {"GridCode4", " 4", "", false, true},
+        {"GridCode0", "0", "", false, true},     {"GridCode5", "5", "", false, false},
+        {"GridCode9", "9", "", false, false},    {"LibraryType1", "", " 1", true, true},
+        {"LibraryType4", "", " 4", true, true},  {"LibraryType2", "", " 2", true, false},
+        {"LibraryType5", "", " 5", true, false}, {"LibraryIgnoresCode", "9", " 1", true, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SprinklerGrid g;
+        g.DataCode = r.code;
+        g.Profile.ProfileType = r.type;
+        g.FromLibrary = r.library;
+        EXPECT_EQ(IsEnglishData(g), r.english);
+        EXPECT_FLOAT_EQ(LengthFactorOf(g, true), r.english ? 0.3048f : 1.0f);
+        EXPECT_FLOAT_EQ(LengthFactorOf(g, false), 1.0f);
+    }
 }
 
 // A grid of rows × cols values (row by row) with a ring of zeros.
-void SetGrid(Store& store, int rows, int cols, const std::vector<float>& values, float headRow, float headCol,
-             const char* code)
+SprinklerGrid Grid(int rows, int cols, const std::vector<float>& values, float headRow, float headCol, const char* code)
 {
+    SprinklerGrid store;
     store.DataRows = static_cast<std::int16_t>(rows);
     store.DataCols = static_cast<std::int16_t>(cols);
     store.DataGrid.Resize(0, rows + 1, 0, cols + 1, 0.0f);
@@ -204,6 +236,7 @@ void SetGrid(Store& store, int rows, int cols, const std::vector<float>& values,
     store.HeadRow = headRow;
     store.HeadCol = headCol;
     store.DataCode = code;
+    return store;
 }
 
 TEST(ReplaceMarker, MeanOfNeighboursInsideGrid)
@@ -223,8 +256,7 @@ TEST(ReplaceMarker, MeanOfNeighboursInsideGrid)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        Store store;
-        SetGrid(store, 3, 3, values, r.headRow, r.headCol, r.code);
+        SprinklerGrid store = Grid(3, 3, values, r.headRow, r.headCol, r.code);
         EXPECT_EQ(MarkerReplacementApplies(store), r.applies);
         ReplaceMarker(store);
         int hr = r.applies ? static_cast<int>(r.headRow) : 2, hc = r.applies ? static_cast<int>(r.headCol) : 2;
@@ -234,14 +266,13 @@ TEST(ReplaceMarker, MeanOfNeighboursInsideGrid)
 
 TEST(ReplaceMarker, OnePointGridIsDivisionByZero)
 {
-    Store store;
-    SetGrid(store, 1, 1, {9999}, 1, 1, "1");
-    EXPECT_EQ(ErrorOf(ReplaceMarker, store), ErrDivisionByZero);
+    SprinklerGrid store = Grid(1, 1, {9999}, 1, 1, "1");
+    EXPECT_EQ(ErrorOf([&] { ReplaceMarker(store); }), ErrDivisionByZero);
     EXPECT_FLOAT_EQ(store.DataGrid(1, 1), 9999);
 }
 
 // The grid as text rows, for comparing whole pictures.
-std::vector<std::string> Picture(const Store& store)
+std::vector<std::string> Picture(const SprinklerGrid& store)
 {
     std::vector<std::string> rows;
     for (int i = store.DataGrid.Lo1(); i <= store.DataGrid.Hi1(); ++i) {
@@ -255,18 +286,17 @@ std::vector<std::string> Picture(const Store& store)
 
 TEST(RotateDataGrid, ZeroDegreesSquaresAndRounds)
 {
-    Store store;
     // 5 rows × 9 columns, head at row 2, column 3: M = 12 from the half-extent 6 across.
     std::vector<float> values(45, 0);
     values[0] = 2.5f;  // (1,1)
     values[10] = 3.5f; // (2,2)
     values[11] = 7;    // (2,3), the head
     values[44] = 1.4f; // (5,9)
-    SetGrid(store, 5, 9, values, 2, 3, "0");
-    float angle = 0;
-    RotateDataGrid(store, angle);
+    const SprinklerGrid from = Grid(5, 9, values, 2, 3, "0");
+    const SprinklerGrid store = RotateDataGrid(from, 0);
 
-    EXPECT_FLOAT_EQ(angle, 0);
+    EXPECT_EQ(store.DataCode, "0");
+    EXPECT_FLOAT_EQ(store.DataSpacing, from.DataSpacing);
     EXPECT_EQ(store.DataRows, 12);
     EXPECT_EQ(store.DataCols, 12);
     EXPECT_FLOAT_EQ(store.HeadRow, 6);
@@ -302,11 +332,7 @@ TEST(RotateDataGrid, TurnsClockwiseAsDrawn)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        Store store;
-        SetGrid(store, 2, 3, {1, 2, 3, 4, 5, 6}, 1, 1, "0");
-        float angle = r.degrees;
-        RotateDataGrid(store, angle);
-        EXPECT_FLOAT_EQ(angle, r.degrees * PiValue / 180);
+        const SprinklerGrid store = RotateDataGrid(Grid(2, 3, {1, 2, 3, 4, 5, 6}, 1, 1, "0"), r.degrees);
         EXPECT_EQ(store.DataRows, 4);
         EXPECT_FLOAT_EQ(store.HeadRow, 2);
         EXPECT_EQ(Picture(store), r.expected);
@@ -315,10 +341,7 @@ TEST(RotateDataGrid, TurnsClockwiseAsDrawn)
 
 TEST(RotateDataGrid, ReplacesMarkerOnEntry)
 {
-    Store store;
-    SetGrid(store, 3, 3, {1, 2, 3, 4, 9999, 6, 7, 8, 10}, 2, 2, "2");
-    float angle = 0;
-    RotateDataGrid(store, angle);
+    const SprinklerGrid store = RotateDataGrid(Grid(3, 3, {1, 2, 3, 4, 9999, 6, 7, 8, 10}, 2, 2, "2"), 0);
     EXPECT_FLOAT_EQ(store.DataGrid(2, 2), 5); // (2 + 4 + 6 + 8) / 4
 }
 
@@ -336,16 +359,8 @@ TEST(RotateDataGrid, GuardedFailures)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        Store store;
-        SetGrid(store, 2, 2, {r.value, 1, 1, 1}, r.headRow, 1, "0");
-        EXPECT_EQ(ErrorOf(
-                      [](Store& s) {
-                          float a = 0;
-                          RotateDataGrid(s, a);
-                      },
-                      store),
-                  r.code);
-        EXPECT_EQ(store.DataRows, 2);
+        const SprinklerGrid store = Grid(2, 2, {r.value, 1, 1, 1}, r.headRow, 1, "0");
+        EXPECT_EQ(ErrorOf([&] { RotateDataGrid(store, 0); }), r.code);
     }
 }
 
@@ -364,12 +379,9 @@ TEST(RotateDataGrid, ProfileOfManyIntervalsTurnsLikeItsValues)
     const Row rows[] = {{"Full30", 3, 360, 30}, {"PartCircle270Turned100", 2, 270, 100}, {"Half45", 1, 180, -45}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Store big, small;
-        SetProfile(big, "999");
-        SetProfile(small, " 60");
         const float end = row.arcDegrees * PiValue / 180;
-        BuildRadialGrid(big, row.slot, 0, end);
-        BuildRadialGrid(small, row.slot, 0, end);
+        SprinklerGrid big = BuildRadialGrid(Record("999"), row.slot, 0, end, false);
+        SprinklerGrid small = BuildRadialGrid(Record(" 60"), row.slot, 0, end, false);
         ASSERT_EQ(big.DataRows, row.slot > 1 ? 2002 : 1001);
         const int br = static_cast<int>(big.HeadRow), bc = static_cast<int>(big.HeadCol);
         const int sr = static_cast<int>(small.HeadRow), sc = static_cast<int>(small.HeadCol);
@@ -380,9 +392,8 @@ TEST(RotateDataGrid, ProfileOfManyIntervalsTurnsLikeItsValues)
         // A trace of a value in the far corner: the small grid is turned
         // point by point everywhere, while it still rounds to nothing.
         small.DataGrid(1, 1) = 0.01f;
-        float a = row.rotation, b = row.rotation;
-        RotateDataGrid(big, a);
-        RotateDataGrid(small, b);
+        big = RotateDataGrid(big, row.rotation);
+        small = RotateDataGrid(small, row.rotation);
         const int bh = big.DataRows / 2, sh = small.DataRows / 2;
         for (int i = 0; i <= big.DataRows; ++i) {
             for (int j = 0; j <= big.DataCols; ++j) {
@@ -400,9 +411,7 @@ TEST(RotateDataGrid, ProfileOfManyIntervalsTurnsLikeItsValues)
 
 TEST(RotateDataGrid, EmptyGridStaysEmpty)
 {
-    Store store; // nothing read yet: no rows, no grid
-    float angle = 45;
-    RotateDataGrid(store, angle);
+    const SprinklerGrid store = RotateDataGrid(SprinklerGrid{}, 45); // no rows, no grid
     EXPECT_EQ(store.DataRows, 0);
     EXPECT_EQ(store.DataCols, 0);
     EXPECT_FLOAT_EQ(store.DataGrid(0, 0), 0);

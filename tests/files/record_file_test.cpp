@@ -48,8 +48,12 @@ TEST(RecordFile, Errors)
     const std::string empty = dir.Write("EMPTY.PRF", "");
     EXPECT_EQ(ErrorOf([&] { RecordCount(dir.File("NONE.PRF")); }), ErrFileNotFound);
     EXPECT_EQ(ErrorOf([&] { ReadRecordBytes(dir.File("NONE.PRF"), 1); }), ErrFileNotFound);
-    EXPECT_EQ(ErrorOf([&] { RecordCount(odd); }), ErrBadRecordLength);
-    EXPECT_EQ(ErrorOf([&] { ReadRecordBytes(odd, 1); }), ErrBadRecordLength);
+    // A byte after the last whole record: the record before it stays readable,
+    // the one cut short is too short, and nothing lies beyond.
+    EXPECT_EQ(RecordCount(odd), 1);
+    EXPECT_EQ(ErrorOf([&] { ReadRecordBytes(odd, 1); }), 0);
+    EXPECT_EQ(ErrorOf([&] { ReadRecordBytes(odd, 2); }), ErrBadRecordLength);
+    EXPECT_EQ(ErrorOf([&] { ReadRecordBytes(odd, 3); }), ErrBadRecordNumber);
     EXPECT_EQ(ErrorOf([&] { ReadRecordBytes(good, 0); }), ErrBadRecordNumber);
     EXPECT_EQ(ErrorOf([&] { ReadRecordBytes(good, 3); }), ErrBadRecordNumber);
     EXPECT_EQ(ErrorOf([&] { ReadRecordBytes(good, -1); }), ErrBadRecordNumber);
