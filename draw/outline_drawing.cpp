@@ -56,7 +56,7 @@ void DrawOutlinePolygon(const Store& store, Canvas& canvas, const PointS* vertic
     canvas.SetFillStyle(FillStyle::Transparent);
 }
 
-void DrawOutlines(Store& store, Canvas& canvas)
+void DrawOutlines(Store& store, Canvas& canvas, int openOutlineTool)
 {
     canvas.SetPersistent(true);
     canvas.SetFillColour(OutlineGreyColour);
@@ -85,7 +85,7 @@ void DrawOutlines(Store& store, Canvas& canvas)
     const int outlineCount = std::clamp<int>(store.OutlineCount, 0, static_cast<int>(store.OutlinePoints.size()) - 1);
     canvas.SetDrawStyle(DrawStyle::Solid);
     canvas.SetLineWidth(OutlineBorderWidth);
-    const QRgb segment = store.CurrentTool == 1 ? OutlineGreyColour : OutlineBlackColour;
+    const QRgb segment = openOutlineTool == 1 ? OutlineGreyColour : OutlineBlackColour;
     for (int k = 2; k <= outlineCount; ++k) {
         const OutlinePoint& to = store.OutlinePoints[static_cast<std::size_t>(k)];
         if (!to.Continued)

@@ -40,5 +40,7 @@ void DrawOutlinePolygon(const Store& store, Canvas& canvas, const PointS* vertic
 // Redraws every stored polygon and the open outline into the persistent image
 // and re-derives CurrentPolygon from the open outline's points. A polygon
 // header that claims more vertices than the list holds ends the walk.
+// The open outline's segments are grey while `openOutlineTool`, the current
+// area tool, is 1 (Polygon), black otherwise.
 // Leaves persistent drawing on, lines 1 pixel wide and dotted.
-void DrawOutlines(Store& store, Canvas& canvas);
+void DrawOutlines(Store& store, Canvas& canvas, int openOutlineTool = 0);

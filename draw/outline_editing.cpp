@@ -38,11 +38,10 @@ void TemporaryDrawing(Canvas& canvas)
     canvas.SetLineWidth(1);
 }
 
-void ClosePolygon(Store& store, Canvas& canvas, const std::vector<PointS>& vertices)
+void ClosePolygon(Store& store, Canvas& canvas, const std::vector<PointS>& vertices, int style)
 {
     // The closing vertex repeats an earlier one and is not drawn.
     const int v = static_cast<int>(vertices.size()) - 1;
-    const int style = store.CurrentTool;
     const std::int16_t polygons = ToInt16(store.PolygonCount + 1.0);
     canvas.SetPersistent(true);
     DrawOutlinePolygon(store, canvas, vertices.data(), v, style);
@@ -79,7 +78,7 @@ void RemoveLastPolygon(Store& store)
 
 } // namespace
 
-OutlineStep AddOutlinePoint(Store& store, Canvas& canvas, float x, float y)
+OutlineStep AddOutlinePoint(Store& store, Canvas& canvas, float x, float y, int tool)
 {
     std::vector<PointS> vertices = store.OutlineOpen ? OpenOutlineVertices(store) : std::vector<PointS>{};
     if (store.OutlineOpen && vertices.empty())
@@ -107,7 +106,7 @@ OutlineStep AddOutlinePoint(Store& store, Canvas& canvas, float x, float y)
     canvas.SetPersistent(true);
     canvas.SetDrawStyle(DrawStyle::Solid);
     canvas.SetLineWidth(OutlineBorderWidth);
-    canvas.SetColour(store.CurrentTool == 1 ? OutlineGreyColour : OutlineBlackColour);
+    canvas.SetColour(tool == 1 ? OutlineGreyColour : OutlineBlackColour);
     canvas.Line(previous.X, previous.Y, x, y);
 
     // Any earlier vertex closes the outline, the one just before included.
@@ -118,12 +117,12 @@ OutlineStep AddOutlinePoint(Store& store, Canvas& canvas, float x, float y)
             break;
         }
     if (closes)
-        ClosePolygon(store, canvas, vertices);
+        ClosePolygon(store, canvas, vertices, tool);
     TemporaryDrawing(canvas);
     return closes ? OutlineStep::Closed : OutlineStep::Added;
 }
 
-void TakeBackOutline(Store& store, Canvas& canvas, Host& host)
+void TakeBackOutline(Store& store, Canvas& canvas, Host& host, int tool)
 {
     {
         BusyGuard busy(host);
@@ -138,7 +137,7 @@ void TakeBackOutline(Store& store, Canvas& canvas, Host& host)
             store.OutlineCount = static_cast<std::int16_t>(store.OutlineCount - 1);
             store.OutlinePoints.resize(static_cast<std::size_t>(store.OutlineCount) + 1);
         }
-        DrawOutlines(store, canvas);
+        DrawOutlines(store, canvas, tool);
         store.CurrentPolygon = OpenOutlineVertices(store);
     }
     TemporaryDrawing(canvas);
@@ -149,9 +148,9 @@ bool HasOutlineWork(const Store& store)
     return store.OutlineCount > 0 || store.PolygonCount > 0;
 }
 
-void DrawRubberLine(const Store& store, Canvas& canvas, float x, float y)
+void DrawRubberLine(const Store& store, Canvas& canvas, float x, float y, int tool)
 {
-    if (!store.OutlineOpen || store.CurrentTool > 2 || store.OutlineCount <= 0 ||
+    if (!store.OutlineOpen || tool > 2 || store.OutlineCount <= 0 ||
         static_cast<std::size_t>(store.OutlineCount) >= store.OutlinePoints.size())
         return;
     const OutlinePoint& last = store.OutlinePoints[static_cast<std::size_t>(store.OutlineCount)];

@@ -94,7 +94,6 @@ TEST(Outlines, OpenOutlineSegmentsAndCurrentPolygon)
         store.GridWidth = 20;
         store.GridHeight = 10;
         store.CellPixels = 10;
-        store.CurrentTool = static_cast<std::int16_t>(tool);
         // Three points of an open outline: (2, 2) → (10, 2) → (10, 8).
         store.OutlinePoints = {{}, {2, 2, false}, {10, 2, true}, {10, 8, true}};
         store.OutlineCount = 3;
@@ -102,7 +101,7 @@ TEST(Outlines, OpenOutlineSegmentsAndCurrentPolygon)
         Canvas canvas;
         SizeGridPicture(store, canvas);
         DrawGridBase(store, canvas);
-        DrawOutlines(store, canvas);
+        DrawOutlines(store, canvas, tool);
 
         const QRgb expected = tool == 1 ? OutlineGreyColour : OutlineBlackColour;
         EXPECT_EQ(canvas.ColourAt(6.5, 2).value_or(0), expected) << tool;
