@@ -391,10 +391,16 @@ void Grid_Frm::StartUp()
     // is ready for work meanwhile.
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - shown);
-    if (elapsed >= kSplashTime)
+    if (elapsed >= kSplashTime) {
         splash_.reset();
-    else
-        QTimer::singleShot(kSplashTime - elapsed, this, [this] { splash_.reset(); });
+        return;
+    }
+    // In front of the main window, which is shown after start-up.
+    QTimer::singleShot(0, this, [this] {
+        if (splash_)
+            splash_->raise();
+    });
+    QTimer::singleShot(kSplashTime - elapsed, this, [this] { splash_.reset(); });
 }
 
 void Grid_Frm::ApplyStartupDefaults(bool settingsRead)
