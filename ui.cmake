@@ -25,6 +25,12 @@ add_library(velmora_ui STATIC
   layoutwin/layout_commands.cpp
   layoutwin/tool_pictures.cpp
   layoutwin/grid_frm_widgets.h
+  layoutwin/window_state.h
+  layoutwin/window_modes.cpp
+  layoutwin/grid_tool.h
+  layoutwin/area_tools.cpp
+  layoutwin/sprinkler_panel.cpp
+  layoutwin/results_view.cpp
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp

@@ -446,8 +446,7 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
     int previousRecord = 0;
     int previousArc = 0;
     for (int k = 1; k <= count; ++k) {
-        store.StatusText = "Sprinklers Remaining: " + NumberToText(count - k + 1);
-        host.SetStatus(store.StatusText);
+        host.SetStatus("Sprinklers Remaining: " + NumberToText(count - k + 1));
         host.PumpEvents();
 
         const PlacedHead head = store.Heads[k];

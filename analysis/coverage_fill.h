@@ -42,8 +42,8 @@ inline constexpr const char* kLabName = "Z. I. R.";
 // Adds every head of Heads into AppRate and rebuilds HeadSummary (kind numbers,
 // record texts). The caller provides AppRate with every irrigated point at 0
 // and every other point at -1; outside points never change. Per head the
-// status text "Sprinklers Remaining: " + count goes to StatusText and the
-// host, and pending events run.
+// status text "Sprinklers Remaining: " + count goes to the host, and pending
+// events run.
 //
 // Returns false on a failure, which has then been reported through the host
 // ("Bad file - " + DataDir + "/" + name for a data grid without a head

@@ -78,11 +78,11 @@ void BM_CloseOutline(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Store store = field;
-        AddOutlinePoint(store, GridViewOf(store), canvas, 150, 150);
-        AddOutlinePoint(store, GridViewOf(store), canvas, 190, 160);
-        AddOutlinePoint(store, GridViewOf(store), canvas, 170, 195);
+        AddOutlinePoint(store, GridViewOf(store), canvas, 150, 150, 0);
+        AddOutlinePoint(store, GridViewOf(store), canvas, 190, 160, 0);
+        AddOutlinePoint(store, GridViewOf(store), canvas, 170, 195, 0);
         state.ResumeTiming();
-        AddOutlinePoint(store, GridViewOf(store), canvas, 150, 150);
+        AddOutlinePoint(store, GridViewOf(store), canvas, 150, 150, 0);
         benchmark::DoNotOptimize(canvas.Image().constBits());
     }
 }

@@ -89,15 +89,6 @@ struct SlotInfo {
     float ListIndexField = -1;
 };
 
-// Check marks of the menu items that the settings file decides; the window
-// shows exactly these.
-struct MenuMarks {
-    bool Metric = false;
-    bool English = false;
-    bool AutoRotate = false;
-    bool Outside = false;
-};
-
 // All program-wide data, one instance for the whole run.
 struct Store {
     Store();
@@ -157,19 +148,15 @@ struct Store {
     bool OutsidePlacement = false;
     bool AutoRotate = false;
     std::int16_t RotationStep = 15;
-    MenuMarks Marks;
 
-    // Window state shared with the engine.
-    bool HeadsMode = false;
-    bool ResultsMode = false;
+    // The state of the layout being edited. The main window keeps its own
+    // state (mode, current tool, status text) apart from the store.
+    bool HeadsMode = false; // the irrigated area has been determined
     bool LayoutSaved = false;
     std::string LayoutFile;
-    std::int16_t CurrentTool = 0;
     std::int16_t CellPixels = 10; // pixels per division; the margin and the outline factors derive from it
     std::int16_t SavedCellPixels = 10;
     bool DialogCancelled = false;
-    bool ResizingGrid = false; // the grid-size dialog was opened for the current layout
-    std::string StatusText;
 };
 
 // Resizes Heads to 1..n keeping the first entries.

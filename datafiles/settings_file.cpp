@@ -149,11 +149,6 @@ void ApplyStartupSettings(Store& store, const SettingsData& data)
     store.OutsidePlacement = data.OutsidePlacement;
     store.AutoRotate = data.AutoRotate;
     store.RotationStep = data.RotationStep;
-    // No mark is set before the start-up read, so the marks show exactly what was read.
-    store.Marks.Metric = data.MetricMode;
-    store.Marks.English = !data.MetricMode;
-    store.Marks.AutoRotate = data.AutoRotate;
-    store.Marks.Outside = data.OutsidePlacement;
     store.UnitLength = data.MetricMode ? 0.5f : 1.0f;
 }
 
@@ -233,9 +228,6 @@ void ApplyDataDirSettings(Store& store, const SettingsData& data, const std::str
     store.PrinterFontSize = data.PrinterFontSize;
     ApplyLists(store, data);
     store.OutsidePlacement = data.OutsidePlacement;
-    store.Marks.Metric = data.MetricMode;
-    store.Marks.English = !data.MetricMode;
-    store.Marks.Outside = data.OutsidePlacement;
     store.DataDrive = store.DataDir.substr(0, 2);
 }
 

@@ -42,7 +42,7 @@ struct SettingsData {
 bool WriteSettings(const Store& store, Host& host, const std::string& directory);
 
 // The start-up read of the program directory's settings file: options, unit
-// table, the six lists with their selections, menu marks, UnitLength.
+// table, the six lists with their selections, UnitLength.
 // A missing file gives "File not Found"; any other error its system text;
 // start-up goes on in both cases. A stored selection outside its list (in a
 // list with items) is such an error: "Invalid property value". Returns true when the file was read and
@@ -72,7 +72,7 @@ bool ReadSettings(Store& store, Host& host, const std::string& directory);
 // ErrInvalidPropertyValue for a selection outside its list …).
 SettingsData ReadSettingsFile(const std::string& directory);
 // Applies a parsed file as a data directory's settings: DataDir and the data
-// drive, units, printer font, lists, outside placement and the marks they decide.
+// drive, units, printer font, lists and outside placement.
 void ApplyDataDirSettings(Store& store, const SettingsData& data, const std::string& directory);
 // Accepts a directory that has no settings file: it becomes DataDir with its
 // drive, the six lists are emptied and no slot has a selected line.

@@ -239,9 +239,11 @@ void AboutBox::CentreOnScreen()
 void AboutBox::ShowAsSplash()
 {
     ok_->hide();
-    // In front of the main window while it loads; closed by the program, not the user.
+    // In front of the main window while it loads; closed by the program, not the
+    // user. It never takes the keyboard from the main window.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowStaysOnTopHint);
+                   Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     CentreOnScreen();
     setModal(false);
     show();
@@ -252,6 +254,12 @@ void AboutBox::ShowAsSplash()
 
 void AboutBox::ShowAsAbout()
 {
+    if (isVisible() && ok_->isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     ok_->show();
@@ -262,14 +270,6 @@ void AboutBox::ShowAsAbout()
     raise();
     activateWindow();
     ok_->setFocus();
-}
-
-AboutBox* AboutBox::OpenAbout(QWidget* parent)
-{
-    auto* box = new AboutBox(parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->ShowAsAbout();
-    return box;
 }
 
 void AboutBox::keyPressEvent(QKeyEvent* event)

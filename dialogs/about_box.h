@@ -40,9 +40,8 @@ class AboutBox : public QDialog {
     // The start-up banner: no OK button, in front, painted before returning.
     void ShowAsSplash();
     // The About window: OK visible and the default button; does not block.
+    // Shown again while open, it comes to the front.
     void ShowAsAbout();
-    // A new About window that deletes itself when it is closed.
-    static AboutBox* OpenAbout(QWidget* parent = nullptr);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include <QComboBox>
@@ -218,7 +219,11 @@ double EntryValue(const QString& text)
 
 float EntrySingle(const QString& text)
 {
-    return static_cast<float>(EntryValue(text));
+    const double value = EntryValue(text);
+    // Beyond the single range the value has no single to become.
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+        throw VelmoraError(ErrOverflow);
+    return static_cast<float>(value);
 }
 
 std::int16_t EntryInteger(const QString& text)
@@ -304,8 +309,13 @@ void SetDialogButtons(QDialog& dialog, QPushButton* defaultButton)
     for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
         button->setDefault(button == defaultButton);
-        button->installEventFilter(new PressOnEnterFilter(button));
+        PressOnEnter(button);
     }
+}
+
+void PressOnEnter(QPushButton* button)
+{
+    button->installEventFilter(new PressOnEnterFilter(button));
 }
 
 void CancelDialog(QDialog& dialog, Store& store)

@@ -115,7 +115,8 @@ double EntryValue(const QString& text);
 // As EntryValue, but a number past the double range is an infinity of its sign.
 // For fields whose checks refuse such values anyway.
 double EntryValueHeld(const QString& text);
-// The value as a single-precision number.
+// The value as a single-precision number; a number past the single range
+// raises ErrOverflow, as one past the double range does.
 float EntrySingle(const QString& text);
 // The value rounded to a 16-bit integer, halves to the even neighbour; raises
 // ErrOverflow outside the 16-bit range.
@@ -159,6 +160,9 @@ void CentreOnScreen(QWidget& window);
 // Buttons of a dialog: autoDefault off everywhere, so that Enter presses only
 // `defaultButton` (none when nullptr) or a button that has the focus.
 void SetDialogButtons(QDialog& dialog, QPushButton* defaultButton);
+// Enter on `button` while it has the focus presses it, as Space does (unless it
+// is a default button, which Enter presses anyway).
+void PressOnEnter(QPushButton* button);
 
 // ---------------------------------------------------------------------------
 // Cancel protocol

@@ -59,8 +59,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, QWidge
 
 } // namespace
 
-Grid_Size::Grid_Size(Store& store, Host& host, QWidget* parent, std::function<void()> sizeGridPicture)
-    : QDialog(parent), store_(store), host_(host), sizeGridPicture_(std::move(sizeGridPicture))
+Grid_Size::Grid_Size(Store& store, Host& host, Use use, QWidget* parent, std::function<void()> sizeGridPicture)
+    : QDialog(parent), store_(store), host_(host), resizing_(use == Use::ResizeLayout),
+      sizeGridPicture_(std::move(sizeGridPicture))
 {
     setObjectName("Grid_Size");
     setWindowTitle("Grid Size");
@@ -229,12 +230,12 @@ void Grid_Size::PerformOk()
         Refuse(message.c_str(), width * points > kLargestPicture ? txtWidth_ : txtHeight_);
         return;
     }
-    if (store_.ResizingGrid && store_.HeadsMode && (width != store_.GridWidth || height != store_.GridHeight)) {
+    if (resizing_ && store_.HeadsMode && (width != store_.GridWidth || height != store_.GridHeight)) {
         Refuse("Grid Size cannot be changed!", nullptr);
         return;
     }
     const bool drawn = store_.OutlineCount > 0 || store_.PolygonCount > 0 || store_.HeadCount > 0;
-    if (store_.ResizingGrid && drawn && (width < store_.GridWidth || height < store_.GridHeight)) {
+    if (resizing_ && drawn && (width < store_.GridWidth || height < store_.GridHeight)) {
         Refuse("Grid Size cannot be reduced, only expanded!", nullptr);
         return;
     }

@@ -15,15 +15,19 @@ struct Store;
 
 // The grid-size dialog: width and height of the field in grid units, the point
 // size of one unit on the screen, the snapping divisions and the length of one
-// unit. Opened modally for New and for the Grid command (store.ResizingGrid).
+// unit. Opened modally for New and, resizing the open layout, for the Grid command.
 // Everything it changes is stored in one go when OK passes every check;
 // Cancel stores nothing and raises store.DialogCancelled.
 class Grid_Size : public QDialog {
     Q_OBJECT
   public:
+    // How the dialog is used: for a new layout, or to resize the open one (which
+    // refuses what the layout does not allow).
+    enum class Use { NewLayout, ResizeLayout };
+
     // `sizeGridPicture` is the main window's SizeGridPicture, called on an accepted
     // OK once the new sizes are stored.
-    Grid_Size(Store& store, Host& host, QWidget* parent = nullptr, std::function<void()> sizeGridPicture = {});
+    Grid_Size(Store& store, Host& host, Use use, QWidget* parent = nullptr, std::function<void()> sizeGridPicture = {});
 
     // The Cmd_OK and Cmd_Cancel actions.
     void PerformOk();
@@ -41,6 +45,7 @@ class Grid_Size : public QDialog {
 
     Store& store_;
     Host& host_;
+    bool resizing_;
     std::function<void()> sizeGridPicture_;
     // The point size shown at load time: the one last confirmed here, if any.
     std::int16_t pointSize_ = 0;

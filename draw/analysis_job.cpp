@@ -11,9 +11,8 @@
 
 namespace {
 
-void ShowProgress(Store& store, Host& host, const std::string& text)
+void ShowProgress(Host& host, const std::string& text)
 {
-    store.StatusText = text;
     host.SetStatus(text);
     host.PumpEvents();
 }
@@ -55,14 +54,14 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
         PrepareResultsPicture(store, *request.ResultsPicture);
     }
 
-    ShowProgress(store, host, "Filling Grid...");
+    ShowProgress(host, "Filling Grid...");
     SortHeads(store);
     store.DialogCancelled = false;
     if (!FillField(store, host) || store.DialogCancelled)
         return result;
     result.Filled = true;
 
-    ShowProgress(store, host, "Calculating Stats...");
+    ShowProgress(host, "Calculating Stats...");
     ComputeStats(store);
     AnalysisFigures& f = result.Figures;
     f.DistUniformity = store.DistUniformity;
@@ -75,7 +74,7 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
     f.Kinds = KindCount(store);
 
     if (request.ResultsPicture) {
-        ShowProgress(store, host, "Creating Densogram...");
+        ShowProgress(host, "Creating Densogram...");
         DrawResultsLayers(store, *request.ResultsPicture);
     }
 

@@ -67,7 +67,7 @@ void DrawOutlinePolygon(const Store& store, const GridView& view, Surface& surfa
     surface.SetFillStyle(FillStyle::Transparent);
 }
 
-void DrawOutlines(const Store& store, const GridView& view, Surface& surface)
+void DrawOutlines(const Store& store, const GridView& view, Surface& surface, int openOutlineTool)
 {
     surface.SetPersistent(true);
     surface.SetFillColour(OutlineGreyColour);
@@ -96,7 +96,7 @@ void DrawOutlines(const Store& store, const GridView& view, Surface& surface)
     const int outlineCount = std::clamp<int>(store.OutlineCount, 0, static_cast<int>(store.OutlinePoints.size()) - 1);
     surface.SetDrawStyle(DrawStyle::Solid);
     surface.SetLineWidth(OutlineBorderWidth);
-    const QRgb segment = store.CurrentTool == 1 ? OutlineGreyColour : OutlineBlackColour;
+    const QRgb segment = openOutlineTool == 1 ? OutlineGreyColour : OutlineBlackColour;
     for (int k = 2; k <= outlineCount; ++k) {
         const OutlinePoint& to = store.OutlinePoints[static_cast<std::size_t>(k)];
         if (!to.Continued)

@@ -39,11 +39,10 @@ void TemporaryDrawing(Canvas& canvas)
 }
 
 // Appends the closed outline to the polygon list and ends the open outline.
-void ClosePolygon(Store& store, const std::vector<PointS>& vertices)
+void ClosePolygon(Store& store, const std::vector<PointS>& vertices, int style)
 {
     // The closing vertex repeats an earlier one and is not drawn.
     const int v = static_cast<int>(vertices.size()) - 1;
-    const int style = store.CurrentTool;
     const std::int16_t polygons = ToInt16(store.PolygonCount + 1.0);
 
     store.OutlineOpen = false;
@@ -77,7 +76,7 @@ void RemoveLastPolygon(Store& store)
 
 } // namespace
 
-OutlineStep AddOutlinePoint(Store& store, const GridView& view, Canvas& canvas, float x, float y)
+OutlineStep AddOutlinePoint(Store& store, const GridView& view, Canvas& canvas, float x, float y, int tool)
 {
     std::vector<PointS> vertices = store.OutlineOpen ? OpenOutlineVertices(store) : std::vector<PointS>{};
     if (store.OutlineOpen && vertices.empty())
@@ -114,23 +113,23 @@ OutlineStep AddOutlinePoint(Store& store, const GridView& view, Canvas& canvas, 
         // layout draws it: the segments drawn while the outline was open go,
         // so the area read back depends on the layout alone and not on how
         // its outlines came onto the picture.
-        ClosePolygon(store, vertices);
+        ClosePolygon(store, vertices, tool);
         DrawGridBase(store, view, canvas);
-        DrawOutlines(store, view, canvas);
+        DrawOutlines(store, view, canvas, tool);
         canvas.SetFillColour(FieldColour);
     } else {
         ApplyGridScale(store, view, canvas);
         canvas.SetPersistent(true);
         canvas.SetDrawStyle(DrawStyle::Solid);
         canvas.SetLineWidth(OutlineBorderWidth);
-        canvas.SetColour(store.CurrentTool == 1 ? OutlineGreyColour : OutlineBlackColour);
+        canvas.SetColour(tool == 1 ? OutlineGreyColour : OutlineBlackColour);
         canvas.Line(previous.X, previous.Y, x, y);
     }
     TemporaryDrawing(canvas);
     return closes ? OutlineStep::Closed : OutlineStep::Added;
 }
 
-void TakeBackOutline(Store& store, const GridView& view, Canvas& canvas, Host& host)
+void TakeBackOutline(Store& store, const GridView& view, Canvas& canvas, Host& host, int tool)
 {
     {
         BusyGuard busy(host);
@@ -145,7 +144,7 @@ void TakeBackOutline(Store& store, const GridView& view, Canvas& canvas, Host& h
             store.OutlineCount = static_cast<std::int16_t>(store.OutlineCount - 1);
             store.OutlinePoints.resize(static_cast<std::size_t>(store.OutlineCount) + 1);
         }
-        DrawOutlines(store, view, canvas);
+        DrawOutlines(store, view, canvas, tool);
         store.CurrentPolygon = OpenOutlineVertices(store);
     }
     TemporaryDrawing(canvas);
@@ -156,9 +155,9 @@ bool HasOutlineWork(const Store& store)
     return store.OutlineCount > 0 || store.PolygonCount > 0;
 }
 
-void DrawRubberLine(const Store& store, Canvas& canvas, float x, float y)
+void DrawRubberLine(const Store& store, Canvas& canvas, float x, float y, int tool)
 {
-    if (!store.OutlineOpen || store.CurrentTool > 2 || store.OutlineCount <= 0 ||
+    if (!store.OutlineOpen || tool > 2 || store.OutlineCount <= 0 ||
         static_cast<std::size_t>(store.OutlineCount) >= store.OutlinePoints.size())
         return;
     const OutlinePoint& last = store.OutlinePoints[static_cast<std::size_t>(store.OutlineCount)];

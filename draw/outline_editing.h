@@ -20,27 +20,28 @@ enum class OutlineStep {
 
 // Adds the point (x, y) to the open outline, or starts one. The segment from
 // the previous point is drawn permanently, solid and 2 pixels wide, grey for
-// tool 1 and black otherwise. When (x, y) equals an earlier vertex of the
+// `tool` 1 and black otherwise. When (x, y) equals an earlier vertex of the
 // open outline exactly, the polygon through the vertices before the new point
-// is appended to PolygonList in the style of the current tool (header (v,
+// is appended to PolygonList in the style `tool` (the current area tool) (header (v,
 // style), the vertices, the closing vertex, a new spare element) and the
 // persistent image is drawn again: grid base and outlines, as opening the
 // layout draws them. Drawing returns to the temporary layer, dotted, 1 pixel.
 // The canvas shows the grid picture in `view`; the grid scale is applied here.
-OutlineStep AddOutlinePoint(Store& store, const GridView& view, Canvas& canvas, float x, float y);
+OutlineStep AddOutlinePoint(Store& store, const GridView& view, Canvas& canvas, float x, float y, int tool);
 
 // Takes back the last outline point, or the last polygon when no outline
 // point is left, and redraws the grid base and the outlines. Nothing to take
 // back changes nothing but the redraw. Drawing returns to the temporary layer.
-void TakeBackOutline(Store& store, const GridView& view, Canvas& canvas, Host& host);
+// The open outline is redrawn in the colour of `tool`, the current area tool.
+void TakeBackOutline(Store& store, const GridView& view, Canvas& canvas, Host& host, int tool);
 
 // Outline points or polygons exist: Backup has something to take back.
 bool HasOutlineWork(const Store& store);
 
 // The rubber line of the open outline: the temporary layer is cleared and a
 // dotted line drawn from the last outline point to (x, y). Nothing is drawn
-// while no outline is open or the current tool is not an area tool.
-void DrawRubberLine(const Store& store, Canvas& canvas, float x, float y);
+// while no outline is open or `tool`, the current tool, is not an area tool.
+void DrawRubberLine(const Store& store, Canvas& canvas, float x, float y, int tool);
 
 // Empties the outlines: no points, no open outline, no polygons (the polygon
 // list is the single spare element).

@@ -6,11 +6,14 @@
 
 namespace {
 
-// Tenths of a division, rounded half away from zero. Working in whole tenths
-// keeps 3.2 at exactly two tenths above 3, which a float fraction would not.
+// Tenths of a division, rounded half away from zero. The product is a single,
+// as the coordinate is: 0.35 (0.3499999940 as a single) times 10 is 3.5 and
+// rounds up, where the exact binary value would round down. Working in whole
+// tenths keeps 3.2 at exactly two tenths above 3, which a float fraction would not.
 double Tenths(float v)
 {
-    return std::round(static_cast<double>(v) * 10.0);
+    const float tenths = v * 10.0f;
+    return static_cast<double>(std::round(tenths));
 }
 
 } // namespace
@@ -20,7 +23,7 @@ float SnapPosition(float snapStep, float v)
     if (snapStep == 1.0f)
         return static_cast<float>(RoundHalfEven(v));
     if (snapStep == 0.1f)
-        return static_cast<float>(Tenths(v) / 10.0);
+        return static_cast<float>(Tenths(v)) / 10.0f;
     if (snapStep == 0.5f) {
         const double tenths = Tenths(v);
         const double whole = std::floor(tenths / 10.0);
@@ -37,7 +40,7 @@ float SnapPreview(float snapStep, float v)
     if (snapStep == 1.0f)
         return static_cast<float>(RoundHalfEven(v));
     if (snapStep == 0.1f)
-        return static_cast<float>(Tenths(v) / 10.0);
+        return static_cast<float>(Tenths(v)) / 10.0f;
     if (snapStep == 0.5f) {
         const float whole = std::floor(v);
         const float part = v - whole; // exact in single precision
@@ -65,4 +68,19 @@ void SnapAndClamp(const Store& store, float& x, float& y)
     x = SnapPosition(store.SnapStep, x);
     y = SnapPosition(store.SnapStep, y);
     ClampToField(store, x, y);
+}
+
+void StartWithoutFillHistory(HeadEditing& editing)
+{
+    editing.LastWasFill = false;
+    editing.LastFillCount = 0;
+    editing.PickedHead = -1;
+    editing.Dragging = false;
+}
+
+float SlotFillStep(const Store& store, int slot)
+{
+    if (slot < 0 || slot >= static_cast<int>(store.Slots.size()) || store.UnitLength == 0)
+        return 0;
+    return store.Slots[static_cast<std::size_t>(slot)].Radius / store.UnitLength;
 }

@@ -22,7 +22,6 @@ struct SettingsSnapshot {
     Array2D<ListEntry> entries;
     std::array<SprinklerList, 6> lists;
     std::array<float, 6> listIndex{};
-    bool marks[4] = {};
     float unitLength = 0;
     std::string lengthSymbol;
     float lengthFactor = 0;
@@ -30,8 +29,7 @@ struct SettingsSnapshot {
     explicit SettingsSnapshot(const Store& s)
         : reserved(s.SettingsReserved), drive(s.DataDrive), dir(s.DataDir), font(s.PrinterFontName),
           metric(s.MetricMode), outside(s.OutsidePlacement), autoRotate(s.AutoRotate), fontSize(s.PrinterFontSize),
-          listSize(s.ListSize), rotationStep(s.RotationStep), entries(s.ListEntries),
-          lists(s.SprinklerLists), marks{s.Marks.Metric, s.Marks.English, s.Marks.AutoRotate, s.Marks.Outside},
+          listSize(s.ListSize), rotationStep(s.RotationStep), entries(s.ListEntries), lists(s.SprinklerLists),
           unitLength(s.UnitLength), lengthSymbol(s.Units.LengthSymbol.Str()), lengthFactor(s.Units.LengthFactor)
     {
         for (int k = 0; k < 6; ++k)
@@ -42,8 +40,7 @@ struct SettingsSnapshot {
         return reserved == o.reserved && drive == o.drive && dir == o.dir && font == o.font && metric == o.metric &&
                outside == o.outside && autoRotate == o.autoRotate && fontSize == o.fontSize && listSize == o.listSize &&
                rotationStep == o.rotationStep && entries == o.entries && lists == o.lists && listIndex == o.listIndex &&
-               std::equal(marks, marks + 4, o.marks) && unitLength == o.unitLength && lengthSymbol == o.lengthSymbol &&
-               lengthFactor == o.lengthFactor;
+               unitLength == o.unitLength && lengthSymbol == o.lengthSymbol && lengthFactor == o.lengthFactor;
     }
 };
 
@@ -70,7 +67,6 @@ void FillOpenSettings(Store& s)
     s.OutsidePlacement = true;
     s.AutoRotate = true;
     s.RotationStep = 30;
-    s.Marks = MenuMarks{true, false, true, true};
 }
 
 std::string ReadBack(const std::string& path)

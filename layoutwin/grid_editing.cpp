@@ -1,27 +1,30 @@
-// Presses, moves and keys on the grid picture, the typed coordinates and the
-// choice of tool: the window side of placing outline points.
+// Presses, moves and keys on the grid picture, the typed coordinates, the
+// corner boxes and the choice of tool: the window side of the tools.
 
+#include <algorithm>
 #include <cmath>
 
 #include <QAction>
+#include <QCursor>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "core/host.h"
 #include "core/numtext.h"
 #include "core/store.h"
+#include "dialogs/dialog_rules.h"
 #include "draw/outline_editing.h"
 #include "draw/placement.h"
+#include "layoutwin/area_tools.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/sprinkler_panel.h"
 #include "platform/canvas_widget.h"
 
 namespace {
-
-constexpr int kEraserTool = 6;
-constexpr int kPointerTool = 7;
 
 QString PositionText(float v)
 {
@@ -30,32 +33,40 @@ QString PositionText(float v)
 
 } // namespace
 
+GridTool* Grid_Frm::CurrentGridTool()
+{
+    if (state_.Mode == WindowMode::Area && state_.CurrentTool >= 0 &&
+        state_.CurrentTool < static_cast<int>(areaTools_.size()))
+        return areaTools_[static_cast<std::size_t>(state_.CurrentTool)].get();
+    // The head tools join here as they are built.
+    return nullptr;
+}
+
+ToolContext Grid_Frm::MakeToolContext()
+{
+    return ToolContext{store_, canvas_, host_, state_, [this](bool on) { SetUndoEnabled(on); }};
+}
+
 void Grid_Frm::PlaceAt(int button, int /*shift*/, float& x, float& y)
 {
     SetUndoEnabled(true);
-    if (store_.ResultsMode)
+    if (ShowsResults(state_))
         return;
     store_.LayoutSaved = false;
     SnapAndClamp(store_, x, y);
     txtXY_[0]->setText(PositionText(x));
     txtXY_[1]->setText(PositionText(y));
-
-    if (!store_.HeadsMode) {
-        if (button == 2) {
-            TakeBackOutline(store_, GridViewOf(store_), canvas_, host_);
-            SetUndoEnabled(HasOutlineWork(store_));
-        } else {
-            AddOutlinePoint(store_, GridViewOf(store_), canvas_, x, y);
-        }
-        return;
+    if (GridTool* tool = CurrentGridTool()) {
+        ToolContext context = MakeToolContext();
+        tool->Press(context, button, x, y);
     }
-    // Heads are placed, erased, picked and turned by the head tools.
 }
 
 void Grid_Frm::AnchorCommand()
 {
-    float x = static_cast<float>(LeadingNumber(txtXY_[0]->text().toStdString()));
-    float y = static_cast<float>(LeadingNumber(txtXY_[1]->text().toStdString()));
+    // A number beyond the single range is refused with the overflow message.
+    float x = EntrySingle(txtXY_[0]->text());
+    float y = EntrySingle(txtXY_[1]->text());
     PlaceAt(0, 0, x, y);
     txtXY_[0]->setFocus();
 }
@@ -64,20 +75,21 @@ void Grid_Frm::ToolClick(int i)
 {
     if (!picGrid_->isHidden())
         picGrid_->setFocus();
-    if (store_.HeadsMode && i < 6 && store_.Slots[i].ListIndexField < 0) {
+    if (store_.HeadsMode && i < 6 && store_.Slots[static_cast<std::size_t>(i)].ListIndexField < 0) {
         ReportMessage(host_, "No sprinkler selected");
+        ShowCurrentTool();
         return;
     }
-    SetToolPictures(i);
-    store_.CurrentTool = static_cast<std::int16_t>(i);
+    state_.CurrentTool = static_cast<std::int16_t>(i);
+    ShowCurrentTool();
     if (i > 5)
         SetStatusText("");
     if (!store_.HeadsMode && HasOutlineWork(store_))
         SetUndoEnabled(true);
     canvas_.Clear();
     if (i < 6) {
-        state_.FillAcrossStep = store_.Slots[i].Radius / store_.UnitLength;
-        state_.FillDownStep = state_.FillAcrossStep;
+        state_.Editing.FillAcrossStep = SlotFillStep(store_, i);
+        state_.Editing.FillDownStep = state_.Editing.FillAcrossStep;
     }
     gridDrawing_->setCursor(i == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
 }
@@ -94,22 +106,27 @@ void Grid_Frm::SelectTool(int /*button*/, int /*shift*/, float x, float /*y*/)
 void Grid_Frm::MenuToolClick(int index)
 {
     canvas_.Clear();
-    const int tool = store_.HeadsMode ? index - 3 : index;
-    if (tool < 0 || tool > 7)
-        return;
-    ToolClick(tool);
+    const int tool = index - LookOf(state_.Mode).toolSetOffset;
+    if (tool >= 0 && tool <= 7)
+        ToolClick(tool);
+    // The menu item toggled itself; the marks follow the tool actually current.
+    ShowCurrentTool();
 }
 
 void Grid_Frm::GridMouseMove(float x, float y)
 {
-    if (store_.ResultsMode || !frmSprs_->isHidden())
+    if (ShowsResults(state_) || !frmSprs_->isHidden())
         return;
-    if (!state_.Dragging)
-        state_.DragSlot = store_.CurrentTool;
-    if (store_.HeadsMode && store_.CurrentTool == kEraserTool) {
+    if (!state_.Editing.Dragging)
+        state_.Editing.DragSlot = state_.CurrentTool;
+    if (store_.HeadsMode && state_.CurrentTool == kEraserTool) {
         gridDrawing_->setCursor(eraserCursor_);
         return;
     }
+    GridTool* tool = CurrentGridTool();
+    ToolContext context = MakeToolContext();
+    if (tool && !tool->Move(context, x, y))
+        return;
     x = SnapPreview(store_.SnapStep, x);
     y = SnapPreview(store_.SnapStep, y);
     state_.LastMouseX = x;
@@ -117,16 +134,47 @@ void Grid_Frm::GridMouseMove(float x, float y)
     ClampToField(store_, x, y);
     txtXY_[0]->setText(PositionText(x));
     txtXY_[1]->setText(PositionText(y));
-    if (!store_.HeadsMode) {
-        DrawRubberLine(store_, canvas_, x, y);
-        return;
+    if (tool)
+        tool->Preview(context, x, y);
+}
+
+void Grid_Frm::GridMouseUp(float x, float y)
+{
+    if (GridTool* tool = CurrentGridTool()) {
+        ToolContext context = MakeToolContext();
+        tool->Release(context, x, y);
     }
-    // The head previews follow in heads mode.
+}
+
+void Grid_Frm::GridKeyTyped(int character)
+{
+    if (GridTool* tool = CurrentGridTool()) {
+        ToolContext context = MakeToolContext();
+        tool->Key(context, character);
+    }
 }
 
 void Grid_Frm::GridKeyDown(int key)
 {
-    if (store_.ResultsMode)
+    switch (key) {
+    case Qt::Key_PageUp:
+        if (vScroll_->isVisible())
+            vScroll_->setValue(std::max(vScroll_->minimum(), vScroll_->value() - 10));
+        return;
+    case Qt::Key_PageDown:
+        if (vScroll_->isVisible())
+            vScroll_->setValue(std::min(vScroll_->maximum(), vScroll_->value() + 10));
+        return;
+    case Qt::Key_End:
+        GrayBoxClick(0);
+        return;
+    case Qt::Key_Home:
+        GrayBoxDoubleClick(0);
+        return;
+    default:
+        break;
+    }
+    if (ShowsResults(state_))
         return;
     float x = state_.LastMouseX;
     float y = state_.LastMouseY;
@@ -138,7 +186,103 @@ void Grid_Frm::GridKeyDown(int key)
         PlaceAt(2, 0, x, y);
         GridMouseMove(state_.LastMouseX, state_.LastMouseY);
         break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        CursorStep(key);
+        break;
     default:
         break;
     }
+}
+
+// One snapping step of the mouse pointer; at the edge of the visible grid the
+// view scrolls by one division instead. Edges are compared in the window's
+// pixels, as the window covers the screen from its top-left corner.
+void Grid_Frm::CursorStep(int key)
+{
+    const QPoint at = client_->mapFromGlobal(QCursor::pos());
+    const float p = store_.CellPixels;
+    const float step = p * store_.SnapStep;
+    float x = static_cast<float>(at.x());
+    float y = static_cast<float>(at.y());
+    auto scroll = [](QScrollBar* bar, int by) { bar->setValue(bar->value() + by); };
+    switch (key) {
+    case Qt::Key_Left:
+        if (hScroll_->isVisible() && x == p && hScroll_->value() > hScroll_->minimum())
+            return scroll(hScroll_, -1);
+        x -= step;
+        break;
+    case Qt::Key_Right:
+        if (hScroll_->isVisible() && x > vScroll_->x() - p && hScroll_->value() < hScroll_->maximum())
+            return scroll(hScroll_, 1);
+        x += step;
+        break;
+    case Qt::Key_Up:
+        if (vScroll_->isVisible() && y <= picToolBar_->height() + 4 * p + 30 && vScroll_->value() > vScroll_->minimum())
+            return scroll(vScroll_, -1);
+        y -= step;
+        break;
+    case Qt::Key_Down:
+        if (vScroll_->isVisible() && y > hScroll_->y() - p && vScroll_->value() < vScroll_->maximum())
+            return scroll(vScroll_, 1);
+        y += step;
+        break;
+    default:
+        return;
+    }
+    // The pointer's move updates the read-out and the preview.
+    const QPoint to(static_cast<int>(RoundHalfEven(x)), static_cast<int>(RoundHalfEven(y)));
+    QCursor::setPos(client_->mapToGlobal(to));
+}
+
+void Grid_Frm::GrayBoxClick(int box)
+{
+    switch (box) {
+    case 0: // the far corner of the field
+        if (hScroll_->isVisible())
+            hScroll_->setValue(hScroll_->maximum());
+        if (vScroll_->isVisible())
+            vScroll_->setValue(vScroll_->maximum());
+        break;
+    case 1: // top
+        vScroll_->setValue(vScroll_->minimum());
+        break;
+    case 2: // left end
+        hScroll_->setValue(hScroll_->minimum());
+        break;
+    default:
+        return;
+    }
+    HScrollChanged();
+    VScrollChanged();
+}
+
+void Grid_Frm::GrayBoxDoubleClick(int box)
+{
+    switch (box) {
+    case 0: // the origin
+        if (hScroll_->isVisible())
+            hScroll_->setValue(hScroll_->minimum());
+        if (vScroll_->isVisible())
+            vScroll_->setValue(vScroll_->minimum());
+        break;
+    case 1: // right end
+        if (hScroll_->isVisible())
+            hScroll_->setValue(hScroll_->maximum());
+        break;
+    case 2: // bottom
+        if (vScroll_->isVisible())
+            vScroll_->setValue(vScroll_->maximum());
+        break;
+    default:
+        break;
+    }
+}
+
+void Grid_Frm::GridCaptionPressed()
+{
+    if (frmSprs_->isHidden() && state_.Mode == WindowMode::Heads && state_.CurrentTool == kEraserTool)
+        gridDrawing_->setCursor(eraserCursor_);
 }

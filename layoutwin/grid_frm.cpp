@@ -1,6 +1,7 @@
 #include "layoutwin/grid_frm.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "core/host.h"
 #include "core/numtext.h"
@@ -28,8 +30,11 @@
 #include "draw/outline_drawing.h"
 #include "draw/outline_editing.h"
 #include "files/dir_listing.h"
+#include "layoutwin/area_tools.h"
 #include "layoutwin/command_guard.h"
 #include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/results_view.h"
+#include "layoutwin/sprinkler_panel.h"
 #include "layoutwin/tool_pictures.h"
 #include "platform/canvas_widget.h"
 #include "platform/help_context.h"
@@ -49,6 +54,8 @@ constexpr int kGrayBoxSize = 17;
 // The designed size of the window before start-up sizes it to the screen.
 constexpr int kDesignWidth = 630;
 constexpr int kDesignHeight = 434;
+// The start-up banner stays up at least this long, so that it can be read.
+constexpr std::chrono::milliseconds kSplashTime{1500};
 
 const QColor kToolBarColour(0xC0, 0xC0, 0xC0);
 const QColor kStartScreenColour(0x40, 0x40, 0x40);
@@ -67,6 +74,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
     button->setObjectName(name);
     button->setGeometry(geometry);
     button->setAutoDefault(false);
+    // Enter on a focused button presses it, as Space does.
+    PressOnEnter(button);
     return button;
 }
 
@@ -94,15 +103,26 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const QString& 
     setWindowIcon(ProgramIcon());
     resize(kDesignWidth, kDesignHeight);
 
+    for (std::int16_t tool = 0; tool < static_cast<std::int16_t>(areaTools_.size()); ++tool)
+        areaTools_[static_cast<std::size_t>(tool)] = std::make_unique<AreaOutlineTool>(tool);
+
     BuildControls();
     BuildMenus();
     ConnectCommands();
     SetTabOrder();
     SetHelpContexts();
 
+    // The menu keys win over the coordinate fields' own Ctrl+Z and Ctrl+A.
+    auto* menuKeys = new MenuKeysFirst(this, this);
+    for (QLineEdit* field : txtXY_)
+        field->installEventFilter(menuKeys);
+
     helpViewer_ = new HelpViewer(host_, this);
+    // The help window opens beside the work, clear of the menu and the tool bar.
+    helpViewer_->SetTopEdge([this] { return HelpWindowTop(); });
     helpKeys_ = new HelpKeyFilter([this](int context) { ShowHelpContext(context); }, this);
     qApp->installEventFilter(helpKeys_);
+    EnterMode(WindowMode::StartScreen);
 
     // In the program the host is a QtHost: its dialogs belong to this window,
     // the engine's status texts appear in the tool bar, and the Help buttons
@@ -166,11 +186,15 @@ void Grid_Frm::BuildToolBar()
         imgDwn_[k]->hide();
     }
     for (int i = 0; i < 8; ++i) {
-        auto* image = new ImageControl(picToolBar_);
+        auto* image = new LabelControl(picToolBar_);
         image->setObjectName(Indexed("Img_Tools", i));
         image->setGeometry(kToolWidth * i, 0, kToolWidth, kToolHeight);
-        connect(image, &ImageControl::pressed, this,
-                [this, i](Qt::MouseButton) { RunGuarded(host_, [&] { ToolClick(i); }); });
+        // A button of the tool set triggers its Tool menu item; the others
+        // stand for a tool position of their own.
+        connect(image, &LabelControl::pressed, this, [this, image, i](Qt::MouseButton) {
+            if (!image->Action())
+                RunGuarded(host_, [&] { ToolClick(i); });
+        });
         imgTools_[i] = image;
     }
 
@@ -182,6 +206,7 @@ void Grid_Frm::BuildToolBar()
     picXY_ = new QWidget(picToolBar_);
     picXY_->setObjectName("Pic_XY");
     picXY_->setGeometry(272, 0, 177, 25);
+    // The captions stand centred in their place, clear of the field before them.
     lblXy_[0] = MakeLabel(picXY_, "Lbl_Xy(0)", "&X", {0, 3, 16, 16});
     txtXY_[0] = new QLineEdit(picXY_);
     txtXY_[0]->setObjectName("Txt_XY(0)");
@@ -192,6 +217,8 @@ void Grid_Frm::BuildToolBar()
     txtXY_[1]->setGeometry(72, 1, 41, 19);
     lblXy_[0]->setBuddy(txtXY_[0]);
     lblXy_[2]->setBuddy(txtXY_[1]);
+    for (int k : {0, 2})
+        lblXy_[k]->setAlignment(Qt::AlignCenter);
     cmdAnchor_ = MakeButton(picXY_, "Cmd_Anchor", "&Anchor", {120, 1, 50, 19});
     picXY_->hide();
 
@@ -210,19 +237,14 @@ void Grid_Frm::BuildToolBar()
     yRule.enterAction = [this] { RunGuarded(host_, [this] { AnchorCommand(); }); };
     InstallKeyFilter(txtXY_[1], yRule);
 
-    const QFont small = LegacyFont("Small Fonts", 6.75f);
-    lblXy_[1] = MakeLabel(picToolBar_, "Lbl_Xy(1)", QString(), {200, 5, 240, 14});
-    lblXy_[1]->setFont(small);
-    lblXy_[1]->hide();
     lblXy_[4] = MakeLabel(picToolBar_, "Lbl_Xy(4)", QString(), {448, 5, 177, 14});
-    lblXy_[4]->setFont(small);
+    lblXy_[4]->setFont(LegacyFont("Small Fonts", 6.75f));
     lblXy_[4]->setTextFormat(Qt::PlainText);
-    lblXy_[1]->setTextFormat(Qt::PlainText);
 
-    cmdCopy_ = MakeButton(picToolBar_, "Cmd_Copy", "C&opy", {448, 0, 41, kToolHeight});
-    cmdCopy_->hide();
-    cmdSC_ = MakeButton(picToolBar_, "Cmd_SC", "&Sched. Coeff.", {488, 0, 89, kToolHeight});
-    cmdSC_->hide();
+    results_ = new ResultsView(store_, canvas_, picToolBar_);
+    lblXy_[1] = results_->RateLine();
+    for (QPushButton* button : {results_->CopyButton(), results_->SCButton()})
+        PressOnEnter(button);
 
     picToolBar_->hide();
     picToolBar_->raise();
@@ -240,11 +262,7 @@ void Grid_Frm::BuildStartScreen()
     imgLyt_->setGeometry(88, 136, kLayoutPictureWidth, kLayoutPictureHeight);
     cmdNew_ = MakeButton(client_, "Cmd_New", "&New Layout", {272, 400, 81, 25});
 
-    frmSprs_ = new QGroupBox("Current Sprinklers", client_);
-    frmSprs_->setObjectName("Frm_Sprs");
-    frmSprs_->setGeometry(71, 137, 513, 257);
-    SetBackground(frmSprs_, kToolBarColour);
-    frmSprs_->hide();
+    frmSprs_ = new SprinklerPanel(client_);
 
     picTemp_ = new QWidget(client_);
     picTemp_->setObjectName("Pic_Temp(0)");
@@ -269,12 +287,14 @@ void Grid_Frm::BuildGridView()
     canvas_.SetFont("Small Fonts", 5.25f);
     picGrid_->hide();
 
-    lblGrid_ = new QLabel(gridDrawing_);
+    // The caption takes its own presses: none reaches the grid beneath it.
+    lblGrid_ = new LabelControl(gridDrawing_);
     lblGrid_->setObjectName("Lbl_Grid");
     lblGrid_->setFont(LegacyFont("Small Fonts", 6.75f));
     SetBackground(lblGrid_, QColor(0x80, 0x80, 0x80));
     lblGrid_->setBuddy(gridDrawing_);
     lblGrid_->move(0, 0);
+    connect(lblGrid_, &LabelControl::pressed, this, [this](Qt::MouseButton) { GridCaptionPressed(); });
 
     hScroll_ = new QScrollBar(Qt::Horizontal, client_);
     hScroll_->setObjectName("HScroll1");
@@ -292,11 +312,17 @@ void Grid_Frm::BuildGridView()
     vScroll_->setFixedWidth(kScrollBarThickness);
 
     for (int k = 0; k < 3; ++k) {
-        picGray_[k] = new PictureControl(client_);
-        picGray_[k]->setObjectName(Indexed("Pic_Gray", k));
-        picGray_[k]->setFixedSize(kGrayBoxSize, kGrayBoxSize);
-        SetBackground(picGray_[k], kToolBarColour);
-        picGray_[k]->hide();
+        auto* box = new PictureControl(client_);
+        box->setObjectName(Indexed("Pic_Gray", k));
+        box->setFixedSize(kGrayBoxSize, kGrayBoxSize);
+        SetBackground(box, kToolBarColour);
+        box->hide();
+        connect(box, &PictureControl::pressed, this, [this, k](Qt::MouseButton, Qt::KeyboardModifiers, double, double) {
+            RunGuarded(host_, [&] { GrayBoxClick(k); });
+        });
+        connect(box, &PictureControl::doubleClicked, this,
+                [this, k] { RunGuarded(host_, [&] { GrayBoxDoubleClick(k); }); });
+        picGray_[k] = box;
     }
 }
 
@@ -313,28 +339,26 @@ void Grid_Frm::SetTabOrder()
 void Grid_Frm::SetHelpContexts()
 {
     SetHelpContext(this, 1000);
-    for (QLabel* image : imgTools_)
-        SetHelpContext(image, 1301);
-    SetHelpContext(cmdAnchor_, 1301);
     SetHelpContext(cmdSpr_, 1302);
     SetHelpContext(picXY_, 1302);
-    SetHelpContext(cmdSC_, 1300);
     SetHelpContext(cmdNew_, 1202);
     SetHelpContext(cmdClose_, 1202);
-    SetHelpContext(cmdCopy_, 1401);
     SetHelpContext(cmdClear_, 1502);
     SetHelpContext(picToolBar_, 1503);
-    SetHelpContext(frmSprs_, 1201);
+    // The tool buttons and Cmd_Anchor follow the mode (EnterMode).
 }
 
 // ---- Start-up ----------------------------------------------------------------------
 
 void Grid_Frm::StartUp()
 {
-    AboutBox splash(this);
+    // The banner is a window of its own: shown before the main window, it is
+    // not shown again with it.
+    splash_ = std::make_unique<AboutBox>();
+    const auto shown = std::chrono::steady_clock::now();
     {
         BusyGuard busy(host_);
-        splash.ShowAsSplash();
+        splash_->ShowAsSplash();
 
         helpViewer_->OpenHelp(programDir_ + "/" + kHelpFileName);
 
@@ -358,12 +382,26 @@ void Grid_Frm::StartUp()
 
         ResetTools();
         ClearOutlines(store_);
-        ShowStartScreenState();
+        frmSprs_->hide();
+        EnterMode(WindowMode::StartScreen);
 
         state_.AuxLibraryLoaded = auxLibrary_.Load(programDir_);
         eraserCursor_ = auxLibrary_.EraserCursor();
     }
-    splash.close();
+    // The banner closes once it has been up long enough to be read; the window
+    // is ready for work meanwhile.
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - shown);
+    if (elapsed >= kSplashTime) {
+        splash_.reset();
+        return;
+    }
+    // In front of the main window, which is shown after start-up.
+    QTimer::singleShot(0, this, [this] {
+        if (splash_)
+            splash_->raise();
+    });
+    QTimer::singleShot(kSplashTime - elapsed, this, [this] { splash_.reset(); });
 }
 
 void Grid_Frm::ApplyStartupDefaults(bool settingsRead)
@@ -375,14 +413,13 @@ void Grid_Frm::ApplyStartupDefaults(bool settingsRead)
         LoadEnglishUnits(store_.Units);
         store_.AutoRotate = true;
         store_.OutsidePlacement = false;
-        store_.Marks = MenuMarks{false, true, true, false};
     }
     ApplyMenuMarks();
 
     store_.UnitLength = store_.MetricMode ? 0.5f : 1.0f;
-    state_.FillAcrossStep = store_.Slots[0].Radius / store_.UnitLength;
+    state_.Editing.FillAcrossStep = SlotFillStep(store_, 0);
     state_.ActiveSlot = 0;
-    state_.PickedHead = -1;
+    state_.Editing.PickedHead = -1;
 
     // Slot geometry: quarter, half and full circle as the palette gives them;
     // until a list selection the part circle is the quarter from -π to -π/2.
@@ -402,12 +439,13 @@ void Grid_Frm::ApplyStartupDefaults(bool settingsRead)
     state_.SearchArc = 90;
 }
 
+// The check marks show the options they stand for.
 void Grid_Frm::ApplyMenuMarks()
 {
-    mnuMetric_->setChecked(store_.Marks.Metric);
-    mnuEnglish_->setChecked(store_.Marks.English);
-    mnuRotate_->setChecked(store_.Marks.AutoRotate);
-    mnuOutside_->setChecked(store_.Marks.Outside);
+    mnuMetric_->setChecked(store_.MetricMode);
+    mnuEnglish_->setChecked(!store_.MetricMode);
+    mnuRotate_->setChecked(store_.AutoRotate);
+    mnuOutside_->setChecked(store_.OutsidePlacement);
 }
 
 void Grid_Frm::CentreStartScreen()
@@ -432,29 +470,13 @@ void Grid_Frm::resizeEvent(QResizeEvent* event)
 
 void Grid_Frm::ResetTools()
 {
-    cmdClear_->setText("C&lear");
     SetStatusText("");
-    PlaceToolButtons(cmdSpr_->x() + cmdSpr_->width());
     store_.SchedCoeff = -1;
-    state_.ToolSetOffset = 0;
-    cmdSpr_->show();
-    SetHelpContext(cmdAnchor_, 1301);
-    cmdAnchor_->setText("&Anchor");
-    cmdClose_->setText("&Done");
-    cmdClose_->hide();
-    cmdSC_->hide();
-    store_.CurrentTool = 0;
+    state_.CurrentTool = 0;
     state_.GridLeft = store_.CellPixels;
     state_.GridTop = store_.CellPixels * GridViewOf(store_).MarginCells;
     canvas_.SetDrawStyle(DrawStyle::Dotted);
-    SetToolPictures(0);
-    for (QLabel* image : imgTools_)
-        SetHelpContext(image, 1301);
-    for (int k = 0; k < kToolPictureCount; ++k)
-        mnuSpr_[k]->setVisible(k < 3);
-    mnuFill_->menuAction()->setVisible(false);
-    // Change Heads has nothing to work on outside heads mode.
-    mnuHeads_->setEnabled(false);
+    EnterMode(WindowMode::Area);
     host_.PumpEvents();
     gridDrawing_->setCursor(Qt::CrossCursor);
     store_.AppRate.Resize(-1, store_.GridWidth + 1, -1, store_.GridHeight + 1, std::int16_t{0});
@@ -462,100 +484,113 @@ void Grid_Frm::ResetTools()
     store_.SCWindowHeight = 0;
 }
 
-// Cmd_Clear at `clearLeft`, Cmd_Close at its right edge.
-void Grid_Frm::PlaceToolButtons(int clearLeft)
+void Grid_Frm::EnterMode(WindowMode mode)
 {
-    cmdClear_->move(clearLeft, 0);
-    cmdClose_->move(cmdClear_->x() + cmdClear_->width(), 0);
+    const ModeLook& look = LookOf(mode);
+    state_.Mode = mode;
+
+    for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, cmdNew_})
+        widget->setVisible(look.startScreen);
+    picToolBar_->setVisible(look.toolBar);
+    picGrid_->setVisible(look.grid);
+    lblGrid_->setVisible(look.gridCaption);
+    if (!look.scrollBars) {
+        // ArrangeView shows them where the picture needs them.
+        hScroll_->hide();
+        vScroll_->hide();
+        for (QWidget* box : picGray_)
+            box->hide();
+    }
+
+    for (int i = 0; i < static_cast<int>(imgTools_.size()); ++i) {
+        LabelControl* image = imgTools_[static_cast<std::size_t>(i)];
+        image->setVisible(look.toolButtons);
+        image->SetAction(i < look.toolCount ? mnuSpr_[static_cast<std::size_t>(i + look.toolSetOffset)] : nullptr);
+        SetHelpContext(image, look.toolHelp);
+    }
+    for (int k = 0; k < kToolPictureCount; ++k)
+        mnuSpr_[static_cast<std::size_t>(k)]->setVisible(k >= look.toolSetOffset &&
+                                                         k < look.toolSetOffset + look.toolCount);
+    ShowCurrentTool();
+
+    cmdSpr_->setVisible(look.drawSprinklers);
+    for (auto [button, role] : {std::pair{cmdClear_, look.clearRole}, std::pair{cmdClose_, look.closeRole}}) {
+        button->setText(RoleCaption(role));
+        button->setVisible(role != ButtonRole::Hidden);
+        // A role not built yet is disabled, never inert.
+        button->setEnabled(RoleBuilt(role));
+    }
+    PlaceToolButtons(look.buttonRow);
+    picXY_->setVisible(look.coordinates);
+    cmdAnchor_->setText(look.anchorCaption);
+    SetHelpContext(cmdAnchor_, look.anchorHelp);
+    results_->SetShown(look.resultsButtons, look.rateLine);
+
+    mnuEdit_->menuAction()->setVisible(look.editMenu);
+    mnuTool_->menuAction()->setVisible(look.toolMenu);
+    mnuFill_->menuAction()->setVisible(look.fillMenu);
+    mnuUnits_->menuAction()->setVisible(look.unitsMenu);
+    ApplyCommandStates(mode);
+}
+
+void Grid_Frm::ApplyCommandStates(WindowMode mode)
+{
+    for (const CommandRow& row : CommandTable()) {
+        const std::optional<bool> enabled = CommandEnabled(row, mode);
+        if (!enabled)
+            continue;
+        const QString name = QString::fromLatin1(row.name);
+        if (QAction* action = findChild<QAction*>(name))
+            action->setEnabled(*enabled);
+        else if (QWidget* widget = findChild<QWidget*>(name))
+            widget->setEnabled(*enabled);
+    }
+}
+
+// Cmd_Clear and Cmd_Close in their row; the results buttons after them.
+void Grid_Frm::PlaceToolButtons(ButtonRow row)
+{
+    switch (row) {
+    case ButtonRow::AfterDrawSprinklers:
+        cmdClear_->move(cmdSpr_->x() + cmdSpr_->width(), 0);
+        cmdClose_->move(cmdClear_->x() + cmdClear_->width(), 0);
+        break;
+    case ButtonRow::AfterHeadTools:
+        cmdClear_->move(imgTools_[7]->x() + imgTools_[7]->width(), 0);
+        cmdClose_->move(cmdClear_->x() + cmdClear_->width(), 0);
+        break;
+    case ButtonRow::Results:
+        cmdClose_->move(0, 0);
+        cmdClear_->move(cmdClose_->x() + cmdClose_->width(), 0);
+        results_->PlaceButtons(cmdClear_->x() + cmdClear_->width());
+        break;
+    }
 }
 
 // The tool buttons of the current set: `pressed` shows its pressed picture,
 // the others their released ones. Buttons outside the set show nothing.
 void Grid_Frm::SetToolPictures(int pressed)
 {
-    const int count = state_.ToolSetOffset == 0 ? 3 : 8;
+    const ModeLook& look = LookOf(state_.Mode);
     for (int i = 0; i < 8; ++i) {
-        if (i >= count) {
-            imgTools_[i]->setPixmap(QPixmap());
+        LabelControl* image = imgTools_[static_cast<std::size_t>(i)];
+        if (i >= look.toolCount) {
+            image->setPixmap(QPixmap());
             continue;
         }
-        const int picture = i + state_.ToolSetOffset;
-        imgTools_[i]->setPixmap(i == pressed ? imgDwn_[picture]->pixmap() : imgUp_[picture]->pixmap());
+        const std::size_t picture = static_cast<std::size_t>(i + look.toolSetOffset);
+        image->setPixmap(i == pressed ? imgDwn_[picture]->pixmap() : imgUp_[picture]->pixmap());
     }
 }
 
-void Grid_Frm::ShowStartScreenState()
+// The current tool, pressed on the tool bar and marked in the Tool menu.
+void Grid_Frm::ShowCurrentTool()
 {
-    picToolBar_->hide();
-    picGrid_->hide();
-    hScroll_->hide();
-    vScroll_->hide();
-    for (QWidget* box : picGray_)
-        box->hide();
-    frmSprs_->hide();
-    imgZIR_->show();
-    imgLyt_->show();
-    cmdNew_->show();
-
-    mnuTool_->menuAction()->setVisible(false);
-    mnuFill_->menuAction()->setVisible(false);
-    mnuEdit_->menuAction()->setVisible(true);
-    mnuUnits_->menuAction()->setVisible(true);
-    for (QAction* save : mnuSave_)
-        save->setEnabled(false);
-    SetUndoEnabled(false);
-    mnuHeads_->setEnabled(false);
-    mnuGridSize_->setEnabled(false);
-    mnuRunTime_->setEnabled(false);
-    mnuAcross_->setEnabled(false);
-    mnuDown_->setEnabled(false);
-    mnuAandD_->setEnabled(false);
-}
-
-void Grid_Frm::ShowHeadsModeTools()
-{
-    mnuFill_->menuAction()->setVisible(true);
-    PlaceToolButtons(imgTools_[7]->x() + imgTools_[7]->width());
-    cmdClose_->setText("&Done");
-    cmdClose_->show();
-    cmdSpr_->hide();
-    state_.ToolSetOffset = 3;
-    for (QLabel* image : imgTools_)
-        image->show();
-    SetToolPictures(store_.CurrentTool);
-    cmdAnchor_->setText("&Place");
-    SetHelpContext(cmdAnchor_, 1302);
-    mnuHeads_->setEnabled(true);
+    const ModeLook& look = LookOf(state_.Mode);
+    SetToolPictures(state_.CurrentTool);
     for (int k = 0; k < kToolPictureCount; ++k)
-        mnuSpr_[k]->setVisible(k >= 3);
-    for (QLabel* image : imgTools_)
-        SetHelpContext(image, 1303);
-}
-
-void Grid_Frm::ShowResultsViewTools()
-{
-    for (QWidget* box : picGray_)
-        box->hide();
-    hScroll_->hide();
-    vScroll_->hide();
-    for (QLabel* image : imgTools_)
-        image->hide();
-    cmdClose_->move(0, 0);
-    cmdClose_->setText("E&xit");
-    cmdClear_->move(cmdClose_->x() + cmdClose_->width(), 0);
-    cmdClear_->setText("&Print");
-    cmdCopy_->move(cmdClear_->x() + cmdClear_->width(), 0);
-    cmdSC_->move(cmdCopy_->x() + cmdCopy_->width(), 0);
-    cmdSpr_->hide();
-    mnuFill_->menuAction()->setVisible(false);
-    mnuTool_->menuAction()->setVisible(false);
-    mnuEdit_->menuAction()->setVisible(false);
-    picXY_->hide();
-    lblGrid_->hide();
-    cmdSC_->show();
-    cmdClose_->show();
-    cmdClear_->show();
-    cmdCopy_->show();
+        mnuSpr_[static_cast<std::size_t>(k)]->setChecked(k == state_.CurrentTool + look.toolSetOffset &&
+                                                         state_.CurrentTool < look.toolCount);
 }
 
 void Grid_Frm::SetUndoEnabled(bool on)
@@ -565,18 +600,39 @@ void Grid_Frm::SetUndoEnabled(bool on)
 
 void Grid_Frm::SetStatusText(const std::string& text)
 {
-    store_.StatusText = text;
+    state_.StatusText = text;
     lblXy_[4]->setText(FromLegacyText(text));
 }
 
 // ---- Commands ----------------------------------------------------------------------
 
+void Grid_Frm::ClearButtonPressed()
+{
+    // Either caption: the layout counts as changed.
+    store_.LayoutSaved = false;
+    switch (LookOf(state_.Mode).clearRole) {
+    case ButtonRole::Clear:
+        ClearCommand();
+        break;
+    default:
+        break; // Print: the reports are not built yet, and the button is disabled
+    }
+}
+
+void Grid_Frm::CloseButtonPressed()
+{
+    switch (LookOf(state_.Mode).closeRole) {
+    case ButtonRole::Exit:
+        close();
+        break;
+    default:
+        break; // Done: the analysis is not built yet, and the button is disabled
+    }
+}
+
 void Grid_Frm::ClearCommand()
 {
     store_.LayoutSaved = false;
-    // As "&Print" the button belongs to the results view.
-    if (cmdClear_->text() != "C&lear")
-        return;
     {
         BusyGuard busy(host_);
         if (store_.OutlineCount == 0 && store_.PolygonCount == 0)
@@ -584,7 +640,6 @@ void Grid_Frm::ClearCommand()
         if (!store_.HeadsMode) {
             ResetTools();
             ClearOutlines(store_);
-            cmdClose_->hide();
         }
         ApplyGridScale(store_, GridViewOf(store_), canvas_);
         if (store_.HeadCount == 0) {
@@ -592,7 +647,7 @@ void Grid_Frm::ClearCommand()
             ResetTools();
         }
         RedrawGridBase();
-        DrawOutlines(store_, GridViewOf(store_), canvas_);
+        DrawOutlinesOnGrid();
         canvas_.SetPersistent(false);
         if (store_.HeadsMode) {
             ResizeHeads(store_, 0);
@@ -608,8 +663,6 @@ void Grid_Frm::ClearCommand()
 void Grid_Frm::UseEnglishUnits()
 {
     store_.MetricMode = false;
-    store_.Marks.English = true;
-    store_.Marks.Metric = false;
     ApplyMenuMarks();
     LoadEnglishUnits(store_.Units);
 }
@@ -617,8 +670,6 @@ void Grid_Frm::UseEnglishUnits()
 void Grid_Frm::UseMetricUnits()
 {
     store_.MetricMode = true;
-    store_.Marks.English = false;
-    store_.Marks.Metric = true;
     ApplyMenuMarks();
     LoadMetricUnits(store_.Units);
 }
@@ -670,7 +721,16 @@ void Grid_Frm::ShowHelpContext(int context)
 
 void Grid_Frm::AboutCommand()
 {
-    AboutBox::OpenAbout(this);
+    if (!aboutBox_)
+        aboutBox_ = new AboutBox(this);
+    // Shown again, the one box comes to the front.
+    aboutBox_->ShowAsAbout();
+}
+
+int Grid_Frm::HelpWindowTop() const
+{
+    const QWidget* lowest = picToolBar_->isVisible() ? picToolBar_ : menuWidget();
+    return lowest->mapToGlobal(QPoint(0, lowest->height())).y();
 }
 
 bool Grid_Frm::CloseMainWindow()

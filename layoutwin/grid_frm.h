@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <QCursor>
@@ -9,6 +10,8 @@
 #include <QString>
 
 #include "draw/canvas.h"
+#include "layoutwin/window_modes.h"
+#include "layoutwin/window_state.h"
 #include "platform/aux_library.h"
 #include "platform/ui_dialogs.h"
 
@@ -21,44 +24,30 @@ class QMenu;
 class QPushButton;
 class QScrollBar;
 class QWidget;
+class AboutBox;
+class AreaOutlineTool;
 class CanvasWidget;
+class GridTool;
 class HelpViewer;
 class HelpKeyFilter;
 class Host;
+class LabelControl;
+class ResultsView;
+class SprinklerPanel;
 struct Store;
+struct ToolContext;
 
 // The main window: tool bar, grid view with its scroll bars, the sprinkler
 // panel and the start screen, the menus and the commands they dispatch.
 // It holds the program's Store and a Host (a QtHost in the program, a
 // scripted host in the tests); every message and file dialog goes through
 // the Host. Controls and menu items carry their names as objectName.
+// The window's own state (mode, tool, status text) is a WindowState; what
+// each mode shows and enables is the table of layoutwin/window_modes.h,
+// applied by EnterMode alone.
 class Grid_Frm : public QMainWindow {
     Q_OBJECT
   public:
-    // The window state that is not shared with the engine.
-    struct WindowState {
-        std::int16_t ToolSetOffset = 0; // 0 area tools, 3 head tools
-        std::int16_t ActiveSlot = 0;
-        std::array<std::int16_t, 6> SlotArcs{90, 180, 0, 360, 180, 360};
-        std::int16_t SearchArc = 90;
-        std::int16_t PickedHead = -1;
-        float GridLeft = 10;
-        float GridTop = 30;
-        float FillAcrossStep = 0;
-        float FillDownStep = 0;
-        float RowOffset = 0;
-        float AnchorX = 0;
-        float AnchorY = 0;
-        bool LastWasFill = false;
-        std::int16_t LastFillCount = 0;
-        bool Dragging = false;
-        std::int16_t DragIndex = 0;
-        std::int16_t DragSlot = 0;
-        float LastMouseX = 0;
-        float LastMouseY = 0;
-        bool AuxLibraryLoaded = false;
-    };
-
     // `programDir` holds VELMORA.INI, VELMORA.HLP and the ZIR library; by
     // default the directory of the running program.
     Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const QString& programDir = QString(),
@@ -74,12 +63,12 @@ class Grid_Frm : public QMainWindow {
     bool CloseMainWindow();
 
     // ---- Modes -------------------------------------------------------------
-    // The tool bar in area mode (start-up, Clear, New, Open).
+    // Shows, enables and captions what `mode` has (the mode table) and makes
+    // it the window's mode.
+    void EnterMode(WindowMode mode);
+    // Into area mode as Clear, New and Open start it: the tool bar's area
+    // state, tool 0, the SC result and the area grid reset.
     void ResetTools();
-    // The tool bar and menus of heads mode and of the results view, as the
-    // Draw Sprinklers and Done commands show them.
-    void ShowHeadsModeTools();
-    void ShowResultsViewTools();
 
     // ---- Commands ----------------------------------------------------------
     // The save question before New, Open and closing; true: go on.
@@ -95,6 +84,7 @@ class Grid_Frm : public QMainWindow {
     // 1 Search, 2 Contents, 3 Keyboard, 4 Commands, 5 Using Help.
     void HelpCommand(int item);
     void ShowHelpContext(int context);
+    // The one About box, shown (or raised again) with its OK button.
     void AboutCommand();
 
     // ---- The grid ----------------------------------------------------------
@@ -109,7 +99,15 @@ class Grid_Frm : public QMainWindow {
     void SelectTool(int button, int shift, float x, float y);
     void MenuToolClick(int index);
     void GridMouseMove(float x, float y);
+    void GridMouseUp(float x, float y);
     void GridKeyDown(int key);
+    void GridKeyTyped(int character);
+    // The corner boxes beside the scroll bars (0 bottom right, 1 top right,
+    // 2 bottom left): a click or a double-click.
+    void GrayBoxClick(int box);
+    void GrayBoxDoubleClick(int box);
+    // A press on the grid-size caption.
+    void GridCaptionPressed();
 
     // ---- The grid view -----------------------------------------------------
     void SizeGridPicture();
@@ -145,18 +143,28 @@ class Grid_Frm : public QMainWindow {
     void SetTabOrder();
     void SetHelpContexts();
 
-    void ShowStartScreenState();
     void CentreStartScreen();
     void SetToolPictures(int pressed);
-    void PlaceToolButtons(int clearLeft);
+    void ShowCurrentTool();
+    void PlaceToolButtons(ButtonRow row);
     void SetUndoEnabled(bool on);
+    void ApplyCommandStates(WindowMode mode);
     void UpdateTitle();
     void RedrawGridBase();
-    void DrawSCRectangle();
+    void DrawOutlinesOnGrid();
     void ScrollBarsToMinimum();
     void ReportError(int code);
     void ApplyStartupDefaults(bool settingsRead);
     void ApplyMenuMarks();
+    void ClearButtonPressed();
+    void CloseButtonPressed();
+    // The tool that takes the grid's events now, or nullptr (head tools are not built yet).
+    GridTool* CurrentGridTool();
+    ToolContext MakeToolContext();
+    // Moves the mouse pointer by whole cursor steps, or scrolls at the view's edges.
+    void CursorStep(int key);
+    // The help window's place: below the menu bar and the tool bar.
+    int HelpWindowTop() const;
 
     Store& store_;
     Host& host_;
@@ -167,21 +175,22 @@ class Grid_Frm : public QMainWindow {
     AuxLibrary auxLibrary_;
     QCursor eraserCursor_;
     bool ended_ = false;
+    std::array<std::unique_ptr<AreaOutlineTool>, 8> areaTools_;
 
     HelpViewer* helpViewer_ = nullptr;
     HelpKeyFilter* helpKeys_ = nullptr;
+    std::unique_ptr<AboutBox> splash_; // the start-up banner while it is up
+    AboutBox* aboutBox_ = nullptr;     // Help ▸ About
 
     // Controls.
     QWidget* client_ = nullptr;
     QWidget* picToolBar_ = nullptr;
-    std::array<QLabel*, 8> imgTools_{};
+    std::array<LabelControl*, 8> imgTools_{};
     std::array<QLabel*, 11> imgUp_{};
     std::array<QLabel*, 11> imgDwn_{};
     QPushButton* cmdSpr_ = nullptr;
     QPushButton* cmdClear_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
-    QPushButton* cmdCopy_ = nullptr;
-    QPushButton* cmdSC_ = nullptr;
     QWidget* picXY_ = nullptr;
     std::array<QLineEdit*, 2> txtXY_{};
     QPushButton* cmdAnchor_ = nullptr;
@@ -189,11 +198,12 @@ class Grid_Frm : public QMainWindow {
     // The picture box: a 1-pixel border round the drawing area that shows the canvas.
     QFrame* picGrid_ = nullptr;
     CanvasWidget* gridDrawing_ = nullptr;
-    QLabel* lblGrid_ = nullptr;
+    LabelControl* lblGrid_ = nullptr;
     QScrollBar* hScroll_ = nullptr;
     QScrollBar* vScroll_ = nullptr;
     std::array<QWidget*, 3> picGray_{};
-    QGroupBox* frmSprs_ = nullptr;
+    SprinklerPanel* frmSprs_ = nullptr;
+    ResultsView* results_ = nullptr;
     QLabel* imgZIR_ = nullptr;
     QLabel* imgLyt_ = nullptr;
     QPushButton* cmdNew_ = nullptr;

@@ -103,6 +103,8 @@ void Grid_Frm::BuildMenus()
         const QByteArray name = QStringLiteral("Mnu_Spr(%1)").arg(k).toLatin1();
         mnuSpr_[k] = AddAction(mnuTool_, name.constData(), QString::fromLatin1(kToolCaptions[k]));
         SetHelpContext(mnuSpr_[k], k < 3 ? 1301 : 1303);
+        // The mark shows the current tool.
+        mnuSpr_[k]->setCheckable(true);
     }
 
     mnuFill_ = AddMenu(bar, "Mnu_Fill", "F&ill", 1104);
@@ -133,13 +135,6 @@ void Grid_Frm::BuildMenus()
     }
     AddSeparator(mnuHlp_, "Mnu_Help(6)");
     mnuAbout_ = AddAction(mnuHlp_, "Mnu_About", "&About...");
-
-    // The states at start-up.
-    mnuTool_->menuAction()->setVisible(false);
-    mnuFill_->menuAction()->setVisible(false);
-    for (QAction* action :
-         {mnuSave_[0], mnuSave_[1], mnuUndo_, mnuHeads_, mnuGridSize_, mnuRunTime_, mnuAcross_, mnuDown_, mnuAandD_})
-        action->setEnabled(false);
 }
 
 void Grid_Frm::ConnectCommands()
@@ -165,13 +160,11 @@ void Grid_Frm::ConnectCommands()
         connect(mnuSpr_[k], &QAction::triggered, this, guarded([this, k] { MenuToolClick(k); }));
     connect(mnuRotate_, &QAction::triggered, this, [this] {
         store_.AutoRotate = !store_.AutoRotate;
-        store_.Marks.AutoRotate = store_.AutoRotate;
-        mnuRotate_->setChecked(store_.AutoRotate);
+        ApplyMenuMarks();
     });
     connect(mnuOutside_, &QAction::triggered, this, [this] {
         store_.OutsidePlacement = !store_.OutsidePlacement;
-        store_.Marks.Outside = store_.OutsidePlacement;
-        mnuOutside_->setChecked(store_.OutsidePlacement);
+        ApplyMenuMarks();
     });
     connect(mnuEnglish_, &QAction::triggered, this, guarded([this] { UseEnglishUnits(); }));
     connect(mnuMetric_, &QAction::triggered, this, guarded([this] { UseMetricUnits(); }));
@@ -179,12 +172,9 @@ void Grid_Frm::ConnectCommands()
         connect(mnuHelp_[k], &QAction::triggered, this, guarded([this, k] { HelpCommand(k); }));
     connect(mnuAbout_, &QAction::triggered, this, guarded([this] { AboutCommand(); }));
 
-    connect(cmdClear_, &QPushButton::clicked, this, guarded([this] { ClearCommand(); }));
-    connect(cmdClose_, &QPushButton::clicked, this, [this] {
-        // As "E&xit" the button closes the window; "&Done" starts the analysis.
-        if (cmdClose_->text() == "E&xit")
-            close();
-    });
+    // What Cmd_Clear and Cmd_Close do follows the mode, not their captions.
+    connect(cmdClear_, &QPushButton::clicked, this, guarded([this] { ClearButtonPressed(); }));
+    connect(cmdClose_, &QPushButton::clicked, this, [this] { CloseButtonPressed(); });
     connect(cmdAnchor_, &QPushButton::clicked, this, guarded([this] { AnchorCommand(); }));
 
     connect(gridDrawing_, &CanvasWidget::mousePressed, this,
@@ -199,8 +189,14 @@ void Grid_Frm::ConnectCommands()
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
                 RunGuarded(host_, [&] { GridMouseMove(static_cast<float>(x), static_cast<float>(y)); });
             });
+    connect(gridDrawing_, &CanvasWidget::mouseReleased, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) {
+                RunGuarded(host_, [&] { GridMouseUp(static_cast<float>(x), static_cast<float>(y)); });
+            });
     connect(gridDrawing_, &CanvasWidget::keyDown, this,
             [this](int key, Qt::KeyboardModifiers) { RunGuarded(host_, [&] { GridKeyDown(key); }); });
+    connect(gridDrawing_, &CanvasWidget::keyTyped, this,
+            [this](QChar character) { RunGuarded(host_, [&] { GridKeyTyped(character.unicode()); }); });
 
     connect(hScroll_, &QScrollBar::valueChanged, this, guarded([this] { HScrollChanged(); }));
     connect(vScroll_, &QScrollBar::valueChanged, this, guarded([this] { VScrollChanged(); }));

@@ -1,16 +1,29 @@
 #pragma once
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 // Small controls of the main window that report mouse presses.
 
-// An image control: shows a picture and reports a press on it.
-class ImageControl : public QLabel {
+// A label or image control that takes its own presses and reports them; it
+// never lets one fall through to the control beneath. A tool button stands for
+// a Tool menu item: a press triggers that action, and the action's caption is
+// its tooltip.
+class LabelControl : public QLabel {
     Q_OBJECT
   public:
     using QLabel::QLabel;
+
+    void SetAction(QAction* action)
+    {
+        action_ = action;
+        setToolTip(action ? action->text().remove('&') : QString());
+    }
+    QAction* Action() const { return action_; }
 
   signals:
     void pressed(Qt::MouseButton button);
@@ -18,12 +31,20 @@ class ImageControl : public QLabel {
   protected:
     void mousePressEvent(QMouseEvent* event) override
     {
-        emit pressed(event->button());
         event->accept();
+        emit pressed(event->button());
+        if (action_)
+            action_->trigger();
     }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+
+  private:
+    QPointer<QAction> action_;
 };
 
-// A plain picture box of one colour that reports presses with the position in pixels.
+// A plain picture box of one colour that reports presses with the position in
+// pixels, and double-clicks.
 class PictureControl : public QWidget {
     Q_OBJECT
   public:
@@ -31,6 +52,7 @@ class PictureControl : public QWidget {
 
   signals:
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y);
+    void doubleClicked();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override
@@ -38,4 +60,39 @@ class PictureControl : public QWidget {
         emit pressed(event->button(), event->modifiers(), event->position().x(), event->position().y());
         event->accept();
     }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        emit doubleClicked();
+        event->accept();
+    }
+};
+
+// Lets the window's menu shortcuts win over a text field's own keys: a field
+// claims Ctrl+Z (undo) and Ctrl+A (select all) for itself, which would keep
+// Backup and Fill Across from the user after every typed placement. While an
+// enabled action of `window` has the key as its shortcut, the field does not
+// claim it.
+class MenuKeysFirst : public QObject {
+    Q_OBJECT
+  public:
+    MenuKeysFirst(QWidget* window, QObject* parent) : QObject(parent), window_(window) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : window_->findChildren<QAction*>()) {
+            if (action->isEnabled() && !action->shortcut().isEmpty() &&
+                action->shortcut().matches(keys) == QKeySequence::ExactMatch) {
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
 };

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include <QFrame>
-
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -15,8 +14,10 @@
 #include "core/store.h"
 #include "draw/grid_caption.h"
 #include "draw/grid_drawing.h"
-#include "draw/results_picture.h"
+#include "draw/outline_drawing.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
 #include "platform/qt_text.h"
 
@@ -121,7 +122,7 @@ void Grid_Frm::HScrollChanged()
     picGrid_->move(static_cast<int>(state_.GridLeft), static_cast<int>(state_.GridTop));
     if (!picGrid_->isHidden())
         picGrid_->setFocus();
-    DrawSCRectangle();
+    results_->DrawSCRectangle();
 }
 
 void Grid_Frm::VScrollChanged()
@@ -131,7 +132,7 @@ void Grid_Frm::VScrollChanged()
     picGrid_->move(static_cast<int>(state_.GridLeft), static_cast<int>(state_.GridTop));
     if (!picGrid_->isHidden())
         picGrid_->setFocus();
-    DrawSCRectangle();
+    results_->DrawSCRectangle();
 }
 
 void Grid_Frm::ScrollBarsToMinimum()
@@ -140,15 +141,10 @@ void Grid_Frm::ScrollBarsToMinimum()
     vScroll_->setValue(vScroll_->minimum());
 }
 
-// The worst SC window, on the temporary layer, while the results view offers Sched. Coeff.
-void Grid_Frm::DrawSCRectangle()
+// The outlines on the persistent image, the open one in the current tool's colour.
+void Grid_Frm::DrawOutlinesOnGrid()
 {
-    if (cmdSC_->isHidden() || store_.SCWindowWidth == 0)
-        return;
-    const bool persistent = canvas_.Persistent();
-    canvas_.SetPersistent(false);
-    ::DrawSCRectangle(store_, canvas_);
-    canvas_.SetPersistent(persistent);
+    DrawOutlines(store_, GridViewOf(store_), canvas_, state_.CurrentTool);
 }
 
 void Grid_Frm::SetGridCaption()

@@ -3,13 +3,7 @@
 
 #include <fstream>
 
-#include <QAction>
 #include <QFrame>
-#include <QGroupBox>
-#include <QLabel>
-#include <QMenu>
-#include <QPushButton>
-#include <QScrollBar>
 
 #include "core/errors.h"
 #include "core/host.h"
@@ -20,6 +14,7 @@
 #include "draw/grid_drawing.h"
 #include "draw/outline_editing.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/sprinkler_panel.h"
 #include "platform/canvas_widget.h"
 #include "platform/qt_text.h"
 
@@ -46,7 +41,7 @@ void Grid_Frm::UpdateTitle()
 
 bool Grid_Frm::ConfirmSave()
 {
-    if (store_.LayoutSaved || picGrid_->isHidden())
+    if (store_.LayoutSaved || state_.Mode == WindowMode::StartScreen)
         return true;
     const int answer =
         ReportMessage(host_, "The current file has not been saved, save it now?", MbYesNoCancel | MbIconExclamation);
@@ -110,9 +105,9 @@ void Grid_Frm::NewLayout()
         return;
 
     store_.DialogCancelled = false;
-    store_.ResizingGrid = false;
+    state_.ResizingGrid = false;
     {
-        Grid_Size dialog(store_, host_, this, [this] { SizeGridPicture(); });
+        Grid_Size dialog(store_, host_, Grid_Size::Use::NewLayout, this, [this] { SizeGridPicture(); });
         if (!RunModal(dialog, store_)) {
             store_.DialogCancelled = false;
             // The old picture stays as it was when the dialog did not resize it.
@@ -121,54 +116,25 @@ void Grid_Frm::NewLayout()
     }
 
     BusyGuard busy(host_);
-    mnuGridSize_->setEnabled(true);
-    store_.ResultsMode = false;
-    for (QWidget* widget :
-         {static_cast<QWidget*>(frmSprs_), static_cast<QWidget*>(cmdNew_), static_cast<QWidget*>(imgLyt_),
-          static_cast<QWidget*>(imgZIR_), static_cast<QWidget*>(cmdCopy_)})
-        widget->hide();
-
+    frmSprs_->hide();
+    // Area mode: the tool bar with the area tools, the grid and the coordinates.
     ResetTools();
     ClearOutlines(store_);
-    lblXy_[1]->hide();
-    for (QLabel* image : imgTools_)
-        image->show();
-    cmdClear_->show();
-    picToolBar_->show();
     ResizeHeads(store_, 0);
     store_.HeadCount = 0;
     store_.HeadsMode = false;
     // Nothing is left to take back.
     SetUndoEnabled(false);
-    mnuAcross_->setEnabled(false);
-    mnuDown_->setEnabled(false);
-    mnuAandD_->setEnabled(false);
 
     RedrawGridBase();
     canvas_.SetPersistent(false);
     ArrangeView();
     ScrollBarsToMinimum();
     SetGridCaption();
-    lblGrid_->show();
-    picGrid_->show();
-    picXY_->show();
     picGrid_->setFocus();
-
-    for (QAction* save : mnuSave_)
-        save->setEnabled(true);
-    mnuRunTime_->setEnabled(true);
-    mnuTool_->menuAction()->setVisible(true);
-    mnuEdit_->menuAction()->setVisible(true);
-    mnuUnits_->menuAction()->setVisible(false);
-    cmdClose_->hide();
-    mnuHeads_->setEnabled(false);
 
     store_.LayoutSaved = false;
     store_.LayoutFile.clear();
     UpdateTitle();
-
-    state_.LastWasFill = false;
-    state_.LastFillCount = 0;
-    state_.PickedHead = -1;
-    state_.Dragging = false;
+    StartWithoutFillHistory(state_.Editing);
 }

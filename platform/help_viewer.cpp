@@ -1,8 +1,12 @@
 #include "platform/help_viewer.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -122,7 +126,9 @@ HelpViewer::HelpViewer(Host& host, QWidget* parent) : QWidget(parent, Qt::Window
     backButton_->setObjectName("Cmd_HelpBack");
     usingHelpButton_ = new QPushButton("&Using Help", this);
     usingHelpButton_->setObjectName("Cmd_HelpOnHelp");
-    for (QPushButton* button : {contentsButton_, searchButton_, backButton_, usingHelpButton_}) {
+    closeButton_ = new QPushButton("C&lose", this);
+    closeButton_->setObjectName("Cmd_HelpClose");
+    for (QPushButton* button : {contentsButton_, searchButton_, backButton_, usingHelpButton_, closeButton_}) {
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::TabFocus);
     }
@@ -133,6 +139,7 @@ HelpViewer::HelpViewer(Host& host, QWidget* parent) : QWidget(parent, Qt::Window
     buttons->addWidget(backButton_);
     buttons->addWidget(usingHelpButton_);
     buttons->addStretch();
+    buttons->addWidget(closeButton_);
 
     topicList_ = new QListWidget(this);
     topicList_->setObjectName("Lst_HelpTopics");
@@ -204,6 +211,7 @@ HelpViewer::HelpViewer(Host& host, QWidget* parent) : QWidget(parent, Qt::Window
         ShowTopic(previous, false);
     });
     connect(usingHelpButton_, &QPushButton::clicked, this, [this] { HelpOnHelp(); });
+    connect(closeButton_, &QPushButton::clicked, this, [this] { QuitHelp(); });
     connect(topicList_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { ShowTopic(item->data(Qt::UserRole).toInt(), true); });
     connect(topicList_, &QListWidget::itemClicked, this,
@@ -339,9 +347,46 @@ void HelpViewer::Present()
             setWindowModality(wanted);
         }
     }
+    if (!placed_)
+        PlaceBesideTheWork();
     show();
     raise();
     activateWindow();
+}
+
+void HelpViewer::SetTopEdge(std::function<int()> topEdge)
+{
+    topEdge_ = std::move(topEdge);
+}
+
+void HelpViewer::PlaceBesideTheWork()
+{
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    placed_ = true;
+    const QRect area = screen->availableGeometry();
+    // A small gap, and room for the window system's frame, which a window's
+    // position includes but its size does not.
+    constexpr int kGap = 4;
+    constexpr int kFrameRoom = 40;
+    const int top = std::max(area.top(), topEdge_ ? topEdge_() : area.top()) + kGap;
+    const int width = std::min(this->width(), area.width() - kGap);
+    const int height = std::max(200, std::min(this->height(), area.bottom() - top - kFrameRoom));
+    resize(width, height);
+    move(area.right() + 1 - kGap - width, top);
+}
+
+void HelpViewer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        QuitHelp();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool HelpViewer::ShowContents()

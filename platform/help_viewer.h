@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,11 +40,19 @@ class HelpViewer : public QWidget {
     void HelpOnHelp();
     // Closes the help window; the next request opens it again.
     void QuitHelp();
+    // Where the window opens: at the right of the screen, its top below the
+    // screen position `topEdge` gives (the bottom of the main window's menu
+    // and tool bar), so that it stands beside the work, not over its commands.
+    void SetTopEdge(std::function<int()> topEdge);
 
     // The topic shown (kHelpOnHelpContext for the viewer's own topic), 0 before any.
     int CurrentContext() const { return current_; }
     // The loaded file, nullptr until it has been read.
     const HelpFile* File() const { return file_ ? &*file_ : nullptr; }
+
+  protected:
+    // Esc closes the help window.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     bool EnsureLoaded();
@@ -54,6 +63,7 @@ class HelpViewer : public QWidget {
     void GoToFound();
     void UpdateBackButton();
     void Present();
+    void PlaceBesideTheWork();
 
     Host& host_;
     QString path_;
@@ -61,11 +71,14 @@ class HelpViewer : public QWidget {
     std::vector<KeywordEntry> keywords_;
     std::vector<int> history_;
     int current_ = 0;
+    std::function<int()> topEdge_;
+    bool placed_ = false;
 
     QPushButton* contentsButton_ = nullptr;
     QPushButton* searchButton_ = nullptr;
     QPushButton* backButton_ = nullptr;
     QPushButton* usingHelpButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QListWidget* topicList_ = nullptr;
     QLineEdit* searchField_ = nullptr;

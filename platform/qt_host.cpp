@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QWidget>
 
@@ -236,11 +237,24 @@ std::optional<std::string> QtHost::ChooseFile(const FileDialogRequest& request)
     return ToPathText(dialog.selectedFiles().front());
 }
 
+QFont PrinterFontStart(const FontChoice& current)
+{
+    QFont font(FromLegacyText(current.name));
+    if (current.size > 0)
+        font.setPointSizeF(current.size);
+    // The family and face the name stands for on this machine: the regular face
+    // ("Book" of some families) that text in this font is drawn with. Without
+    // the face named, the dialog settles on whichever face it lists first,
+    // which may be the oblique one.
+    const QFontInfo mapped(font);
+    font.setFamily(mapped.family());
+    font.setStyleName(mapped.styleName());
+    return font;
+}
+
 std::optional<FontChoice> QtHost::ChooseFont(const FontChoice& current)
 {
-    QFont initial(FromLegacyText(current.name));
-    if (current.size > 0)
-        initial.setPointSizeF(current.size);
+    const QFont initial = PrinterFontStart(current);
     bool ok = false;
     // Scalable fonts only: the reports print at the printer's resolution.
     const QFont font = QFontDialog::getFont(&ok, initial, DialogParent(), "Printer Font",

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include <QFont>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -69,3 +70,7 @@ int AnswerForButton(QMessageBox::StandardButton button);
 // "Layout Files (*.lyt)|*.lyt" (description|pattern pairs) as Qt's name filters.
 // Patterns also match the other letter case, as old data directories hold upper-case names.
 QStringList ToQtNameFilters(const std::string& filter);
+
+// The font the printer font dialog starts on: the family the stored name maps
+// to on this machine, in its regular face.
+QFont PrinterFontStart(const FontChoice& current);

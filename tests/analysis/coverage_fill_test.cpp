@@ -231,7 +231,6 @@ TEST(FillFieldTest, StatusTextCountsTheHeadsDown)
     ASSERT_TRUE(f.Fill());
     EXPECT_EQ(f.host.statusTexts, (std::vector<std::string>{"Sprinklers Remaining:  3", "Sprinklers Remaining:  2",
                                                             "Sprinklers Remaining:  1"}));
-    EXPECT_EQ(f.store.StatusText, "Sprinklers Remaining:  1");
     EXPECT_EQ(f.host.pumps, 3);
 }
 

@@ -50,9 +50,8 @@ std::string StoreDump(const Store& s)
           << h.RunPercent << ']';
     o << "\nsettings [" << s.SettingsReserved << "] metric " << s.MetricMode << " drive [" << s.DataDrive << "] dir ["
       << s.DataDir << "] font [" << s.PrinterFontName << "] " << s.PrinterFontSize << " outside " << s.OutsidePlacement
-      << " rotate " << s.AutoRotate << ' ' << s.RotationStep << " marks " << s.Marks.Metric << s.Marks.English
-      << s.Marks.AutoRotate << s.Marks.Outside << " units " << s.Units.LengthSymbol.Str() << ' ' << s.Units.LengthFactor
-      << " list size " << s.ListSize << '\n';
+      << " rotate " << s.AutoRotate << ' ' << s.RotationStep << " units " << s.Units.LengthSymbol.Str() << ' '
+      << s.Units.LengthFactor << " list size " << s.ListSize << '\n';
     for (int k = 0; k < 6; ++k) {
         o << "slot " << k << " index " << s.Slots[k].ListIndexField << " selected " << s.SprinklerLists[k].Selected;
         for (const std::string& item : s.SprinklerLists[k].Items)

@@ -70,7 +70,6 @@ struct SettingsState {
     Array2D<ListEntry> Entries;
     std::array<SprinklerList, 6> Lists;
     std::array<float, 6> ListIndex{};
-    bool MarkMetric = false, MarkEnglish = false, MarkAutoRotate = false, MarkOutside = false;
     float UnitLength = 0;
     bool UnitsMetric = false;
     bool operator==(const SettingsState&) const = default;
@@ -93,10 +92,6 @@ SettingsState StateOf(const Store& s)
     st.Lists = s.SprinklerLists;
     for (int k = 0; k < 6; ++k)
         st.ListIndex[k] = s.Slots[k].ListIndexField;
-    st.MarkMetric = s.Marks.Metric;
-    st.MarkEnglish = s.Marks.English;
-    st.MarkAutoRotate = s.Marks.AutoRotate;
-    st.MarkOutside = s.Marks.Outside;
     st.UnitLength = s.UnitLength;
     st.UnitsMetric = SameUnits(s.Units, Metric());
     return st;
@@ -213,17 +208,14 @@ TEST(SettingsFileTest, EndOfRunFileRestoresEverythingAtStartUp)
     EXPECT_TRUE(next.OutsidePlacement);
     EXPECT_FALSE(next.AutoRotate);
     EXPECT_EQ(next.RotationStep, 45);
-    EXPECT_TRUE(next.Marks.Metric);
-    EXPECT_FALSE(next.Marks.English);
-    EXPECT_FALSE(next.Marks.AutoRotate);
-    EXPECT_TRUE(next.Marks.Outside);
+    EXPECT_TRUE(next.MetricMode);
 
     // Written again, the file is the same byte for byte.
     ASSERT_TRUE(WriteSettings(next, host, second.Path()));
     EXPECT_EQ(second.Read(kSettingsFileName), first.Read(kSettingsFileName));
 }
 
-TEST(SettingsFileTest, EnglishFileSetsEnglishUnitsAndMarks)
+TEST(SettingsFileTest, EnglishFileSetsEnglishUnitsAndFlags)
 {
     TempDir dir;
     dir.Write(kSettingsFileName, SmallFile("1", "1,0", "0,-1,5"));
@@ -235,10 +227,8 @@ TEST(SettingsFileTest, EnglishFileSetsEnglishUnitsAndMarks)
     EXPECT_FALSE(s.MetricMode);
     EXPECT_TRUE(SameUnits(s.Units, English()));
     EXPECT_EQ(s.UnitLength, 1.0f);
-    EXPECT_TRUE(s.Marks.English);
-    EXPECT_FALSE(s.Marks.Metric);
-    EXPECT_TRUE(s.Marks.AutoRotate);
-    EXPECT_FALSE(s.Marks.Outside);
+    EXPECT_TRUE(s.AutoRotate);
+    EXPECT_FALSE(s.OutsidePlacement);
     EXPECT_EQ(s.SprinklerLists[0].Items, std::vector<std::string>{"Text, \"q\""});
 }
 
@@ -367,7 +357,6 @@ TEST(SettingsFileTest, DataDirectoryReadKeepsRotationOptionsAndTakesItsOwnDirect
     s.AutoRotate = true;
     s.RotationStep = 30;
     s.OutsidePlacement = true;
-    s.Marks = {false, true, true, true};
     s.UnitLength = 1;
     LoadEnglishUnits(s.Units);
     PointerHost host;
@@ -380,10 +369,7 @@ TEST(SettingsFileTest, DataDirectoryReadKeepsRotationOptionsAndTakesItsOwnDirect
     EXPECT_EQ(s.DataDrive, dir.Path().substr(0, 2));
     EXPECT_TRUE(s.MetricMode);
     EXPECT_TRUE(SameUnits(s.Units, Metric()));
-    EXPECT_TRUE(s.Marks.Metric);
-    EXPECT_FALSE(s.Marks.English);
     EXPECT_FALSE(s.OutsidePlacement);
-    EXPECT_FALSE(s.Marks.Outside);
     EXPECT_EQ(s.PrinterFontName, "Times");
     EXPECT_EQ(s.PrinterFontSize, 8);
     EXPECT_EQ(s.SprinklerLists[0].Items, std::vector<std::string>{"Only"});
@@ -392,7 +378,6 @@ TEST(SettingsFileTest, DataDirectoryReadKeepsRotationOptionsAndTakesItsOwnDirect
     // Untouched by a data directory's settings:
     EXPECT_TRUE(s.AutoRotate);
     EXPECT_EQ(s.RotationStep, 30);
-    EXPECT_TRUE(s.Marks.AutoRotate);
     EXPECT_EQ(s.UnitLength, 1.0f);
     EXPECT_EQ(s.SettingsReserved, "mine");
 }

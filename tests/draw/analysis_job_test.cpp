@@ -85,7 +85,6 @@ TEST(AnalysisJob, RunsEveryStepInOrderAndLeavesTheResultsInTheStore)
     EXPECT_LT(remaining, stats);
     EXPECT_LT(stats, densogram);
     EXPECT_EQ(densogram, status.size() - 1);
-    EXPECT_EQ(l.store.StatusText, "Creating Densogram...");
     EXPECT_GE(l.host.pumps, 6);
 
     // The area from the drawing: the square's points are outside.

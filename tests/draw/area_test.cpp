@@ -174,10 +174,9 @@ Store DrawnInTheWindow(const AreaLayout& l)
     DrawGridBase(store, GridViewOf(store), canvas);
     canvas.SetPersistent(false);
     for (const ClickedOutline& o : l.outlines) {
-        store.CurrentTool = static_cast<std::int16_t>(o.style);
         for (const PointS& p : o.vertices)
-            AddOutlinePoint(store, GridViewOf(store), canvas, p.X, p.Y);
-        AddOutlinePoint(store, GridViewOf(store), canvas, o.vertices.front().X, o.vertices.front().Y);
+            AddOutlinePoint(store, GridViewOf(store), canvas, p.X, p.Y, o.style);
+        AddOutlinePoint(store, GridViewOf(store), canvas, o.vertices.front().X, o.vertices.front().Y, o.style);
     }
     ApplyGridScale(store, GridViewOf(store), canvas);
     DetermineAreaFromPicture(store, canvas);

@@ -98,7 +98,6 @@ TEST(Outlines, OpenOutlineSegmentsFollowTheTool)
         store.GridWidth = 20;
         store.GridHeight = 10;
         store.CellPixels = 10;
-        store.CurrentTool = static_cast<std::int16_t>(tool);
         // Three points of an open outline: (2, 2) → (10, 2) → (10, 8).
         store.OutlinePoints = {{}, {2, 2, false}, {10, 2, true}, {10, 8, true}};
         store.OutlineCount = 3;
@@ -106,7 +105,7 @@ TEST(Outlines, OpenOutlineSegmentsFollowTheTool)
         Canvas canvas;
         SizeGridPicture(store, GridViewOf(store), canvas);
         DrawGridBase(store, GridViewOf(store), canvas);
-        DrawOutlines(store, GridViewOf(store), canvas);
+        DrawOutlines(store, GridViewOf(store), canvas, tool);
 
         const QRgb expected = tool == 1 ? OutlineGreyColour : OutlineBlackColour;
         EXPECT_EQ(canvas.ColourAt(6.5, 2).value_or(0), expected) << tool;

@@ -130,12 +130,11 @@ TEST_P(OutlineEditing, StoresAndDrawsWhatTheStepsMake)
 {
     const OutlineCase& c = GetParam();
     Field f;
-    f.store.CurrentTool = static_cast<std::int16_t>(c.tool);
     for (const Step& s : c.steps) {
         if (s.back)
-            TakeBackOutline(f.store, GridViewOf(f.store), f.canvas, f.host);
+            TakeBackOutline(f.store, GridViewOf(f.store), f.canvas, f.host, c.tool);
         else
-            AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, s.x, s.y);
+            AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, s.x, s.y, c.tool);
         EXPECT_FALSE(f.canvas.Persistent()) << "editing leaves the temporary layer in use";
     }
 
@@ -157,13 +156,13 @@ INSTANTIATE_TEST_SUITE_P(Outlines, OutlineEditing, ::testing::ValuesIn(OutlineCa
 TEST(OutlineEditing, AddingReportsStartSegmentAndClose)
 {
     Field f;
-    EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 1, 1), OutlineStep::Started);
-    EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 4, 1), OutlineStep::Added);
-    EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 4, 4), OutlineStep::Added);
-    EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 1, 1), OutlineStep::Closed);
+    EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 1, 1, 0), OutlineStep::Started);
+    EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 4, 1, 0), OutlineStep::Added);
+    EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 4, 4, 0), OutlineStep::Added);
+    EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 1, 1, 0), OutlineStep::Closed);
     // The continuation flags: 0 for the point that starts an outline, set after it.
-    EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 7, 7), OutlineStep::Started);
-    AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 8, 7);
+    EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 7, 7, 0), OutlineStep::Started);
+    AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 8, 7, 0);
     ASSERT_EQ(f.store.OutlinePoints.size(), 3u);
     EXPECT_EQ(f.store.OutlinePoints[1], (OutlinePoint{7, 7, false}));
     EXPECT_EQ(f.store.OutlinePoints[2], (OutlinePoint{8, 7, true}));
@@ -177,7 +176,7 @@ TEST(OutlineEditing, TakingBackAPolygonMissingFromTheListLeavesTheSpare)
         Field f;
         f.store.PolygonCount = 1;
         f.store.PolygonList = list;
-        TakeBackOutline(f.store, GridViewOf(f.store), f.canvas, f.host);
+        TakeBackOutline(f.store, GridViewOf(f.store), f.canvas, f.host, 0);
         EXPECT_EQ(f.store.PolygonCount, 0);
         EXPECT_EQ(f.store.PolygonList, (std::vector<PointS>{{0, 0}}));
     }
@@ -186,13 +185,13 @@ TEST(OutlineEditing, TakingBackAPolygonMissingFromTheListLeavesTheSpare)
 TEST(OutlineEditing, RubberLineIsDrawnOnTheTemporaryLayerOnly)
 {
     Field f;
-    AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 2.5f, 2.5f);
-    DrawRubberLine(f.store, f.canvas, 2.5f, 8.5f);
+    AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 2.5f, 2.5f, 0);
+    DrawRubberLine(f.store, f.canvas, 2.5f, 8.5f, 0);
     const QPoint mid = f.canvas.ToDevice(2.5, 5.5);
     EXPECT_NE(qAlpha(f.canvas.Overlay().pixel(mid)), 0);
     EXPECT_EQ(f.canvas.ColourAt(2.5, 5.5), std::optional<QRgb>(kWhite));
     // The next move replaces it.
-    DrawRubberLine(f.store, f.canvas, 8.5f, 2.5f);
+    DrawRubberLine(f.store, f.canvas, 8.5f, 2.5f, 0);
     EXPECT_EQ(qAlpha(f.canvas.Overlay().pixel(mid)), 0);
 }
 

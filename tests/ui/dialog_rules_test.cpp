@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -262,6 +263,17 @@ TEST(EntryNumberTest, ReadsTheLeadingNumber)
     EXPECT_EQ(EntryValueHeld("2.5x"), 2.5);
     EXPECT_EQ(EntryIntegerHeld("1e400"), 32767);
     EXPECT_EQ(EntryIntegerHeld("-1e400"), -32768);
+
+    // Past the single range a single overflows; the largest single is still one.
+    for (const char* text : {"1e39", "-1e39", "340282400000000000000000000000000000000"}) {
+        try {
+            EntrySingle(text);
+            ADD_FAILURE() << text << ": no overflow";
+        } catch (const VelmoraError& error) {
+            EXPECT_EQ(error.Code(), ErrOverflow) << text;
+        }
+    }
+    EXPECT_EQ(EntrySingle("3.4028234e38"), std::numeric_limits<float>::max());
 }
 
 TEST(DialogMessageTest, BeepsAndShowsAnExclamationBox)

@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -138,8 +140,10 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
          {"Pic_ToolBar", "Pic_Grid", "HScroll1", "VScroll1", "Frm_Sprs", "Pic_Gray(0)"},
          {"Mnu_File", "Mnu_Edit", "Mnu_Units", "Mnu_Hlp"},
          {"Mnu_Tool", "Mnu_Fill"},
-         {"Mnu_New", "Mnu_Open", "Mnu_Data(1)", "Mnu_Edit_Spr"},
-         {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_Undo", "Mnu_Heads", "Mnu_Grid_Size", "Mnu_Run_Time", "Mnu_Across"},
+         {"Mnu_New", "Mnu_Fonts", "Mnu_Rotate(1)"},
+         {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_Undo", "Mnu_Heads", "Mnu_Grid_Size", "Mnu_Run_Time", "Mnu_Across",
+          // not built yet
+          "Mnu_Open", "Mnu_Data(1)", "Mnu_Edit_Spr"},
          {},
          {}},
         {"AreaDrawing",
@@ -150,31 +154,32 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
          {"Img_ZIR", "Img_Lyt", "Cmd_New", "Cmd_Close", "Cmd_Copy", "Cmd_SC", "Lbl_Xy(1)", "Frm_Sprs"},
          QStringList{"Mnu_File", "Mnu_Edit", "Mnu_Tool", "Mnu_Hlp"} + Indexed("Mnu_Spr", 0, 2),
          QStringList{"Mnu_Units", "Mnu_Fill"} + Indexed("Mnu_Spr", 3, 10),
-         {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_Grid_Size", "Mnu_Run_Time"},
-         {"Mnu_Heads", "Mnu_Undo"},
+         {"Mnu_Save(0)", "Mnu_Save(1)"},
+         {"Mnu_Heads", "Mnu_Undo",
+          // not built yet
+          "Mnu_Grid_Size", "Mnu_Run_Time"},
          {{"Cmd_Clear", "C&lear"}, {"Cmd_Anchor", "&Anchor"}, {"Cmd_Spr", "Dra&w Sprinklers"}},
          {{"Cmd_Clear", 193}}},
         {"HeadsMode",
          [](Harness& h) {
              h.NewGrid("40", "30");
              h.store.HeadsMode = true;
-             h.window->ShowHeadsModeTools();
+             h.window->EnterMode(WindowMode::Heads);
          },
          QStringList{"Cmd_Clear", "Cmd_Close", "Pic_XY", "Pic_Grid"} + Indexed("Img_Tools", 0, 7),
          {"Cmd_Spr", "Cmd_Copy", "Cmd_SC"},
          QStringList{"Mnu_Tool", "Mnu_Fill", "Mnu_Edit"} + Indexed("Mnu_Spr", 3, 10),
          QStringList{"Mnu_Units"} + Indexed("Mnu_Spr", 0, 2),
-         {"Mnu_Heads", "Mnu_Save(0)"},
-         {},
+         {"Mnu_Save(0)"},
+         {"Mnu_Heads"}, // not built yet
          {{"Cmd_Close", "&Done"}, {"Cmd_Anchor", "&Place"}, {"Cmd_Clear", "C&lear"}},
          {{"Cmd_Clear", 192}, {"Cmd_Close", 233}}},
         {"ResultsView",
          [](Harness& h) {
              h.NewGrid("40", "30");
              h.store.HeadsMode = true;
-             h.window->ShowHeadsModeTools();
-             h.store.ResultsMode = true;
-             h.window->ShowResultsViewTools();
+             h.window->EnterMode(WindowMode::Heads);
+             h.window->EnterMode(WindowMode::Results);
          },
          {"Cmd_Close", "Cmd_Clear", "Cmd_Copy", "Cmd_SC"},
          QStringList{"Pic_XY", "Lbl_Grid", "HScroll1", "VScroll1", "Cmd_Spr"} + Indexed("Img_Tools", 0, 7) +
@@ -208,6 +213,42 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
         for (const auto& [name, left] : row.lefts)
             EXPECT_EQ(h.Widget(name)->x(), left) << name.toStdString();
     }
+}
+
+// A command that does nothing yet is disabled, whatever the mode: Open, Modify
+// Grid File, Data Directory, Grid, Run Time, Sprinklers and Draw Sprinklers,
+// and the Done and Print roles of the tool-bar buttons.
+TEST(MainWindow, CommandsNotBuiltYetAreDisabledInEveryMode)
+{
+    const QStringList notBuilt = {"Mnu_Open",     "Mnu_Modify(1)", "Mnu_Data(1)", "Mnu_Grid_Size",
+                                  "Mnu_Run_Time", "Mnu_Edit_Spr",  "Cmd_Spr"};
+    auto enabled = [](Harness& h, const QString& name) {
+        if (QAction* action = h.window->findChild<QAction*>(name))
+            return action->isEnabled();
+        return h.Widget(name)->isEnabled();
+    };
+    Harness h;
+    for (const QString& name : notBuilt)
+        EXPECT_FALSE(enabled(h, name)) << "start screen " << name.toStdString();
+    h.NewGrid("20", "20");
+    h.Press(2, 2);
+    h.Find<QPushButton>("Cmd_Clear")->click(); // back into area mode by Clear
+    for (const QString& name : notBuilt)
+        EXPECT_FALSE(enabled(h, name)) << "area " << name.toStdString();
+    EXPECT_TRUE(h.Widget("Cmd_Clear")->isEnabled());
+
+    h.store.HeadsMode = true;
+    h.window->EnterMode(WindowMode::Heads);
+    for (const QString& name : notBuilt)
+        EXPECT_FALSE(enabled(h, name)) << "heads " << name.toStdString();
+    EXPECT_FALSE(h.Widget("Cmd_Close")->isEnabled()); // "&Done"
+    EXPECT_TRUE(h.Widget("Cmd_Clear")->isEnabled());
+
+    h.window->EnterMode(WindowMode::Results);
+    for (const QString& name : notBuilt)
+        EXPECT_FALSE(enabled(h, name)) << "results " << name.toStdString();
+    EXPECT_FALSE(h.Widget("Cmd_Clear")->isEnabled()); // "&Print"
+    EXPECT_TRUE(h.Widget("Cmd_Close")->isEnabled());  // "E&xit"
 }
 
 TEST(MainWindow, MenusCarryTheirShortcutsAndMarks)
@@ -413,13 +454,16 @@ TEST(MainWindow, ToolChoicePressesItsButton)
 {
     Harness h;
     h.NewGrid("20", "20");
+    EXPECT_EQ(h.Widget("Img_Tools(2)")->toolTip(), "Non-Filled Polygon");
     QTest::mouseClick(h.Widget("Img_Tools(2)"), Qt::LeftButton);
-    EXPECT_EQ(h.store.CurrentTool, 2);
+    EXPECT_EQ(h.window->State().CurrentTool, 2);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(h.Action(QStringLiteral("Mnu_Spr(%1)").arg(k))->isChecked(), k == 2) << k;
     const QPixmap shown = h.Find<QLabel>("Img_Tools(2)")->pixmap();
     EXPECT_EQ(shown.toImage(), h.Find<QLabel>("Img_Dwn(2)")->pixmap().toImage());
     EXPECT_EQ(h.Find<QLabel>("Img_Tools(0)")->pixmap().toImage(), h.Find<QLabel>("Img_Up(0)")->pixmap().toImage());
     h.Action("Mnu_Spr(1)")->trigger();
-    EXPECT_EQ(h.store.CurrentTool, 1);
+    EXPECT_EQ(h.window->State().CurrentTool, 1);
     // A closed polygon takes the style of the tool.
     for (auto [x, y] : {std::pair{1, 1}, {5, 1}, {5, 5}, {1, 1}})
         h.Press(x, y);
@@ -431,7 +475,7 @@ TEST(MainWindow, HeadToolOfAnEmptySlotIsRefused)
     Harness h;
     h.NewGrid("20", "20");
     h.store.HeadsMode = true;
-    h.window->ShowHeadsModeTools();
+    h.window->EnterMode(WindowMode::Heads);
     ASSERT_LT(h.store.Slots[1].ListIndexField, 0);
     const QImage before = h.Find<QLabel>("Img_Tools(1)")->pixmap().toImage();
 
@@ -441,12 +485,14 @@ TEST(MainWindow, HeadToolOfAnEmptySlotIsRefused)
     EXPECT_EQ(h.host.messages[0].flags, MbIconExclamation);
     EXPECT_EQ(h.host.messages[0].title, "Velmora");
     EXPECT_EQ(h.host.beeps, 1);
-    EXPECT_EQ(h.store.CurrentTool, 0);
+    EXPECT_EQ(h.window->State().CurrentTool, 0);
     EXPECT_EQ(h.Find<QLabel>("Img_Tools(1)")->pixmap().toImage(), before);
+    EXPECT_TRUE(h.Action("Mnu_Spr(3)")->isChecked());
+    EXPECT_FALSE(h.Action("Mnu_Spr(4)")->isChecked());
 
     // The Eraser and the Pointer need no sprinkler; the Pointer shows the arrow.
     h.Action("Mnu_Spr(10)")->trigger();
-    EXPECT_EQ(h.store.CurrentTool, 7);
+    EXPECT_EQ(h.window->State().CurrentTool, 7);
     EXPECT_EQ(h.host.messages.size(), 1u);
     EXPECT_EQ(h.Find<QLabel>("Img_Tools(7)")->pixmap().toImage(), h.Find<QLabel>("Img_Dwn(10)")->pixmap().toImage());
     EXPECT_EQ(h.Grid()->cursor().shape(), Qt::ArrowCursor);
@@ -462,7 +508,7 @@ TEST(MainWindow, ToolBarHelpFollowsTheMode)
     };
     EXPECT_EQ(contexts(), (std::pair{1301, 1301}));
     h.store.HeadsMode = true;
-    h.window->ShowHeadsModeTools();
+    h.window->EnterMode(WindowMode::Heads);
     EXPECT_EQ(contexts(), (std::pair{1303, 1302}));
     // Clear without heads returns to area mode.
     h.Find<QPushButton>("Cmd_Clear")->click();
@@ -488,21 +534,239 @@ TEST(MainWindow, PrinterFontIsKeptWhenTheDialogIsCancelled)
 }
 
 // A failure of a placement typed with Enter is reported like one of the
-// "&Anchor" button, and goes no further than the command.
+// "&Anchor" button, and goes no further than the command. A number past the
+// single range has no single to become and is refused the same way.
 TEST(MainWindow, FailureOfATypedPlacementIsReported)
+{
+    struct Row {
+        const char* name;
+        const char* field;
+        QString text;
+        bool typed; // typed key by key, else pasted
+    };
+    const Row rows[] = {
+        {"PastedBeyondAnyRange", "Txt_XY(1)", "1e999", false},
+        {"TypedBeyondTheSingleRange", "Txt_XY(0)", "1" + QString(39, '0'), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Harness h;
+        h.NewGrid("20", "20");
+        QLineEdit* field = h.Find<QLineEdit>(row.field);
+        field->setFocus();
+        field->selectAll();
+        if (row.typed)
+            QTest::keyClicks(field, row.text);
+        else
+            field->setText(row.text);
+        EXPECT_EQ(field->text(), row.text);
+        QLineEdit* y = h.Find<QLineEdit>("Txt_XY(1)");
+        y->setFocus();
+        QTest::keyClick(y, Qt::Key_Return);
+        ASSERT_EQ(h.host.messages.size(), 1u);
+        EXPECT_EQ(h.host.messages[0].text, ErrorText(ErrOverflow));
+        EXPECT_EQ(h.host.messages[0].flags, MbIconExclamation);
+        EXPECT_EQ(h.store.OutlineCount, 0);
+        EXPECT_EQ(h.host.busyDepth, 0);
+    }
+}
+
+// Typed coordinates snap as the singles they are held in: ten times 0.35 is
+// 3.5 in single precision and rounds up, as does ten times 1.15.
+TEST(MainWindow, TypedCoordinatesSnapToTenthsOfTheirSingleValue)
 {
     Harness h;
     h.NewGrid("20", "20");
-    // A pasted number beyond any range, placed with Enter.
+    h.store.SnapStep = 0.1f;
+    QLineEdit* x = h.Find<QLineEdit>("Txt_XY(0)");
     QLineEdit* y = h.Find<QLineEdit>("Txt_XY(1)");
-    y->setFocus();
-    y->setText("1e999");
+    x->setFocus();
+    QTest::keyClicks(x, "0.35");
+    QTest::keyClick(x, Qt::Key_Return);
+    QTest::keyClicks(y, "1.15");
     QTest::keyClick(y, Qt::Key_Return);
-    ASSERT_EQ(h.host.messages.size(), 1u);
-    EXPECT_EQ(h.host.messages[0].text, ErrorText(ErrOverflow));
-    EXPECT_EQ(h.host.messages[0].flags, MbIconExclamation);
+    ASSERT_EQ(h.store.OutlineCount, 1);
+    EXPECT_EQ(h.store.OutlinePoints[1], (OutlinePoint{0.4f, 1.2f, false}));
+    EXPECT_EQ(x->text(), "0.4");
+    EXPECT_EQ(y->text(), "1.2");
+}
+
+// ---- Keys and presses on the main window ------------------------------------------
+
+// After a typed placement the focus is in Txt_XY(0); the menu keys must still
+// reach their commands rather than the field's own undo and select-all.
+TEST(MainWindow, MenuShortcutsWinOverTheCoordinateFields)
+{
+    Harness h;
+    h.NewGrid("20", "20");
+    h.Press(2, 2);
+    h.Press(5, 2);
+    QLineEdit* x = h.Find<QLineEdit>("Txt_XY(0)");
+    x->setFocus();
+    QTest::keyClicks(x, "7");
+    QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(h.store.OutlineCount, 1); // Backup took the last point back
+    EXPECT_EQ(x->text(), "0.0");        // and showed where it acted, as a press does
+
+    // Fill Across in heads mode, where its menu is shown.
+    h.store.HeadsMode = true;
+    h.window->EnterMode(WindowMode::Heads);
+    QAction* across = h.Action("Mnu_Across");
+    QSignalSpy triggered(across, &QAction::triggered);
+    x->setFocus();
+    // While Fill Across is off, Ctrl+A stays the field's select-all.
+    ASSERT_FALSE(across->isEnabled());
+    QTest::keyClick(x, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(x->selectedText(), x->text());
+    EXPECT_EQ(triggered.count(), 0);
+    across->setEnabled(true);
+    QTest::keyClick(x, Qt::Key_End);
+    QTest::keyClick(x, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_TRUE(x->selectedText().isEmpty());
+}
+
+TEST(MainWindow, GridCaptionTakesItsOwnPresses)
+{
+    Harness h;
+    h.NewGrid("20", "20");
+    QWidget* caption = h.Widget("Lbl_Grid");
+    ASSERT_TRUE(caption->isVisible());
+    QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(4, caption->height() / 2));
+    QTest::mouseClick(caption, Qt::RightButton, {}, QPoint(4, caption->height() / 2));
     EXPECT_EQ(h.store.OutlineCount, 0);
-    EXPECT_EQ(h.host.busyDepth, 0);
+    EXPECT_EQ(h.store.PolygonCount, 0);
+    EXPECT_FALSE(h.Action("Mnu_Undo")->isEnabled());
+}
+
+// Enter on a focused button of the main window presses it, as Space does.
+TEST(MainWindow, EnterPressesTheFocusedButton)
+{
+    struct Row {
+        const char* name;
+        const char* button;
+        std::function<void(Harness&)> before;
+        std::function<void(Harness&)> check;
+    };
+    const std::vector<Row> rows = {
+        {"NewLayoutAtStartUp", "Cmd_New", [](Harness&) {}, [](Harness& h) { EXPECT_TRUE(h.Picture()->isVisible()); }},
+        {"Anchor", "Cmd_Anchor",
+         [](Harness& h) {
+             h.NewGrid("20", "20");
+             h.Find<QLineEdit>("Txt_XY(0)")->setText("3");
+             h.Find<QLineEdit>("Txt_XY(1)")->setText("4");
+         },
+         [](Harness& h) {
+             ASSERT_EQ(h.store.OutlineCount, 1);
+             EXPECT_EQ(h.store.OutlinePoints[1], (OutlinePoint{3, 4, false}));
+         }},
+        {"Clear", "Cmd_Clear",
+         [](Harness& h) {
+             h.NewGrid("20", "20");
+             h.Press(2, 2);
+         },
+         [](Harness& h) { EXPECT_EQ(h.store.OutlineCount, 0); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Harness h;
+        row.before(h);
+        auto* button = h.Find<QPushButton>(row.button);
+        button->setFocus();
+        ASSERT_TRUE(button->hasFocus());
+        // The grid-size dialog that New opens is answered.
+        QTimer::singleShot(0, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != "Grid_Size")
+                return;
+            modal->findChild<QLineEdit*>("Txt_Grid(0)")->setText("10");
+            modal->findChild<QLineEdit*>("Txt_Grid(1)")->setText("10");
+            modal->findChild<QPushButton*>("Cmd_OK")->click();
+        });
+        QTest::keyClick(button, Qt::Key_Return);
+        row.check(h);
+    }
+}
+
+// Home, End and Page Down scroll the view; an arrow key moves the pointer by
+// one snapping step, and the read-out follows it.
+TEST(MainWindow, GridKeysScrollTheViewAndStepThePointer)
+{
+    Harness h;
+    h.NewGrid("40", "30");
+    h.window->resize(400, 300);
+    QApplication::processEvents();
+    auto* hBar = h.Find<QScrollBar>("HScroll1");
+    auto* vBar = h.Find<QScrollBar>("VScroll1");
+    ASSERT_TRUE(hBar->isVisible() && vBar->isVisible());
+    CanvasWidget* grid = h.Grid();
+    grid->setFocus();
+
+    QTest::keyClick(grid, Qt::Key_End);
+    EXPECT_EQ(hBar->value(), hBar->maximum());
+    EXPECT_EQ(vBar->value(), vBar->maximum());
+    QTest::keyClick(grid, Qt::Key_Home);
+    EXPECT_EQ(hBar->value(), hBar->minimum());
+    EXPECT_EQ(vBar->value(), vBar->minimum());
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    EXPECT_EQ(vBar->value(), std::min(vBar->maximum(), vBar->minimum() + 10));
+    QTest::keyClick(grid, Qt::Key_PageUp);
+    EXPECT_EQ(vBar->value(), vBar->minimum());
+
+    // The pointer over the point (5, 5), then one step right and one down.
+    QCursor::setPos(grid->mapToGlobal(h.window->GridCanvas().ToDevice(5, 5)));
+    QApplication::processEvents();
+    ASSERT_EQ(h.Find<QLineEdit>("Txt_XY(0)")->text(), "5.0");
+    QTest::keyClick(grid, Qt::Key_Right);
+    QApplication::processEvents();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(h.Find<QLineEdit>("Txt_XY(0)")->text(), "6.0");
+    EXPECT_EQ(h.Find<QLineEdit>("Txt_XY(1)")->text(), "6.0");
+}
+
+// Help ▸ About shows the one About box, again and again.
+TEST(MainWindow, AboutShowsTheOneAboutBox)
+{
+    Harness h;
+    h.Action("Mnu_About")->trigger();
+    h.Action("Mnu_About")->trigger();
+    const QList<QDialog*> boxes = h.window->findChildren<QDialog*>("AboutBox");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0]->isVisible());
+    boxes[0]->findChild<QPushButton*>("Cmd_OK")->click();
+    EXPECT_FALSE(boxes[0]->isVisible());
+    h.Action("Mnu_About")->trigger();
+    EXPECT_EQ(h.window->findChildren<QDialog*>("AboutBox").size(), 1);
+    EXPECT_TRUE(boxes[0]->isVisible());
+}
+
+// The help window stands beside the work: clear of the menu and the tool bar,
+// closed by Esc or its Close button.
+TEST(MainWindow, HelpWindowOpensClearOfTheMenuAndToolBar)
+{
+    Harness h;
+    {
+        std::ifstream shipped(VELMORA_BUILD_ROOT "/VELMORA.HLP", std::ios::binary);
+        ASSERT_TRUE(shipped);
+        std::ofstream(h.program.File("VELMORA.HLP"), std::ios::binary) << shipped.rdbuf();
+    }
+    h.NewGrid("20", "20");
+    QWidget* toolBar = h.Widget("Pic_ToolBar");
+    const int commandsBottom = toolBar->mapToGlobal(QPoint(0, toolBar->height())).y();
+    h.Action("Mnu_Help(2)")->trigger();
+    auto* help = h.window->findChild<QWidget*>("Help_Frm");
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_GE(help->frameGeometry().top(), commandsBottom);
+
+    QTest::keyClick(help, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+    h.Action("Mnu_Help(3)")->trigger();
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_TRUE(h.host.messages.empty()) << h.host.LastMessage();
+    h.Find<QPushButton>("Cmd_HelpClose")->click();
+    EXPECT_FALSE(help->isVisible());
 }
 
 // ---- Save, Save As and the save question ----------------------------------------

@@ -51,7 +51,7 @@ class GridSizeTest : public ::testing::Test {
   public:
     void Open()
     {
-        dialog_ = std::make_unique<Grid_Size>(store, host, nullptr, [this] {
+        dialog_ = std::make_unique<Grid_Size>(store, host, use, nullptr, [this] {
             ++sized;
             sizedWith = ValuesOf(store);
         });
@@ -83,6 +83,7 @@ class GridSizeTest : public ::testing::Test {
 
     Store store;
     ScriptedHost host;
+    Grid_Size::Use use = Grid_Size::Use::NewLayout;
     std::unique_ptr<Grid_Size> dialog_;
     int sized = 0;
     GridValues sizedWith{};
@@ -224,9 +225,9 @@ TEST_F(GridSizeTest, EachCheckRefusesWithItsMessage)
         const char* repairedText;
         const char* focus; // "" when the focus stays where it was
     };
-    auto resizing = [](Store& s) {
+    auto resizing = [this](Store& s) {
         SetLayout(s);
-        s.ResizingGrid = true;
+        use = Grid_Size::Use::ResizeLayout;
     };
     const std::vector<Row> rows = {
         {"divisions .2",
@@ -372,6 +373,7 @@ TEST_F(GridSizeTest, EachCheckRefusesWithItsMessage)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         store = Store();
+        use = Grid_Size::Use::NewLayout;
         if (row.setup)
             row.setup(store);
         host = ScriptedHost();
@@ -409,9 +411,9 @@ TEST_F(GridSizeTest, AcceptedOkStoresEverythingAndSizesThePicture)
         std::int16_t cellPixels;
         float snapStep, unitLength;
     };
-    auto resizing = [](Store& s) {
+    auto resizing = [this](Store& s) {
         SetLayout(s);
-        s.ResizingGrid = true;
+        use = Grid_Size::Use::ResizeLayout;
     };
     const std::vector<Row> rows = {
         {"largest grid at 10 points", {}, "200", "200", "10", "1.0", 0, 10, 1.0f, 1.0f},
@@ -441,6 +443,7 @@ TEST_F(GridSizeTest, AcceptedOkStoresEverythingAndSizesThePicture)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         store = Store();
+        use = Grid_Size::Use::NewLayout;
         if (row.setup)
             row.setup(store);
         host = ScriptedHost();
@@ -628,7 +631,7 @@ TEST_F(GridSizeTest, RunModalReportsCancel)
     for (bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancelled" : "accepted");
         store = Store();
-        Grid_Size dialog(store, host, nullptr, [this] { ++sized; });
+        Grid_Size dialog(store, host, Grid_Size::Use::NewLayout, nullptr, [this] { ++sized; });
         QTimer::singleShot(0, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             ASSERT_EQ(modal, &dialog);

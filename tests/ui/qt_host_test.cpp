@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -179,6 +181,25 @@ TEST(QtHostTest, FileDialogTakesTheRequestAndOffersHelp)
     });
     EXPECT_FALSE(host.ChooseFile(request).has_value());
     EXPECT_FALSE(hadHelp);
+}
+
+// The printer font dialog starts on the regular face of the family the stored
+// name maps to, not on whichever face of it comes first.
+TEST(QtHostTest, PrinterFontDialogStartsOnTheRegularFace)
+{
+    QtHost host;
+    QFont shown;
+    OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFontDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->currentFont();
+        dialog->reject();
+    });
+    EXPECT_FALSE(host.ChooseFont(FontChoice{"Arial", 10}).has_value());
+    EXPECT_EQ(shown.family(), QFontInfo(QFont("Arial")).family());
+    EXPECT_FALSE(shown.italic());
+    EXPECT_EQ(shown.weight(), QFont::Normal);
+    EXPECT_EQ(shown.pointSizeF(), 10.0);
 }
 
 TEST(QtHostTest, PrinterSetupWithoutPrinterChoosesPdfFiles)

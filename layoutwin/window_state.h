@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "draw/placement.h"
+
+// The main window's own state: the mode it is in, the current tool, the status
+// text and what the window remembers between events. None of it belongs to
+// the layout; the engine never sees it.
+
+// The four modes of the main window, in the order a layout goes through them.
+enum class WindowMode {
+    StartScreen, // before New or Open
+    Area,        // drawing the outlines of what is not irrigated
+    Heads,       // the area is determined; heads are placed
+    Results,     // the analysis has run; the densogram is shown
+};
+
+// Tools of the tool bar and the Tool menu. Area mode: 0 Bordered Polygon,
+// 1 Polygon, 2 Non-Filled Polygon. Heads mode: 0..5 the palette slot, then:
+inline constexpr std::int16_t kEraserTool = 6;
+inline constexpr std::int16_t kPointerTool = 7;
+
+struct WindowState {
+    WindowMode Mode = WindowMode::StartScreen;
+    std::int16_t CurrentTool = 0;
+    // The grid-size dialog was opened for the current layout (the Grid
+    // command) rather than for a new one.
+    bool ResizingGrid = false;
+    // The progress and result text at the right of the tool bar.
+    std::string StatusText;
+
+    std::int16_t ActiveSlot = 0;
+    std::array<std::int16_t, 6> SlotArcs{90, 180, 0, 360, 180, 360};
+    std::int16_t SearchArc = 90;
+    // Where the grid picture sits in the window, in pixels.
+    float GridLeft = 10;
+    float GridTop = 30;
+    // The last snapped mouse position before clamping (Insert, Delete).
+    float LastMouseX = 0;
+    float LastMouseY = 0;
+    bool AuxLibraryLoaded = false;
+
+    HeadEditing Editing;
+};
+
+// The analysis has run and its results are shown: nothing on the grid is edited.
+inline bool ShowsResults(const WindowState& state)
+{
+    return state.Mode == WindowMode::Results;
+}
