@@ -256,7 +256,7 @@ int RunAnalyzeCommand(const CommandContext& context)
         if (!request.densogramPng.empty()) {
             if (result.SC) {
                 // As Print and Copy put it into the picture.
-                ApplyGridScale(store, ResultsView, picture);
+                ApplyGridScale(store, ResultsGridView, picture);
                 picture.SetPersistent(true);
                 DrawSCRectangle(store, picture);
                 picture.SetPersistent(false);

@@ -50,7 +50,7 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
     if (request.ResultsPicture) {
         // The results view's geometry; the layout keeps its editing point size.
         store.SavedCellPixels = store.CellPixels;
-        store.CellPixels = ResultsView.CellPixels;
+        store.CellPixels = ResultsGridView.CellPixels;
         PrepareResultsPicture(store, *request.ResultsPicture);
     }
 

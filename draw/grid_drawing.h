@@ -22,7 +22,7 @@ inline constexpr QRgb SCRectangleColour = qRgb(128, 0, 0);
 // How the grid picture is drawn: pixels per grid division and the margin
 // around the field in divisions. The window's picture takes it from the
 // store's point size (GridViewOf); the results picture has its own
-// (ResultsView). Drawing reads it and never writes it back.
+// (ResultsGridView). Drawing reads it and never writes it back.
 struct GridView {
     std::int16_t CellPixels = 10;
     float MarginCells = 3;

@@ -46,8 +46,8 @@ void DrawDensogram(const Store& store, Surface& surface)
 
 void PrepareResultsPicture(const Store& store, Canvas& canvas)
 {
-    SizeGridPicture(store, ResultsView, canvas);
-    ApplyGridScale(store, ResultsView, canvas);
+    SizeGridPicture(store, ResultsGridView, canvas);
+    ApplyGridScale(store, ResultsGridView, canvas);
     canvas.SetPersistent(true);
     canvas.SetBackColour(FieldColour);
     canvas.ClearImage();
@@ -59,9 +59,9 @@ void DrawResultsLayers(const Store& store, Surface& surface)
     DrawDensogram(store, surface);
 
     // The margin strips cover the squares that reach beyond the field.
-    ApplyGridScale(store, ResultsView, surface);
+    ApplyGridScale(store, ResultsGridView, surface);
     surface.SetDrawStyle(DrawStyle::Solid);
-    const float m = ResultsView.MarginCells;
+    const float m = ResultsGridView.MarginCells;
     const float gw = store.GridWidth;
     const float gh = store.GridHeight;
     surface.FilledBox(-m, -m, 0, gh + m, MarginColour);
@@ -69,7 +69,7 @@ void DrawResultsLayers(const Store& store, Surface& surface)
     surface.FilledBox(gw, -m, gw + m, gh + m, MarginColour);
     surface.FilledBox(-m, gh, gw + m, gh + m, MarginColour);
 
-    DrawOutlines(store, ResultsView, surface);
+    DrawOutlines(store, ResultsGridView, surface);
 
     const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
     for (int n = 1; n <= count; ++n) {

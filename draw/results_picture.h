@@ -14,7 +14,7 @@
 inline constexpr int DensogramPointPixels = 6;
 inline constexpr int DensogramMarginPoints = 5;
 // The view of the results picture: 6 pixels a point, a 5-point margin.
-inline constexpr GridView ResultsView{DensogramPointPixels, DensogramMarginPoints};
+inline constexpr GridView ResultsGridView{DensogramPointPixels, DensogramMarginPoints};
 
 // The screen densogram, in pixels: every grid point 0..GridWidth × 0..GridHeight
 // a square of its shade of blue (white for 0 and outside points, pure blue for
@@ -22,14 +22,14 @@ inline constexpr GridView ResultsView{DensogramPointPixels, DensogramMarginPoint
 // in force is restored afterwards.
 void DrawDensogram(const Store& store, Surface& surface);
 
-// The results picture's geometry (ResultsView): the picture (GridWidth + 10)
+// The results picture's geometry (ResultsGridView): the picture (GridWidth + 10)
 // × 6 by (GridHeight + 10) × 6 pixels (the canvas its drawing area inside the
 // border, GridDrawingSize) in the grid scale, persistent drawing on and the
 // picture cleared to white. The store is not touched: the window keeps its
 // editing point size for the layout file itself.
 void PrepareResultsPicture(const Store& store, Canvas& canvas);
 // Densogram, the four grey margin strips, the outlines and the head markers
-// into the persistent image, in ResultsView; afterwards fill colour white,
+// into the persistent image, in ResultsGridView; afterwards fill colour white,
 // transparent fill, persistent drawing off.
 void DrawResultsLayers(const Store& store, Surface& surface);
 // Both, in order: the whole results picture of an analysed layout.

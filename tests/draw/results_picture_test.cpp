@@ -86,7 +86,7 @@ TEST(ResultsPicture, GeometryMarginsOutlinesAndMarkers)
     // store, which the layout file keeps, is left alone.
     EXPECT_EQ(store.SavedCellPixels, 12);
     EXPECT_EQ(store.CellPixels, 12);
-    EXPECT_EQ(GridPictureSize(store, ResultsView), QSize((12 + 10) * 6, (8 + 10) * 6));
+    EXPECT_EQ(GridPictureSize(store, ResultsGridView), QSize((12 + 10) * 6, (8 + 10) * 6));
     EXPECT_EQ(canvas.Width(), (12 + 10) * 6 - 2);
     EXPECT_EQ(canvas.Height(), (8 + 10) * 6 - 2);
     EXPECT_EQ(canvas.Scale(), (UserScale{-5, -5, 17, 13}));

@@ -45,7 +45,7 @@ Store OutlinedStore()
 TEST(RecordingSurface, OutlinesAreRecordedInTheViewTheyAreDrawnIn)
 {
     const Store store = OutlinedStore();
-    for (const GridView view : {GridViewOf(store), ResultsView}) {
+    for (const GridView view : {GridViewOf(store), ResultsGridView}) {
         const QSize size = GridDrawingSize(store, view);
         RecordingSurface surface(size.width(), size.height());
         DrawOutlines(store, view, surface);
@@ -71,7 +71,7 @@ TEST(RecordingSurface, OutlinesAreRecordedInTheViewTheyAreDrawnIn)
         EXPECT_EQ(lines[0].Style, DrawStyle::Solid);
     }
     // At 6 pixels the factor across is 2 / 120: (8 × 6 + 30) − 1.3 → 77.
-    EXPECT_EQ(OutlineVertexPixel(store, ResultsView, PointS{8, 2}).x(), 77);
+    EXPECT_EQ(OutlineVertexPixel(store, ResultsGridView, PointS{8, 2}).x(), 77);
 }
 
 // The current position as the old drawing statements move it, the same on
