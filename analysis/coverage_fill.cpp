@@ -20,7 +20,7 @@
 
 // The inner loops work on several points at once where the standard library
 // offers data-parallel types; each lane does exactly the single-precision
-// arithmetic of the description, so the results are the same either way.
+// arithmetic of the plain loop, so the results are the same either way.
 #if __has_include(<experimental/simd>) && !defined(VELMORA_SCALAR_FILL)
 #include <experimental/simd>
 #define VELMORA_FILL_SIMD 1

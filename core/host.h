@@ -5,7 +5,7 @@
 #include "core/errors.h"
 
 // Message-box flags and answers, with the values of the old platform so that
-// the behaviour tables can be followed literally (48 = OK + exclamation …).
+// flags combine as the old message boxes did (48 = OK + exclamation …).
 enum MbFlags : int {
     MbOk = 0,
     MbOkCancel = 1,

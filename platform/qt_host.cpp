@@ -125,7 +125,7 @@ QStringList ToQtNameFilters(const std::string& filter)
         }
         if (patterns.isEmpty())
             patterns << "*";
-        // Qt reads the patterns from the parentheses, so the description gets exactly ours.
+        // Qt reads the patterns from the parentheses, so the filter text shows exactly ours.
         const qsizetype open = description.lastIndexOf('(');
         if (open > 0 && description.endsWith(')'))
             description = description.left(open).trimmed();

@@ -1,5 +1,6 @@
 #include "analysis/coverage_fill.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -257,7 +258,8 @@ TEST(FillFieldTest, KindNumbers)
     EXPECT_EQ(kinds, (std::vector<int>{1, 2, 2, 3}));
 }
 
-// Single-head cases compared with the description point by point.
+// Single-head cases compared point by point with a reference fill written
+// independently of the program (double precision, one head at a time).
 struct ReferenceCase {
     std::string name;
     GridSpec grid;
@@ -266,10 +268,15 @@ struct ReferenceCase {
     float unitLength = 1;
     bool metric = false;
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const ReferenceCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class FillReferenceTest : public ::testing::TestWithParam<ReferenceCase> {};
 
-TEST_P(FillReferenceTest, MatchesTheDescription)
+TEST_P(FillReferenceTest, MatchesTheReferenceFill)
 {
     const ReferenceCase& c = GetParam();
     Field f(c.width, c.height, c.unitLength);
@@ -347,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReferenceCase{"HalfRunTime", WithMinutes(Smooth(7, 7, 1, "1"), "30", "360"), At(10, 10, 50)}),
     [](const auto& info) { return info.param.name; });
 
-TEST(FillFieldTest, MatchesTheDescriptionOnRandomLayouts)
+TEST(FillFieldTest, MatchesTheReferenceFillOnRandomLayouts)
 {
     std::mt19937 rng(20240611);
     auto pick = [&](auto... options) {
@@ -492,6 +499,11 @@ struct InvalidCase {
     int messages = 1;
     std::string readerMessage{}; // the first of two messages; "@" stands for DataDir
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const InvalidCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class FillInvalidTest : public ::testing::TestWithParam<InvalidCase> {};
 

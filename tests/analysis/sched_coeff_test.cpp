@@ -1,5 +1,6 @@
 #include "analysis/sched_coeff.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -18,6 +19,11 @@ struct SizeCase {
     int rows;
     int columns;
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const SizeCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class SCWindowSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
@@ -96,6 +102,11 @@ struct SCCase {
     float mean;
     float sc;
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const SCCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class ComputeSCValueTest : public ::testing::TestWithParam<SCCase> {};
 

@@ -1,5 +1,6 @@
 #include "analysis/shading.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,11 @@ struct ShadeCase {
     int screen; // ScreenShade
     int paper;  // ShadeValue
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const ShadeCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class ShadeTest : public ::testing::TestWithParam<ShadeCase> {};
 

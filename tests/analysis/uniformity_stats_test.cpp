@@ -1,5 +1,6 @@
 #include "analysis/uniformity_stats.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +22,11 @@ struct StatsCase {
     int max;
     int edgeValue = -1; // row 0 and column 0
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const StatsCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class StatsTest : public ::testing::TestWithParam<StatsCase> {};
 

@@ -408,8 +408,8 @@ struct ExpectedGrid {
     std::vector<std::vector<bool>> eitherWay; // points exactly on the edge of a part circle's arc
 };
 
-// The radial profile expanded for a head of `slot`, from the description of
-// the library format and the profile expansion (double precision, atan2).
+// The radial profile expanded for a head of `slot`, computed afresh from
+// the library record layout and the expansion rules (double precision, atan2).
 ExpectedGrid ExpandProfile(const RecordSpec& s, int slot, double arcDegrees, double lengthFactor)
 {
     ExpectedGrid e;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,11 @@ struct TextToNumberRow {
     const char* text;
     double value;
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const TextToNumberRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class LeadingNumberTest : public testing::TestWithParam<TextToNumberRow> {};
 
@@ -80,6 +86,11 @@ struct MaskRow {
     const char* mask;
     const char* text;
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const MaskRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class FormatMaskTest : public testing::TestWithParam<MaskRow> {};
 

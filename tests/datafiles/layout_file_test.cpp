@@ -1,5 +1,6 @@
 #include "datafiles/layout_file.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -167,6 +168,11 @@ struct BadCase {
     std::string text;
     int code;
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const BadCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class LayoutBadFileTest : public ::testing::TestWithParam<BadCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ struct ShapeCase {
     int rows, cols;
     float headRow, headCol;
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const ShapeCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class RadialShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 

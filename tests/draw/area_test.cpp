@@ -1,6 +1,7 @@
 #include "draw/area.h"
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -160,6 +161,11 @@ struct AreaLayout {
     int width = 10, height = 10, cellPixels = 10;
     std::vector<ClickedOutline> outlines;
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const AreaLayout& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 // The window's path: New leaves the grid base drawn at the dialog's point
 // size, then every click adds an outline point (grid_editing).

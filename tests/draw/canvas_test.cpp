@@ -1,6 +1,7 @@
 #include "draw/canvas.h"
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,11 @@ struct PieRow {
     double end;
     bool right, up, left, down;
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const PieRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class CanvasPie : public ::testing::TestWithParam<PieRow> {};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,11 @@ struct SymbolRow {
     std::vector<PointS> on;
     std::vector<PointS> off;
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const SymbolRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class HeadSymbols : public ::testing::TestWithParam<SymbolRow> {};
 

@@ -204,6 +204,11 @@ struct SnapCase {
     float v = 0;
     float expected = 0;
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const SnapCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class Snapping : public ::testing::TestWithParam<SnapCase> {};
 

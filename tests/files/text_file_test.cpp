@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,11 @@ struct ReadRow {
     std::string ops;
     std::vector<std::string> items;
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const ReadRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class TextReaderTest : public testing::TestWithParam<ReadRow> {};
 

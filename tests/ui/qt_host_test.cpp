@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include <QApplication>
@@ -37,6 +38,11 @@ struct MessageRow {
     QMessageBox::StandardButton press; // NoButton: the Esc key
     int answer;
 };
+// A row prints as its name in test listings and failure reports.
+inline void PrintTo(const MessageRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class QtHostMessageTest : public ::testing::TestWithParam<MessageRow> {};
 
