@@ -163,6 +163,10 @@ void ResultsView::CopyToClipboard()
 void ResultsView::PrintResults()
 {
     KeepSCRectangle();
-    if (openPrintDialog_)
-        openPrintDialog_();
+    OpenPrintDialog();
+}
+
+void ResultsView::OpenPrintDialog()
+{
+    // The reports are not built yet; the Print button stays disabled until they are.
 }

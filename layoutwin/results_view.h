@@ -42,8 +42,6 @@ class ResultsView : public QObject {
 
     // Where the status text goes (the window's tool bar).
     void SetStatusHandler(std::function<void(const std::string&)> handler) { setStatus_ = std::move(handler); }
-    // What Print opens once the picture is ready: the print dialog.
-    void SetPrintDialog(std::function<void()> open) { openPrintDialog_ = std::move(open); }
 
     // A new results view: no SC yet.
     void Begin();
@@ -70,6 +68,8 @@ class ResultsView : public QObject {
   private:
     // Steps shared by Print and Copy.
     void KeepSCRectangle();
+    // The print dialog, once the picture is ready for it.
+    void OpenPrintDialog();
     void SetStatus(const std::string& text);
 
     Store& store_;
@@ -79,7 +79,6 @@ class ResultsView : public QObject {
     QPushButton* cmdSC_ = nullptr;
     QLabel* rateLine_ = nullptr;
     std::function<void(const std::string&)> setStatus_;
-    std::function<void()> openPrintDialog_;
 
     float du_ = 0;
     float cu_ = 0;

@@ -404,3 +404,31 @@ INSTANTIATE_TEST_SUITE_P(Open, OpenCases, testing::ValuesIn(OpenRows()),
                          [](const testing::TestParamInfo<OpenRow>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+// ---- The program's command line ---------------------------------------------------
+
+TEST(CommandLine, HelpAndVersionNeedNoWindowSystem)
+{
+    struct Case {
+        std::string program, argument, starts;
+    };
+    const std::string velmora = std::string(VELMORA_BUILD_ROOT) + "/velmora";
+    for (const Case& c : {Case{velmora, "--version", "velmora "}, Case{velmora, "--help", "usage: velmora"},
+                          Case{VELMORA_CLI, "--version", "velmora-cli "}}) {
+        SCOPED_TRACE(c.program + " " + c.argument);
+        const std::string command =
+            "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY " + c.program + " " + c.argument + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        std::array<char, 1024> buffer{};
+        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+            out.append(buffer.data(), n);
+        EXPECT_EQ(pclose(pipe), 0) << out;
+        EXPECT_EQ(out.rfind(c.starts, 0), 0u) << out;
+    }
+}
+
+} // namespace
