@@ -31,9 +31,12 @@ add_library(velmora_ui STATIC
   layoutwin/area_tools.cpp
   layoutwin/sprinkler_panel.cpp
   layoutwin/results_view.cpp
+  layoutwin/results_commands.cpp
+  layoutwin/determine_area.cpp
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp
+  dialogs/sc_frm.cpp
 )
 target_link_libraries(velmora_ui PUBLIC velmora_draw Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 target_include_directories(velmora_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
@@ -61,5 +64,6 @@ add_custom_target(velmora_help ALL DEPENDS ${CMAKE_BINARY_DIR}/VELMORA.HLP)
 # velmora: the desktop program.
 add_executable(velmora app/main.cpp)
 target_link_libraries(velmora PRIVATE velmora_ui)
+target_compile_definitions(velmora PRIVATE VELMORA_VERSION="${PROJECT_VERSION}")
 set_target_properties(velmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(velmora ZIR velmora_help)

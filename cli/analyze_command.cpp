@@ -30,6 +30,7 @@
 #include "draw/canvas.h"
 #include "draw/grid_drawing.h"
 #include "draw/results_picture.h"
+#include "draw/results_text.h"
 #include "files/text_file.h"
 
 namespace {
@@ -169,13 +170,10 @@ void PrintJson(std::ostream& out, const AnalysisResult& result)
 void PrintFigures(std::ostream& out, const Store& store, const AnalysisResult& result)
 {
     const AnalysisFigures& f = result.Figures;
-    out << "DU = " << FormatMask(f.DistUniformity, "#0%") << " CU = " << FormatMask(f.ChristiansenCU, "#0%");
+    out << UniformityText(f.DistUniformity, f.ChristiansenCU);
     if (result.SC)
-        out << " SC = " << FormatMask(result.SC->SchedCoeff, "##0.0");
-    out << '\n';
-    const std::string format = store.Units.RateFormat.Str();
-    out << "Appl Rate(" << TrimLeft(store.Units.RateUnit.Str()) << "): Min " << FormatMask(f.MinRate, format)
-        << ", Mean " << FormatMask(f.MeanRate, format) << ", Max " << FormatMask(f.MaxRate, format) << '\n';
+        out << SCText(result.SC, result.SC->Window.Height, result.SC->Window.Width);
+    out << '\n' << RateLineText(store, f) << '\n';
 }
 
 // Qt's own remarks (a missing runtime directory and the like) are not the

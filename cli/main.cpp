@@ -43,6 +43,10 @@ int main(int argc, char** argv)
         PrintUsage(std::cout);
         return ExitSuccess;
     }
+    if (name == "--version") {
+        std::cout << "velmora-cli " << VELMORA_VERSION << '\n';
+        return ExitSuccess;
+    }
     for (const Command& command : kCommands) {
         if (name != command.name)
             continue;

@@ -241,7 +241,11 @@ void Grid_Frm::BuildToolBar()
     lblXy_[4]->setFont(LegacyFont("Small Fonts", 6.75f));
     lblXy_[4]->setTextFormat(Qt::PlainText);
 
-    results_ = new ResultsView(store_, canvas_, picToolBar_);
+    results_ = new ResultsView(store_, host_, canvas_, picToolBar_);
+    results_->SetStatusHandler([this](const std::string& text) {
+        SetStatusText(text);
+        host_.PumpEvents();
+    });
     lblXy_[1] = results_->RateLine();
     for (QPushButton* button : {results_->CopyButton(), results_->SCButton()})
         PressOnEnter(button);
@@ -614,8 +618,11 @@ void Grid_Frm::ClearButtonPressed()
     case ButtonRole::Clear:
         ClearCommand();
         break;
+    case ButtonRole::Print:
+        results_->PrintResults();
+        break;
     default:
-        break; // Print: the reports are not built yet, and the button is disabled
+        break;
     }
 }
 
@@ -625,8 +632,11 @@ void Grid_Frm::CloseButtonPressed()
     case ButtonRole::Exit:
         close();
         break;
+    case ButtonRole::Done:
+        RunGuarded(host_, [this] { RunAnalysis(); });
+        break;
     default:
-        break; // Done: the analysis is not built yet, and the button is disabled
+        break;
     }
 }
 

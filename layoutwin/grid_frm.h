@@ -74,6 +74,18 @@ class Grid_Frm : public QMainWindow {
     // The save question before New, Open and closing; true: go on.
     bool ConfirmSave();
     void NewLayout();
+    // File Open: the save question, the open dialog, then OpenLayoutFile.
+    void OpenLayout();
+    // Opens the layout at `path` as Open does after its dialog (also the
+    // program's command line): the layout's directory becomes the data
+    // directory with its settings, the file is read completely before
+    // anything changes, and a layout saved in heads mode opens in heads mode.
+    // False when the file could not be read (reported; nothing changed).
+    bool OpenLayoutFile(const std::string& path);
+    // Draw Sprinklers: the irrigated area read back from the picture, then heads mode.
+    void DetermineArea();
+    // Done: the analysis into the results view.
+    void RunAnalysis();
     // 0 Save, 1 Save As. A cancelled dialog or a failed write raises DialogCancelled.
     void SaveLayout(int index);
     void ClearCommand();
@@ -121,6 +133,7 @@ class Grid_Frm : public QMainWindow {
     Store& GetStore() { return store_; }
     Canvas& GridCanvas() { return canvas_; }
     WindowState& State() { return state_; }
+    ResultsView& Results() { return *results_; }
     const QCursor& EraserCursor() const { return eraserCursor_; }
 
   signals:

@@ -11,6 +11,7 @@
 #include "core/store.h"
 #include "layoutwin/command_guard.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
 #include "platform/help_context.h"
 
@@ -143,6 +144,7 @@ void Grid_Frm::ConnectCommands()
 
     connect(mnuNew_, &QAction::triggered, this, guarded([this] { NewLayout(); }));
     connect(cmdNew_, &QPushButton::clicked, this, guarded([this] { NewLayout(); }));
+    connect(mnuOpen_, &QAction::triggered, this, guarded([this] { OpenLayout(); }));
     connect(mnuSave_[0], &QAction::triggered, this, guarded([this] { SaveLayout(0); }));
     connect(mnuSave_[1], &QAction::triggered, this, guarded([this] { SaveLayout(1); }));
     connect(mnuPrinterSet_, &QAction::triggered, this, guarded([this] { PrinterSetupCommand(); }));
@@ -175,6 +177,8 @@ void Grid_Frm::ConnectCommands()
     // What Cmd_Clear and Cmd_Close do follows the mode, not their captions.
     connect(cmdClear_, &QPushButton::clicked, this, guarded([this] { ClearButtonPressed(); }));
     connect(cmdClose_, &QPushButton::clicked, this, [this] { CloseButtonPressed(); });
+    connect(results_->CopyButton(), &QPushButton::clicked, this, guarded([this] { results_->CopyToClipboard(); }));
+    connect(results_->SCButton(), &QPushButton::clicked, this, guarded([this] { results_->RunSC(this); }));
     connect(cmdAnchor_, &QPushButton::clicked, this, guarded([this] { AnchorCommand(); }));
 
     connect(gridDrawing_, &CanvasWidget::mousePressed, this,

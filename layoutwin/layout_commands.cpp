@@ -1,6 +1,7 @@
-// The layout commands of the main window: New, Save, Save As and the save
-// question that guards New, Open and closing.
+// The layout commands of the main window: New, Open, Save, Save As and the
+// save question that guards New, Open and closing.
 
+#include <filesystem>
 #include <fstream>
 
 #include <QFrame>
@@ -9,10 +10,12 @@
 #include "core/host.h"
 #include "core/store.h"
 #include "datafiles/layout_file.h"
+#include "datafiles/settings_file.h"
 #include "dialogs/dialog_rules.h"
 #include "dialogs/grid_size.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_editing.h"
+#include "draw/placement.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "platform/canvas_widget.h"
@@ -21,6 +24,20 @@
 namespace {
 
 constexpr const char* kLayoutFilter = "Layout Files (*.lyt)|*.lyt";
+constexpr int kFileMenuHelp = 1100;
+
+// Whether two directory names are one directory; an empty name is none.
+bool SameDirectory(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    std::error_code ec;
+    const std::filesystem::path pa = std::filesystem::weakly_canonical(a, ec);
+    if (ec)
+        return false;
+    const std::filesystem::path pb = std::filesystem::weakly_canonical(b, ec);
+    return !ec && pa == pb;
+}
 
 // The existence test of Save: a file that cannot be opened for reading counts as absent.
 bool CanOpenForReading(const std::string& path)
@@ -137,4 +154,81 @@ void Grid_Frm::NewLayout()
     store_.LayoutFile.clear();
     UpdateTitle();
     StartWithoutFillHistory(state_.Editing);
+}
+
+void Grid_Frm::OpenLayout()
+{
+    store_.DialogCancelled = false;
+    if (!ConfirmSave())
+        return;
+    FileDialogRequest request;
+    request.title = "Open";
+    request.filter = kLayoutFilter;
+    request.defaultExt = "lyt";
+    request.initialDir = store_.DataDir;
+    request.fileName = "*.lyt";
+    request.helpContext = kFileMenuHelp;
+    const std::optional<std::string> chosen = dialogs_.ChooseFile(request);
+    if (!chosen)
+        return;
+    OpenLayoutFile(*chosen);
+}
+
+bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path absolute = fs::absolute(chosen, ec);
+    const std::string path = ec ? chosen : absolute.lexically_normal().string();
+
+    // The whole file is read before anything changes: a damaged layout leaves
+    // the open one, the data directory and the title as they were.
+    LayoutData layout;
+    try {
+        BusyGuard busy(host_);
+        layout = ReadLayoutFile(path);
+    } catch (...) {
+        ReportCurrentError(host_, path);
+        return false;
+    }
+
+    // A layout is read with the settings and lists of its own directory,
+    // whatever the answer about a directory without settings.
+    const std::string directory = fs::path(path).parent_path().string();
+    if (!SameDirectory(directory, store_.DataDir)) {
+        if (!store_.DataDir.empty()) {
+            BusyGuard busy(host_);
+            WriteSettings(store_, host_, store_.DataDir);
+        }
+        ReadSettings(store_, host_, directory);
+        state_.Editing.FillAcrossStep = SlotFillStep(store_, 0);
+    }
+
+    BusyGuard busy(host_);
+    frmSprs_->hide();
+    ApplyLayout(store_, layout);
+    SizeGridPicture();
+    ResetTools();
+    store_.OutlineOpen = false;
+    ArrangeView();
+    ScrollBarsToMinimum();
+
+    RedrawGridBase();
+    DrawOutlinesOnGrid();
+    canvas_.SetPersistent(false);
+    if (store_.HeadsMode) {
+        DetermineArea();
+        DrawHeads(store_, GridViewOf(store_), canvas_);
+        canvas_.SetPersistent(false);
+    }
+
+    store_.SavedCellPixels = store_.CellPixels;
+    SetGridCaption();
+    picGrid_->setFocus();
+    SetUndoEnabled(store_.PolygonCount > 0 || store_.HeadCount > 0);
+    StartWithoutFillHistory(state_.Editing);
+
+    store_.LayoutFile = path;
+    UpdateTitle();
+    return true;
 }

@@ -3,9 +3,16 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/host.h"
 #include "core/store.h"
+#include "dialogs/dialog_rules.h"
+#include "dialogs/sc_frm.h"
+#include "draw/analysis_job.h"
 #include "draw/canvas.h"
+#include "draw/grid_drawing.h"
 #include "draw/results_picture.h"
+#include "draw/results_text.h"
+#include "platform/clipboard.h"
 #include "platform/help_context.h"
 #include "platform/qt_text.h"
 
@@ -25,8 +32,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 
 } // namespace
 
-ResultsView::ResultsView(Store& store, Canvas& canvas, QWidget* toolBar)
-    : QObject(toolBar), store_(store), canvas_(canvas)
+ResultsView::ResultsView(Store& store, Host& host, Canvas& canvas, QWidget* toolBar)
+    : QObject(toolBar), store_(store), host_(host), canvas_(canvas)
 {
     rateLine_ = new QLabel(toolBar);
     rateLine_->setObjectName("Lbl_Xy(1)");
@@ -54,12 +61,112 @@ void ResultsView::PlaceButtons(int left)
     cmdSC_->move(cmdCopy_->x() + cmdCopy_->width(), 0);
 }
 
+void ResultsView::SetStatus(const std::string& text)
+{
+    if (setStatus_)
+        setStatus_(text);
+    else
+        host_.SetStatus(text);
+}
+
+void ResultsView::Begin()
+{
+    scAsked_ = false;
+    scShown_ = false;
+    scWindow_.reset();
+    scRows_ = scColumns_ = 0;
+}
+
+void ResultsView::ShowFigures(const AnalysisFigures& figures)
+{
+    du_ = figures.DistUniformity;
+    cu_ = figures.ChristiansenCU;
+    SetStatus(StatusText());
+    rateLine_->setText(FromLegacyText(RateLineText(store_, figures)));
+}
+
+std::string ResultsView::StatusText() const
+{
+    std::string text = UniformityText(du_, cu_);
+    if (scAsked_) {
+        std::optional<SCFigures> sc;
+        if (scWindow_)
+            sc = SCFigures{store_.SchedCoeff, *scWindow_};
+        text += SCText(sc, scRows_, scColumns_);
+    }
+    return text;
+}
+
+void ResultsView::RunSC(QWidget* dialogParent)
+{
+    store_.DialogCancelled = false;
+    // An earlier rectangle that was neither printed nor copied goes.
+    canvas_.Clear();
+    {
+        SC_Frm dialog(store_, host_, dialogParent);
+        if (!RunModal(dialog, store_)) {
+            // Nothing is computed: the earlier rectangle stays cleared, the
+            // text as it was; Print and Copy still keep the SC it shows.
+            scShown_ = false;
+            return;
+        }
+    }
+
+    {
+        BusyGuard busy(host_);
+        SetStatus("Calculating SC...");
+        host_.PumpEvents();
+        scAsked_ = true;
+        scWindow_ = ComputeSC(store_, store_.SCWindowArea);
+        scRows_ = store_.SCWindowHeight;
+        scColumns_ = store_.SCWindowWidth;
+        if (!scWindow_) {
+            // No figure from a window that does not exist, on the screen or on paper.
+            store_.SchedCoeff = -1;
+            store_.SCWindowWidth = 0;
+            store_.SCWindowHeight = 0;
+        }
+    }
+    scShown_ = true;
+    DrawSCRectangle();
+    SetStatus(StatusText());
+}
+
 void ResultsView::DrawSCRectangle()
 {
-    if (cmdSC_->isHidden() || store_.SCWindowWidth == 0)
+    if (cmdSC_->isHidden() || !scShown_ || !scWindow_)
         return;
     const bool persistent = canvas_.Persistent();
+    ApplyGridScale(store_, ResultsGridView, canvas_);
     canvas_.SetPersistent(false);
     ::DrawSCRectangle(store_, canvas_);
     canvas_.SetPersistent(persistent);
+}
+
+void ResultsView::KeepSCRectangle()
+{
+    if (scWindow_ && !cmdSC_->isHidden()) {
+        ApplyGridScale(store_, ResultsGridView, canvas_);
+        canvas_.SetPersistent(true);
+        ::DrawSCRectangle(store_, canvas_);
+        canvas_.SetPersistent(false);
+    }
+    cmdSC_->hide();
+}
+
+void ResultsView::CopyToClipboard()
+{
+    KeepSCRectangle();
+    CopyImageToClipboard(canvas_.Image());
+}
+
+void ResultsView::PrintResults()
+{
+    KeepSCRectangle();
+    OpenPrintDialog();
+}
+
+void ResultsView::OpenPrintDialog()
+{
+    // The reports are not built yet; the Print button stays disabled until they are.
 }

@@ -37,7 +37,7 @@ constexpr std::array<ModeLook, 4> kLooks = {{
 //                                   name               built   start  area  heads results
 constexpr CommandRow kCommands[] = {
     {"Mnu_New",        true,  {On,  On,   On,   On}},
-    {"Mnu_Open",       false, {On,  On,   On,   On}},
+    {"Mnu_Open",       true,  {On,  On,   On,   On}},
     {"Mnu_Save(0)",    true,  {Off, On,   On,   On}},
     {"Mnu_Save(1)",    true,  {Off, On,   On,   On}},
     {"Mnu_Modify(1)",  false, {On,  On,   On,   On}},
@@ -52,8 +52,8 @@ constexpr CommandRow kCommands[] = {
     {"Mnu_AandD",      false, {Off, Off,  Keep, Keep}},
     {"Mnu_Deg(1)",     false, {On,  On,   On,   On}},
     {"Cmd_Spr",        false, {On,  On,   Off,  Off}},
-    {"Cmd_Copy",       false, {Off, Off,  Off,  On}},
-    {"Cmd_SC",         false, {Off, Off,  Off,  On}},
+    {"Cmd_Copy",       true,  {Off, Off,  Off,  On}},
+    {"Cmd_SC",         true,  {Off, Off,  Off,  On}},
 };
 // clang-format on
 
@@ -113,10 +113,10 @@ bool RoleBuilt(ButtonRole role)
 {
     switch (role) {
     case ButtonRole::Clear:
+    case ButtonRole::Done:
     case ButtonRole::Exit:
         return true;
     case ButtonRole::Print: // not built yet
-    case ButtonRole::Done:  // not built yet
     case ButtonRole::Hidden:
         break;
     }

@@ -140,10 +140,10 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
          {"Pic_ToolBar", "Pic_Grid", "HScroll1", "VScroll1", "Frm_Sprs", "Pic_Gray(0)"},
          {"Mnu_File", "Mnu_Edit", "Mnu_Units", "Mnu_Hlp"},
          {"Mnu_Tool", "Mnu_Fill"},
-         {"Mnu_New", "Mnu_Fonts", "Mnu_Rotate(1)"},
+         {"Mnu_New", "Mnu_Open", "Mnu_Fonts", "Mnu_Rotate(1)"},
          {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_Undo", "Mnu_Heads", "Mnu_Grid_Size", "Mnu_Run_Time", "Mnu_Across",
           // not built yet
-          "Mnu_Open", "Mnu_Data(1)", "Mnu_Edit_Spr"},
+          "Mnu_Data(1)", "Mnu_Edit_Spr"},
          {},
          {}},
         {"AreaDrawing",
@@ -215,13 +215,13 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
     }
 }
 
-// A command that does nothing yet is disabled, whatever the mode: Open, Modify
-// Grid File, Data Directory, Grid, Run Time, Sprinklers and Draw Sprinklers,
-// and the Done and Print roles of the tool-bar buttons.
+// A command that does nothing yet is disabled, whatever the mode: Modify Grid
+// File, Data Directory, Grid, Run Time, Sprinklers and Draw Sprinklers, and
+// the Print role of the tool-bar buttons.
 TEST(MainWindow, CommandsNotBuiltYetAreDisabledInEveryMode)
 {
-    const QStringList notBuilt = {"Mnu_Open",     "Mnu_Modify(1)", "Mnu_Data(1)", "Mnu_Grid_Size",
-                                  "Mnu_Run_Time", "Mnu_Edit_Spr",  "Cmd_Spr"};
+    const QStringList notBuilt = {"Mnu_Modify(1)", "Mnu_Data(1)",  "Mnu_Grid_Size",
+                                  "Mnu_Run_Time",  "Mnu_Edit_Spr", "Cmd_Spr"};
     auto enabled = [](Harness& h, const QString& name) {
         if (QAction* action = h.window->findChild<QAction*>(name))
             return action->isEnabled();
@@ -241,7 +241,7 @@ TEST(MainWindow, CommandsNotBuiltYetAreDisabledInEveryMode)
     h.window->EnterMode(WindowMode::Heads);
     for (const QString& name : notBuilt)
         EXPECT_FALSE(enabled(h, name)) << "heads " << name.toStdString();
-    EXPECT_FALSE(h.Widget("Cmd_Close")->isEnabled()); // "&Done"
+    EXPECT_TRUE(h.Widget("Cmd_Close")->isEnabled()); // "&Done"
     EXPECT_TRUE(h.Widget("Cmd_Clear")->isEnabled());
 
     h.window->EnterMode(WindowMode::Results);

@@ -1,0 +1,183 @@
+// Done at the largest field: 200 × 200 divisions, 400 heads of a 60 × 60 test
+// grid. The window's Done (the analysis job on the window's picture, the
+// results picture and the view brought up to date) beside the same layout's
+// analysis as velmora-cli analyze runs it (the area read back from a picture
+// drawn offscreen, the fill, the statistics and the results picture).
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include "core/host.h"
+#include "core/store.h"
+#include "datafiles/layout_file.h"
+#include "datafiles/settings_file.h"
+#include "draw/analysis_job.h"
+#include "files/atomic_file.h"
+#include "layoutwin/grid_frm.h"
+#include "tests/scripted_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kField = 200;
+constexpr int kTest = 60;
+constexpr int kHeadCell = 30; // the 9999 marker's row and column
+constexpr int kHeadsAcross = 20;
+
+class QuietHost : public Host {
+  public:
+    void Beep() override {}
+    int MessageBox(const std::string&, int, const std::string&) override { return IdOk; }
+    void Busy(bool) override {}
+    void PumpEvents() override {}
+    void SetStatus(const std::string&) override {}
+};
+
+std::string TestGrid()
+{
+    std::ostringstream out;
+    out << kTest << "," << kTest << ",1\r\n1\r\nBENCH\r\n01/01/94\r\nbench grid\r\nVelmora Bench\r\n 40\r\n 2.5\r\n"
+        << "60\r\nh3\r\nh4\r\nnozzle\r\n";
+    for (int r = 1; r <= kTest; ++r) {
+        for (int c = 1; c <= kTest; ++c) {
+            if (r == kHeadCell && c == kHeadCell) {
+                out << "9999\r\n";
+                continue;
+            }
+            const double d = std::hypot(r - kHeadCell, c - kHeadCell) / (kTest / 2 - 1);
+            out << (d >= 1 ? 0.0 : std::round(90 * std::sin(3.14159 * d) + 10 * (1 - d))) << "\r\n";
+        }
+    }
+    out << "360\r\nh5\r\nB60\r\nBench Lab\r\nnote\r\n";
+    return out.str();
+}
+
+// The settings of `dir`: the full-circle slot lists the test grid, selected.
+std::string Settings(const std::string& dir, bool withHead)
+{
+    std::string text =
+        "[Velmora settings]\r\n0\r\n\"" + dir.substr(0, 2) + "\"\r\n\"" + dir + "\"\r\nArial\r\n10\r\n1\r\n";
+    for (int k = 0; k < 6; ++k)
+        text += withHead && k == 3 ? "1,0\r\nBench full circle\r\n\"BENCH.DT1\"\r\n0\r\n" : "0,-1\r\n";
+    return text + "0,-1,15\r\n";
+}
+
+struct BenchFiles {
+    std::string program, data, layout;
+};
+
+// Written once: the program directory, the data directory and the layout in it.
+const BenchFiles& Files()
+{
+    static const BenchFiles files = [] {
+        const fs::path root = fs::temp_directory_path() / "velmora-bench-done";
+        fs::remove_all(root);
+        BenchFiles f{(root / "program").string(), (root / "data").string(), (root / "data" / "LARGEST.LYT").string()};
+        fs::create_directories(f.program);
+        fs::create_directories(f.data);
+        WriteFileAtomic(f.data + "/BENCH.DT1", TestGrid());
+        WriteFileAtomic(f.data + "/VELMORA.INI", Settings(f.data, true));
+        WriteFileAtomic(f.program + "/VELMORA.INI", Settings(f.program, false));
+
+        LayoutData layout;
+        layout.GridWidth = kField;
+        layout.GridHeight = kField;
+        layout.CellPixels = 10;
+        layout.PolygonCount = 2;
+        layout.PolygonList = {{4, 0}, {10, 10},  {60, 10},  {60, 40},  {10, 40},  {10, 10},
+                              {3, 1}, {100, 20}, {180, 90}, {100, 90}, {100, 20}, {0, 0}};
+        const float step = static_cast<float>(kField) / kHeadsAcross;
+        for (int i = 0; i < kHeadsAcross; ++i) {
+            for (int j = 0; j < kHeadsAcross; ++j) {
+                PlacedHead h;
+                h.X = step * (static_cast<float>(i) + 0.5f);
+                h.Y = step * (static_cast<float>(j) + 0.5f);
+                h.Slot = 3;
+                h.EndAngle = TwoPi;
+                h.DataFile = "BENCH.DT1";
+                h.Radius = 29;
+                h.RunPercent = 100;
+                layout.Heads.push_back(h);
+            }
+        }
+        layout.HeadsMode = true;
+        WriteFileAtomic(f.layout, LayoutFileText(layout));
+        return f;
+    }();
+    return files;
+}
+
+// Done in the window, from the layout opened in heads mode.
+void BM_DoneInWindow(benchmark::State& state)
+{
+    const BenchFiles& f = Files();
+    Store store;
+    ScriptedHost host;
+    Grid_Frm window(store, host, host, QString::fromStdString(f.program));
+    window.StartUp();
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1024, 768);
+    window.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!window.OpenLayoutFile(f.layout) || window.State().Mode != WindowMode::Heads)
+            state.SkipWithError("the layout did not open in heads mode");
+        host.statusTexts.clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+
+        window.RunAnalysis();
+        QCoreApplication::processEvents(); // the view painted
+        if (window.State().Mode != WindowMode::Results || store.HeadCount != kHeadsAcross * kHeadsAcross)
+            state.SkipWithError("Done failed");
+    }
+}
+BENCHMARK(BM_DoneInWindow)->Unit(benchmark::kMillisecond);
+
+// The same layout as velmora-cli analyze runs it, with its results picture.
+void BM_CommandLineAnalysis(benchmark::State& state)
+{
+    const BenchFiles& f = Files();
+    QuietHost host;
+    const LayoutData layout = ReadLayoutFile(f.layout);
+    const SettingsData settings = ReadSettingsFile(f.data);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Store store;
+        ApplyDataDirSettings(store, settings, f.data);
+        ApplyLayout(store, layout);
+        store.SavedCellPixels = store.CellPixels;
+        Canvas picture;
+        state.ResumeTiming();
+
+        AnalysisRequest request;
+        request.ResultsPicture = &picture;
+        const AnalysisResult result = RunAnalysisJob(store, host, request);
+        if (!result.Filled)
+            state.SkipWithError("the analysis failed");
+        benchmark::DoNotOptimize(picture.Image().constBits());
+    }
+}
+BENCHMARK(BM_CommandLineAnalysis)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

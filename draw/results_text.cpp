@@ -1,0 +1,23 @@
+#include "draw/results_text.h"
+
+#include "core/numtext.h"
+
+std::string UniformityText(float distUniformity, float christiansenCU)
+{
+    return "DU = " + FormatMask(distUniformity, "#0%") + " CU = " + FormatMask(christiansenCU, "#0%");
+}
+
+std::string SCText(const std::optional<SCFigures>& sc, int rows, int columns)
+{
+    if (sc)
+        return " SC = " + FormatMask(sc->SchedCoeff, "##0.0");
+    return " SC = n/a: no window of " + std::to_string(rows) + " x " + std::to_string(columns) +
+           " points inside the area";
+}
+
+std::string RateLineText(const Store& store, const AnalysisFigures& f)
+{
+    const std::string format = store.Units.RateFormat.Str();
+    return "Appl Rate(" + TrimLeft(store.Units.RateUnit.Str()) + "): Min " + FormatMask(f.MinRate, format) + ", Mean " +
+           FormatMask(f.MeanRate, format) + ", Max " + FormatMask(f.MaxRate, format);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "draw/analysis_job.h"
+
+// The texts of the results view, the same in the window and in velmora-cli
+// analyze: the status text and the application-rate line.
+
+// "DU = 85% CU = 90%" (whole percentages).
+std::string UniformityText(float distUniformity, float christiansenCU);
+// " SC = 2.0", or when no window of the asked area lies wholly inside the
+// irrigated area " SC = n/a: no window of 7 x 7 points inside the area"
+// (rows x columns).
+std::string SCText(const std::optional<SCFigures>& sc, int rows, int columns);
+// "Appl Rate(in/hr): Min  .21, Mean  .35, Max  .52" in the active unit's rate
+// format.
+std::string RateLineText(const Store& store, const AnalysisFigures& figures);

@@ -1,0 +1,434 @@
+// Open, Done, Sched. Coeff. and Copy in the main window, checked against
+// velmora-cli analyze of the same layout.
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/store.h"
+#include "datafiles/layout_file.h"
+#include "dialogs/sc_frm.h"
+#include "layoutwin/grid_frm.h"
+#include "layoutwin/results_view.h"
+#include "test_support.h"
+#include "tests/scripted_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSamples = std::string(VELMORA_SOURCE_DIR) + "/samples/data";
+
+// A settings file of `dataDir` with empty lists; metric when asked.
+std::string SettingsText(const std::string& dataDir, bool metric = false)
+{
+    std::string text = "[Velmora settings]\r\n" + std::string(metric ? "-1" : "0") + "\r\n\"" + dataDir.substr(0, 2) +
+                       "\"\r\n\"" + dataDir + "\"\r\nArial\r\n10\r\n0\r\n";
+    for (int k = 0; k < 6; ++k)
+        text += "0,-1\r\n";
+    return text + "0,-1,15\r\n";
+}
+
+void CopySamples(const std::string& to)
+{
+    fs::create_directories(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(kSamples))
+        fs::copy_file(entry.path(), fs::path(to) / entry.path().filename());
+}
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+};
+
+CliRun RunCli(const std::string& arguments)
+{
+    CliRun run;
+    const std::string command = std::string(VELMORA_CLI) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), n);
+    run.status = pclose(pipe);
+    return run;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The program directory with its settings naming `dataDir`, and the main
+// window started on them.
+class Window {
+  public:
+    explicit Window(const std::string& dataDir)
+    {
+        program.Write("VELMORA.INI", SettingsText(dataDir));
+        window = std::make_unique<Grid_Frm>(store, host, host, QString::fromStdString(program.Path()));
+        window->StartUp();
+        window->setWindowState(Qt::WindowNoState);
+        window->show();
+        window->resize(900, 700);
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <class T> T* Find(const char* name) const
+    {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    std::string Status() const { return Find<QLabel>("Lbl_Xy(4)")->text().toStdString(); }
+
+    // File Open with the dialog answered by `path`.
+    void Open(const std::string& path)
+    {
+        host.fileAnswers.push_back(path);
+        window->findChild<QAction*>("Mnu_Open")->trigger();
+    }
+
+    // Sched. Coeff. with `area` typed into the dialog.
+    void SC(const QString& area)
+    {
+        QTimer::singleShot(0, [area] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            ASSERT_EQ(modal->objectName(), "SC_Frm");
+            QTest::keyClicks(modal->findChild<QLineEdit*>("Txt_Window"), area);
+            modal->findChild<QPushButton*>("Cmd_OK")->click();
+        });
+        Find<QPushButton>("Cmd_SC")->click();
+    }
+
+    TempDir program;
+    Store store;
+    ScriptedHost host;
+    std::unique_ptr<Grid_Frm> window;
+};
+
+bool NothingOn(const QImage& overlay)
+{
+    for (int y = 0; y < overlay.height(); ++y)
+        for (int x = 0; x < overlay.width(); ++x)
+            if (qAlpha(overlay.pixel(x, y)) != 0)
+                return false;
+    return true;
+}
+
+// ---- From Open through Done, SC and Copy ------------------------------------------
+
+TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
+{
+    TempDir work;
+    const std::string data = work.File("data");
+    CopySamples(data);
+    const std::string layout = data + "/SAMPLE.LYT";
+    Window w(work.Path());
+
+    w.Open(layout);
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
+    EXPECT_EQ(w.window->windowTitle().toStdString(), "Velmora for Windows - " + layout);
+    EXPECT_EQ(w.store.DataDir, data);
+
+    auto* done = w.Find<QPushButton>("Cmd_Close");
+    EXPECT_EQ(done->text(), "&Done");
+    done->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    for (const char* progress : {"Filling Grid...", "Calculating Stats...", "Creating Densogram..."})
+        EXPECT_NE(std::find(w.host.statusTexts.begin(), w.host.statusTexts.end(), progress), w.host.statusTexts.end())
+            << progress;
+    EXPECT_EQ(w.Status(), "DU = 64% CU = 79%");
+    EXPECT_EQ(w.Find<QPushButton>("Cmd_Close")->text(), "E&xit");
+    EXPECT_FALSE(w.Find<QPushButton>("Cmd_Clear")->isEnabled()) << "Print waits for the reports";
+    // The results geometry: (90 + 10) × 6 pixels, the layout's own point size kept.
+    EXPECT_EQ(w.window->GridCanvas().Width(), 100 * 6 - 2);
+    EXPECT_EQ(w.store.SavedCellPixels, 8);
+
+    // The same figures and the same picture as the command line.
+    TempDir out;
+    const CliRun plain = RunCli("analyze " + layout + " --densogram-png " + out.File("done.png"));
+    ASSERT_EQ(plain.status, 0);
+    const std::vector<std::string> lines = Lines(plain.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(w.Status(), lines[0]);
+    EXPECT_EQ(w.Find<QLabel>("Lbl_Xy(1)")->text().toStdString(), lines[1]);
+    EXPECT_TRUE(w.Find<QLabel>("Lbl_Xy(1)")->isVisible());
+    EXPECT_EQ(w.window->GridCanvas().Image(),
+              QImage(QString::fromStdString(out.File("done.png"))).convertToFormat(QImage::Format_RGB32));
+
+    // SC of 100 sq ft: the status and the red box on the temporary layer only.
+    w.SC("100");
+    const CliRun sc = RunCli("analyze " + layout + " --sc 100 --densogram-png " + out.File("sc.png"));
+    ASSERT_EQ(sc.status, 0);
+    EXPECT_EQ(w.Status(), Lines(sc.out)[0]);
+    EXPECT_NE(w.Status().find(" SC = 2.0"), std::string::npos) << w.Status();
+    EXPECT_FALSE(NothingOn(w.window->GridCanvas().Overlay()));
+    EXPECT_EQ(w.window->GridCanvas().Image(),
+              QImage(QString::fromStdString(out.File("done.png"))).convertToFormat(QImage::Format_RGB32))
+        << "the rectangle is not part of the picture yet";
+
+    // Copy: the picture with the rectangle in it, as velmora-cli draws it.
+    w.Find<QPushButton>("Cmd_Copy")->click();
+    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(copied, QImage(QString::fromStdString(out.File("sc.png"))).convertToFormat(QImage::Format_RGB32));
+    EXPECT_FALSE(w.Find<QPushButton>("Cmd_SC")->isVisible());
+
+    // Saved from the results view, the layout keeps its editing point size.
+    w.host.fileAnswers.push_back(out.File("again.lyt"));
+    w.window->SaveLayout(1);
+    EXPECT_EQ(ReadLayoutFile(out.File("again.lyt")).CellPixels, 8);
+}
+
+// A layout whose every 7 × 7 window holds a point outside the irrigated area:
+// a 10 × 10 field with the middle divisions 3..7 filled.
+std::string FieldWithoutSCWindow(const std::string& dir)
+{
+    LayoutData layout;
+    layout.GridWidth = 10;
+    layout.GridHeight = 10;
+    layout.PolygonCount = 1;
+    layout.PolygonList = {{4, 0}, {3, 3}, {7, 3}, {7, 7}, {3, 7}, {3, 3}, {0, 0}};
+    PlacedHead head;
+    head.X = 5;
+    head.Y = 5;
+    head.Slot = 3;
+    head.EndAngle = TwoPi;
+    head.DataFile = "FULL1.DT1";
+    head.Radius = 48;
+    head.RunPercent = 100;
+    layout.Heads = {head};
+    layout.HeadsMode = true;
+    const std::string path = dir + "/RING.LYT";
+    std::ofstream(path, std::ios::binary) << LayoutFileText(layout);
+    return path;
+}
+
+TEST(ResultsView, WithoutAWindowInsideTheAreaThereIsNoSC)
+{
+    TempDir work;
+    CopySamples(work.File("data"));
+    Window w(work.Path());
+    w.Open(FieldWithoutSCWindow(work.File("data")));
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
+    w.Find<QPushButton>("Cmd_Close")->click();
+    const std::string du = w.Status();
+
+    w.SC("49");
+    EXPECT_EQ(w.Status(), du + " SC = n/a: no window of 7 x 7 points inside the area");
+    EXPECT_TRUE(NothingOn(w.window->GridCanvas().Overlay()));
+    EXPECT_EQ(w.store.SchedCoeff, -1);
+    EXPECT_EQ(w.store.SCWindowHeight, 0) << "Print and the reports find no window";
+    const QImage before = w.window->GridCanvas().Image();
+    w.Find<QPushButton>("Cmd_Copy")->click();
+    EXPECT_EQ(w.window->GridCanvas().Image(), before);
+}
+
+TEST(ResultsView, AFailedFillLeavesOnlyTheFileCommands)
+{
+    TempDir work;
+    const std::string data = work.File("data");
+    CopySamples(data);
+    const std::string layout = FieldWithoutSCWindow(data);
+    fs::remove(data + "/FULL1.DT1");
+    Window w(work.Path());
+    w.Open(layout);
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Heads);
+    w.Find<QPushButton>("Cmd_Close")->click();
+    EXPECT_NE(w.host.LastMessage().find("Invalid data in Sprinkler"), std::string::npos) << w.host.LastMessage();
+    EXPECT_FALSE(w.Find<QWidget>("Pic_Grid")->isVisible());
+    for (const char* name : {"Cmd_Close", "Cmd_Clear", "Cmd_Copy", "Cmd_SC", "Lbl_Xy(1)"})
+        EXPECT_FALSE(w.Find<QWidget>(name)->isVisible()) << name;
+    EXPECT_TRUE(w.window->findChild<QAction*>("Mnu_Open")->isEnabled());
+    EXPECT_TRUE(w.window->findChild<QAction*>("Mnu_Save(1)")->isEnabled());
+}
+
+// ---- The window-size dialog ---------------------------------------------------------
+
+TEST(SCDialog, TakesFourDigitsUpToTheFieldArea)
+{
+    ScriptedHost host;
+    struct Case {
+        int width, height;
+        QString typed;
+        bool accepted;
+        std::int16_t stored;
+    };
+    const Case cases[] = {
+        {200, 200, "9999", true, 9999},  // the bound 40000 does not fit 16 bits
+        {200, 200, "12345", true, 1234}, // a fifth digit is refused
+        {10, 10, "100", true, 100},      {10, 10, "101", false, 101}, {10, 10, "", false, 0},
+        {10, 10, "0", false, 0},         {10, 10, "1.5x", true, 15}, // only digits reach the field
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Store store;
+        store.GridWidth = static_cast<std::int16_t>(c.width);
+        store.GridHeight = static_cast<std::int16_t>(c.height);
+        host.messages.clear();
+        SC_Frm dialog(store, host);
+        dialog.show();
+        auto* field = dialog.findChild<QLineEdit*>("Txt_Window");
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(store.SCWindowArea, c.stored);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(host.LastMessage(), "Invalid window size");
+            EXPECT_EQ(field->text(), "");
+            EXPECT_TRUE(dialog.isVisible());
+        }
+    }
+}
+
+TEST(SCDialog, CancelRaisesTheFlagAndMetricAsksForSquareMetres)
+{
+    ScriptedHost host;
+    Store store;
+    store.MetricMode = true;
+    SC_Frm dialog(store, host);
+    EXPECT_EQ(dialog.findChild<QLabel*>("Lbl_Window")->text(), "&Window Size (sq M):");
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(store.DialogCancelled);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// ---- Open ---------------------------------------------------------------------------
+
+struct OpenRow {
+    std::string name;
+    // Where the layout lies: "same" (the data directory), "other" (with
+    // settings), "bare" (without settings).
+    std::string where;
+    bool damaged = false;
+    bool headsMode = false;
+    bool opened = true;
+    WindowMode mode = WindowMode::Area;
+    std::string message; // part of the last message, or empty
+};
+
+class OpenCases : public testing::TestWithParam<OpenRow> {};
+
+TEST_P(OpenCases, OpenReadsTheLayoutInItsOwnDirectory)
+{
+    const OpenRow& row = GetParam();
+    TempDir work;
+    const std::string home = work.File("home");
+    const std::string other = work.File("other");
+    fs::create_directories(home);
+    fs::create_directories(other);
+    std::ofstream(home + "/VELMORA.INI", std::ios::binary) << SettingsText(home);
+    if (row.where == "other")
+        std::ofstream(other + "/VELMORA.INI", std::ios::binary) << SettingsText(other, true);
+    const std::string dir = row.where == "same" ? home : other;
+
+    LayoutData layout;
+    layout.GridWidth = 20;
+    layout.GridHeight = 15;
+    layout.PolygonCount = 1;
+    layout.PolygonList = {{4, 0}, {2, 2}, {8, 2}, {8, 8}, {2, 8}, {2, 2}, {0, 0}};
+    layout.HeadsMode = row.headsMode;
+    std::string text = LayoutFileText(layout);
+    if (row.damaged)
+        text = text.substr(0, text.size() / 2);
+    const std::string path = dir + "/FIELD.LYT";
+    std::ofstream(path, std::ios::binary) << text;
+
+    Window w(home);
+    w.store.SprinklerLists[3] = SprinklerList{{"a full circle"}, 0};
+    if (row.where == "bare")
+        w.host.answers.push_back(IdNo);
+    w.Open(path);
+
+    EXPECT_EQ(w.window->State().Mode, row.mode);
+    if (!row.message.empty()) {
+        EXPECT_NE(w.host.LastMessage().find(row.message), std::string::npos) << w.host.LastMessage();
+    }
+    if (!row.opened) {
+        EXPECT_EQ(w.store.DataDir, home) << "nothing changes";
+        EXPECT_EQ(w.window->windowTitle(), "Velmora for Windows");
+        return;
+    }
+    EXPECT_EQ(w.store.DataDir, dir);
+    EXPECT_EQ(w.store.GridWidth, 20);
+    EXPECT_TRUE(w.store.LayoutSaved);
+    EXPECT_EQ(w.window->windowTitle().toStdString(), "Velmora for Windows - " + path);
+    EXPECT_EQ(w.store.MetricMode, row.where == "other") << "the units of the layout's directory";
+    // The old data directory's settings are written before it is left.
+    EXPECT_EQ(w.host.fileRequests.back().initialDir, home);
+    EXPECT_EQ(w.host.fileRequests.back().helpContext, 1100);
+    if (row.headsMode && row.mode == WindowMode::Heads) {
+        EXPECT_EQ(w.store.AppRate(5, 5), -1) << "inside the filled outline";
+        EXPECT_EQ(w.store.AppRate(12, 12), 0);
+    }
+}
+
+std::vector<OpenRow> OpenRows()
+{
+    return {
+        {"SameDirectory", "same", false, false, true, WindowMode::Area, ""},
+        {"OtherDirectoryWithSettings", "other", false, false, true, WindowMode::Area, ""},
+        {"OtherDirectoryWithoutSettingsAnsweredNo", "bare", false, false, true, WindowMode::Area,
+         "No sprinklers have been selected"},
+        {"DamagedLayout", "same", true, false, false, WindowMode::StartScreen, "Input past end of file"},
+        {"HeadsModeLayout", "same", false, true, true, WindowMode::Heads, ""},
+        {"HeadsModeWithoutSprinklers", "other", false, true, true, WindowMode::Area, "No sprinklers available"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Open, OpenCases, testing::ValuesIn(OpenRows()),
+                         [](const testing::TestParamInfo<OpenRow>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// ---- The program's command line ---------------------------------------------------
+
+TEST(CommandLine, HelpAndVersionNeedNoWindowSystem)
+{
+    struct Case {
+        std::string program, argument, starts;
+    };
+    const std::string velmora = std::string(VELMORA_BUILD_ROOT) + "/velmora";
+    for (const Case& c : {Case{velmora, "--version", "velmora "}, Case{velmora, "--help", "usage: velmora"},
+                          Case{VELMORA_CLI, "--version", "velmora-cli "}}) {
+        SCOPED_TRACE(c.program + " " + c.argument);
+        const std::string command =
+            "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY " + c.program + " " + c.argument + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        std::array<char, 1024> buffer{};
+        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+            out.append(buffer.data(), n);
+        EXPECT_EQ(pclose(pipe), 0) << out;
+        EXPECT_EQ(out.rfind(c.starts, 0), 0u) << out;
+    }
+}
+
+} // namespace
