@@ -1,5 +1,6 @@
 #include "datafiles/sprinkler_search.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/numtext.h"
@@ -130,4 +131,27 @@ SearchResult SearchDataDirectory(const std::string& dir, const SearchRequest& re
             host.ReportError(error);
     }
     return result;
+}
+
+void SetSlotList(Store& store, int slot, const std::vector<FoundSprinkler>& chosen)
+{
+    const int needed = static_cast<int>(chosen.size()) - 1;
+    if (store.ListEntries.Empty() || store.ListEntries.Hi2() < needed) {
+        const int hi = std::max({needed, static_cast<int>(store.ListSize), 0});
+        Array2D<ListEntry> grown(0, 5, 0, hi);
+        if (!store.ListEntries.Empty())
+            for (int k = 0; k <= 5; ++k)
+                for (int i = 0; i <= store.ListEntries.Hi2(); ++i)
+                    if (store.ListEntries.InBounds(k, i))
+                        grown(k, i) = store.ListEntries(k, i);
+        store.ListEntries = std::move(grown);
+        store.ListSize = static_cast<std::int16_t>(hi);
+    }
+    SprinklerList& list = store.SprinklerLists[static_cast<std::size_t>(slot)];
+    list = SprinklerList{};
+    for (std::size_t m = 0; m < chosen.size(); ++m) {
+        list.Items.push_back(PaletteLineOf(chosen[m].Line));
+        store.ListEntries(slot, static_cast<int>(m)) = chosen[m].Entry;
+    }
+    list.Selected = list.Items.empty() ? -1 : 0;
 }

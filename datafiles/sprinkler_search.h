@@ -67,3 +67,9 @@ std::string SearchCaption(int searchArc);
 // "Can't list all sprinklers", any other failure with its system text; both
 // stop the scan.
 SearchResult SearchDataDirectory(const std::string& dir, const SearchRequest& request, Host& host);
+
+// Fills slot `slot`'s list with the chosen sprinklers, in order, as palette
+// lines with their entries (the entry table grows when it must, keeping what
+// it holds), and selects the first line; an empty choice leaves the list
+// empty with nothing selected. The caller loads the selected sprinkler.
+void SetSlotList(Store& store, int slot, const std::vector<FoundSprinkler>& chosen);

@@ -155,6 +155,28 @@ TEST_F(SearchDir, AnUnreadableGridIsReportedAndLeftOut)
     EXPECT_EQ(Found(result.Grids), std::vector<std::string>{"F360.DT1:0"});
 }
 
+TEST(SprinklerSearch, ChosenLinesReplaceTheSlotsListAndTheTableGrows)
+{
+    Store store;
+    store.ListSize = 0;
+    store.ListEntries.Resize(0, 5, 0, 0);
+    store.ListEntries(3, 0) = ListEntry{"KEEP.DT1", 0};
+    store.SprinklerLists[1] = SprinklerList{{"old line"}, 0};
+    const std::vector<FoundSprinkler> chosen = {{"A B\tn1\t 50.0\t    G-1", ListEntry{"A.DTM", 0}},
+                                                {"C D\tn2\t 40.0\t    P-2", ListEntry{"LIB.PRF", 7}}};
+    SetSlotList(store, 1, chosen);
+    EXPECT_EQ(store.SprinklerLists[1].Items, (std::vector<std::string>{PaletteLineOf(chosen[0].Line),
+                                                                       PaletteLineOf(chosen[1].Line)}));
+    EXPECT_EQ(store.SprinklerLists[1].Selected, 0);
+    EXPECT_EQ(store.ListSize, 1);
+    EXPECT_EQ(store.ListEntries(1, 1), (ListEntry{"LIB.PRF", 7}));
+    EXPECT_EQ(store.ListEntries(3, 0), (ListEntry{"KEEP.DT1", 0}));
+
+    SetSlotList(store, 1, {});
+    EXPECT_TRUE(store.SprinklerLists[1].Items.empty());
+    EXPECT_EQ(store.SprinklerLists[1].Selected, -1);
+}
+
 TEST(SprinklerSearch, Captions)
 {
     EXPECT_EQ(SearchCaption(90), " 90 Degree Sprinklers");
