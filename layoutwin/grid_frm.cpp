@@ -682,6 +682,7 @@ void Grid_Frm::UseEnglishUnits()
     store_.MetricMode = false;
     ApplyMenuMarks();
     LoadEnglishUnits(store_.Units);
+    frmSprs_->LoadAllSlots();
 }
 
 void Grid_Frm::UseMetricUnits()
