@@ -31,6 +31,7 @@ constexpr int kShortButtonTop = 2760;
 // the lists' fixed-width font: the name, the 20-character nozzle field, the
 // pressure (5) and the record column (7), a blank apart.
 constexpr std::array<int, 4> kColumnStops = {0, 27, 48, 54};
+constexpr int kLineWidth = 61;
 
 // Draws a list line in its columns, each at its stop.
 class ColumnDelegate : public QStyledItemDelegate {
@@ -80,8 +81,12 @@ QListWidget* MakeList(QGroupBox* frame, const char* name, const std::array<const
         auto* heading = new QLabel(QString::fromLatin1(kHeadings[i]), frame);
         heading->setObjectName(QString::fromLatin1(headingNames[i]));
         heading->adjustSize();
-        // Over the first character of the column, inside the list's frame.
-        heading->move(list->x() + list->frameWidth() + 4 + kColumnStops[i] * charWidth, TwipsToPixels(300));
+        // The text columns are headed from their first character, the number
+        // columns (right-aligned in theirs) up to their last.
+        const int left = list->x() + list->frameWidth() + 4;
+        const int x = i < 2 ? left + kColumnStops[i] * charWidth
+                            : left + (i + 1 < 4 ? kColumnStops[i + 1] - 1 : kLineWidth) * charWidth - heading->width();
+        heading->move(x, TwipsToPixels(300));
     }
     return list;
 }
