@@ -37,6 +37,8 @@ add_library(velmora_ui STATIC
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp
   dialogs/sc_frm.cpp
+  dialogs/search_dialog.cpp
+  dialogs/data_dir_dialog.cpp
 )
 target_link_libraries(velmora_ui PUBLIC velmora_draw Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 target_include_directories(velmora_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -84,6 +84,8 @@ void Grid_Frm::ToolClick(int i)
     ShowCurrentTool();
     if (i > 5)
         SetStatusText("");
+    else if (store_.HeadsMode)
+        LoadSlotSprinkler(i);
     if (!store_.HeadsMode && HasOutlineWork(store_))
         SetUndoEnabled(true);
     canvas_.Clear();

@@ -25,10 +25,12 @@
 #include "core/units.h"
 #include "datafiles/settings_file.h"
 #include "dialogs/about_box.h"
+#include "dialogs/data_dir_dialog.h"
 #include "dialogs/dialog_rules.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
 #include "draw/outline_editing.h"
+#include "draw/placement.h"
 #include "files/dir_listing.h"
 #include "layoutwin/area_tools.h"
 #include "layoutwin/command_guard.h"
@@ -266,7 +268,19 @@ void Grid_Frm::BuildStartScreen()
     imgLyt_->setGeometry(88, 136, kLayoutPictureWidth, kLayoutPictureHeight);
     cmdNew_ = MakeButton(client_, "Cmd_New", "&New Layout", {272, 400, 81, 25});
 
-    frmSprs_ = new SprinklerPanel(client_);
+    SprinklerPanel::Hooks hooks;
+    hooks.setStatus = [this](const std::string& text) { SetStatusText(text); };
+    hooks.redraw = [this] {
+        RedrawGridBase();
+        DrawOutlinesOnGrid();
+        DrawHeads(store_, GridViewOf(store_), canvas_);
+        canvas_.SetPersistent(false);
+    };
+    hooks.focusGrid = [this] {
+        if (!picGrid_->isHidden())
+            picGrid_->setFocus();
+    };
+    frmSprs_ = new SprinklerPanel(store_, host_, state_, std::move(hooks), client_);
 
     picTemp_ = new QWidget(client_);
     picTemp_->setObjectName("Pic_Temp(0)");
@@ -374,6 +388,9 @@ void Grid_Frm::StartUp()
             settingsDir = programDir;
         const bool settingsRead = ReadStartupSettings(store_, host_, settingsDir);
         ApplyStartupDefaults(settingsRead);
+        // The stored selections load their sprinklers; the default fill
+        // spacing follows the quarter slot's radius.
+        ShowStoredSprinklers();
 
         // Full screen, the start screen centred in it.
         if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
@@ -675,6 +692,7 @@ void Grid_Frm::UseEnglishUnits()
     store_.MetricMode = false;
     ApplyMenuMarks();
     LoadEnglishUnits(store_.Units);
+    frmSprs_->LoadAllSlots();
 }
 
 void Grid_Frm::UseMetricUnits()
@@ -682,6 +700,56 @@ void Grid_Frm::UseMetricUnits()
     store_.MetricMode = true;
     ApplyMenuMarks();
     LoadMetricUnits(store_.Units);
+    frmSprs_->LoadAllSlots();
+}
+
+void Grid_Frm::LoadSlotSprinkler(int k)
+{
+    frmSprs_->LoadSlot(k);
+}
+
+void Grid_Frm::ShowStoredSprinklers()
+{
+    frmSprs_->ShowStoredLists();
+    ApplyMenuMarks();
+    state_.Editing.FillAcrossStep = SlotFillStep(store_, 0);
+}
+
+void Grid_Frm::ChangePickedHead()
+{
+    frmSprs_->ChangePickedHead(state_.Editing.PickedHead);
+}
+
+void Grid_Frm::SprinklersCommand()
+{
+    frmSprs_->ShowPanel(state_.CurrentTool);
+}
+
+void Grid_Frm::ChangeHeadsCommand()
+{
+    frmSprs_->ChangeHeads();
+}
+
+void Grid_Frm::DataDirectoryCommand()
+{
+    {
+        BusyGuard busy(host_);
+        // Before a data directory is known there is nothing to keep there.
+        if (!store_.DataDir.empty())
+            WriteSettings(store_, host_, store_.DataDir);
+    }
+    Data_Dir dialog(store_, host_, this);
+    dialog.exec();
+    if (dialog.SettingsReplaced())
+        ShowStoredSprinklers();
+    // The caption in grid units, as the dialog leaves it.
+    lblGrid_->setText(FromLegacyText("&Grid Size: " + NumberToText(store_.GridWidth) + " x " +
+                                     NumberToText(store_.GridHeight) + ", 1 Unit = " + NumberToText(store_.UnitLength) +
+                                     store_.Units.LengthSymbol.Str()));
+    lblGrid_->adjustSize();
+    // A head tool without a sprinkler gives way to the Pointer.
+    if (store_.HeadsMode && state_.CurrentTool < 6 && store_.Slots[state_.CurrentTool].ListIndexField < 0)
+        SelectTool(1, 0, kPointerTool, 0);
 }
 
 void Grid_Frm::PrinterSetupCommand()

@@ -91,6 +91,10 @@ class Grid_Frm : public QMainWindow {
     void ClearCommand();
     void UseEnglishUnits();
     void UseMetricUnits();
+    // Edit ▸ Data Directory, Change Heads and Sprinklers.
+    void DataDirectoryCommand();
+    void ChangeHeadsCommand();
+    void SprinklersCommand();
     void PrinterSetupCommand();
     void PrinterFontCommand();
     // 1 Search, 2 Contents, 3 Keyboard, 4 Commands, 5 Using Help.
@@ -98,6 +102,19 @@ class Grid_Frm : public QMainWindow {
     void ShowHelpContext(int context);
     // The one About box, shown (or raised again) with its OK button.
     void AboutCommand();
+
+    // ---- The palette -------------------------------------------------------
+    // Loads the sprinkler of slot k's selected line into the slot.
+    void LoadSlotSprinkler(int k);
+    // After a settings file was read into the store: the six lists shown and
+    // their selected sprinklers loaded, the menu marks and the default fill
+    // spacing (the quarter slot's radius) set from them.
+    void ShowStoredSprinklers();
+    // A double-click while the Pointer holds a head (State().Editing.PickedHead):
+    // the panel shows that head's slot; when it closes, the head takes the
+    // slot's sprinkler.
+    void ChangePickedHead();
+    SprinklerPanel* Panel() { return frmSprs_; }
 
     // ---- The grid ----------------------------------------------------------
     // A press on the grid (button 1 left, 2 right, 0 typed or Insert) at

@@ -158,6 +158,9 @@ void Grid_Frm::ConnectCommands()
                     PlaceAt(2, 0, x, y);
                 }
             }));
+    connect(mnuData_, &QAction::triggered, this, guarded([this] { DataDirectoryCommand(); }));
+    connect(mnuHeads_, &QAction::triggered, this, guarded([this] { ChangeHeadsCommand(); }));
+    connect(mnuEditSpr_, &QAction::triggered, this, guarded([this] { SprinklersCommand(); }));
     for (int k = 0; k < 11; ++k)
         connect(mnuSpr_[k], &QAction::triggered, this, guarded([this, k] { MenuToolClick(k); }));
     connect(mnuRotate_, &QAction::triggered, this, [this] {

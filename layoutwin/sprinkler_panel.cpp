@@ -1,21 +1,451 @@
 #include "layoutwin/sprinkler_panel.h"
 
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionComboBox>
+
+#include "core/host.h"
+#include "core/numtext.h"
+#include "core/slot_geometry.h"
+#include "core/store.h"
+#include "datafiles/slot_loading.h"
+#include "datafiles/sprinkler_search.h"
+#include "dialogs/dialog_rules.h"
+#include "dialogs/search_dialog.h"
+#include "draw/surface.h"
+#include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/tool_pictures.h"
+#include "layoutwin/window_state.h"
 #include "platform/help_context.h"
+#include "platform/qt_text.h"
 
 namespace {
 
 constexpr int kHelpContext = 1201;
+// Designed sizes in twips: the frame, and the frame widened for the tick boxes.
+constexpr int kPanelWidth = 7695;
+constexpr int kWidePanelWidth = 8310;
+constexpr int kPanelHeight = 3855;
+constexpr int kRowTop = 600;
+constexpr int kRowStep = 360;
+constexpr int kListLeft = 600;
+constexpr int kListWidth = 6975;
+constexpr int kHeadingTop = 360;
+constexpr int kPartCircleSlot = 2;
+// The columns of a palette line: name, nozzle, pressure (5, after a blank)
+// and the record column (7).
+constexpr int kNozzleColumn = 27;
+constexpr int kPressureEnd = 46;
+constexpr int kRecordEnd = 53;
+
+QString Indexed(const char* name, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+// The tall picture beside the tick boxes: the heads of the ticked slots take
+// the slot's sprinkler.
+QPixmap ChangeHeadsPicture(int width, int height)
+{
+    QPixmap picture(width, height);
+    picture.fill(QColor(0xC0, 0xC0, 0xC0));
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(0, 0, width - 1, height - 1);
+    const QColor blue(0, 0, 128);
+    const int x = width / 2;
+    p.setPen(QPen(blue, 2));
+    p.drawLine(x, 8, x, height - 16);
+    QPolygon arrow({QPoint(x - 5, height - 18), QPoint(x + 5, height - 18), QPoint(x, height - 8)});
+    p.setBrush(blue);
+    p.drawPolygon(arrow);
+    p.setBrush(QColor(0, 128, 0));
+    p.setPen(Qt::NoPen);
+    for (int y = 20; y < height - 30; y += 24)
+        p.drawEllipse(QPoint(x, y), 3, 3);
+    return picture;
+}
 
 } // namespace
 
-SprinklerPanel::SprinklerPanel(QWidget* parent) : QGroupBox("Current Sprinklers", parent)
+SprinklerPanel::SprinklerPanel(Store& store, Host& host, WindowState& state, Hooks hooks, QWidget* parent)
+    : QGroupBox("Current Sprinklers", parent), store_(store), host_(host), state_(state), hooks_(std::move(hooks))
 {
     setObjectName("Frm_Sprs");
-    setGeometry(71, 137, 513, 257);
+    setGeometry(71, 137, TwipsToPixels(kPanelWidth), TwipsToPixels(kPanelHeight));
+    setFont(DialogFont());
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setAutoFillBackground(true);
+    BuildControls();
+    for (QWidget* child : findChildren<QWidget*>())
+        SetHelpContext(child, kHelpContext);
     SetHelpContext(this, kHelpContext);
     hide();
+}
+
+void SprinklerPanel::BuildControls()
+{
+    static const char* const kHeadings[] = {"Sprinkler", "Nozzle", "Pressure", "&Modify Profile Arc", "Record"};
+    for (int i = 0; i < 5; ++i) {
+        lblCap_[i] = new QLabel(QString::fromLatin1(kHeadings[i]), this);
+        lblCap_[i]->setObjectName(Indexed("Lbl_Cap", i));
+    }
+
+    const QFont listFont = LegacyFont("Fixedsys", 9);
+    for (int k = 0; k < 6; ++k) {
+        const int top = kRowTop + kRowStep * k;
+        auto* image = new LabelControl(this);
+        image->setObjectName(Indexed("Img_Sprs", k));
+        PlaceTwips(*image, 120, top, 360, 330);
+        connect(image, &LabelControl::pressed, this, [this, k](Qt::MouseButton) {
+            if (cmbSprs_[k]->isEnabled())
+                cmbSprs_[k]->setFocus(Qt::MouseFocusReason);
+        });
+        imgSprs_[k] = image;
+
+        auto* list = new QComboBox(this);
+        list->setObjectName(Indexed("Cmb_Sprs", k));
+        list->setEditable(false);
+        list->setFont(listFont);
+        PlaceTwips(*list, kListLeft, top, kListWidth, 330);
+        list->installEventFilter(this);
+        connect(list, &QComboBox::activated, this, [this, k](int index) {
+            store_.SprinklerLists[k].Selected = index;
+            LoadSlot(k);
+        });
+        cmbSprs_[k] = list;
+
+        auto* tick = new QCheckBox(this);
+        tick->setObjectName(Indexed("Chk_Head", k));
+        PlaceTwips(*tick, 7680, top + 30, 255, 255);
+        tick->hide();
+        chkHead_[k] = tick;
+    }
+    lblCap_[3]->setBuddy(nullptr);
+
+    image1_ = new QLabel(this);
+    image1_->setObjectName("Image1");
+    PlaceTwips(*image1_, 7920, 360 + 240, 270, 2475 - 240);
+    image1_->setPixmap(ChangeHeadsPicture(image1_->width(), image1_->height()));
+    image1_->hide();
+
+    static const char* const kChoices[] = {"&Grid Files Only", "&Profiles Only", "&Both"};
+    static const int kChoiceLeft[] = {600, 2280, 3840};
+    for (int i = 0; i < 3; ++i) {
+        optSrch_[i] = new QRadioButton(QString::fromLatin1(kChoices[i]), this);
+        optSrch_[i]->setObjectName(Indexed("Opt_Srch", i));
+        PlaceTwips(*optSrch_[i], kChoiceLeft[i], 2865, i == 2 ? 900 : 1620, 300);
+    }
+    optSrch_[0]->setChecked(true);
+
+    cmdSrch_ = new QPushButton("Searc&h...", this);
+    cmdSrch_->setObjectName("Cmd_Srch");
+    PlaceTwips(*cmdSrch_, 4800, 2850, 1095, 330);
+    cmdCloseHead_ = new QPushButton("Cl&ose", this);
+    cmdCloseHead_->setObjectName("Cmd_Close_Head");
+    PlaceTwips(*cmdCloseHead_, 6120, 2850, 1095, 330);
+    for (QPushButton* button : {cmdSrch_, cmdCloseHead_}) {
+        button->setAutoDefault(false);
+        PressOnEnter(button);
+    }
+    connect(cmdSrch_, &QPushButton::clicked, this, [this] { SearchSprinklers(); });
+    connect(cmdCloseHead_, &QPushButton::clicked, this, [this] { ClosePanel(); });
+
+    shape1_ = new QFrame(this);
+    shape1_->setObjectName("Shape1");
+    shape1_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    PlaceTwips(*shape1_, 600, 3270, 6615, 465);
+    chkInclude_ = new QCheckBox("&Include all Part-Circle Profiles", this);
+    chkInclude_->setObjectName("Chk_Include");
+    PlaceTwips(*chkInclude_, 720, 3360, 3720, 285);
+    lblCap_[3]->setParent(this);
+    PlaceTwips(*lblCap_[3], 4500, 3360, 1680, 285);
+    lblCap_[3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtArc_ = new QLineEdit(this);
+    txtArc_->setObjectName("Txt_Arc");
+    PlaceTwips(*txtArc_, 6240, 3345, 735, 315);
+    lblCap_[3]->setBuddy(txtArc_);
+    SelectAllOnFocus(txtArc_);
+    KeyRule arcRule;
+    arcRule.accepted = kDigits;
+    arcRule.length = KeyRule::Length::NumberBelowLimit;
+    arcRule.limit = 361; // 360 degrees at most
+    InstallKeyFilter(txtArc_, arcRule);
+    connect(txtArc_, &QLineEdit::textChanged, this, [this] { ArcTextChanged(); });
+    SetArcField(false, QString());
+    chkInclude_->setEnabled(false);
+
+    PlaceHeadings();
+    ShowSlotPictures();
+}
+
+// The headings stand over the columns of the lines in the lists' font.
+void SprinklerPanel::PlaceHeadings()
+{
+    QComboBox* list = cmbSprs_[0];
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.rect = QRect(QPoint(0, 0), list->size());
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    const int textLeft = list->x() + field.x() + 3;
+    const int charWidth = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('0'));
+    const int top = TwipsToPixels(kHeadingTop);
+    auto place = [&](QLabel* label, int column, bool rightAligned) {
+        label->adjustSize();
+        const int x = textLeft + column * charWidth;
+        label->move(rightAligned ? x - label->width() : x, top);
+    };
+    place(lblCap_[0], 0, false);
+    place(lblCap_[1], kNozzleColumn, false);
+    place(lblCap_[2], kPressureEnd, true);
+    place(lblCap_[4], kRecordEnd, true);
+}
+
+void SprinklerPanel::ShowSlotPictures()
+{
+    for (int k = 0; k < 6; ++k)
+        imgSprs_[k]->setPixmap(ToolPicture(k + 3, k == state_.ActiveSlot));
+}
+
+// ---- Lists and loading -------------------------------------------------------------
+
+void SprinklerPanel::ShowList(int k)
+{
+    QComboBox* list = cmbSprs_[k];
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const std::string& item : store_.SprinklerLists[k].Items)
+        list->addItem(FromLegacyText(item));
+    list->setCurrentIndex(store_.SprinklerLists[k].Selected);
+}
+
+void SprinklerPanel::ShowStoredLists()
+{
+    for (int k = 0; k < 6; ++k) {
+        ShowList(k);
+        LoadSlot(k);
+    }
+}
+
+void SprinklerPanel::LoadAllSlots()
+{
+    for (int k = 0; k < 6; ++k)
+        LoadSlot(k);
+}
+
+void SprinklerPanel::LoadSlot(int k)
+{
+    const SlotLoad load = LoadSlotSprinkler(store_, host_, k);
+    const SprinklerList& list = store_.SprinklerLists[k];
+    // A line that could not be loaded gives way to the one the slot holds.
+    if (cmbSprs_[k]->currentIndex() != list.Selected) {
+        const QSignalBlocker quiet(cmbSprs_[k]);
+        cmbSprs_[k]->setCurrentIndex(list.Selected);
+    }
+    if (state_.CurrentTool == k && hooks_.setStatus)
+        hooks_.setStatus(list.Selected >= 0 ? SlotStatusText(list.Items[list.Selected]) : std::string());
+    if (k == kPartCircleSlot && load.Loaded)
+        SetArcField(load.FromLibrary, QString::fromStdString(load.ArcText));
+}
+
+// The arc field of the part circle: editable only for a library profile.
+// Set by a load, it leaves the arc the load gave the slot.
+void SprinklerPanel::SetArcField(bool editable, const QString& text)
+{
+    arcEditable_ = editable;
+    {
+        const QSignalBlocker quiet(txtArc_);
+        txtArc_->setText(text);
+    }
+    const bool on = editable && state_.ActiveSlot == kPartCircleSlot;
+    txtArc_->setEnabled(on);
+    lblCap_[3]->setEnabled(on);
+}
+
+void SprinklerPanel::ArcTextChanged()
+{
+    const float degrees = static_cast<float>(EntryValueHeld(txtArc_->text()));
+    store_.Slots[kPartCircleSlot].StartAngle = CircleSlotArc(kPartCircleSlot, degrees).StartAngle;
+}
+
+// ---- Focus -------------------------------------------------------------------------
+
+void SprinklerPanel::SelectSlot(int k)
+{
+    state_.ActiveSlot = static_cast<std::int16_t>(k);
+    ShowSlotPictures();
+    state_.SearchArc = state_.SlotArcs[k];
+    const bool strip = k > 3;
+    if (strip)
+        optSrch_[0]->setChecked(true);
+    optSrch_[1]->setEnabled(!strip);
+    optSrch_[2]->setEnabled(!strip);
+    const bool part = k == kPartCircleSlot;
+    chkInclude_->setEnabled(part);
+    txtArc_->setEnabled(part && arcEditable_);
+    lblCap_[3]->setEnabled(part && arcEditable_);
+}
+
+bool SprinklerPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        for (int k = 0; k < 6; ++k)
+            if (watched == cmbSprs_[k])
+                SelectSlot(k);
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void SprinklerPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        ClosePanel();
+        event->accept();
+        return;
+    }
+    QGroupBox::keyPressEvent(event);
+}
+
+void SprinklerPanel::ShowPanel(int currentTool)
+{
+    show();
+    raise();
+    if (currentTool >= 0 && currentTool < 6 && cmbSprs_[currentTool]->isEnabled())
+        cmbSprs_[currentTool]->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Changing placed heads ---------------------------------------------------------
+
+void SprinklerPanel::SetWidened(bool widened)
+{
+    for (QCheckBox* tick : chkHead_)
+        tick->setVisible(widened);
+    image1_->setVisible(widened);
+    resize(TwipsToPixels(widened ? kWidePanelWidth : kPanelWidth), height());
+}
+
+void SprinklerPanel::ChangeHeads()
+{
+    for (QCheckBox* tick : chkHead_)
+        tick->setChecked(false);
+    SetWidened(true);
+    changeHeadsMode_ = true;
+    store_.LayoutSaved = false;
+    show();
+    raise();
+}
+
+void SprinklerPanel::ChangePickedHead(int head)
+{
+    if (head < 1 || head > store_.HeadCount)
+        return;
+    state_.Editing.PickedHead = static_cast<std::int16_t>(head);
+    const int s = store_.Heads[head].Slot;
+    for (int k = 0; k < 6; ++k)
+        cmbSprs_[k]->setEnabled(k == s);
+    show();
+    raise();
+    LoadSlot(s);
+    cmbSprs_[s]->setFocus(Qt::OtherFocusReason);
+    if (s == kPartCircleSlot) {
+        const PlacedHead& h = store_.Heads[head];
+        const double degrees = RoundHalfEven((h.StartAngle - h.EndAngle) * 180.0 / PiValue);
+        txtArc_->setText(QString::number(static_cast<int>(degrees)));
+    }
+}
+
+// A placed head takes its slot's sprinkler: file, record and radius, and the
+// slot's arc or strip extents (a part circle keeps its own arc).
+void SprinklerPanel::TakeSlotSprinkler(int headIndex)
+{
+    PlacedHead& head = store_.Heads[headIndex];
+    const int s = head.Slot;
+    const SlotInfo& slot = store_.Slots[s];
+    const int line = static_cast<int>(slot.ListIndexField);
+    if (line < 0 || !store_.ListEntries.InBounds(s, line))
+        return; // the slot has no sprinkler to give
+    const ListEntry& entry = store_.ListEntries(s, line);
+    head.DataFile = entry.DataFile;
+    head.RecordNo = entry.RecordNo;
+    head.Radius = slot.Radius;
+    if (s == kPartCircleSlot)
+        return;
+    head.StartAngle = slot.StartAngle;
+    head.EndAngle = slot.EndAngle;
+    if (s >= 4) {
+        head.FarX = slot.FarX;
+        head.FarY = slot.FarY;
+    }
+}
+
+void SprinklerPanel::ClosePanel()
+{
+    hide();
+    bool redraw = false;
+    if (state_.Editing.PickedHead >= 0) {
+        for (QComboBox* list : cmbSprs_)
+            list->setEnabled(true);
+        if (state_.Editing.PickedHead >= 1 && state_.Editing.PickedHead <= store_.HeadCount)
+            TakeSlotSprinkler(state_.Editing.PickedHead);
+        state_.Editing.PickedHead = -1;
+        redraw = true;
+    }
+    if (changeHeadsMode_) {
+        for (int i = 1; i <= store_.HeadCount; ++i) {
+            const int s = store_.Heads[i].Slot;
+            if (s >= 0 && s < 6 && chkHead_[s]->isChecked())
+                TakeSlotSprinkler(i);
+        }
+        changeHeadsMode_ = false;
+        SetWidened(false);
+        redraw = true;
+    }
+    if (redraw && hooks_.redraw) {
+        BusyGuard busy(host_);
+        hooks_.redraw();
+    }
+    if (hooks_.focusGrid)
+        hooks_.focusGrid();
+}
+
+// ---- Search ------------------------------------------------------------------------
+
+void SprinklerPanel::SearchSprinklers()
+{
+    const int k = state_.ActiveSlot;
+    SearchRequest request;
+    request.SearchArc = state_.SearchArc;
+    request.GridFiles = optSrch_[0]->isChecked() || optSrch_[2]->isChecked();
+    request.Profiles = optSrch_[1]->isChecked() || optSrch_[2]->isChecked();
+    request.IncludePartCircles = chkInclude_->isChecked();
+    request.MetricMode = store_.MetricMode;
+    store_.DialogCancelled = false;
+
+    Srch_Frm dialog(store_, host_, k, request, window());
+    bool show = false;
+    {
+        BusyGuard busy(host_);
+        host_.PumpEvents();
+        show = dialog.Search();
+    }
+    // Nothing found: the message has been given and the dialog is not shown.
+    if (!show)
+        return;
+    if (dialog.exec() == QDialog::Accepted) {
+        ShowList(k);
+        LoadSlot(k);
+    }
 }

@@ -1,12 +1,99 @@
 #pragma once
 
+#include <array>
+#include <functional>
+#include <string>
+
 #include <QGroupBox>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class Host;
+class LabelControl;
+struct Store;
+struct WindowState;
 
 // The "Current Sprinklers" panel (Frm_Sprs): the six palette slots with their
 // sprinkler lists, the search and the Change Heads check boxes. Hidden until
 // Sprinklers, Change Heads or a double-click on a picked head shows it.
+// The lists show the store's SprinklerLists; a selection, by the user or by
+// the program, loads the slot's sprinkler (LoadSlot).
 class SprinklerPanel : public QGroupBox {
     Q_OBJECT
   public:
-    explicit SprinklerPanel(QWidget* parent);
+    // What the panel asks of the main window.
+    struct Hooks {
+        std::function<void(const std::string&)> setStatus; // the tool bar's status text
+        std::function<void()> redraw;                      // grid base, outlines and heads
+        std::function<void()> focusGrid;                   // the grid picture, when it is shown
+    };
+
+    SprinklerPanel(Store& store, Host& host, WindowState& state, Hooks hooks, QWidget* parent);
+
+    // The six lists filled again from the store (after a settings file was
+    // read), each selection loaded as a selection change does.
+    void ShowStoredLists();
+    // Loads the sprinkler of slot k's selected line (the list keeps the line
+    // the slot has loaded when the file cannot be read). The status text names
+    // it when k is the current tool; the part circle's arc field follows it.
+    void LoadSlot(int k);
+    void LoadAllSlots();
+
+    // The slot whose list has the focus becomes the active slot: its picture
+    // is pressed, the search looks for its arc, and the search choices and the
+    // arc field are enabled as the slot allows.
+    void SelectSlot(int k);
+    // Sprinklers...: shows the panel with the focus on the current tool's slot
+    // (a slot tool) or where it was.
+    void ShowPanel(int currentTool);
+    // Change Heads: the tick boxes shown, all clear, and the panel widened.
+    void ChangeHeads();
+    // The Pointer's head `head` gets another sprinkler of its own slot: the
+    // other lists are disabled until the panel closes.
+    void ChangePickedHead(int head);
+    // Close or Esc: hides the panel and gives the heads being changed their
+    // slot's sprinkler.
+    void ClosePanel();
+    // Search...: the search dialog for the active slot.
+    void SearchSprinklers();
+
+    bool ChangingHeads() const { return changeHeadsMode_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void BuildControls();
+    void PlaceHeadings();
+    void ShowList(int k);
+    void ShowSlotPictures();
+    void ArcTextChanged();
+    void SetArcField(bool editable, const QString& text);
+    void TakeSlotSprinkler(int headIndex);
+    void SetWidened(bool widened);
+
+    Store& store_;
+    Host& host_;
+    WindowState& state_;
+    Hooks hooks_;
+    bool changeHeadsMode_ = false;
+    bool arcEditable_ = false;
+
+    std::array<QLabel*, 5> lblCap_{};
+    std::array<LabelControl*, 6> imgSprs_{};
+    std::array<QComboBox*, 6> cmbSprs_{};
+    std::array<QCheckBox*, 6> chkHead_{};
+    QLabel* image1_ = nullptr;
+    std::array<QRadioButton*, 3> optSrch_{};
+    QFrame* shape1_ = nullptr;
+    QCheckBox* chkInclude_ = nullptr;
+    QLineEdit* txtArc_ = nullptr;
+    QPushButton* cmdSrch_ = nullptr;
+    QPushButton* cmdCloseHead_ = nullptr;
 };

@@ -140,10 +140,8 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
          {"Pic_ToolBar", "Pic_Grid", "HScroll1", "VScroll1", "Frm_Sprs", "Pic_Gray(0)"},
          {"Mnu_File", "Mnu_Edit", "Mnu_Units", "Mnu_Hlp"},
          {"Mnu_Tool", "Mnu_Fill"},
-         {"Mnu_New", "Mnu_Open", "Mnu_Fonts", "Mnu_Rotate(1)"},
-         {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_Undo", "Mnu_Heads", "Mnu_Grid_Size", "Mnu_Run_Time", "Mnu_Across",
-          // not built yet
-          "Mnu_Data(1)", "Mnu_Edit_Spr"},
+         {"Mnu_New", "Mnu_Open", "Mnu_Fonts", "Mnu_Rotate(1)", "Mnu_Data(1)", "Mnu_Edit_Spr"},
+         {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_Undo", "Mnu_Heads", "Mnu_Grid_Size", "Mnu_Run_Time", "Mnu_Across"},
          {},
          {}},
         {"AreaDrawing",
@@ -170,8 +168,8 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
          {"Cmd_Spr", "Cmd_Copy", "Cmd_SC"},
          QStringList{"Mnu_Tool", "Mnu_Fill", "Mnu_Edit"} + Indexed("Mnu_Spr", 3, 10),
          QStringList{"Mnu_Units"} + Indexed("Mnu_Spr", 0, 2),
-         {"Mnu_Save(0)"},
-         {"Mnu_Heads"}, // not built yet
+         {"Mnu_Save(0)", "Mnu_Heads"},
+         {},
          {{"Cmd_Close", "&Done"}, {"Cmd_Anchor", "&Place"}, {"Cmd_Clear", "C&lear"}},
          {{"Cmd_Clear", 192}, {"Cmd_Close", 233}}},
         {"ResultsView",
@@ -216,12 +214,11 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
 }
 
 // A command that does nothing yet is disabled, whatever the mode: Modify Grid
-// File, Data Directory, Grid, Run Time, Sprinklers and Draw Sprinklers, and
-// the Print role of the tool-bar buttons.
+// File, Grid, Run Time and Draw Sprinklers, and the Print role of the
+// tool-bar buttons.
 TEST(MainWindow, CommandsNotBuiltYetAreDisabledInEveryMode)
 {
-    const QStringList notBuilt = {"Mnu_Modify(1)", "Mnu_Data(1)",  "Mnu_Grid_Size",
-                                  "Mnu_Run_Time",  "Mnu_Edit_Spr", "Cmd_Spr"};
+    const QStringList notBuilt = {"Mnu_Modify(1)", "Mnu_Grid_Size", "Mnu_Run_Time", "Cmd_Spr"};
     auto enabled = [](Harness& h, const QString& name) {
         if (QAction* action = h.window->findChild<QAction*>(name))
             return action->isEnabled();

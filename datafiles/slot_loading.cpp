@@ -1,0 +1,129 @@
+#include "datafiles/slot_loading.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/numtext.h"
+#include "core/slot_geometry.h"
+#include "core/units.h"
+#include "datafiles/library_file.h"
+#include "datafiles/profile_prep.h"
+
+namespace {
+
+constexpr std::size_t kLongLine = 47;
+constexpr std::size_t kNameWidth = 27;
+
+float HalfToEven(int n)
+{
+    return static_cast<float>(RoundHalfEven(n / 2.0));
+}
+
+} // namespace
+
+float GridSlotRadius(const SprinklerGrid& grid, int slot, bool metricMode)
+{
+    float n = static_cast<float>(std::max(grid.DataCols, grid.DataRows));
+    if (slot == 1)
+        n = HalfToEven(grid.DataCols);
+    else if (slot >= 2)
+        n = HalfToEven(std::max(grid.DataCols, grid.DataRows));
+    return n * grid.DataSpacing * LengthFactorOf(grid, metricMode);
+}
+
+float ProfileSlotRadius(const ProfileRecord& record, bool metricMode)
+{
+    const float radius = static_cast<float>(LeadingNumber(record.ThrowRadius.Str()));
+    return metricMode && IsEnglishProfile(record) ? radius * kFeetToMetres : radius;
+}
+
+StripExtents GridStripExtents(const SprinklerGrid& grid, bool metricMode)
+{
+    // The extents are lengths like the radius, so an English file in Metric
+    // mode gives them in metres too.
+    const float unit = grid.DataSpacing * LengthFactorOf(grid, metricMode);
+    return {(1 - grid.HeadCol) * unit, (1 - grid.HeadRow) * unit, (grid.DataCols - grid.HeadCol) * unit,
+            (grid.DataRows - grid.HeadRow) * unit};
+}
+
+std::string SlotStatusText(const std::string& line)
+{
+    if (line.size() <= kLongLine)
+        return {};
+    return Trim(line.substr(0, kNameWidth)) + "  " + Trim(line.substr(kNameWidth, kLongLine - kNameWidth));
+}
+
+void ResetSlotArcs(Store& store)
+{
+    for (int slot : {0, 1, 3}) {
+        const SlotArc arc = CircleSlotArc(slot, 0);
+        store.Slots[slot].StartAngle = arc.StartAngle;
+        store.Slots[slot].EndAngle = arc.EndAngle;
+    }
+    store.Slots[2].EndAngle = -TwoPi;
+    for (int slot : {0, 1, 2, 4, 5})
+        store.Slots[slot].SlotTurn = 0;
+}
+
+SlotLoad LoadSlotSprinkler(Store& store, Host& host, SprinklerSource& source, int k)
+{
+    SprinklerList& list = store.SprinklerLists[static_cast<std::size_t>(k)];
+    SlotInfo& slot = store.Slots[static_cast<std::size_t>(k)];
+    const int line = list.Selected;
+    if (line < 0 || line >= static_cast<int>(list.Items.size()) || !store.ListEntries.InBounds(k, line)) {
+        list.Selected = -1;
+        slot.ListIndexField = -1;
+        return {};
+    }
+    const ListEntry& entry = store.ListEntries(k, line);
+    const std::string file = Trim(entry.DataFile.Str());
+
+    SlotLoad load;
+    ProfileRecord header;
+    float radius = 0;
+    std::optional<StripExtents> strip;
+    try {
+        if (IsLibraryFileName(file)) {
+            header = source.ReadRecord(file, entry.RecordNo);
+            radius = ProfileSlotRadius(header, store.MetricMode);
+            load.FromLibrary = true;
+            load.ArcText = Trim(header.Arc.Str());
+        } else {
+            const SprinklerGrid grid = source.ReadGrid(file);
+            header = grid.Profile;
+            radius = GridSlotRadius(grid, k, store.MetricMode);
+            if (k >= 4)
+                strip = GridStripExtents(grid, store.MetricMode);
+        }
+    } catch (const VelmoraError& error) {
+        if (IsLibraryFileName(file))
+            host.ReportError(ErrorReportOf(error, source.PathOf(file)));
+        else
+            ReportDataGridError(host, source.PathOf(file), error);
+        // Back to the line the slot holds loaded, or to none.
+        const int previous = static_cast<int>(slot.ListIndexField);
+        list.Selected = previous >= 0 && previous < static_cast<int>(list.Items.size()) ? previous : -1;
+        slot.ListIndexField = static_cast<float>(list.Selected);
+        return {};
+    }
+
+    slot.ListIndexField = static_cast<float>(line);
+    ResetSlotArcs(store);
+    slot.Radius = radius;
+    if (strip) {
+        slot.StartAngle = strip->StartAngle;
+        slot.EndAngle = strip->EndAngle;
+        slot.FarX = strip->FarX;
+        slot.FarY = strip->FarY;
+    }
+    if (k == 2)
+        slot.StartAngle = CircleSlotArc(2, static_cast<float>(LeadingNumber(header.Arc.Str()))).StartAngle;
+    load.Loaded = true;
+    return load;
+}
+
+SlotLoad LoadSlotSprinkler(Store& store, Host& host, int k)
+{
+    DataDirSource source(store.DataDir);
+    return LoadSlotSprinkler(store, host, source, k);
+}

@@ -1,0 +1,321 @@
+#include "layoutwin/sprinkler_panel.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/store.h"
+#include "dialogs/data_dir_dialog.h"
+#include "layoutwin/grid_frm.h"
+#include "test_support.h"
+#include "tests/scripted_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QString Indexed(const char* name, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+// The main window started as a new user starts it: the program's settings
+// name a copy of the bundled sample directory as the data directory.
+class Samples {
+  public:
+    Samples()
+    {
+        dataDir = program.File("data");
+        fs::copy(fs::path(VELMORA_SOURCE_DIR) / "samples" / "data", dataDir);
+        std::string ini = program.Read("data/VELMORA.INI");
+        // Lines 3 and 4: the data drive and the data directory.
+        auto lineStart = [&](int line) {
+            std::size_t at = 0;
+            for (int i = 1; i < line; ++i)
+                at = ini.find("\r\n", at) + 2;
+            return at;
+        };
+        ini = ini.substr(0, lineStart(3)) + "\"" + dataDir.substr(0, 2) + "\"\r\n\"" + dataDir + "\"\r\n" +
+              ini.substr(lineStart(5));
+        program.Write("VELMORA.INI", ini);
+        window = std::make_unique<Grid_Frm>(store, host, host, QString::fromStdString(program.Path()));
+        window->StartUp();
+        window->setWindowState(Qt::WindowNoState);
+        window->show();
+        window->resize(800, 560);
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <class T> T* Find(const QString& name) const
+    {
+        T* found = window->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QComboBox* List(int k) const { return Find<QComboBox>(Indexed("Cmb_Sprs", k)); }
+    void Trigger(const char* action) const { Find<QAction>(QString::fromLatin1(action))->trigger(); }
+
+    // Runs `act` on the modal dialog `name` once it is up.
+    void OnModal(const char* name, std::function<void(QDialog*)> act)
+    {
+        QTimer::singleShot(0, [=] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(modal, nullptr);
+            ASSERT_EQ(modal->objectName(), QString::fromLatin1(name));
+            act(modal);
+        });
+    }
+
+    TempDir program;
+    std::string dataDir;
+    Store store;
+    ScriptedHost host;
+    std::unique_ptr<Grid_Frm> window;
+};
+
+TEST(SprinklerPanel, StartUpLoadsTheStoredSprinklersAndUnitsReloadThem)
+{
+    Samples s;
+    EXPECT_TRUE(s.host.messages.empty()) << s.host.LastMessage();
+    // Quarter: record 1 of SAMPLE.PRF (45 ft); full: FULL1.DT1 (21 × 21 at 5 ft, halved);
+    // half strip: HSTRIP.DTM, 31 columns a foot apart, the head in column 16.
+    const float radii[6] = {45, 45, 45, 50, 16, 16};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(s.store.Slots[k].ListIndexField, s.store.SprinklerLists[k].Selected) << k;
+        EXPECT_FLOAT_EQ(s.store.Slots[k].Radius, radii[k]) << k;
+    }
+    EXPECT_FLOAT_EQ(s.store.Slots[4].FarX, 15);
+    EXPECT_FLOAT_EQ(s.window->State().Editing.FillAcrossStep, 45);
+
+    s.Trigger("Mnu_Edit_Spr");
+    EXPECT_TRUE(s.Find<QWidget>("Frm_Sprs")->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), s.List(0));
+    EXPECT_EQ(s.List(3)->count(), 4);
+    EXPECT_EQ(s.List(3)->currentText().toStdString(), s.store.SprinklerLists[3].Items[1]);
+
+    s.Trigger("Mnu_Metric");
+    for (int k = 0; k < 6; ++k)
+        EXPECT_FLOAT_EQ(s.store.Slots[k].Radius, radii[k] * 0.3048f) << k;
+    s.Trigger("Mnu_English");
+    EXPECT_FLOAT_EQ(s.store.Slots[0].Radius, 45);
+}
+
+TEST(SprinklerPanel, EachSlotEnablesWhatItCanSearchFor)
+{
+    struct Row {
+        int slot;
+        int searchArc;
+        bool profileChoices, include, arcField;
+    };
+    // The part circle holds a library record in the samples, so its arc is editable.
+    const Row rows[] = {{0, 90, true, false, false},  {1, 180, true, false, false},  {2, 0, true, true, true},
+                        {3, 360, true, false, false}, {4, 180, false, false, false}, {5, 360, false, false, false}};
+    Samples s;
+    s.Trigger("Mnu_Edit_Spr");
+    s.Find<QRadioButton>("Opt_Srch(2)")->setChecked(true);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.slot);
+        QTest::mouseClick(s.Find<QLabel>(Indexed("Img_Sprs", row.slot)), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), s.List(row.slot));
+        EXPECT_EQ(s.window->State().ActiveSlot, row.slot);
+        EXPECT_EQ(s.window->State().SearchArc, row.searchArc);
+        EXPECT_EQ(s.Find<QRadioButton>("Opt_Srch(1)")->isEnabled(), row.profileChoices);
+        EXPECT_EQ(s.Find<QRadioButton>("Opt_Srch(2)")->isEnabled(), row.profileChoices);
+        if (!row.profileChoices) {
+            EXPECT_TRUE(s.Find<QRadioButton>("Opt_Srch(0)")->isChecked());
+        }
+        EXPECT_EQ(s.Find<QCheckBox>("Chk_Include")->isEnabled(), row.include);
+        EXPECT_EQ(s.Find<QLineEdit>("Txt_Arc")->isEnabled(), row.arcField);
+        EXPECT_EQ(s.Find<QLabel>("Lbl_Cap(3)")->isEnabled(), row.arcField);
+    }
+}
+
+TEST(SprinklerPanel, ArcFieldTakesDigitsUpTo360AndSetsThePartCircle)
+{
+    Samples s;
+    s.Trigger("Mnu_Edit_Spr");
+    auto* arc = s.Find<QLineEdit>("Txt_Arc");
+    s.List(2)->setFocus();
+    EXPECT_EQ(arc->text(), "270");
+    arc->setText("36");
+    arc->setFocus();
+    arc->deselect();
+    arc->end(false);
+    QTest::keyClicks(arc, "4a/");
+    EXPECT_EQ(arc->text(), "36");
+    QTest::keyClick(arc, Qt::Key_0);
+    EXPECT_EQ(arc->text(), "360");
+    EXPECT_FLOAT_EQ(s.store.Slots[2].StartAngle, 0);
+}
+
+TEST(SprinklerPanel, SearchOnTheQuarterSlotFillsItsList)
+{
+    Samples s;
+    s.Trigger("Mnu_Edit_Spr");
+    s.List(0)->setFocus();
+    s.Find<QRadioButton>("Opt_Srch(2)")->setChecked(true);
+    QStringList grids, profiles;
+    QString caption;
+    s.OnModal("Srch_Frm", [&](QDialog* dialog) {
+        caption = dialog->windowTitle();
+        auto* lstGrid = dialog->findChild<QListWidget*>("Lst_Grid");
+        auto* lstPrfs = dialog->findChild<QListWidget*>("Lst_Prfs");
+        for (int i = 0; i < lstGrid->count(); ++i)
+            grids << lstGrid->item(i)->text();
+        for (int i = 0; i < lstPrfs->count(); ++i)
+            profiles << lstPrfs->item(i)->text();
+        // The second and third profile with Ctrl+click, then Close.
+        lstPrfs->item(1)->setSelected(true);
+        lstPrfs->item(2)->setSelected(true);
+        dialog->findChild<QPushButton*>("Cmd_Close")->click();
+    });
+    s.Find<QPushButton>("Cmd_Srch")->click();
+
+    EXPECT_EQ(caption, " 90 Degree Sprinklers");
+    EXPECT_TRUE(grids.isEmpty()); // the samples have no quarter-circle grid
+    ASSERT_EQ(profiles.size(), 3);
+    EXPECT_TRUE(profiles[0].endsWith("P1-90"));
+    EXPECT_TRUE(profiles[2].endsWith("P2-90"));
+    ASSERT_EQ(s.List(0)->count(), 2);
+    EXPECT_EQ(s.List(0)->currentIndex(), 0);
+    EXPECT_EQ(s.List(0)->itemText(0).size(), 53);
+    EXPECT_EQ(s.store.ListEntries(0, 1), (ListEntry{"SAMPLE.PRF", 9}));
+    EXPECT_EQ(s.store.Slots[0].ListIndexField, 0);
+    EXPECT_FLOAT_EQ(s.store.Slots[0].Radius, 30); // the " 4" family, 30 ft
+
+    // Grid files only: nothing suits, the message is given and no dialog is shown.
+    s.Find<QRadioButton>("Opt_Srch(0)")->setChecked(true);
+    s.Find<QPushButton>("Cmd_Srch")->click();
+    EXPECT_EQ(s.host.LastMessage(), "No  90 Degree Sprinklers Found");
+    EXPECT_EQ(s.List(0)->count(), 2);
+}
+
+TEST(SprinklerPanel, ChangeHeadsGivesTheTickedSlotsHeadsTheirSprinkler)
+{
+    Samples s;
+    s.store.HeadsMode = true;
+    s.window->EnterMode(WindowMode::Heads);
+    ResizeHeads(s.store, 3);
+    s.store.HeadCount = 3;
+    for (int i = 1; i <= 3; ++i) {
+        s.store.Heads[i].Slot = static_cast<std::int16_t>(i == 3 ? 3 : 0);
+        s.store.Heads[i].DataFile = "OLD.DT1";
+    }
+    s.Trigger("Mnu_Heads");
+    auto* panel = s.Find<QWidget>("Frm_Sprs");
+    EXPECT_TRUE(s.Find<QCheckBox>("Chk_Head(0)")->isVisible());
+    EXPECT_EQ(panel->width(), 554);
+    s.Find<QCheckBox>("Chk_Head(0)")->setChecked(true);
+    s.List(0)->setCurrentIndex(1);
+    emit s.List(0)->activated(1);
+    s.Find<QPushButton>("Cmd_Close_Head")->click();
+
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(panel->width(), 513);
+    EXPECT_FALSE(s.Find<QCheckBox>("Chk_Head(0)")->isVisible());
+    for (int i : {1, 2}) {
+        EXPECT_EQ(s.store.Heads[i].DataFile.TrimRight(), "SAMPLE.PRF");
+        EXPECT_EQ(s.store.Heads[i].RecordNo, 5);
+        EXPECT_FLOAT_EQ(s.store.Heads[i].Radius, 30);
+    }
+    EXPECT_EQ(s.store.Heads[3].DataFile.TrimRight(), "OLD.DT1");
+
+    // A picked head: only its slot's list can be used until the panel closes.
+    s.window->State().Editing.PickedHead = 3;
+    s.window->ChangePickedHead();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(s.List(0)->isEnabled());
+    EXPECT_TRUE(s.List(3)->isEnabled());
+    QTest::keyClick(s.List(3), Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(s.List(0)->isEnabled());
+    EXPECT_EQ(s.store.Heads[3].DataFile.TrimRight(), "FULL1.DT1");
+    EXPECT_EQ(s.window->State().Editing.PickedHead, -1);
+}
+
+TEST(DataDirectory, SwitchesToAnotherDirectoryAndBack)
+{
+    Samples s;
+    const std::string other = s.program.File("other");
+    fs::create_directory(other);
+    // A directory of its own: one full-circle grid in the full slot, in Metric units.
+    fs::copy_file(fs::path(s.dataDir) / "FULL5.DT5", fs::path(other) / "FULL5.DT5");
+    std::string ini = "[Velmora settings]\r\n-1\r\n\"/x\"\r\n\"/x\"\r\nArial\r\n9\r\n0\r\n";
+    for (int k = 0; k < 6; ++k)
+        ini += k == 3 ? "1,0\r\nMetric line\r\n\"FULL5.DT5\"\r\n0\r\n" : "0,-1\r\n";
+    ini += "0,-1,15\r\n";
+    s.program.Write("other/VELMORA.INI", ini);
+
+    auto choose = [&](const std::string& dir) {
+        s.OnModal("Data_Dir", [dir](QDialog* dialog) {
+            static_cast<Data_Dir*>(dialog)->OpenInList(dir);
+            dialog->findChild<QPushButton*>("Cmd_Close")->click();
+        });
+        s.Trigger("Mnu_Data(1)");
+    };
+    choose(other);
+    EXPECT_EQ(s.store.DataDir, other);
+    EXPECT_TRUE(s.store.MetricMode);
+    EXPECT_TRUE(s.Find<QAction>("Mnu_Metric")->isChecked());
+    EXPECT_EQ(s.List(0)->count(), 0);
+    EXPECT_EQ(s.List(3)->currentText(), "Metric line");
+    EXPECT_FLOAT_EQ(s.store.Slots[3].Radius, 12); // 25 points a metre apart, halved
+    // The samples' settings were written before the switch.
+    EXPECT_NE(s.program.Read("data/VELMORA.INI").find("\"" + s.dataDir + "\""), std::string::npos);
+
+    choose(s.dataDir);
+    EXPECT_EQ(s.store.DataDir, s.dataDir);
+    EXPECT_FALSE(s.store.MetricMode);
+    EXPECT_EQ(s.List(0)->count(), 2);
+    EXPECT_FLOAT_EQ(s.store.Slots[0].Radius, 45);
+}
+
+TEST(DataDirectory, ADirectoryWithoutSettings)
+{
+    struct Row {
+        const char* name;
+        std::vector<int> answers; // to the question, then Cancel when the dialog stays open
+        bool accepted;
+    };
+    const Row rows[] = {{"Yes", {IdYes}, true}, {"Cancel", {IdCancel}, false}, {"NoThenCancel", {IdNo}, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Samples s;
+        const std::string empty = s.program.File("empty");
+        fs::create_directory(empty);
+        const auto lists = s.store.SprinklerLists;
+        s.host.answers.assign(row.answers.begin(), row.answers.end());
+        s.OnModal("Data_Dir", [&](QDialog* dialog) {
+            static_cast<Data_Dir*>(dialog)->OpenInList(empty);
+            dialog->findChild<QPushButton*>("Cmd_Close")->click();
+            if (dialog->isVisible())
+                dialog->findChild<QPushButton*>("Cmd_Cancel")->click();
+        });
+        s.Trigger("Mnu_Data(1)");
+
+        EXPECT_EQ(s.host.LastMessage(), "No sprinklers have been selected in directory " + empty + ",Continue?");
+        EXPECT_EQ(s.store.DataDir, row.accepted ? empty : s.dataDir);
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(s.List(k)->count(), row.accepted ? 0 : static_cast<int>(lists[k].Items.size()));
+            EXPECT_EQ(s.store.Slots[k].ListIndexField, row.accepted ? -1 : lists[k].Selected);
+        }
+    }
+}
+
+} // namespace
