@@ -50,8 +50,8 @@ void PrintSprinklerList(ReportContext& report)
         s.PrintAt(9, y, e.TestedAtLab ? " " : "*");
         untested = untested || !e.TestedAtLab;
         PrintRightAligned(s, 12, y, ReportText(NumberToText(kind)));
-        s.PrintAt(14, y, ReportText(Trim(e.Manufacturer.Str()) + " " + e.Model.Str()));
-        s.PrintAt(35, y, ReportText(e.Nozzle.Str()));
+        s.PrintAt(14, y, ReportText(Trim(e.Manufacturer.Str()) + " " + TrimRight(e.Model.Str())));
+        s.PrintAt(35, y, ReportText(TrimRight(e.Nozzle.Str())));
         PrintRightAligned(s, 60, y, ReportText(FormatMask(e.Pressure, "##0.0")));
         PrintRightAligned(s, 72, y, ReportText(FormatMask(e.Arc, "###")));
         ++kind;
