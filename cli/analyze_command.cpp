@@ -4,16 +4,10 @@
 // (and on request the SC) computed; the figures, the rate grid and the
 // results picture come out as the results view shows them.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
-
-#include <QGuiApplication>
-#include <QString>
-#include <QtGlobal>
 
 #include "cli/arguments.h"
 #include "cli/cli_host.h"
@@ -21,11 +15,11 @@
 #include "cli/engine_call.h"
 #include "cli/exit_codes.h"
 #include "cli/json_writer.h"
+#include "cli/layout_session.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/units.h"
 #include "datafiles/layout_file.h"
-#include "datafiles/settings_file.h"
 #include "draw/analysis_job.h"
 #include "draw/canvas.h"
 #include "draw/grid_drawing.h"
@@ -90,40 +84,6 @@ AnalyzeRequest ParseRequest(const std::vector<std::string>& words)
     return request;
 }
 
-// The data directory's settings choose the unit system, as opening a layout
-// from that directory does, and the directory is the data directory whatever
-// its file holds. A directory without a settings file is accepted as it is
-// (the window would ask; nobody is here to answer, and the layout is read
-// whatever the answer). A damaged file decides nothing: with --units that is
-// only a warning, without it the program cannot tell the units and fails.
-bool ReadDataDirectory(Store& store, CliHost& host, const std::string& dir, bool unitsGiven)
-{
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
-        host.ReportError(ErrorReport{ErrPathNotFound, ErrorText(ErrPathNotFound), dir, {}});
-        return false;
-    }
-    store.DataDir = dir;
-    try {
-        ApplyDataDirSettings(store, ReadSettingsFile(dir), dir);
-        return true;
-    } catch (const VelmoraError& e) {
-        const ErrorReport error = ErrorReportOf(e);
-        if (error.Code == ErrFileNotFound) {
-            AcceptDirectoryWithoutSettings(store, dir);
-            store.MetricMode = false;
-            LoadEnglishUnits(store.Units);
-            return true;
-        }
-        if (unitsGiven) {
-            host.Note("warning: " + error.File + ": " + error.Text + "; its settings are not used");
-            return true;
-        }
-        host.ReportError(error);
-        return false;
-    }
-}
-
 // AppRate as whole numbers, one line per row y = 0..GridHeight, the points
 // x = 0..GridWidth separated by commas, -1 outside the irrigated area.
 void WriteGridCsv(const Store& store, const std::string& path)
@@ -175,33 +135,6 @@ void PrintFigures(std::ostream& out, const Store& store, const AnalysisResult& r
         out << SCText(result.SC, result.SC->Window.Height, result.SC->Window.Width);
     out << '\n' << RateLineText(store, f) << '\n';
 }
-
-// Qt's own remarks (a missing runtime directory and the like) are not the
-// program's messages; standard error carries only those.
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "velmora-cli: %s\n", text.toLocal8Bit().constData());
-}
-
-// Text and pictures need a QGuiApplication; without a display the program
-// draws offscreen.
-class GuiSession {
-  public:
-    GuiSession()
-    {
-        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        qInstallMessageHandler(QuietQtMessages);
-        app_.emplace(argc_, argv_);
-    }
-
-  private:
-    int argc_ = 1;
-    char name_[12] = "velmora-cli";
-    char* argv_[2] = {name_, nullptr};
-    std::optional<QGuiApplication> app_;
-};
 
 } // namespace
 

@@ -18,6 +18,7 @@ constexpr Command kCommands[] = {
     {"profile", kProfileUsage, RunProfileCommand},
 #ifdef VELMORA_CLI_ANALYZE
     {"analyze", kAnalyzeUsage, RunAnalyzeCommand},
+    {"report", kReportUsage, RunReportCommand},
 #endif
 };
 

@@ -27,6 +27,7 @@ constexpr std::pair<int, const char*> kErrorTexts[] = {
     {ErrPathFileAccess, "Path/File access error"},
     {ErrPathNotFound, "Path not found"},
     {ErrInvalidPropertyValue, "Invalid property value"},
+    {ErrPrinterError, "Printer error"},
     {ErrCancel, "Cancel was selected."},
 };
 

@@ -27,6 +27,7 @@ enum ErrorCode : int {
     ErrPathFileAccess = 75,
     ErrPathNotFound = 76,
     ErrInvalidPropertyValue = 380,
+    ErrPrinterError = 482,
     ErrCancel = 32755,
 };
 

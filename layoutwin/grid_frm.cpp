@@ -27,6 +27,7 @@
 #include "dialogs/about_box.h"
 #include "dialogs/data_dir_dialog.h"
 #include "dialogs/dialog_rules.h"
+#include "dialogs/print_frm.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
 #include "draw/outline_editing.h"
@@ -247,6 +248,11 @@ void Grid_Frm::BuildToolBar()
     results_->SetStatusHandler([this](const std::string& text) {
         SetStatusText(text);
         host_.PumpEvents();
+    });
+    results_->SetPrintHandler([this] {
+        static const PrinterChoice noChoice;
+        auto* qtHost = dynamic_cast<QtHost*>(&host_);
+        ShowPrintDialog(store_, host_, dialogs_, qtHost ? qtHost->Printer() : noChoice, this);
     });
     lblXy_[1] = results_->RateLine();
     for (QPushButton* button : {results_->CopyButton(), results_->SCButton()})

@@ -168,5 +168,6 @@ void ResultsView::PrintResults()
 
 void ResultsView::OpenPrintDialog()
 {
-    // The reports are not built yet; the Print button stays disabled until they are.
+    if (openPrintDialog_)
+        openPrintDialog_();
 }

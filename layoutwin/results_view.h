@@ -42,6 +42,8 @@ class ResultsView : public QObject {
 
     // Where the status text goes (the window's tool bar).
     void SetStatusHandler(std::function<void(const std::string&)> handler) { setStatus_ = std::move(handler); }
+    // What opens the print dialog (the window's, with its printer choice).
+    void SetPrintHandler(std::function<void()> handler) { openPrintDialog_ = std::move(handler); }
 
     // A new results view: no SC yet.
     void Begin();
@@ -78,6 +80,7 @@ class ResultsView : public QObject {
     QPushButton* cmdCopy_ = nullptr;
     QPushButton* cmdSC_ = nullptr;
     QLabel* rateLine_ = nullptr;
+    std::function<void()> openPrintDialog_;
     std::function<void(const std::string&)> setStatus_;
 
     float du_ = 0;

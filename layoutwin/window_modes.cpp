@@ -115,8 +115,8 @@ bool RoleBuilt(ButtonRole role)
     case ButtonRole::Clear:
     case ButtonRole::Done:
     case ButtonRole::Exit:
+    case ButtonRole::Print:
         return true;
-    case ButtonRole::Print: // not built yet
     case ButtonRole::Hidden:
         break;
     }

@@ -214,8 +214,7 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
 }
 
 // A command that does nothing yet is disabled, whatever the mode: Modify Grid
-// File, Grid, Run Time and Draw Sprinklers, and the Print role of the
-// tool-bar buttons.
+// File, Grid, Run Time and Draw Sprinklers.
 TEST(MainWindow, CommandsNotBuiltYetAreDisabledInEveryMode)
 {
     const QStringList notBuilt = {"Mnu_Modify(1)", "Mnu_Grid_Size", "Mnu_Run_Time", "Cmd_Spr"};
@@ -244,7 +243,7 @@ TEST(MainWindow, CommandsNotBuiltYetAreDisabledInEveryMode)
     h.window->EnterMode(WindowMode::Results);
     for (const QString& name : notBuilt)
         EXPECT_FALSE(enabled(h, name)) << "results " << name.toStdString();
-    EXPECT_FALSE(h.Widget("Cmd_Clear")->isEnabled()); // "&Print"
+    EXPECT_TRUE(h.Widget("Cmd_Clear")->isEnabled()); // "&Print"
     EXPECT_TRUE(h.Widget("Cmd_Close")->isEnabled());  // "E&xit"
 }
 

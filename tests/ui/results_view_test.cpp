@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "dialogs/sc_frm.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
+#include "platform/printer_choice.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
 
@@ -163,7 +165,7 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
             << progress;
     EXPECT_EQ(w.Status(), "DU = 64% CU = 79%");
     EXPECT_EQ(w.Find<QPushButton>("Cmd_Close")->text(), "E&xit");
-    EXPECT_FALSE(w.Find<QPushButton>("Cmd_Clear")->isEnabled()) << "Print waits for the reports";
+    EXPECT_TRUE(w.Find<QPushButton>("Cmd_Clear")->isEnabled()); // "&Print"
     // The results geometry: (90 + 10) × 6 pixels, the layout's own point size kept.
     EXPECT_EQ(w.window->GridCanvas().Width(), 100 * 6 - 2);
     EXPECT_EQ(w.store.SavedCellPixels, 8);
@@ -201,6 +203,32 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
     w.host.fileAnswers.push_back(out.File("again.lyt"));
     w.window->SaveLayout(1);
     EXPECT_EQ(ReadLayoutFile(out.File("again.lyt")).CellPixels, 8);
+
+    // Print: the print dialog, all four reports ticked; without a printer each
+    // report becomes the PDF file the save dialog names.
+    const std::vector<std::string> pdfs = {out.File("list.pdf"), out.File("layout.pdf"), out.File("grid.pdf"),
+                                           out.File("densogram.pdf")};
+    for (const std::string& pdf : pdfs)
+        w.host.fileAnswers.push_back(pdf);
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&dialogShown] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        ASSERT_EQ(modal->objectName(), "Frm_Print");
+        dialogShown = true;
+        for (int k = 1; k <= 4; ++k)
+            modal->findChild<QCheckBox*>(QString("Chk_Prnt(%1)").arg(k))->setChecked(true);
+        modal->findChild<QPushButton*>("Cmd_Print")->click();
+    });
+    w.Find<QPushButton>("Cmd_Clear")->click();
+    EXPECT_TRUE(dialogShown);
+    if (!PrinterInstalled())
+        for (const std::string& pdf : pdfs) {
+            std::ifstream in(pdf, std::ios::binary);
+            std::string head(4, '\0');
+            in.read(head.data(), 4);
+            EXPECT_EQ(head, "%PDF") << pdf;
+        }
 }
 
 // A layout whose every 7 × 7 window holds a point outside the irrigated area:

@@ -1,0 +1,66 @@
+#include "cli/layout_session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <QString>
+#include <QtGlobal>
+
+#include "core/errors.h"
+#include "core/units.h"
+#include "datafiles/settings_file.h"
+
+namespace {
+
+// Qt's own remarks (a missing runtime directory and the like) are not the
+// program's messages; standard error carries only those.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "velmora-cli: %s\n", text.toLocal8Bit().constData());
+}
+
+} // namespace
+
+// The data directory's settings choose the unit system, as opening a layout
+// from that directory does, and the directory is the data directory whatever
+// its file holds. A directory without a settings file is accepted as it is
+// (the window would ask; nobody is here to answer, and the layout is read
+// whatever the answer). A damaged file decides nothing: with --units that is
+// only a warning, without it the program cannot tell the units and fails.
+bool ReadDataDirectory(Store& store, CliHost& host, const std::string& dir, bool unitsGiven)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        host.ReportError(ErrorReport{ErrPathNotFound, ErrorText(ErrPathNotFound), dir, {}});
+        return false;
+    }
+    store.DataDir = dir;
+    try {
+        ApplyDataDirSettings(store, ReadSettingsFile(dir), dir);
+        return true;
+    } catch (const VelmoraError& e) {
+        const ErrorReport error = ErrorReportOf(e);
+        if (error.Code == ErrFileNotFound) {
+            AcceptDirectoryWithoutSettings(store, dir);
+            store.MetricMode = false;
+            LoadEnglishUnits(store.Units);
+            return true;
+        }
+        if (unitsGiven) {
+            host.Note("warning: " + error.File + ": " + error.Text + "; its settings are not used");
+            return true;
+        }
+        host.ReportError(error);
+        return false;
+    }
+}
+
+GuiSession::GuiSession()
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler(QuietQtMessages);
+    app_.emplace(argc_, argv_);
+}

@@ -1,0 +1,184 @@
+// velmora-cli report LAYOUT --out DIR …: the analysis of the Done command and
+// the printed reports of the results view, each written as a PDF file.
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QLocale>
+#include <QPageSize>
+
+#include "cli/arguments.h"
+#include "cli/cli_host.h"
+#include "cli/commands.h"
+#include "cli/engine_call.h"
+#include "cli/exit_codes.h"
+#include "cli/layout_session.h"
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/units.h"
+#include "datafiles/layout_file.h"
+#include "draw/analysis_job.h"
+#include "reports/report_output.h"
+
+namespace {
+
+struct ReportRequest {
+    std::string layout;
+    std::string outDir;
+    std::string dataDir;
+    std::optional<bool> metric;
+    std::optional<int> scArea;
+    std::vector<ReportKind> reports;
+    ReportOptions options;
+    QPageSize::PageSizeId paper = QPageSize::A4;
+};
+
+bool IsBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+std::vector<ReportKind> ParseReports(const std::string& list)
+{
+    std::vector<ReportKind> kinds;
+    std::stringstream words(list);
+    std::string word;
+    while (std::getline(words, word, ',')) {
+        const std::string name = ToUpper(Trim(word));
+        bool known = false;
+        for (ReportKind kind : AllReports) {
+            if (name == ToUpper(ReportFileSuffix(kind))) {
+                kinds.push_back(kind);
+                known = true;
+            }
+        }
+        if (!known)
+            throw UsageError("--reports takes list, layout, grid and densogram, not \"" + word + "\"");
+    }
+    if (kinds.empty())
+        throw UsageError("--reports is empty");
+    return kinds;
+}
+
+ReportRequest ParseRequest(const std::vector<std::string>& words)
+{
+    Arguments args = ParseArguments(words, {"--identify-heads"},
+                                    {"--out", "--reports", "--heading", "--sc", "--data", "--units", "--paper"});
+    if (args.positional.size() != 1)
+        throw UsageError(args.positional.empty() ? "LAYOUT is missing" : "too many arguments");
+    ReportRequest request;
+    request.layout = args.positional[0];
+    if (IsBlank(request.layout))
+        throw UsageError("LAYOUT is blank");
+    auto out = args.Option("--out");
+    if (!out || IsBlank(*out))
+        throw UsageError(out ? "--out is blank" : "--out DIR is missing");
+    request.outDir = *out;
+
+    if (auto dir = args.Option("--data")) {
+        if (IsBlank(*dir))
+            throw UsageError("--data is blank");
+        request.dataDir = *dir;
+    } else {
+        std::string parent = std::filesystem::path(request.layout).parent_path().string();
+        request.dataDir = parent.empty() ? "." : parent;
+    }
+    if (auto units = args.Option("--units")) {
+        const std::string u = ToUpper(*units);
+        if (u != "ENGLISH" && u != "METRIC")
+            throw UsageError("--units must be english or metric, not \"" + *units + "\"");
+        request.metric = u == "METRIC";
+    }
+    if (auto sc = args.Option("--sc"))
+        request.scArea = static_cast<int>(ParseInteger(*sc, "--sc", 1, 32767));
+    request.reports = args.Option("--reports") ? ParseReports(*args.Option("--reports"))
+                                               : std::vector<ReportKind>(std::begin(AllReports), std::end(AllReports));
+    if (auto heading = args.Option("--heading"))
+        request.options.Heading = *heading;
+    request.options.IdentifyHeads = args.Has("--identify-heads");
+
+    // The paper of the locale unless asked for.
+    request.paper = QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4;
+    if (auto paper = args.Option("--paper")) {
+        const std::string p = ToUpper(*paper);
+        if (p != "LETTER" && p != "A4")
+            throw UsageError("--paper must be letter or a4, not \"" + *paper + "\"");
+        request.paper = p == "LETTER" ? QPageSize::Letter : QPageSize::A4;
+    }
+    return request;
+}
+
+} // namespace
+
+int RunReportCommand(const CommandContext& context)
+{
+    ReportRequest request = ParseRequest(context.words);
+    CliHost& host = context.host;
+
+    Store store;
+    if (!ReadDataDirectory(store, host, request.dataDir, request.metric.has_value()))
+        return ExitOperationFailed;
+    if (request.metric) {
+        store.MetricMode = *request.metric;
+        if (store.MetricMode)
+            LoadMetricUnits(store.Units);
+        else
+            LoadEnglishUnits(store.Units);
+    }
+    if (!RunReported(host, [&] {
+            ApplyLayout(store, ReadLayoutFile(request.layout));
+            store.SavedCellPixels = store.CellPixels;
+            store.LayoutFile = request.layout;
+            return true;
+        }))
+        return ExitOperationFailed;
+    const long fieldPoints = static_cast<long>(store.GridWidth) * store.GridHeight;
+    if (request.scArea && *request.scArea > fieldPoints)
+        throw UsageError("--sc must be at most the field's " + std::to_string(fieldPoints) + " square units");
+
+    std::error_code ec;
+    std::filesystem::create_directories(request.outDir, ec);
+    if (!std::filesystem::is_directory(request.outDir)) {
+        host.ReportError(ErrorReport{ErrPathNotFound, ErrorText(ErrPathNotFound), request.outDir, {}});
+        return ExitOperationFailed;
+    }
+
+    GuiSession gui;
+    AnalysisResult result;
+    if (!RunReported(host, [&] {
+            AnalysisRequest job;
+            if (request.scArea)
+                job.SCArea = static_cast<std::int16_t>(*request.scArea);
+            result = RunAnalysisJob(store, host, job);
+            return result.Filled;
+        }))
+        return ExitOperationFailed;
+    for (const std::string& message : result.Messages)
+        host.Note(message);
+    // The statistics box shows an SC only where analyze reports one.
+    if (!result.SC)
+        store.SchedCoeff = -1;
+
+    const std::filesystem::path dir(request.outDir);
+    PdfReportOutput output(
+        [&](ReportKind kind) {
+            return std::optional<std::string>((dir / ReportFileName(request.layout, kind)).string());
+        },
+        PdfPageLayout(request.paper));
+    bool failed = false;
+    for (ReportKind kind : AllReports) {
+        if (std::find(request.reports.begin(), request.reports.end(), kind) == request.reports.end())
+            continue;
+        if (PrintReport(kind, store, host, output, request.options))
+            context.out << output.Written().back() << '\n';
+        else
+            failed = true;
+    }
+    return failed ? ExitOperationFailed : ExitSuccess;
+}

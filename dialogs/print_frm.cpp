@@ -1,0 +1,155 @@
+#include "dialogs/print_frm.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/host.h"
+#include "core/store.h"
+#include "dialogs/dialog_rules.h"
+#include "platform/help_context.h"
+#include "platform/printer_output.h"
+#include "platform/qt_text.h"
+#include "platform/ui_dialogs.h"
+
+namespace {
+
+constexpr int kHelpContext = 1204;
+
+struct ChoiceRow {
+    int index;
+    const char* caption;
+    int left;
+    int top;
+    int width;
+};
+constexpr ChoiceRow kChoices[] = {
+    {1, "&Sprinkler List", 840, 120, 1815},
+    {4, "&Layout", 840, 480, 1815},
+    {3, "&Grid Listing", 840, 840, 1815},
+    {2, "&Densogram", 840, 1200, 1815},
+    {0, "&Identify Sprinkler Heads", 480, 1800, 2535},
+};
+
+// Which report each box chooses.
+constexpr std::pair<int, ReportKind> kReportBoxes[] = {
+    {1, ReportKind::SprinklerList}, {4, ReportKind::Layout}, {3, ReportKind::GridListing}, {2, ReportKind::Densogram}};
+
+} // namespace
+
+Frm_Print::Frm_Print(Store& store, Host& host, ReportOutput& output, QWidget* parent)
+    : QDialog(parent), store_(store), host_(host), output_(output)
+{
+    setObjectName("Frm_Print");
+    setWindowTitle("Print");
+    ApplyDialogFrame(*this, 3240, 3960, false);
+    setFont(DialogFont());
+    BuildControls();
+    SetDialogButtons(*this, nullptr);
+    SetHelpContext(this, kHelpContext);
+}
+
+void Frm_Print::BuildControls()
+{
+    for (const ChoiceRow& row : kChoices) {
+        auto* box = new QCheckBox(QString::fromLatin1(row.caption), this);
+        box->setObjectName(QString("Chk_Prnt(%1)").arg(row.index));
+        PlaceTwips(*box, row.left, row.top, row.width, 255);
+        chkPrnt_[static_cast<std::size_t>(row.index)] = box;
+    }
+    auto* line = new QFrame(this);
+    line->setObjectName("Line1");
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    PlaceTwips(*line, 360, 1665, 2520, 30);
+
+    txtHeading_ = new QLineEdit(this);
+    txtHeading_->setObjectName("Txt_Heading");
+    PlaceTwips(*txtHeading_, 120, 2520, 3015, 285);
+    SelectAllOnFocus(txtHeading_);
+    auto* lblSub = new QLabel("Sub-&Heading", this);
+    lblSub->setObjectName("Lbl_Sub");
+    lblSub->setBuddy(txtHeading_);
+    PlaceTwips(*lblSub, 720, 2280, 1815, 255);
+
+    cmdCancel_ = new QPushButton("C&ancel", this);
+    cmdCancel_->setObjectName("Cmd_Cancel");
+    PlaceTwips(*cmdCancel_, 480, 2880, 975, 375);
+    cmdPrint_ = new QPushButton("&Print", this);
+    cmdPrint_->setObjectName("Cmd_Print");
+    PlaceTwips(*cmdPrint_, 1800, 2880, 975, 375);
+    PressOnEnter(cmdCancel_);
+    PressOnEnter(cmdPrint_);
+
+    lblStatus_ = new QLabel(this);
+    lblStatus_->setObjectName("Lbl_Status");
+    lblStatus_->setTextFormat(Qt::PlainText);
+    PlaceTwips(*lblStatus_, 120, 3480, 3015, 255);
+
+    // Txt_Heading, Chk_Prnt(3), (1), (2), (0), Print, Cancel, then Chk_Prnt(4).
+    QWidget* order[] = {txtHeading_, chkPrnt_[3], chkPrnt_[1], chkPrnt_[2],
+                        chkPrnt_[0], cmdPrint_,   cmdCancel_,  chkPrnt_[4]};
+    for (std::size_t k = 1; k < std::size(order); ++k)
+        setTabOrder(order[k - 1], order[k]);
+    txtHeading_->setFocus();
+
+    connect(cmdPrint_, &QPushButton::clicked, this, [this] { PrintChosen(); });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { CancelDialog(*this, store_); });
+}
+
+void Frm_Print::PrintChosen()
+{
+    store_.DialogCancelled = false;
+    options_.IdentifyHeads = chkPrnt_[0]->isChecked();
+    options_.Heading = ToLegacyText(txtHeading_->text());
+    PrintRun run;
+    for (const auto& [index, kind] : kReportBoxes)
+        if (chkPrnt_[static_cast<std::size_t>(index)]->isChecked())
+            run.Chosen.push_back(kind);
+    run.Progress = [this](const std::string& text) {
+        lblStatus_->setText(FromLegacyText(text));
+        lblStatus_->repaint();
+    };
+    run.Cancelled = [this] { return store_.DialogCancelled; };
+    {
+        BusyGuard busy(host_);
+        PrintReports(store_, host_, output_, options_, run);
+    }
+    if (!store_.DialogCancelled)
+        accept();
+}
+
+void ShowPrintDialog(Store& store, Host& host, UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent)
+{
+    std::unique_ptr<ReportOutput> output;
+    if (ReportsToPdf(printer)) {
+        const std::filesystem::path layout(store.LayoutFile);
+        const std::string dir = layout.has_parent_path() ? layout.parent_path().string() : store.DataDir;
+        output = std::make_unique<PdfReportOutput>(
+            [&dialogs, &store, dir](ReportKind kind) {
+                FileDialogRequest request;
+                request.save = true;
+                request.title = "Save " + ReportName(kind) + " As";
+                request.filter = "PDF Files (*.pdf)|*.pdf";
+                request.defaultExt = "pdf";
+                request.initialDir = dir;
+                request.fileName = ReportFileName(store.LayoutFile, kind);
+                request.helpContext = kHelpContext;
+                return dialogs.ChooseFile(request);
+            },
+            PdfLayoutOf(printer));
+    } else {
+        output = std::make_unique<PrinterReportOutput>(printer);
+    }
+    Frm_Print dialog(store, host, *output, parent);
+    CentreOnScreen(dialog);
+    dialog.exec();
+}

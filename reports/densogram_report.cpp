@@ -1,0 +1,160 @@
+#include "reports/densogram_report.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "analysis/resolution.h"
+#include "analysis/shading.h"
+#include "core/numtext.h"
+#include "reports/layout_report.h"
+#include "reports/sprinkler_list.h"
+
+namespace {
+
+constexpr QRgb Black = qRgb(0, 0, 0);
+constexpr QRgb White = qRgb(255, 255, 255);
+
+bool FitsDoubled(const Store& store)
+{
+    const long s = DensogramPointTwips;
+    return store.GridWidth * s * 2 <= 10000 && store.GridHeight * s * 2 < 10000;
+}
+
+} // namespace
+
+void RaiseResolutionForPrint(Store& store)
+{
+    if (store.RaisedResolution)
+        return;
+    store.ResolutionFactor = 1;
+    for (int factor : {2, 4}) {
+        if (!FitsDoubled(store))
+            break;
+        DoubleResolution(store);
+        store.ResolutionFactor = static_cast<std::int16_t>(factor);
+    }
+}
+
+void PrintDensogramReport(ReportContext& report)
+{
+    PrintPageHeader(report);
+    if (report.PrintError)
+        return;
+    Store& store = report.Data;
+    Surface& s = report.Page.Draw;
+    const double cell = DensogramPointTwips;
+
+    RaiseResolutionForPrint(store);
+    int max = 0;
+    for (int j = 0; j <= store.GridHeight; ++j)
+        for (int i = 0; i <= store.GridWidth; ++i)
+            max = std::max<int>(max, store.AppRate(i, j));
+    const float k = ShadeFactor(static_cast<float>(max));
+
+    // The text above the picture: the list and the statistics, or the list
+    // on a page of its own when the picture would not fit under it.
+    const double lineH = s.TextHeight("0");
+    const double free = report.Page.HeightTwips - store.GridHeight * cell - 12 * lineH;
+    const int kinds = SprinklerKindCount(store);
+    SetReportGrid(report);
+    double textBlock = free;
+    PrintSprinklerList(report);
+    if (kinds * lineH <= free) {
+        textBlock = (kinds + 7) * lineH;
+    } else {
+        s.NewPage();
+        PrintPageHeader(report);
+        if (report.PrintError)
+            return;
+        SetReportGrid(report);
+    }
+    PrintStatsBlock(report);
+    SetPageUnits(report);
+
+    const double x0 = (report.Page.WidthTwips - store.GridWidth * cell) / 2 - 360;
+    const double y0 = (report.Page.HeightTwips - textBlock - store.GridHeight * cell) / 2 + textBlock;
+    const double gw = store.GridWidth * cell;
+    const double gh = store.GridHeight * cell;
+
+    // The shades; white points (no water, outside points) are not drawn.
+    for (int j = 0; j <= store.GridHeight; ++j) {
+        for (int i = 0; i <= store.GridWidth; ++i) {
+            const int shade = ShadeValue(store.AppRate(i, j), k);
+            if (shade >= 255)
+                continue;
+            const ShadeRgb c = PaperColour(shade);
+            s.FilledBox(x0 + (i - 1) * cell - 4, y0 + (j - 1) * cell - 4, x0 + i * cell + 4, y0 + j * cell + 4,
+                        qRgb(c.red, c.green, c.blue));
+        }
+    }
+    // The squares that reach past the field are covered.
+    s.FilledBox(x0 - 2 * cell, y0 - 2 * cell, x0, y0 + gh + 2 * cell, White);
+    s.FilledBox(x0 - 2 * cell, y0 - 2 * cell, x0 + gw + 2 * cell, y0, White);
+    s.FilledBox(x0 + gw, y0 - 2 * cell, x0 + gw + 2 * cell, y0 + gh + 2 * cell, White);
+    s.FilledBox(x0 - 2 * cell, y0 + gh, x0 + gw + 2 * cell, y0 + gh + 2 * cell, White);
+
+    // The polygons blank the areas they exclude.
+    const double f = store.ResolutionFactor;
+    auto px = [&](double x) { return static_cast<int>(std::nearbyint(s.ToPixelX(x0 + x * cell * f))); };
+    auto py = [&](double y) { return static_cast<int>(std::nearbyint(s.ToPixelY(y0 + y * cell * f))); };
+    s.SetDrawStyle(DrawStyle::Solid);
+    s.SetLineWidth(4);
+    s.SetFillColour(White);
+    const std::vector<PointS>& list = store.PolygonList;
+    std::size_t header = 0;
+    for (int n = 0; n < store.PolygonCount && header < list.size(); ++n) {
+        const double m = RoundHalfEven(list[header].X);
+        if (!(m >= 0) || header + static_cast<std::size_t>(m) + 1 >= list.size())
+            break;
+        const int count = static_cast<int>(m);
+        const double style = RoundHalfEven(list[header].Y);
+        std::vector<QPoint> points;
+        for (int v = 1; v <= count; ++v) {
+            const PointS& p = list[header + static_cast<std::size_t>(v)];
+            points.emplace_back(px(p.X), py(p.Y));
+        }
+        s.SetColour(style == 1 ? White : Black);
+        s.SetFillStyle(style == 2 ? FillStyle::Transparent : FillStyle::Solid);
+        s.Polygon(points);
+        header += static_cast<std::size_t>(count) + 2;
+    }
+    s.SetFillStyle(FillStyle::Transparent);
+
+    s.SetColour(Black);
+    s.SetLineWidth(1);
+    const int outlineCount = std::clamp<int>(store.OutlineCount, 0, static_cast<int>(store.OutlinePoints.size()) - 1);
+    for (int v = 2; v <= outlineCount; ++v) {
+        const OutlinePoint& a = store.OutlinePoints[static_cast<std::size_t>(v) - 1];
+        const OutlinePoint& b = store.OutlinePoints[static_cast<std::size_t>(v)];
+        s.Line(x0 + a.X * cell * f, y0 + a.Y * cell * f, x0 + b.X * cell * f, y0 + b.Y * cell * f);
+    }
+
+    if (store.SchedCoeff >= 0) {
+        s.SetLineWidth(2);
+        s.Box(x0 + store.SCWindowLeft * cell * f, y0 + store.SCWindowTop * cell * f,
+              x0 + (store.SCWindowLeft + store.SCWindowWidth) * cell * f,
+              y0 + (store.SCWindowTop + store.SCWindowHeight) * cell * f);
+        s.SetLineWidth(1);
+    }
+
+    if (report.Options.IdentifyHeads) {
+        s.SetFillStyle(FillStyle::Solid);
+        s.SetFillColour(White);
+        SetReportFont(report, 5);
+        for (int h = 1; h <= store.HeadCount && h < static_cast<int>(store.Heads.size()); ++h) {
+            const PlacedHead& head = store.Heads[static_cast<std::size_t>(h)];
+            const double x = x0 + head.X * cell * f;
+            const double y = y0 + head.Y * cell * f;
+            s.Circle(x, y, 70, Black);
+            const int kind = h < static_cast<int>(store.HeadSummary.size())
+                                 ? store.HeadSummary[static_cast<std::size_t>(h)].KindNo
+                                 : 0;
+            const QString text = ReportText(NumberToText(kind));
+            s.PrintAt(x - s.TextWidth(text) / 2, y - s.TextHeight(text) / 2, text);
+        }
+        s.SetFillStyle(FillStyle::Transparent);
+    }
+
+    SetPageUnits(report);
+    store.RaisedResolution = true;
+}

@@ -1,0 +1,273 @@
+#include "reports/layout_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <QPoint>
+
+#include "core/numtext.h"
+#include "draw/grid_caption.h"
+#include "draw/grid_drawing.h"
+#include "reports/sprinkler_list.h"
+
+namespace {
+
+constexpr QRgb Black = qRgb(0, 0, 0);
+constexpr QRgb White = qRgb(255, 255, 255);
+constexpr QRgb PaletteGrey = qRgb(128, 128, 128); // colour 8 of the 16-colour palette
+constexpr QRgb PaletteBlue = qRgb(0, 0, 128);     // colour 1
+constexpr QRgb PaletteGreen = qRgb(0, 128, 0);    // colour 2
+
+QString Digit(int n)
+{
+    return QString(QChar('0' + n % 10));
+}
+
+// Where the drawing of the field sits on the page, in printer pixels.
+struct LayoutGeometry {
+    int Cell = 1;
+    double X0 = 0; // left edge of the grid
+    double Yg = 0; // top edge of the grid
+    double Hw = 0; // half the width of "0" at size 4
+    double Hh = 0; // half its height
+};
+
+void DrawAxisNumbers(const Store& store, Surface& s, const LayoutGeometry& g)
+{
+    const int w = store.LayoutWidth;
+    const int h = store.LayoutHeight;
+    const double xr = g.X0 + w * g.Cell;
+    const double yb = g.Yg + h * g.Cell;
+    const double hw = g.Hw;
+    const double hh = g.Hh;
+
+    // Columns: stacked digits, read from top to bottom.
+    for (int i = 0; i <= w; ++i) {
+        const double x = g.X0 + i * g.Cell;
+        if (i > 0)
+            s.Line(x, g.Yg, x, yb);
+        const double tx = x - hw;
+        s.PrintAt(tx, g.Yg - 4 * hh, Digit(i));
+        s.PrintAt(tx, yb + 6 * hh, Digit(i));
+        if (i > 0 && i % 10 == 0) {
+            s.PrintAt(tx, g.Yg - 6 * hh, Digit(i / 10));
+            s.PrintAt(tx, yb + 4 * hh, Digit(i / 10));
+        }
+        if (i > 0 && i % 100 == 0) {
+            s.PrintAt(tx, g.Yg - 8 * hh, Digit(i / 100));
+            s.PrintAt(tx, yb + 2 * hh, Digit(i / 100));
+        }
+    }
+    // Rows: digits side by side, read from left to right.
+    for (int j = 0; j <= h; ++j) {
+        const double y = g.Yg + j * g.Cell;
+        if (j > 0)
+            s.Line(g.X0, y, xr, y);
+        const double ty = y - hh;
+        s.PrintAt(g.X0 - 6 * hw, ty, Digit(j));
+        s.PrintAt(xr + 6 * hw, ty, Digit(j));
+        if (j > 0 && j % 10 == 0) {
+            s.PrintAt(g.X0 - 8 * hw, ty, Digit(j / 10));
+            s.PrintAt(xr + 4 * hw, ty, Digit(j / 10));
+        }
+        if (j > 0 && j % 100 == 0) {
+            s.PrintAt(g.X0 - 10 * hw, ty, Digit(j / 100));
+            s.PrintAt(xr + 2 * hw, ty, Digit(j / 100));
+        }
+    }
+}
+
+void DrawPolygons(const Store& store, Surface& s, const LayoutGeometry& g)
+{
+    s.SetDrawStyle(DrawStyle::Solid);
+    s.SetLineWidth(4);
+    s.SetFillColour(PaletteGrey);
+    const std::vector<PointS>& list = store.PolygonList;
+    std::size_t header = 0;
+    for (int n = 0; n < store.PolygonCount && header < list.size(); ++n) {
+        const double m = RoundHalfEven(list[header].X);
+        if (!(m >= 0) || header + static_cast<std::size_t>(m) + 1 >= list.size())
+            break; // a damaged list: print what is sound
+        const int count = static_cast<int>(m);
+        const double style = RoundHalfEven(list[header].Y);
+        std::vector<QPoint> points;
+        for (int k = 1; k <= count; ++k) {
+            const PointS& v = list[header + static_cast<std::size_t>(k)];
+            points.emplace_back(static_cast<int>(std::nearbyint(g.X0 + v.X * g.Cell)),
+                                static_cast<int>(std::nearbyint(g.Yg + v.Y * g.Cell)));
+        }
+        s.SetColour(style == 1 ? PaletteGrey : Black);
+        s.SetFillStyle(style == 2 ? FillStyle::Transparent : FillStyle::Solid);
+        s.Polygon(points);
+        header += static_cast<std::size_t>(count) + 2;
+    }
+    s.SetFillStyle(FillStyle::Transparent);
+    s.SetColour(Black);
+
+    // The outline still open.
+    const int outlineCount = std::clamp<int>(store.OutlineCount, 0, static_cast<int>(store.OutlinePoints.size()) - 1);
+    for (int k = 2; k <= outlineCount; ++k) {
+        const OutlinePoint& a = store.OutlinePoints[static_cast<std::size_t>(k) - 1];
+        const OutlinePoint& b = store.OutlinePoints[static_cast<std::size_t>(k)];
+        s.Line(g.X0 + a.X * g.Cell, g.Yg + a.Y * g.Cell, g.X0 + b.X * g.Cell, g.Yg + b.Y * g.Cell);
+    }
+}
+
+void DrawHeadsToScale(ReportContext& report, const LayoutGeometry& g)
+{
+    const Store& store = report.Data;
+    Surface& s = report.Page.Draw;
+    s.SetColour(PaletteBlue);
+    s.SetLineWidth(1);
+    s.SetFillStyle(FillStyle::Transparent);
+    // The symbols of the window, at s pixels a division: the arcs with both
+    // radii (a full circle without), the strips as turned rectangles.
+    const float unitPerPixel = store.UnitLength / static_cast<float>(g.Cell);
+    for (int k = 1; k <= store.HeadCount && k < static_cast<int>(store.Heads.size()); ++k) {
+        const PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
+        DrawHeadSymbol(s, ShapeOfHead(head), unitPerPixel, static_cast<float>(g.X0 + head.X * g.Cell),
+                       static_cast<float>(g.Yg + head.Y * g.Cell));
+    }
+
+    SetReportFont(report, 5);
+    s.SetFillStyle(FillStyle::Solid);
+    s.SetFillColour(White);
+    for (int k = 1; k <= store.HeadCount && k < static_cast<int>(store.Heads.size()); ++k) {
+        const PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
+        const double x = g.X0 + head.X * g.Cell;
+        const double y = g.Yg + head.Y * g.Cell;
+        s.Circle(x, y, 1.5 * g.Hh, PaletteGreen);
+        const int kind =
+            k < static_cast<int>(store.HeadSummary.size()) ? store.HeadSummary[static_cast<std::size_t>(k)].KindNo : 0;
+        const QString text = ReportText(NumberToText(kind));
+        s.SetColour(Black);
+        s.PrintAt(x - s.TextWidth(text) / 2, y - s.TextHeight(text) / 2, text);
+    }
+    s.SetFillStyle(FillStyle::Transparent);
+}
+
+} // namespace
+
+void PrintStatsBlock(ReportContext& report)
+{
+    const Store& store = report.Data;
+    Surface& s = report.Page.Draw;
+    const double y0 = s.CurrentY();
+    const std::string rate = store.Units.RateFormat.Str();
+    const std::string unit = RateUnitText(store);
+
+    auto label = [&](double x, double y, const std::string& text) {
+        SetReportFont(report, 10, true);
+        s.PrintAt(x, y, ReportText(text));
+    };
+    auto value = [&](double x, double y, const std::string& text) {
+        SetReportFont(report, 10, false);
+        s.PrintAt(x, y, ReportText(text));
+    };
+
+    label(6, y0, "Distr. Uniformity");
+    label(22, y0, ":");
+    value(23.5, y0, FormatMask(store.DistUniformity, "##0%"));
+    label(30, y0, "CU (Christiansen)");
+    label(49, y0, ":");
+    value(50.5, y0, FormatMask(store.ChristiansenCU, "##0%"));
+    if (store.SchedCoeff >= 0) {
+        const float side = store.Units.DisplayScale * store.UnitLength;
+        const double area = (store.SCWindowHeight * side) * (store.SCWindowWidth * side);
+        label(56.5, y0, "SC (" + NumberToText(area) + store.Units.LengthSymbol.Str());
+        // The square mark, smaller and a quarter line higher.
+        SetReportFont(report, 8, true);
+        s.PrintAt(s.CurrentX(), y0 - 0.25, "2");
+        SetReportFont(report, 10, true);
+        s.PrintAt(s.CurrentX(), y0, ")");
+        value(69.5, y0, FormatMask(store.SchedCoeff, "#0.0"));
+    } else {
+        label(56.5, y0, "SC ");
+        value(69.5, y0, "N/A");
+    }
+    label(68, y0, ":");
+
+    const double y1 = y0 + 1;
+    label(6, y1, "Min (" + unit + ")");
+    label(22, y1, ":");
+    value(23.5, y1, FormatMask(store.MinRate, rate));
+    label(30, y1, "Mean(" + unit + ")");
+    label(49, y1, ":");
+    value(50.5, y1, FormatMask(store.MeanRate, rate));
+    label(56.5, y1, "Max (" + unit + ")");
+    label(68, y1, ":");
+    value(69.5, y1, FormatMask(store.MaxRate, rate));
+
+    s.SetFillStyle(FillStyle::Transparent);
+    s.SetColour(Black);
+    s.Box(5, y0 - 0.5, 75, y0 + 2.5);
+    s.Line(29, y0 - 0.5, 29, y0 + 2.5);
+    s.Line(55.5, y0 - 0.5, 55.5, y0 + 2.5);
+    s.SetCurrentPosition(ReportGridScale.Left, y0 + 2);
+}
+
+int LayoutCellPixels(int pageWidth, int pageHeight, double top, int layoutWidth, int layoutHeight)
+{
+    if (layoutWidth <= 0 || layoutHeight <= 0)
+        return 30;
+    const double across = (pageWidth - 600.0) / layoutWidth;
+    const double down = (pageHeight - top - 600.0) / layoutHeight;
+    const double cell = std::floor(std::min(across, down));
+    return static_cast<int>(std::clamp(cell, 1.0, 30.0));
+}
+
+void PrintLayoutReport(ReportContext& report)
+{
+    PrintPageHeader(report);
+    if (report.PrintError)
+        return;
+    const Store& store = report.Data;
+    Surface& s = report.Page.Draw;
+
+    SetReportGrid(report);
+    PrintSprinklerList(report);
+    SetPrinterPixels(report);
+    const double top = s.CurrentY();
+    const int pw = s.DeviceWidth();
+    const int ph = s.DeviceHeight();
+
+    LayoutGeometry g;
+    g.Cell = LayoutCellPixels(pw, ph, top, store.LayoutWidth, store.LayoutHeight);
+    g.X0 = (pw - store.LayoutWidth * g.Cell) / 2.0;
+    g.Yg = top + (ph - top - store.LayoutHeight * g.Cell) / 2.0;
+
+    SetReportFont(report, 4);
+    s.SetDrawStyle(DrawStyle::Dotted);
+    s.SetFillStyle(FillStyle::Transparent);
+    s.SetColour(Black);
+    s.SetLineWidth(1);
+    g.Hw = s.TextWidth("0") / 2;
+    g.Hh = s.TextHeight("0") / 2;
+
+    DrawAxisNumbers(store, s, g);
+    s.SetDrawStyle(DrawStyle::Solid);
+    s.Box(g.X0, g.Yg, g.X0 + store.LayoutWidth * g.Cell, g.Yg + store.LayoutHeight * g.Cell);
+    DrawPolygons(store, s, g);
+    DrawHeadsToScale(report, g);
+
+    // The grid-size caption under the field, without its access-key marker.
+    SetReportFont(report, 12, true);
+    std::string caption = GridSizeCaption(store);
+    if (!caption.empty())
+        caption.erase(0, 1);
+    const QString text = ReportText(caption);
+    const double cy = g.Yg + store.LayoutHeight * g.Cell + 15 * g.Hh;
+    const double cw = s.TextWidth(text);
+    s.FilledBox(pw / 2.0 - cw / 2, cy, pw / 2.0 + cw / 2, cy + 6 * g.Hh, White);
+    s.SetColour(Black);
+    s.PrintAt(pw / 2.0 - cw / 2, cy, text);
+
+    // Whatever ran into the heading is cleared, and the heading and the list
+    // are printed again over it.
+    s.FilledBox(0, 0, pw, top, White);
+    PrintPageHeader(report);
+    SetReportGrid(report);
+    PrintSprinklerList(report);
+    SetPageUnits(report);
+}

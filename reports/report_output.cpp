@@ -1,0 +1,163 @@
+#include "reports/report_output.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <QBuffer>
+#include <QPdfWriter>
+
+#include "core/errors.h"
+#include "files/atomic_file.h"
+#include "reports/densogram_report.h"
+#include "reports/grid_listing.h"
+#include "reports/layout_report.h"
+#include "reports/sprinkler_list.h"
+
+namespace {
+
+class PdfJob : public ReportJob {
+  public:
+    PdfJob(std::string path, const QPageLayout& layout) : path_(std::move(path))
+    {
+        buffer_.open(QIODevice::WriteOnly);
+        writer_.emplace(&buffer_);
+        writer_->setResolution(PdfResolution);
+        writer_->setPageLayout(layout);
+        writer_->setCreator("Velmora");
+        writer_->setTitle(QString::fromStdString(std::filesystem::path(path_).stem().string()));
+        page_.emplace(*writer_);
+    }
+    PageSurface& Page() override { return *page_; }
+    void Finish() override
+    {
+        page_->EndDocument();
+        const QByteArray& bytes = buffer_.data();
+        WriteFileAtomic(path_, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
+
+  private:
+    std::string path_;
+    QBuffer buffer_;
+    std::optional<QPdfWriter> writer_;
+    std::optional<PageSurface> page_;
+};
+
+} // namespace
+
+std::string ReportName(ReportKind kind)
+{
+    switch (kind) {
+    case ReportKind::SprinklerList:
+        return "Sprinkler List";
+    case ReportKind::Layout:
+        return "Layout";
+    case ReportKind::GridListing:
+        return "Grid Listing";
+    case ReportKind::Densogram:
+        return "Densogram";
+    }
+    return {};
+}
+
+std::string ReportFileSuffix(ReportKind kind)
+{
+    switch (kind) {
+    case ReportKind::SprinklerList:
+        return "list";
+    case ReportKind::Layout:
+        return "layout";
+    case ReportKind::GridListing:
+        return "grid";
+    case ReportKind::Densogram:
+        return "densogram";
+    }
+    return {};
+}
+
+std::string ReportFileName(const std::string& layoutFile, ReportKind kind)
+{
+    std::string base = std::filesystem::path(layoutFile).stem().string();
+    if (base.empty())
+        base = "Untitled";
+    return base + "-" + ReportFileSuffix(kind) + ".pdf";
+}
+
+QPageLayout PdfPageLayout(QPageSize::PageSizeId paper)
+{
+    return QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18), QPageLayout::Point);
+}
+
+PdfReportOutput::PdfReportOutput(PathFor pathFor, QPageLayout layout)
+    : pathFor_(std::move(pathFor)), layout_(std::move(layout))
+{
+}
+
+std::unique_ptr<ReportJob> PdfReportOutput::Start(ReportKind kind)
+{
+    std::optional<std::string> path = pathFor_(kind);
+    if (!path)
+        return nullptr;
+    written_.push_back(*path);
+    return std::make_unique<PdfJob>(*path, layout_);
+}
+
+void DrawReport(ReportKind kind, ReportContext& report)
+{
+    switch (kind) {
+    case ReportKind::SprinklerList:
+        PrintPageHeader(report);
+        if (report.PrintError)
+            return;
+        SetReportGrid(report);
+        PrintSprinklerList(report);
+        SetPageUnits(report);
+        return;
+    case ReportKind::Layout:
+        PrintLayoutReport(report);
+        return;
+    case ReportKind::GridListing:
+        PrintGridListing(report);
+        return;
+    case ReportKind::Densogram:
+        PrintDensogramReport(report);
+        return;
+    }
+}
+
+bool PrintReport(ReportKind kind, Store& store, Host& host, ReportOutput& output, const ReportOptions& options)
+{
+    try {
+        std::unique_ptr<ReportJob> job = output.Start(kind);
+        if (!job)
+            return false;
+        PageSurface& page = job->Page();
+        ReportContext report{store, host, options, ReportPage{page, page.PageWidthTwips(), page.PageHeightTwips()}};
+        DrawReport(kind, report);
+        job->Finish();
+        return true;
+    } catch (const VelmoraError& e) {
+        if (e.Code() == ErrPrinterError) {
+            ReportMessage(host, "Printer Error");
+            return false;
+        }
+        ReportCurrentError(host);
+        return false;
+    } catch (...) {
+        ReportCurrentError(host);
+        return false;
+    }
+}
+
+void PrintReports(Store& store, Host& host, ReportOutput& output, const ReportOptions& options, const PrintRun& run)
+{
+    for (ReportKind kind : AllReports) {
+        if (std::find(run.Chosen.begin(), run.Chosen.end(), kind) == run.Chosen.end())
+            continue;
+        if (run.Cancelled && run.Cancelled())
+            return;
+        if (run.Progress)
+            run.Progress("Printing " + ReportName(kind) + "...");
+        host.PumpEvents();
+        PrintReport(kind, store, host, output, options);
+    }
+}

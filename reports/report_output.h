@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QPageLayout>
+
+#include "core/host.h"
+#include "core/store.h"
+#include "draw/page_surface.h"
+#include "reports/report_page.h"
+
+// The four reports, in the order they are always printed.
+enum class ReportKind { SprinklerList, Layout, GridListing, Densogram };
+inline constexpr ReportKind AllReports[] = {ReportKind::SprinklerList, ReportKind::Layout, ReportKind::GridListing,
+                                            ReportKind::Densogram};
+
+// "Sprinkler List", "Layout", "Grid Listing", "Densogram".
+std::string ReportName(ReportKind kind);
+// The end of a report's file name: "list", "layout", "grid", "densogram".
+std::string ReportFileSuffix(ReportKind kind);
+// "<layout base>-<suffix>.pdf"; "Untitled" for a layout without a file.
+std::string ReportFileName(const std::string& layoutFile, ReportKind kind);
+
+// One print job: a document of its own, on a printer or in a PDF file.
+class ReportJob {
+  public:
+    virtual ~ReportJob() = default;
+    virtual PageSurface& Page() = 0;
+    // Ends the document: the printer starts, the PDF file is written.
+    virtual void Finish() = 0;
+};
+
+// Where the reports go. Start opens the job of one report; it gives none when
+// the user chose not to print it (a file dialog cancelled), and raises
+// VelmoraError: ErrPrinterError for a printer that fails.
+class ReportOutput {
+  public:
+    virtual ~ReportOutput() = default;
+    virtual std::unique_ptr<ReportJob> Start(ReportKind kind) = 0;
+};
+
+// The page of a PDF report: the paper and its 1/4 inch margins, 600 pixels an inch.
+inline constexpr int PdfResolution = 600;
+QPageLayout PdfPageLayout(QPageSize::PageSizeId paper);
+
+// Each report as its own PDF file, at the path that `pathFor` gives (none:
+// the report is skipped). The file is built in memory and written atomically
+// when the job finishes.
+class PdfReportOutput : public ReportOutput {
+  public:
+    using PathFor = std::function<std::optional<std::string>(ReportKind)>;
+    PdfReportOutput(PathFor pathFor, QPageLayout layout);
+    std::unique_ptr<ReportJob> Start(ReportKind kind) override;
+    // The files written so far, in order.
+    const std::vector<std::string>& Written() const { return written_; }
+
+  private:
+    PathFor pathFor_;
+    QPageLayout layout_;
+    std::vector<std::string> written_;
+};
+
+// Draws one report on a page surface.
+void DrawReport(ReportKind kind, ReportContext& report);
+
+// Prints one report as a job of its own. A printer error reports "Printer
+// Error"; any other failure (a file that cannot be written) its system text
+// with the file. Returns whether the report was printed.
+bool PrintReport(ReportKind kind, Store& store, Host& host, ReportOutput& output, const ReportOptions& options);
+
+// The chosen reports, always in the order of AllReports, each with its
+// progress text ("Printing Sprinkler List...") shown and pending events let
+// run first. `cancelled` is asked before each report: Cancel stops the
+// reports not yet started, the one printing finishes.
+struct PrintRun {
+    std::vector<ReportKind> Chosen;
+    std::function<void(const std::string&)> Progress;
+    std::function<bool()> Cancelled;
+};
+void PrintReports(Store& store, Host& host, ReportOutput& output, const ReportOptions& options, const PrintRun& run);

@@ -1,0 +1,354 @@
+// The reports drawn onto a recording surface: what the sprinkler list prints,
+// how the grid listing plans its blocks and pages, and how the densogram
+// raises the resolution of the field and the grid listing lowers it again.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/store.h"
+#include "draw/recording_surface.h"
+#include "reports/densogram_report.h"
+#include "reports/grid_listing.h"
+#include "reports/layout_report.h"
+#include "reports/report_page.h"
+#include "reports/sprinkler_list.h"
+#include "scripted_host.h"
+
+namespace {
+
+HeadSummaryEntry Kind(int kind, const char* maker, const char* model, const char* nozzle, float pressure, float arc,
+                      bool tested)
+{
+    HeadSummaryEntry e;
+    e.Manufacturer = maker;
+    e.Model = model;
+    e.Nozzle = nozzle;
+    e.Pressure = pressure;
+    e.Arc = arc;
+    e.KindNo = static_cast<std::int16_t>(kind);
+    e.TestedAtLab = tested;
+    return e;
+}
+
+// A field of w × h divisions with every point inside and rate r(x, y).
+template <class Rate> Store FieldOf(int w, int h, Rate rate)
+{
+    Store store;
+    store.GridWidth = store.LayoutWidth = static_cast<std::int16_t>(w);
+    store.GridHeight = store.LayoutHeight = static_cast<std::int16_t>(h);
+    ResetAppRate(store);
+    for (int y = 0; y <= h; ++y)
+        for (int x = 0; x <= w; ++x)
+            store.AppRate(x, y) = static_cast<std::int16_t>(rate(x, y));
+    LoadEnglishUnits(store.Units);
+    return store;
+}
+
+struct Recorded {
+    RecordingSurface surface{1000, 1300};
+    ScriptedHost host;
+    ReportOptions options;
+};
+
+ReportContext ContextOf(Store& store, Recorded& r)
+{
+    return ReportContext{store, r.host, r.options, ReportPage{r.surface, 12000, 15600}};
+}
+
+std::vector<std::pair<double, QString>> TextsAt(const RecordingSurface& s, double y)
+{
+    std::vector<std::pair<double, QString>> texts;
+    for (const DrawCall& c : s.CallsOf(DrawCall::Kind::Text))
+        if (std::abs(c.At[1] - y) < 1e-6)
+            texts.emplace_back(c.At[0], c.Text);
+    return texts;
+}
+
+TEST(SprinklerListReport, OneRowPerKindWithAsterisksNoteAndFrame)
+{
+    // Three heads of kind 1, two of kind 2 (not tested at the laboratory),
+    // one of kind 3 (tested, listed right after the untested kind).
+    Store store;
+    ResizeHeads(store, 6);
+    store.HeadCount = 6;
+    store.HeadSummary.assign(7, HeadSummaryEntry{});
+    const HeadSummaryEntry kinds[] = {Kind(1, "  Acme  ", "R50", "std 12", 45, 360, true),
+                                      Kind(2, "Rainco", "H2", "blue", 32.5f, 180, false),
+                                      Kind(3, "Rainco", "S7", "strip", 30, 90, true)};
+    const int kindOfHead[] = {0, 1, 1, 1, 2, 2, 3};
+    for (int h = 1; h <= 6; ++h)
+        store.HeadSummary[static_cast<std::size_t>(h)] = kinds[kindOfHead[h] - 1];
+
+    Recorded r;
+    r.surface.SetScale(ReportGridScale);
+    r.surface.SetCurrentPosition(-5, 10);
+    ReportContext report = ContextOf(store, r);
+    PrintSprinklerList(report);
+
+    const double y0 = 11.2; // the line after the header row
+    struct Row {
+        double y;
+        std::vector<QString> texts;
+    };
+    const Row rows[] = {
+        {10.2, {"No.", "Sprinkler Name", "Nozzle", "Pressure", "Arc"}},
+        {y0, {" ", " 1", "Acme R50", "std 12", "45.0", "360"}},
+        {y0 + 1, {"*", " 2", "Rainco H2", "blue", "32.5", "180"}},
+        {y0 + 2, {" ", " 3", "Rainco S7", "strip", "30.0", "90"}},
+        {y0 + 3, {"*Sprinkler was not tested at ZIR."}},
+    };
+    for (const Row& row : rows) {
+        std::vector<QString> printed;
+        for (const auto& [x, text] : TextsAt(r.surface, row.y))
+            printed.push_back(text);
+        EXPECT_EQ(printed, row.texts) << "line " << row.y;
+    }
+    // Numbers end at their column: the kind at 12, the pressure at 60, the arc at 72.
+    const auto second = TextsAt(r.surface, y0 + 1);
+    ASSERT_EQ(second.size(), 6u);
+    EXPECT_NEAR(second[1].first + r.surface.TextWidth(second[1].second), 12, 1e-6);
+    EXPECT_NEAR(second[4].first + r.surface.TextWidth(second[4].second), 60, 1e-6);
+    EXPECT_NEAR(second[5].first + r.surface.TextWidth(second[5].second), 72, 1e-6);
+
+    // Shaded rows alternate 236 and 250; the frame closes under the last row.
+    const auto shades = r.surface.CallsOf(DrawCall::Kind::FilledBox);
+    ASSERT_EQ(shades.size(), 3u);
+    EXPECT_EQ(shades[0].Colour, qRgb(236, 236, 236));
+    EXPECT_EQ(shades[1].Colour, qRgb(250, 250, 250));
+    EXPECT_NEAR(shades[2].At[1], y0 + 2, 1e-6);
+    EXPECT_NEAR(shades[2].At[3], y0 + 3, 1e-6);
+    const auto frame = r.surface.CallsOf(DrawCall::Kind::Box);
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_NEAR(frame[0].At[1], y0 - 1.25, 1e-6);
+    EXPECT_NEAR(frame[0].At[3], y0 + 3, 1e-6);
+    EXPECT_NEAR(r.surface.CurrentY(), y0 + 3 + 2, 1e-6);
+}
+
+TEST(SprinklerListReport, NoNoteWhenEveryKindWasTestedAndNothingAfterAPrinterError)
+{
+    Store store;
+    ResizeHeads(store, 1);
+    store.HeadCount = 1;
+    store.HeadSummary.assign(2, Kind(1, "Acme", "R50", "std", 45, 360, true));
+    Recorded r;
+    r.surface.SetScale(ReportGridScale);
+    ReportContext report = ContextOf(store, r);
+    PrintSprinklerList(report);
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Text))
+        EXPECT_FALSE(c.Text.startsWith('*')) << c.Text.toStdString();
+
+    r.surface.ClearCalls();
+    report.PrintError = true;
+    PrintSprinklerList(report);
+    EXPECT_TRUE(r.surface.Calls().empty());
+}
+
+TEST(StatsBlock, ShowsNAWithoutSCAndTheWindowAreaWithIt)
+{
+    Store store = FieldOf(10, 10, [](int, int) { return 100; });
+    store.DistUniformity = 0.853f;
+    store.ChristiansenCU = 0.9f;
+    store.MinRate = 0.1f;
+    store.MeanRate = 0.525f;
+    store.MaxRate = 1.25f;
+    Recorded r;
+    r.surface.SetScale(ReportGridScale);
+    r.surface.SetCurrentPosition(-5, 20);
+    ReportContext report = ContextOf(store, r);
+
+    auto texts = [&] {
+        std::vector<QString> all;
+        for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Text))
+            all.push_back(c.Text);
+        return all;
+    };
+    PrintStatsBlock(report);
+    std::vector<QString> noSC = texts();
+    EXPECT_NE(std::find(noSC.begin(), noSC.end(), "N/A"), noSC.end());
+    EXPECT_NE(std::find(noSC.begin(), noSC.end(), "SC "), noSC.end());
+    EXPECT_NE(std::find(noSC.begin(), noSC.end(), "85%"), noSC.end());
+    EXPECT_NE(std::find(noSC.begin(), noSC.end(), "0.525"), noSC.end());
+    EXPECT_NE(std::find(noSC.begin(), noSC.end(), "Mean(In/Hr)"), noSC.end());
+
+    r.surface.ClearCalls();
+    store.SchedCoeff = 1.234f;
+    store.SCWindowWidth = 4;
+    store.SCWindowHeight = 5;
+    PrintStatsBlock(report);
+    std::vector<QString> withSC = texts();
+    EXPECT_NE(std::find(withSC.begin(), withSC.end(), "SC ( 20'"), withSC.end());
+    EXPECT_NE(std::find(withSC.begin(), withSC.end(), "2"), withSC.end());
+    EXPECT_NE(std::find(withSC.begin(), withSC.end(), "1.2"), withSC.end());
+    EXPECT_EQ(std::find(withSC.begin(), withSC.end(), "N/A"), withSC.end());
+}
+
+TEST(LayoutReport, CellSizeFollowsThePageAndStopsAt30)
+{
+    EXPECT_EQ(LayoutCellPixels(4800, 6600, 1200, 200, 200), 21);
+    EXPECT_EQ(LayoutCellPixels(4800, 6600, 1200, 10, 10), 30);
+    EXPECT_EQ(LayoutCellPixels(4800, 6600, 1200, 100, 300), 16);
+}
+
+TEST(LayoutReport, ColumnNumbersAreStackedDigitsAboveTheGrid)
+{
+    Store store = FieldOf(150, 20, [](int, int) { return 0; });
+    ResizeHeads(store, 0);
+    Recorded r;
+    RecordingSurface page(4800, 6600);
+    ReportContext report{store, r.host, r.options, ReportPage{page, 11520, 15840}};
+    PrintLayoutReport(report);
+
+    // The grid border gives the grid's place and cell size in printer pixels.
+    std::vector<double> border;
+    for (const DrawCall& c : page.CallsOf(DrawCall::Kind::Box))
+        if (c.Scale.Right == 4800 && c.Style == DrawStyle::Solid)
+            border = c.At;
+    ASSERT_EQ(border.size(), 4u);
+    const double cell = (border[2] - border[0]) / 150;
+    EXPECT_EQ(cell, 28); // (4800 - 600) / 150
+
+    // The digits printed above column line i, read from top to bottom.
+    auto above = [&](int i) {
+        std::vector<std::pair<double, QString>> digits;
+        const double x = border[0] + i * cell;
+        for (const DrawCall& c : page.CallsOf(DrawCall::Kind::Text))
+            if (c.Scale.Right == 4800 && c.At[1] < border[1] && std::abs(c.At[0] - x) < cell / 4)
+                digits.emplace_back(c.At[1], c.Text);
+        std::sort(digits.begin(), digits.end());
+        QString stacked;
+        for (const auto& d : digits)
+            stacked += d.second;
+        return stacked;
+    };
+    EXPECT_EQ(above(100), "100");
+    EXPECT_EQ(above(105), "5");
+    EXPECT_EQ(above(120), "20");
+    EXPECT_EQ(above(0), "0");
+}
+
+struct PlanCase {
+    const char* name;
+    int width;
+    int height;
+    std::vector<GridBlock> blocks;
+    int pages;
+};
+
+class GridListingPlanTest : public ::testing::TestWithParam<PlanCase> {};
+
+// A room of 11020 × 12000 twips and cells of 286 × 116 twips (the size-5 font):
+// 37 columns after the first make a block, 103 rows after the first a band.
+TEST_P(GridListingPlanTest, BlocksAndPages)
+{
+    const PlanCase& c = GetParam();
+    const GridListingPlan plan = PlanGridListing(c.width, c.height, 11020, 12000, 286, 116);
+    EXPECT_EQ(plan.Blocks, c.blocks);
+    EXPECT_EQ(plan.Pages, c.pages);
+}
+
+std::vector<GridBlock> Bands(int width, const std::vector<std::pair<int, int>>& bands)
+{
+    std::vector<GridBlock> blocks;
+    int page = 0;
+    for (const auto& [r1, r2] : bands)
+        for (int c1 = 0; c1 <= width; c1 += 38)
+            blocks.push_back(GridBlock{c1, std::min(c1 + 37, width), r1, r2, page++, 0});
+    return blocks;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, GridListingPlanTest,
+    ::testing::Values(
+        // All 31 rows fit twice: the second column block shares the page, 33 lines down.
+        PlanCase{"Field40x30", 40, 30, {GridBlock{0, 37, 0, 30, 0, 0}, GridBlock{38, 40, 0, 30, 0, 33}}, 1},
+        PlanCase{"Field120x80", 120, 80, Bands(120, {{0, 80}}), 4},
+        // Every band of rows starts again at column 0.
+        PlanCase{"Field200x200", 200, 200, Bands(200, {{0, 103}, {104, 200}}), 12},
+        PlanCase{"FitsOneBlock", 20, 20, {GridBlock{0, 20, 0, 20, 0, 0}}, 1}),
+    [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
+
+TEST(GridListingFont, FirstSizeThatFitsElseFourPointSevenFive)
+{
+    auto measure = [](float points) { return std::pair<double, double>{60.0 * points, 23.0 * points}; };
+    // 12 columns + 2 at 60 × p twips fit 8000 twips from 9.5 points down.
+    ListingFont f = ChooseListingFont(12, 10, 8000, 5000, measure);
+    EXPECT_FLOAT_EQ(f.Points, 9.5f);
+    EXPECT_DOUBLE_EQ(f.Cw, 570);
+    f = ChooseListingFont(200, 200, 8000, 5000, measure);
+    EXPECT_FLOAT_EQ(f.Points, 4.75f);
+    EXPECT_DOUBLE_EQ(f.Cw, 300); // the measures of size 5
+}
+
+struct ResolutionCase {
+    const char* name;
+    int width;
+    int height;
+    int factor;
+};
+
+class DensogramResolutionTest : public ::testing::TestWithParam<ResolutionCase> {};
+
+TEST_P(DensogramResolutionTest, RaisedOnceOnlyAndLoweredForTheListing)
+{
+    const ResolutionCase& c = GetParam();
+    Store store = FieldOf(c.width, c.height, [](int x, int y) { return (x * 7 + y * 3) % 50 + (x == 1 ? -1 : 0); });
+    ResizeHeads(store, 0);
+    const Array2D<std::int16_t> before = store.AppRate;
+
+    Recorded r;
+    ReportContext report = ContextOf(store, r);
+    PrintDensogramReport(report);
+    EXPECT_EQ(store.ResolutionFactor, c.factor);
+    EXPECT_EQ(store.GridWidth, c.width * c.factor);
+    EXPECT_EQ(store.GridHeight, c.height * c.factor);
+    EXPECT_EQ(store.LayoutWidth, c.width);
+    EXPECT_TRUE(store.RaisedResolution);
+
+    // Printed again: no further doubling.
+    PrintDensogramReport(report);
+    EXPECT_EQ(store.GridWidth, c.width * c.factor);
+
+    PrintGridListing(report);
+    EXPECT_FALSE(store.RaisedResolution);
+    ASSERT_EQ(store.GridWidth, c.width);
+    ASSERT_EQ(store.GridHeight, c.height);
+    for (int y = 0; y <= c.height; ++y)
+        for (int x = 0; x <= c.width; ++x)
+            ASSERT_EQ(store.AppRate(x, y), before(x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, DensogramResolutionTest,
+                         ::testing::Values(ResolutionCase{"Field40x30", 40, 30, 4},
+                                           ResolutionCase{"Field60x60", 60, 60, 2},
+                                           ResolutionCase{"Field120x80", 120, 80, 1}),
+                         [](const ::testing::TestParamInfo<ResolutionCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(DensogramReport, PrintsAGreyForEveryWetPointAndNothingForDryOrOutsidePoints)
+{
+    // 120 × 80 is printed as it is: one square per point with a rate above 0.
+    Store store = FieldOf(120, 80, [](int x, int y) { return x == 5 ? -1 : y == 7 ? 0 : 100 + x; });
+    ResizeHeads(store, 0);
+    Recorded r;
+    ReportContext report = ContextOf(store, r);
+    PrintDensogramReport(report);
+    int squares = 0;
+    bool black = false;
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::FilledBox)) {
+        if (c.Colour == qRgb(255, 255, 255))
+            continue;
+        ++squares;
+        EXPECT_EQ(qRed(c.Colour), qGreen(c.Colour));
+        EXPECT_EQ(qRed(c.Colour), qBlue(c.Colour));
+        black = black || c.Colour == qRgb(0, 0, 0);
+    }
+    EXPECT_EQ(squares, 120 * 80); // 121 × 81 less column 5 and row 7
+    EXPECT_TRUE(black);           // the largest rate
+}
+
+} // namespace

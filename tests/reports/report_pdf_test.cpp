@@ -1,0 +1,234 @@
+// velmora-cli report on the bundled sample, the PDF files read back: their
+// text with pdftotext (headings, the figures of velmora-cli analyze, every
+// value of the rate grid) and their first page as a picture with pdftoppm.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/cli_support.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kPdfToText = "/usr/bin/pdftotext";
+const char* const kPdfToPpm = "/usr/bin/pdftoppm";
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+// The words of a line when every one is a whole number; empty otherwise.
+std::vector<long> Integers(const std::string& line)
+{
+    std::vector<long> values;
+    std::stringstream in(line);
+    std::string word;
+    while (in >> word) {
+        if (word.find_first_not_of("0123456789") != std::string::npos)
+            return {};
+        values.push_back(std::stol(word));
+    }
+    return values;
+}
+
+// The grey levels of the first page, at 30 pixels an inch.
+std::vector<unsigned char> FirstPageGreys(const std::string& pdf, const std::string& dir)
+{
+    const std::string prefix = (fs::path(dir) / fs::path(pdf).stem()).string();
+    RunResult run = RunProgram(kPdfToPpm, {"-gray", "-r", "30", "-f", "1", "-l", "1", "-singlefile", pdf, prefix});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string bytes = ReadFileBytes(prefix + ".pgm");
+    std::stringstream in(bytes);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    std::vector<unsigned char> greys(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    in.read(reinterpret_cast<char*>(greys.data()), static_cast<std::streamsize>(greys.size()));
+    EXPECT_EQ(magic, "P5");
+    return greys;
+}
+
+long CountGreys(const std::vector<unsigned char>& greys, int lo, int hi)
+{
+    return std::count_if(greys.begin(), greys.end(), [&](unsigned char g) { return g >= lo && g <= hi; });
+}
+
+class ReportPdfTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = new TempDir;
+        const std::string layout = std::string(VELMORA_SOURCE_DIR) + "/samples/data/SAMPLE.LYT";
+        analyze_ = RunCli({"analyze", layout, "--sc", "100", "--grid-csv", dir_->File("grid.csv")});
+        report_ = RunCli({"report", layout, "--out", dir_->File("out"), "--sc", "100", "--heading", "North Field",
+                          "--paper", "letter"});
+    }
+    static void TearDownTestSuite() { delete dir_; }
+
+    static std::string Pdf(const std::string& suffix) { return dir_->File("out/SAMPLE-" + suffix + ".pdf"); }
+    static std::string Text(const std::string& suffix)
+    {
+        RunResult run = RunProgram(kPdfToText, {"-layout", Pdf(suffix), "-"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out;
+    }
+
+    static inline TempDir* dir_ = nullptr;
+    static inline RunResult analyze_;
+    static inline RunResult report_;
+};
+
+TEST_F(ReportPdfTest, WritesTheFourReportsAndPrintsTheirPaths)
+{
+    ASSERT_EQ(report_.status, 0) << report_.err;
+    EXPECT_EQ(report_.out, Pdf("list") + "\n" + Pdf("layout") + "\n" + Pdf("grid") + "\n" + Pdf("densogram") + "\n");
+    EXPECT_EQ(report_.err, "");
+}
+
+TEST_F(ReportPdfTest, SprinklerListNamesEveryKindUnderTheHeading)
+{
+    const std::string text = Text("list");
+    EXPECT_NE(text.find("Sprinkler Layout Analysis"), std::string::npos);
+    EXPECT_NE(text.find("North Field"), std::string::npos);
+    for (const char* header : {"No.", "Sprinkler Name", "Nozzle", "Pressure", "Arc"})
+        EXPECT_NE(text.find(header), std::string::npos) << header;
+    // The sample's four kinds come from its library, whose records are not laboratory tests.
+    EXPECT_NE(text.find("*Sprinkler was not tested at ZIR."), std::string::npos);
+    EXPECT_NE(text.find(" 270"), std::string::npos);
+    const auto greys = FirstPageGreys(Pdf("list"), dir_->Path());
+    EXPECT_GT(CountGreys(greys, 0, 128), 100);  // text
+    EXPECT_GT(CountGreys(greys, 229, 240), 50); // the shaded rows
+}
+
+TEST_F(ReportPdfTest, LayoutShowsTheFieldToScaleWithItsCaption)
+{
+    const std::string text = Text("layout");
+    EXPECT_NE(text.find("Grid Size: 90.0' x 90.0', 1 Unit = 1.0'"), std::string::npos);
+    EXPECT_NE(text.find("Sprinkler Name"), std::string::npos);
+    const auto greys = FirstPageGreys(Pdf("layout"), dir_->Path());
+    EXPECT_GT(CountGreys(greys, 0, 200), 2000); // the grid lines and the grey polygon
+}
+
+TEST_F(ReportPdfTest, StatisticsAreTheFiguresOfAnalyze)
+{
+    ASSERT_EQ(analyze_.status, 0) << analyze_.err;
+    // "DU = 64% CU = 79% SC = 2.0\nAppl Rate(In/Hr): Min 0.033, Mean 0.181, Max 0.302"
+    std::stringstream in(analyze_.out);
+    std::string du, cu, sc, word;
+    in >> word >> word >> du >> word >> word >> cu >> word >> word >> sc;
+    std::string rates;
+    std::getline(in, rates);
+    std::getline(in, rates);
+    const auto number = [&](const std::string& after) {
+        const std::size_t at = rates.find(after) + after.size();
+        return rates.substr(at, rates.find(',', at) - at);
+    };
+    for (const char* report : {"grid", "densogram"}) {
+        const std::string text = Text(report);
+        for (const std::string& figure : {du, cu, sc, number("Min "), number("Mean "), number("Max ")})
+            EXPECT_NE(text.find(": " + figure), std::string::npos) << report << ": " << figure;
+        EXPECT_NE(text.find("SC ( 100'"), std::string::npos) << report;
+    }
+}
+
+TEST_F(ReportPdfTest, GridListingHoldsEveryValueOfTheRateGrid)
+{
+    std::vector<std::vector<long>> rows; // the CSV's values above -1, row by row
+    for (const std::string& line : Lines(ReadFileBytes(dir_->File("grid.csv")))) {
+        std::vector<long> row;
+        std::stringstream in(line);
+        std::string cell;
+        while (std::getline(in, cell, ','))
+            if (std::stol(cell) >= 0)
+                row.push_back(std::stol(cell));
+        rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), 91u);
+
+    const std::string text = Text("grid");
+    EXPECT_NE(text.find("Data Grid in 0.001"), std::string::npos);
+    EXPECT_NE(text.find("In/Hr"), std::string::npos);
+    std::vector<std::vector<long>> listed(rows.size());
+    std::vector<long> firstColumns;
+    std::stringstream pages(text);
+    std::string page;
+    while (std::getline(pages, page, '\f')) {
+        const std::vector<std::string> lines = Lines(page);
+        auto it = std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.find("Data Grid in") != std::string::npos; });
+        if (it == lines.end())
+            continue;
+        // Blocks: runs of lines of whole numbers, the first the column numbers.
+        bool header = true;
+        for (++it; it != lines.end(); ++it) {
+            const std::vector<long> values = Integers(*it);
+            if (values.empty()) {
+                header = true;
+                continue;
+            }
+            if (header) {
+                firstColumns.push_back(values.front());
+                for (std::size_t k = 1; k < values.size(); ++k)
+                    ASSERT_EQ(values[k], values[k - 1] + 1) << *it;
+                header = false;
+                continue;
+            }
+            ASSERT_LT(static_cast<std::size_t>(values.front()), listed.size()) << *it;
+            listed[static_cast<std::size_t>(values.front())].insert(
+                listed[static_cast<std::size_t>(values.front())].end(), values.begin() + 1, values.end());
+        }
+    }
+    EXPECT_EQ(listed, rows);
+    ASSERT_GE(firstColumns.size(), 2u);
+    EXPECT_EQ(firstColumns.front(), 0);
+}
+
+TEST_F(ReportPdfTest, DensogramIsShadedInGreys)
+{
+    const std::string text = Text("densogram");
+    EXPECT_NE(text.find("North Field"), std::string::npos);
+    EXPECT_NE(text.find("Distr. Uniformity"), std::string::npos);
+    const auto greys = FirstPageGreys(Pdf("densogram"), dir_->Path());
+    EXPECT_GT(CountGreys(greys, 40, 215), 5000);
+}
+
+TEST(ReportCommand, RefusesUnknownReportsAndAMissingOutDirectory)
+{
+    const std::string layout = std::string(VELMORA_SOURCE_DIR) + "/samples/data/SAMPLE.LYT";
+    RunResult unknown = RunCli({"report", layout, "--out", "/tmp", "--reports", "list,summary"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("\"summary\""), std::string::npos);
+    RunResult noOut = RunCli({"report", layout});
+    EXPECT_EQ(noOut.status, 2);
+    EXPECT_NE(noOut.err.find("--out"), std::string::npos);
+}
+
+TEST(ReportCommand, WritesOnlyTheChosenReports)
+{
+    TempDir dir;
+    const std::string layout = std::string(VELMORA_SOURCE_DIR) + "/samples/data/SAMPLE.LYT";
+    RunResult run = RunCli({"report", layout, "--out", dir.Path(), "--reports", "densogram,list"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, dir.File("SAMPLE-list.pdf") + "\n" + dir.File("SAMPLE-densogram.pdf") + "\n");
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+    // Without --sc the statistics box has no SC.
+    RunResult text = RunProgram(kPdfToText, {"-layout", dir.File("SAMPLE-densogram.pdf"), "-"});
+    EXPECT_NE(text.out.find("N/A"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#include "dialogs/print_frm.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/store.h"
+#include "test_support.h"
+#include "tests/scripted_host.h"
+
+namespace {
+
+// An analysed 10 × 8 field with one head, every point at 100.
+Store AnalysedField()
+{
+    Store store;
+    store.GridWidth = store.LayoutWidth = 10;
+    store.GridHeight = store.LayoutHeight = 8;
+    ResetAppRate(store);
+    for (int y = 0; y <= 8; ++y)
+        for (int x = 0; x <= 10; ++x)
+            store.AppRate(x, y) = 100;
+    ResizeHeads(store, 1);
+    store.HeadCount = 1;
+    store.Heads[1].X = 5;
+    store.Heads[1].Y = 4;
+    store.Heads[1].Slot = 3;
+    store.HeadSummary.assign(2, HeadSummaryEntry{});
+    store.HeadSummary[1].KindNo = 1;
+    LoadEnglishUnits(store.Units);
+    store.LayoutFile = "/fields/FIELD.LYT";
+    return store;
+}
+
+struct PrintSession {
+    Store store = AnalysedField();
+    ScriptedHost host;
+    TempDir dir;
+    std::vector<ReportKind> started;
+    std::vector<std::string> progress; // the status label as each report starts
+    std::function<void(ReportKind)> onStart;
+    Frm_Print* dialog = nullptr;
+    PdfReportOutput output{[this](ReportKind kind) -> std::optional<std::string> {
+                               started.push_back(kind);
+                               progress.push_back(dialog->findChild<QLabel*>("Lbl_Status")->text().toStdString());
+                               if (onStart)
+                                   onStart(kind);
+                               return dir.File(ReportFileName(store.LayoutFile, kind));
+                           },
+                           PdfPageLayout(QPageSize::Letter)};
+};
+
+void Tick(Frm_Print& dialog, std::initializer_list<int> boxes)
+{
+    for (int box : boxes)
+        dialog.findChild<QCheckBox*>(QString("Chk_Prnt(%1)").arg(box))->setChecked(true);
+}
+
+TEST(PrintDialog, PrintsTheTickedReportsInTheirFixedOrder)
+{
+    PrintSession s;
+    Frm_Print dialog(s.store, s.host, s.output);
+    s.dialog = &dialog;
+    dialog.show();
+    // Ticked in another order: Densogram, Sprinkler List, Grid Listing, Layout.
+    Tick(dialog, {2, 1, 3, 4, 0});
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("Txt_Heading"), "North Field");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("Cmd_Print"), Qt::LeftButton);
+
+    EXPECT_EQ(s.started, (std::vector<ReportKind>{ReportKind::SprinklerList, ReportKind::Layout,
+                                                  ReportKind::GridListing, ReportKind::Densogram}));
+    EXPECT_EQ(s.progress, (std::vector<std::string>{"Printing Sprinkler List...", "Printing Layout...",
+                                                    "Printing Grid Listing...", "Printing Densogram..."}));
+    for (const char* name : {"FIELD-list.pdf", "FIELD-layout.pdf", "FIELD-grid.pdf", "FIELD-densogram.pdf"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(s.dir.File(name))) << name;
+    EXPECT_EQ(dialog.Options().Heading, "North Field");
+    EXPECT_TRUE(dialog.Options().IdentifyHeads);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(s.host.messages.empty());
+}
+
+TEST(PrintDialog, NothingTickedOrOnlyTheHeadsOptionPrintsNothing)
+{
+    for (bool identify : {false, true}) {
+        PrintSession s;
+        Frm_Print dialog(s.store, s.host, s.output);
+        s.dialog = &dialog;
+        dialog.show();
+        if (identify)
+            Tick(dialog, {0});
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Cmd_Print"), Qt::LeftButton);
+        EXPECT_TRUE(s.started.empty());
+        EXPECT_EQ(EntriesIn(s.dir.Path()), 0u);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST(PrintDialog, CancelDuringAReportStopsTheReportsNotYetStarted)
+{
+    PrintSession s;
+    Frm_Print dialog(s.store, s.host, s.output);
+    s.dialog = &dialog;
+    dialog.show();
+    Tick(dialog, {1, 4, 3, 2});
+    s.onStart = [&](ReportKind kind) {
+        if (kind == ReportKind::Layout)
+            dialog.findChild<QPushButton*>("Cmd_Cancel")->click();
+    };
+    QTest::mouseClick(dialog.findChild<QPushButton*>("Cmd_Print"), Qt::LeftButton);
+    EXPECT_EQ(s.started, (std::vector<ReportKind>{ReportKind::SprinklerList, ReportKind::Layout}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(s.dir.File("FIELD-layout.pdf"))); // it finishes
+    EXPECT_TRUE(s.store.DialogCancelled);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(PrintDialog, AReportThatCannotBeWrittenIsReportedAndTheNextOneStillPrints)
+{
+    PrintSession s;
+    // The sprinkler list's file lies in a directory that does not exist.
+    PdfReportOutput output(
+        [&](ReportKind kind) -> std::optional<std::string> {
+            s.started.push_back(kind);
+            return kind == ReportKind::SprinklerList ? s.dir.File("missing/FIELD-list.pdf")
+                                                     : s.dir.File("FIELD-densogram.pdf");
+        },
+        PdfPageLayout(QPageSize::A4));
+    Frm_Print failing(s.store, s.host, output);
+    failing.show();
+    Tick(failing, {1, 2});
+    QTest::mouseClick(failing.findChild<QPushButton*>("Cmd_Print"), Qt::LeftButton);
+    EXPECT_EQ(s.started, (std::vector<ReportKind>{ReportKind::SprinklerList, ReportKind::Densogram}));
+    ASSERT_EQ(s.host.messages.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(s.dir.File("FIELD-densogram.pdf")));
+}
+
+} // namespace
