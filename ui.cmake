@@ -34,6 +34,7 @@ add_library(velmora_ui STATIC
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp
+  dialogs/modify_frm.cpp
 )
 target_link_libraries(velmora_ui PUBLIC velmora_draw Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 target_include_directories(velmora_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

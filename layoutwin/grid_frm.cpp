@@ -26,6 +26,7 @@
 #include "datafiles/settings_file.h"
 #include "dialogs/about_box.h"
 #include "dialogs/dialog_rules.h"
+#include "dialogs/modify_frm.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
 #include "draw/outline_editing.h"
@@ -725,6 +726,17 @@ void Grid_Frm::AboutCommand()
         aboutBox_ = new AboutBox(this);
     // Shown again, the one box comes to the front.
     aboutBox_->ShowAsAbout();
+}
+
+void Grid_Frm::ModifyCommand()
+{
+    if (!modifyFrm_) {
+        modifyFrm_ = new Modify_Frm(store_, host_, this);
+        modifyFrm_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    modifyFrm_->show();
+    modifyFrm_->raise();
+    modifyFrm_->activateWindow();
 }
 
 int Grid_Frm::HelpWindowTop() const

@@ -215,13 +215,13 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
     }
 }
 
-// A command that does nothing yet is disabled, whatever the mode: Open, Modify
-// Grid File, Data Directory, Grid, Run Time, Sprinklers and Draw Sprinklers,
-// and the Done and Print roles of the tool-bar buttons.
+// A command that does nothing yet is disabled, whatever the mode: Open, Data
+// Directory, Grid, Run Time, Sprinklers and Draw Sprinklers, and the Done and
+// Print roles of the tool-bar buttons.
 TEST(MainWindow, CommandsNotBuiltYetAreDisabledInEveryMode)
 {
-    const QStringList notBuilt = {"Mnu_Open",     "Mnu_Modify(1)", "Mnu_Data(1)", "Mnu_Grid_Size",
-                                  "Mnu_Run_Time", "Mnu_Edit_Spr",  "Cmd_Spr"};
+    const QStringList notBuilt = {"Mnu_Open",     "Mnu_Data(1)",  "Mnu_Grid_Size",
+                                  "Mnu_Run_Time", "Mnu_Edit_Spr", "Cmd_Spr"};
     auto enabled = [](Harness& h, const QString& name) {
         if (QAction* action = h.window->findChild<QAction*>(name))
             return action->isEnabled();
