@@ -1,5 +1,6 @@
 #include "datafiles/grid_spin.h"
 
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,10 @@ struct StepCase {
     const char* name;
     int angle, step, expected;
 };
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 class StepSpinAngleTest : public ::testing::TestWithParam<StepCase> {};
 
 // A 9 × 9 grid of falling catches, the marker at the head (5, 5).

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,10 @@ struct DoublingCase {
     std::vector<std::pair<std::pair<int, int>, float>> cells; // (row, col) → value
 };
 
+void PrintTo(const DoublingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 class DoubleGridTest : public ::testing::TestWithParam<DoublingCase> {};
 
 } // namespace
@@ -128,6 +133,10 @@ struct ViewSizeCase {
     bool doubled;
     int viewRows, viewCols, side, offsetRow, offsetCol;
 };
+void PrintTo(const ViewSizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 class ViewSizeTest : public ::testing::TestWithParam<ViewSizeCase> {};
 } // namespace
 
@@ -193,6 +202,10 @@ struct WedgeCase {
     int angle;
     std::vector<std::pair<int, int>> drawn, clear; // directions (dx, dy) from the head
 };
+void PrintTo(const WedgeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 class WedgeTest : public ::testing::TestWithParam<WedgeCase> {};
 } // namespace
 

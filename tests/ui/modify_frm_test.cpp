@@ -1,5 +1,6 @@
 #include "dialogs/modify_frm.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -111,14 +112,16 @@ TEST_F(ModifyFrmTest, OpensOnTheDataDirectoryWithTheFirstFilesHeader)
     EXPECT_EQ(Find<QLabel>("Lbl_Measure")->text(), "English");
     EXPECT_TRUE(Find<QWidget>("Pic_Spr")->isVisible());
     EXPECT_FALSE(Find<QWidget>("Pic_Densogram")->isVisible());
+    // The picture's scale runs from 0.5 to 8.5 down: line n starts at (n - 0.5) / 8 of its height.
     const QImage header = window->Header().Image();
+    const int lineHeight = header.height() / 8;
     int inkedLines = 0;
     for (int line = 1; line <= 8; ++line) {
-        const int y = static_cast<int>((line - 0.5 + 0.5) * header.height() / 8.0);
+        const int top = static_cast<int>((line - 0.5) * header.height() / 8.0);
         bool inked = false;
-        for (int dy = 0; dy < header.height() / 8 && !inked; ++dy)
+        for (int y = top; y < std::min(top + lineHeight, header.height()) && !inked; ++y)
             for (int x = 0; x < header.width() && !inked; ++x)
-                inked = (header.pixel(x, std::min(y + dy, header.height() - 1)) & 0xFFFFFF) != 0xFFFFFF;
+                inked = (header.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
         inkedLines += inked;
     }
     EXPECT_EQ(inkedLines, 7);
