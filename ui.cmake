@@ -41,6 +41,7 @@ add_library(velmora_ui STATIC
   dialogs/search_dialog.cpp
   dialogs/data_dir_dialog.cpp
   dialogs/print_frm.cpp
+  dialogs/modify_frm.cpp
 )
 target_link_libraries(velmora_ui PUBLIC velmora_draw velmora_reports Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 target_include_directories(velmora_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

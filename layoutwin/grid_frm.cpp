@@ -27,6 +27,7 @@
 #include "dialogs/about_box.h"
 #include "dialogs/data_dir_dialog.h"
 #include "dialogs/dialog_rules.h"
+#include "dialogs/modify_frm.h"
 #include "dialogs/print_frm.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
@@ -809,6 +810,17 @@ void Grid_Frm::AboutCommand()
         aboutBox_ = new AboutBox(this);
     // Shown again, the one box comes to the front.
     aboutBox_->ShowAsAbout();
+}
+
+void Grid_Frm::ModifyCommand()
+{
+    if (!modifyFrm_) {
+        modifyFrm_ = new Modify_Frm(store_, host_, this);
+        modifyFrm_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    modifyFrm_->show();
+    modifyFrm_->raise();
+    modifyFrm_->activateWindow();
 }
 
 int Grid_Frm::HelpWindowTop() const

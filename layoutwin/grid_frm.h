@@ -7,6 +7,7 @@
 
 #include <QCursor>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include "draw/canvas.h"
@@ -32,6 +33,7 @@ class HelpViewer;
 class HelpKeyFilter;
 class Host;
 class LabelControl;
+class Modify_Frm;
 class ResultsView;
 class SprinklerPanel;
 struct Store;
@@ -102,6 +104,8 @@ class Grid_Frm : public QMainWindow {
     void ShowHelpContext(int context);
     // The one About box, shown (or raised again) with its OK button.
     void AboutCommand();
+    // The one Modify File window, shown beside the main window (or raised again).
+    void ModifyCommand();
 
     // ---- The palette -------------------------------------------------------
     // Loads the sprinkler of slot k's selected line into the slot.
@@ -211,6 +215,7 @@ class Grid_Frm : public QMainWindow {
     HelpKeyFilter* helpKeys_ = nullptr;
     std::unique_ptr<AboutBox> splash_; // the start-up banner while it is up
     AboutBox* aboutBox_ = nullptr;     // Help ▸ About
+    QPointer<Modify_Frm> modifyFrm_;   // File ▸ Modify Grid File, until its Close
 
     // Controls.
     QWidget* client_ = nullptr;

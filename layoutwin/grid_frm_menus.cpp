@@ -147,6 +147,7 @@ void Grid_Frm::ConnectCommands()
     connect(mnuOpen_, &QAction::triggered, this, guarded([this] { OpenLayout(); }));
     connect(mnuSave_[0], &QAction::triggered, this, guarded([this] { SaveLayout(0); }));
     connect(mnuSave_[1], &QAction::triggered, this, guarded([this] { SaveLayout(1); }));
+    connect(mnuModify_, &QAction::triggered, this, guarded([this] { ModifyCommand(); }));
     connect(mnuPrinterSet_, &QAction::triggered, this, guarded([this] { PrinterSetupCommand(); }));
     connect(mnuFonts_, &QAction::triggered, this, guarded([this] { PrinterFontCommand(); }));
     connect(mnuExit_, &QAction::triggered, this, [this] { close(); });

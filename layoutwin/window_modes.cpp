@@ -40,7 +40,7 @@ constexpr CommandRow kCommands[] = {
     {"Mnu_Open",       true,  {On,  On,   On,   On}},
     {"Mnu_Save(0)",    true,  {Off, On,   On,   On}},
     {"Mnu_Save(1)",    true,  {Off, On,   On,   On}},
-    {"Mnu_Modify(1)",  false, {On,  On,   On,   On}},
+    {"Mnu_Modify(1)",  true,  {On,  On,   On,   On}},
     {"Mnu_Undo",       true,  {Off, Keep, Keep, Keep}},
     {"Mnu_Data(1)",    true,   {On,  On,   On,   On}},
     {"Mnu_Heads",      true,   {Off, Off,  On,   Keep}},

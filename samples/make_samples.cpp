@@ -187,6 +187,21 @@ std::function<double(double, double, Noise&)> CircleCatch(double radius, double 
     };
 }
 
+// A part circle tested standing turned: wet from `turn` degrees clockwise
+// (from the direction across, rows increasing downward) through `arc` degrees.
+std::function<double(double, double, Noise&)> TurnedArcCatch(double radius, double peak, double peakAt, int arc,
+                                                             int turn)
+{
+    return [=](double across, double down, Noise& noise) {
+        double factor = noise.Factor(4);
+        double phi = std::atan2(down, across) * 180 / 3.14159265358979;
+        phi = std::fmod(phi - turn + 720, 360);
+        if (phi > arc)
+            return 0.0;
+        return peak * RadialShape(std::sqrt(across * across + down * down) / radius, peakAt) * factor;
+    };
+}
+
 // A strip nozzle wetting the rectangle from (x0, y0) to (x1, y1) around the head.
 std::function<double(double, double, Noise&)> StripCatch(double x0, double x1, double y0, double y1, double peak)
 {
@@ -257,6 +272,20 @@ std::vector<GridTest> GridTests()
                       "Synthetic catch-can test, 270 degrees"},
                      CircleCatch(30, 160, 0.55, 270),
                      270});
+    // The same kind of rotor as tested, standing turned by 45 degrees: the
+    // Modify File window turns it into a three-quarter file ending in M.
+    tests.push_back({"TURN270.DTA",
+                     "1",
+                     23,
+                     23,
+                     3,
+                     12,
+                     12,
+                     "SYN3",
+                     {"Velmora Demo Rotors", "VR30", "#5 turned", "45", "2.25", "60", "270", "07/10/95", "G-271",
+                      "Synthetic catch-can test, 270 degrees turned by 45"},
+                     TurnedArcCatch(30, 160, 0.55, 270, 45),
+                     271});
     // Side strip 30 ft long, 4 ft out from the head on one side (arc 180);
     // a half-circle grid is offered only in its saved form, so its name ends in M.
     tests.push_back({"HSTRIP.DTM",

@@ -17,7 +17,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -27,7 +29,9 @@
 
 #include "core/errors.h"
 #include "core/store.h"
+#include "datafiles/data_grid_file.h"
 #include "datafiles/layout_file.h"
+#include "dialogs/modify_frm.h"
 #include "platform/canvas_widget.h"
 #include "platform/help_context.h"
 #include "test_support.h"
@@ -213,11 +217,11 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
     }
 }
 
-// A command that does nothing yet is disabled, whatever the mode: Modify Grid
-// File, Grid, Run Time and Draw Sprinklers.
+// A command that does nothing yet is disabled, whatever the mode: Grid, Run
+// Time and Draw Sprinklers.
 TEST(MainWindow, CommandsNotBuiltYetAreDisabledInEveryMode)
 {
-    const QStringList notBuilt = {"Mnu_Modify(1)", "Mnu_Grid_Size", "Mnu_Run_Time", "Cmd_Spr"};
+    const QStringList notBuilt = {"Mnu_Grid_Size", "Mnu_Run_Time", "Cmd_Spr"};
     auto enabled = [](Harness& h, const QString& name) {
         if (QAction* action = h.window->findChild<QAction*>(name))
             return action->isEnabled();
@@ -968,3 +972,44 @@ TEST(MainWindow, ClearInAreaModeRemovesTheOutlines)
 }
 
 } // namespace
+
+// File > Modify Grid File as a new user meets it: one window on the data
+// directory's grid files; the bundled turned test, turned by 45 degrees, spun
+// and saved, gives the three-quarter file ending in m; Close ends the window.
+TEST(MainWindow, ModifyGridFileTurnsAndSavesAGridOfTheDataDirectory)
+{
+    Harness h;
+    fs::copy_file(std::string(VELMORA_SOURCE_DIR) + "/samples/data/TURN270.DTA", h.dataDir + "/TURN270.DTA");
+    h.Action("Mnu_Modify(1)")->trigger();
+    h.Action("Mnu_Modify(1)")->trigger();
+    ASSERT_EQ(h.window->findChildren<Modify_Frm*>().size(), 1u) << "one window, raised again";
+    Modify_Frm* frm = h.window->findChild<Modify_Frm*>();
+    auto* files = frm->findChild<QListWidget*>("File1");
+    ASSERT_EQ(files->count(), 1);
+    EXPECT_EQ(files->currentItem()->text(), "TURN270.DTA");
+
+    frm->findChild<QPushButton*>("Cmd_View")->click();
+    for (int k = 0; k < 45; ++k)
+        frm->findChild<QPushButton*>("Cmd_Rot(0)")->click();
+    EXPECT_EQ(frm->SpinAngle(), 45);
+    frm->findChild<QPushButton*>("Cmd_Spin")->click();
+    frm->findChild<QPushButton*>("Cmd_Save")->click();
+    EXPECT_TRUE(h.host.messages.empty()) << h.host.LastMessage();
+
+    // What the search asks of a three-quarter grid file: arc 270, a code other
+    // than " 3", and a name ending in m.
+    SprinklerGrid saved = ReadDataGridFile(h.dataDir + "/TURN270.DTm");
+    EXPECT_EQ(saved.Profile.Arc.TrimRight(), "270");
+    EXPECT_NE(saved.DataCode, " 3");
+    // Turned back by 45 degrees, the dry quarter lies above and right of the
+    // head, where the program's three-quarter heads leave it.
+    const int r = static_cast<int>(saved.HeadRow), c = static_cast<int>(saved.HeadCol);
+    EXPECT_EQ(saved.DataGrid(r - 4, c + 4), 0);
+    EXPECT_GT(saved.DataGrid(r + 4, c + 4), 0);
+    EXPECT_GT(saved.DataGrid(r - 4, c - 4), 0);
+
+    QPointer<Modify_Frm> watch(frm);
+    frm->findChild<QPushButton*>("Cmd_Close")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+}

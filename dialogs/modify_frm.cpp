@@ -1,0 +1,511 @@
+#include "dialogs/modify_frm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+#include "core/errors.h"
+#include "core/host.h"
+#include "core/numtext.h"
+#include "core/store.h"
+#include "datafiles/grid_spin.h"
+#include "dialogs/dialog_rules.h"
+#include "draw/canvas.h"
+#include "files/dir_listing.h"
+#include "platform/canvas_widget.h"
+#include "platform/help_context.h"
+#include "platform/qt_text.h"
+
+namespace {
+
+constexpr int kHelpContext = 1204;
+constexpr const char* kGridPattern = "*.DT?";
+// Controls stand left of this line (twips); the picture is centred right of it.
+constexpr int kControlsRight = 1680;
+constexpr int kPathRole = Qt::UserRole;
+
+// Whether a directory can be listed (an unreadable drive cannot).
+bool Readable(const std::string& dir)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator it(dir, error);
+    return !error;
+}
+
+// `dir` and each directory above it, the root first.
+std::vector<std::string> PathFromRoot(const std::string& dir)
+{
+    std::vector<std::string> chain;
+    std::filesystem::path p = std::filesystem::path(dir).lexically_normal();
+    if (p.has_filename() == false && p != p.root_path())
+        p = p.parent_path();
+    while (true) {
+        chain.push_back(p.string());
+        if (p == p.root_path() || p.parent_path() == p || p.empty())
+            break;
+        p = p.parent_path();
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+QString ItemName(const std::string& path, int level)
+{
+    std::string name = std::filesystem::path(path).filename().string();
+    if (name.empty())
+        name = path;
+    return QString(level * 2, QLatin1Char(' ')) + QString::fromStdString(name);
+}
+
+void SingleSelection(QListWidget* list)
+{
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+QString Text(const std::string& legacy)
+{
+    return FromLegacyText(legacy);
+}
+
+} // namespace
+
+std::vector<std::string> SystemDrives()
+{
+    std::vector<std::string> drives = {"/"};
+    std::ifstream mounts("/proc/mounts");
+    std::string line;
+    while (std::getline(mounts, line)) {
+        std::istringstream fields(line);
+        std::string device, point;
+        fields >> device >> point;
+        bool disk = point == "/home" || point.starts_with("/media/") || point.starts_with("/mnt/") ||
+                    point.starts_with("/run/media/");
+        if (disk && std::find(drives.begin(), drives.end(), point) == drives.end())
+            drives.push_back(point);
+    }
+    std::sort(drives.begin() + 1, drives.end());
+    return drives;
+}
+
+std::string DriveOf(const std::string& dir, const std::vector<std::string>& drives)
+{
+    std::string best = "/";
+    for (const std::string& drive : drives) {
+        bool inside = dir == drive || (dir.starts_with(drive) && (drive.ends_with('/') || dir[drive.size()] == '/'));
+        if (inside && drive.size() > best.size())
+            best = drive;
+    }
+    return best;
+}
+
+Modify_Frm::Modify_Frm(const Store& store, Host& host, QWidget* parent)
+    : QWidget(parent, Qt::Window), store_(store), host_(host), units_(store.Units),
+      headerCanvas_(std::make_unique<Canvas>(TwipsToPixels(5295), TwipsToPixels(1935))),
+      gridCanvas_(std::make_unique<Canvas>())
+{
+    setObjectName("Modify_Frm");
+    setWindowTitle("Modify File");
+    SetHelpContext(this, kHelpContext);
+    BuildControls();
+    Load();
+}
+
+Modify_Frm::~Modify_Frm()
+{
+    // The widgets show the canvases: let go of them before the canvases go.
+    picSpr_->SetCanvas(nullptr);
+    picDensogram_->SetCanvas(nullptr);
+}
+
+const Canvas& Modify_Frm::Densogram() const
+{
+    return *gridCanvas_;
+}
+const Canvas& Modify_Frm::Header() const
+{
+    return *headerCanvas_;
+}
+
+void Modify_Frm::BuildControls()
+{
+    setFont(DialogFont());
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    auto button = [this](const char* name, const char* caption, int left, int top) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        PlaceTwips(*b, left, top, 735, 375);
+        PressOnEnter(b);
+        return b;
+    };
+
+    drive1_ = new QComboBox(this);
+    drive1_->setObjectName("Drive1");
+    PlaceTwips(*drive1_, 120, 120, 1455, 315);
+    dir1_ = new QListWidget(this);
+    dir1_->setObjectName("Dir1");
+    PlaceTwips(*dir1_, 120, 480, 1455, 1380);
+    SingleSelection(dir1_);
+    lblFileName_ = new QLabel("File &Name", this);
+    lblFileName_->setObjectName("Lbl_File_Name");
+    PlaceTwips(*lblFileName_, 120, 2040, 1455, 240);
+    txtFileName_ = new QLineEdit(this);
+    txtFileName_->setObjectName("Txt_File_Name");
+    PlaceTwips(*txtFileName_, 120, 2280, 1455, 285);
+    lblFileName_->setBuddy(txtFileName_);
+    file1_ = new QListWidget(this);
+    file1_->setObjectName("File1");
+    PlaceTwips(*file1_, 120, 2520, 1455, 1590);
+    SingleSelection(file1_);
+
+    cmdView_ = button("Cmd_View", "&View", 120, 4200);
+    cmdSpin_ = button("Cmd_Spin", "S&pin", 960, 4200);
+    cmdRot_[0] = button("Cmd_Rot(0)", "C&lockwise", 120, 4680);
+    PlaceTwips(*cmdRot_[0], 120, 4680, 1455, 375);
+    label1_ = new QLabel("R&otate:", this);
+    label1_->setObjectName("Label1");
+    PlaceTwips(*label1_, 120, 5160, 800, 285);
+    txtRot_ = new QLineEdit(this);
+    txtRot_->setObjectName("Txt_Rot");
+    PlaceTwips(*txtRot_, 960, 5160, 615, 285);
+    label1_->setBuddy(txtRot_);
+    cmdRot_[1] = button("Cmd_Rot(1)", "Counte&r-Clock", 120, 5520);
+    PlaceTwips(*cmdRot_[1], 120, 5520, 1455, 375);
+    cmdSave_ = button("Cmd_Save", "&Save", 120, 6000);
+    cmdClose_ = button("Cmd_Close", "&Close", 960, 6000);
+    lblMeasure_ = new QLabel(this);
+    lblMeasure_->setObjectName("Lbl_Measure");
+    PlaceTwips(*lblMeasure_, 120, 6480, 1455, 285);
+
+    picSpr_ = new CanvasWidget(this);
+    picSpr_->setObjectName("Pic_Spr");
+    picSpr_->SetCanvas(headerCanvas_.get());
+    PlaceTwips(*picSpr_, 1680, 3360, 5295, 1935);
+    picDensogram_ = new CanvasWidget(this);
+    picDensogram_->setObjectName("Pic_Densogram");
+    picDensogram_->SetCanvas(gridCanvas_.get());
+    PlaceTwips(*picDensogram_, 1680, 120, 7695, 5175);
+    picDensogram_->hide();
+
+    SelectAllOnFocus(txtFileName_);
+    SelectAllOnFocus(txtRot_);
+    KeyRule typed;
+    typed.chars = KeyRule::Chars::Any;
+    typed.enter = KeyRule::Enter::Perform;
+    typed.enterAction = [this] { OpenTypedName(); };
+    InstallKeyFilter(txtFileName_, typed, &host_);
+    KeyRule angle;
+    angle.accepted = kDigits;
+    angle.length = KeyRule::Length::NumberBelowLimit;
+    angle.limit = 360;
+    angle.enter = KeyRule::Enter::Perform;
+    angle.enterAction = [this] {
+        SpinCommand();
+        txtRot_->selectAll();
+    };
+    InstallKeyFilter(txtRot_, angle, &host_);
+
+    // Every action reports its own failure and goes no further.
+    auto guarded = [this](auto action) {
+        return [this, action](auto&&...) {
+            try {
+                action();
+            } catch (...) {
+                ReportCurrentError(host_);
+            }
+        };
+    };
+    connect(drive1_, &QComboBox::currentIndexChanged, this,
+            [this, guarded](int index) { guarded([this, index] { ChangeDrive(index); })(); });
+    connect(dir1_, &QListWidget::itemActivated, this, [this, guarded](QListWidgetItem* item) {
+        const std::string path = ToPathText(item->data(kPathRole).toString());
+        guarded([this, path] { OpenDirectory(path); })();
+    });
+    connect(file1_, &QListWidget::currentRowChanged, this,
+            [this, guarded](int row) { guarded([this, row] { ShowHeader(row); })(); });
+    connect(file1_, &QListWidget::itemDoubleClicked, this, guarded([this] { ViewCommand(); }));
+    connect(cmdView_, &QPushButton::clicked, this, guarded([this] { ViewCommand(); }));
+    connect(cmdSpin_, &QPushButton::clicked, this, guarded([this] { SpinCommand(); }));
+    connect(cmdRot_[0], &QPushButton::clicked, this, guarded([this] { RotateCommand(0); }));
+    connect(cmdRot_[1], &QPushButton::clicked, this, guarded([this] { RotateCommand(1); }));
+    connect(txtRot_, &QLineEdit::textChanged, this, guarded([this] { TurnTextChanged(); }));
+    connect(cmdSave_, &QPushButton::clicked, this, guarded([this] { SaveCommand(); }));
+    connect(cmdClose_, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void Modify_Frm::Load()
+{
+    // The whole screen from its top-left corner.
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        QRect area = screen->availableGeometry();
+        setGeometry(area.left(), area.top(), area.width(), area.height());
+    }
+    headerCanvas_->SetScale(0, 0.5f, 40, 8.5f);
+    ListDrives();
+    std::string dir = store_.DataDir.empty() ? std::string("/") : store_.DataDir;
+    OpenDirectory(Readable(dir) ? dir : DriveOf(dir, drives_));
+}
+
+void Modify_Frm::ListDrives()
+{
+    drives_ = SystemDrives();
+    QSignalBlocker quiet(drive1_);
+    drive1_->clear();
+    for (const std::string& drive : drives_)
+        drive1_->addItem(QString::fromStdString(drive));
+}
+
+bool Modify_Frm::event(QEvent* e)
+{
+    // Coming back to the window, the file list has the focus when it holds a grid file.
+    if (e->type() == QEvent::WindowActivate && file1_->currentItem() &&
+        file1_->currentItem()->text().toUpper().contains(QLatin1String(".DT")))
+        file1_->setFocus();
+    return QWidget::event(e);
+}
+
+void Modify_Frm::ChangeDrive(int index)
+{
+    if (index < 0 || index >= static_cast<int>(drives_.size()))
+        return;
+    const std::string drive = drives_[static_cast<std::size_t>(index)];
+    shownFile_.clear();
+    picSpr_->hide();
+    if (!Readable(drive)) {
+        ReportMessage(host_, "Device " + drive + " Unavailable");
+        QSignalBlocker quiet(drive1_);
+        const std::string back = DriveOf(store_.DataDir.empty() ? dir_ : store_.DataDir, drives_);
+        drive1_->setCurrentIndex(drive1_->findText(QString::fromStdString(back)));
+        return;
+    }
+    OpenDirectory(drive);
+}
+
+void Modify_Frm::OpenDirectory(const std::string& dir)
+{
+    dir_ = dir;
+    shownFile_.clear();
+    txtFileName_->clear();
+    {
+        QSignalBlocker quiet(drive1_);
+        drive1_->setCurrentIndex(drive1_->findText(QString::fromStdString(DriveOf(dir, drives_))));
+    }
+
+    // The directories from the root down to this one, then the ones inside it.
+    dir1_->clear();
+    const std::vector<std::string> chain = PathFromRoot(dir);
+    int level = 0;
+    for (const std::string& path : chain) {
+        auto* item = new QListWidgetItem(ItemName(path, level++), dir1_);
+        item->setData(kPathRole, QString::fromStdString(path));
+    }
+    dir1_->setCurrentRow(dir1_->count() - 1);
+    for (const std::string& name : ListDirectories(dir)) {
+        const std::string path = JoinPath(dir, name);
+        auto* item = new QListWidgetItem(QString(level * 2, QLatin1Char(' ')) + QString::fromStdString(name), dir1_);
+        item->setData(kPathRole, QString::fromStdString(path));
+    }
+
+    QSignalBlocker quiet(file1_);
+    file1_->clear();
+    for (const std::string& name : ListFiles(dir, kGridPattern))
+        file1_->addItem(QString::fromStdString(name));
+    quiet.unblock();
+    if (file1_->count() == 0) {
+        picSpr_->hide();
+        return;
+    }
+    // A new directory opens on its first file.
+    file1_->setCurrentRow(0);
+}
+
+void Modify_Frm::ShowHeader(int row)
+{
+    QListWidgetItem* item = file1_->item(row);
+    if (!item)
+        return;
+    const std::string name = ToPathText(item->text());
+    shownFile_ = JoinPath(dir_, name);
+    txtFileName_->setText(item->text());
+    setWindowTitle("Modify File");
+    picDensogram_->hide();
+    picSpr_->show();
+    grid_ = ReadDataGrid(host_, shownFile_);
+
+    // A metric file is shown in metric units whatever the main window's.
+    units_ = store_.Units;
+    lblMeasure_->setText(store_.MetricMode ? "Metric" : "English");
+    if (grid_ && IsMetricGridFile(*grid_)) {
+        LoadMetricUnits(units_);
+        lblMeasure_->setText("Metric");
+    }
+    DrawHeader();
+}
+
+void Modify_Frm::DrawHeader()
+{
+    Canvas& c = *headerCanvas_;
+    c.SetPersistent(true);
+    c.ClearImage();
+    if (!grid_)
+        return;
+    const ProfileRecord& p = grid_->Profile;
+    const std::pair<const char*, std::string> lines[] = {
+        {"Manufacturer", p.Manufacturer.Str()}, {"Model", p.Model.Str()},        {"Nozzle", p.Nozzle.Str()},
+        {"Pressure", p.Pressure.Str()},         {"Flow rate", p.FlowRate.Str()}, {"Arc", p.Arc.Str()},
+        {"Test date", p.TestDate.Str()},
+    };
+    c.SetFont("MS Sans Serif", 8.25f);
+    c.SetColour(qRgb(0, 0, 0));
+    int line = 1;
+    for (const auto& [label, value] : lines) {
+        c.PrintAt(1, line, QString::fromLatin1(label));
+        c.PrintAt(11, line, ": " + Text(TrimRight(value)));
+        ++line;
+    }
+}
+
+void Modify_Frm::ViewCommand()
+{
+    if (!grid_)
+        return;
+    picSpr_->hide();
+    BusyGuard busy(host_);
+    ViewGrid();
+}
+
+void Modify_Frm::ViewGrid()
+{
+    {
+        QSignalBlocker quiet(txtRot_);
+        txtRot_->clear();
+    }
+    spinAngle_ = 0;
+    picDensogram_->hide();
+    view_ = MakeGridFileView(*grid_);
+    setWindowTitle(QString::fromStdString(GridFileCaption(*grid_, units_)));
+
+    const int pixels = std::max(1, view_.PicturePixels());
+    gridCanvas_->Resize(pixels, pixels);
+    gridCanvas_->SetPixelScale();
+    DrawGridFileView(view_, *gridCanvas_);
+    PlaceDensogram();
+    picDensogram_->show();
+
+    txtRot_->setText("0");
+    txtRot_->setFocus();
+}
+
+void Modify_Frm::PlaceDensogram()
+{
+    // Centred in the free area right of the controls, a little above the middle.
+    const double pictureTwips = static_cast<double>(view_.PicturePixels()) * kTwipsPerPixel;
+    const double widthTwips = static_cast<double>(width()) * kTwipsPerPixel;
+    const double heightTwips = static_cast<double>(height()) * kTwipsPerPixel;
+    const double left = kControlsRight + ((widthTwips - kControlsRight) / 2 - pictureTwips / 2);
+    const double top = (heightTwips - 1000) / 2 - pictureTwips / 2;
+    const int side = std::max(1, view_.PicturePixels());
+    picDensogram_->setGeometry(static_cast<int>(std::lround(left / kTwipsPerPixel)),
+                               static_cast<int>(std::lround(top / kTwipsPerPixel)), side, side);
+}
+
+void Modify_Frm::TurnTextChanged()
+{
+    gridCanvas_->Clear();
+    const QString text = txtRot_->text();
+    spinAngle_ = EntryIntegerHeld(text);
+    if (!grid_ || picDensogram_->isHidden())
+        return;
+    DrawTestedArc(view_, EntryValueHeld(text), LeadingNumber(grid_->Profile.Arc.Str()), *gridCanvas_);
+}
+
+void Modify_Frm::RotateCommand(int index)
+{
+    gridCanvas_->Clear();
+    spinAngle_ = StepSpinAngle(spinAngle_, index == 0 ? 1 : -1);
+    txtRot_->setText(QString::fromStdString(FormatMask(spinAngle_, "##0")));
+}
+
+void Modify_Frm::SpinCommand()
+{
+    std::optional<SprinklerGrid> read = ReadDataGrid(host_, shownFile_);
+    if (!read)
+        return;
+    grid_ = SpinGrid(*read, spinAngle_);
+    BusyGuard busy(host_);
+    ViewGrid();
+}
+
+void Modify_Frm::SaveCommand()
+{
+    if (Trim(shownFile_).empty()) {
+        ReportMessage(host_, "No grid file has been chosen: click a file in the list first", MbOk);
+        return;
+    }
+    // From here on the window shows the file it saves.
+    const std::string target = ModifiedGridName(shownFile_);
+    shownFile_ = target;
+    if (!grid_ || !WriteDataGrid(*grid_, host_, target))
+        return;
+
+    QSignalBlocker quiet(file1_);
+    file1_->clear();
+    for (const std::string& name : ListFiles(dir_, kGridPattern))
+        file1_->addItem(QString::fromStdString(name));
+    quiet.unblock();
+    SelectFile(FileTitleOf(target));
+}
+
+void Modify_Frm::SelectFile(const std::string& name)
+{
+    const QString wanted = QString::fromStdString(name);
+    for (int row = 0; row < file1_->count(); ++row) {
+        if (file1_->item(row)->text() != wanted)
+            continue;
+        if (file1_->currentRow() == row)
+            ShowHeader(row);
+        else
+            file1_->setCurrentRow(row);
+        return;
+    }
+}
+
+void Modify_Frm::OpenTypedName()
+{
+    QString typed = txtFileName_->text();
+    if (!typed.toUpper().contains(QLatin1String(".DT"))) {
+        typed += QLatin1String(".dta");
+        txtFileName_->setText(typed);
+    }
+    const QString wanted = typed.toUpper();
+    for (int row = 0; row < file1_->count(); ++row) {
+        if (file1_->item(row)->text().toUpper() != wanted)
+            continue;
+        if (file1_->currentRow() == row)
+            ShowHeader(row);
+        else
+            file1_->setCurrentRow(row);
+        ViewCommand();
+        file1_->setFocus();
+        return;
+    }
+    ReportMessage(host_, ToLegacyText(wanted) + " does not exist!", MbIconExclamation, "Grid");
+    txtFileName_->selectAll();
+}

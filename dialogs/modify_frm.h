@@ -1,0 +1,115 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "core/units.h"
+#include "datafiles/data_grid_file.h"
+#include "draw/grid_file_view.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class Canvas;
+class CanvasWidget;
+class Host;
+struct Store;
+
+// The drives of this system as the window's drive list shows them: the root
+// and the mounted disks and media (under /media, /mnt, /run/media, and /home
+// when it is a file system of its own), sorted.
+std::vector<std::string> SystemDrives();
+// The drive of `dir`: the longest of `drives` that contains it ("/" when none).
+std::string DriveOf(const std::string& dir, const std::vector<std::string>& drives);
+
+// The Modify File window: browse a directory for data-grid files, read the
+// header of the one clicked, view its catch grid, turn the sprinkler to the
+// angle its tested arc stands at, spin the grid to that angle and save it as
+// the part-circle file whose name ends in "m". Modeless beside the main
+// window; it reads the store's data directory and units and changes nothing in
+// the store: a metric file is shown with the window's own metric unit values.
+class Modify_Frm : public QWidget {
+    Q_OBJECT
+  public:
+    Modify_Frm(const Store& store, Host& host, QWidget* parent = nullptr);
+    ~Modify_Frm() override;
+
+    // ---- Browsing ----------------------------------------------------------
+    // Drive1 changed to the drive at `index`; an unreadable drive is reported
+    // and the list returns to the data directory's drive.
+    void ChangeDrive(int index);
+    // Dir1 opens `dir`: the file list shows its grid files, the first selected.
+    void OpenDirectory(const std::string& dir);
+    // A file of File1 clicked (or selected): its header is shown.
+    void ShowHeader(int row);
+    // Enter in Txt_File_Name: the typed file is looked up, selected and viewed.
+    void OpenTypedName();
+
+    // ---- The picture -------------------------------------------------------
+    // Cmd_View, or a double click on a file.
+    void ViewCommand();
+    // Cmd_Rot(0) Clockwise (+1) and Cmd_Rot(1) Counter-Clock (-1).
+    void RotateCommand(int index);
+    // Cmd_Spin: the file read again and turned to the angle shown.
+    void SpinCommand();
+    // Cmd_Save: the grid as it stands written under the "m" name.
+    void SaveCommand();
+
+    // ---- What the window holds (for its callers and the tests) -------------
+    const std::string& ShownFile() const { return shownFile_; }
+    const std::string& CurrentDirectory() const { return dir_; }
+    int SpinAngle() const { return spinAngle_; }
+    const std::optional<SprinklerGrid>& Grid() const { return grid_; }
+    const GridFileView& View() const { return view_; }
+    const UnitTable& Units() const { return units_; }
+    const Canvas& Densogram() const;
+    const Canvas& Header() const;
+
+  protected:
+    bool event(QEvent* event) override;
+
+  private:
+    void BuildControls();
+    void Load();
+    void ListDrives();
+    void ViewGrid();
+    void TurnTextChanged();
+    void DrawHeader();
+    void SelectFile(const std::string& name);
+    void PlaceDensogram();
+
+    const Store& store_;
+    Host& host_;
+    std::vector<std::string> drives_;
+    std::string drive_;
+    std::string dir_;
+    std::string shownFile_;
+    int spinAngle_ = 0;
+    std::optional<SprinklerGrid> grid_;
+    GridFileView view_;
+    UnitTable units_;
+    std::unique_ptr<Canvas> headerCanvas_;
+    std::unique_ptr<Canvas> gridCanvas_;
+
+    QComboBox* drive1_ = nullptr;
+    QListWidget* dir1_ = nullptr;
+    QLabel* lblFileName_ = nullptr;
+    QLineEdit* txtFileName_ = nullptr;
+    QListWidget* file1_ = nullptr;
+    QPushButton* cmdView_ = nullptr;
+    QPushButton* cmdSpin_ = nullptr;
+    QPushButton* cmdRot_[2] = {nullptr, nullptr};
+    QLabel* label1_ = nullptr;
+    QLineEdit* txtRot_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+    QLabel* lblMeasure_ = nullptr;
+    CanvasWidget* picSpr_ = nullptr;
+    CanvasWidget* picDensogram_ = nullptr;
+};
