@@ -29,11 +29,16 @@ add_library(velmora_ui STATIC
   layoutwin/window_modes.cpp
   layoutwin/grid_tool.h
   layoutwin/area_tools.cpp
+  layoutwin/head_tools.cpp
+  layoutwin/head_commands.cpp
   layoutwin/sprinkler_panel.cpp
   layoutwin/results_view.cpp
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp
+  dialogs/fill_dialogs.cpp
+  dialogs/rot_frm.cpp
+  dialogs/station_frm.cpp
 )
 target_link_libraries(velmora_ui PUBLIC velmora_draw Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 target_include_directories(velmora_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -154,10 +154,8 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
          {"Img_ZIR", "Img_Lyt", "Cmd_New", "Cmd_Close", "Cmd_Copy", "Cmd_SC", "Lbl_Xy(1)", "Frm_Sprs"},
          QStringList{"Mnu_File", "Mnu_Edit", "Mnu_Tool", "Mnu_Hlp"} + Indexed("Mnu_Spr", 0, 2),
          QStringList{"Mnu_Units", "Mnu_Fill"} + Indexed("Mnu_Spr", 3, 10),
-         {"Mnu_Save(0)", "Mnu_Save(1)"},
-         {"Mnu_Heads", "Mnu_Undo",
-          // not built yet
-          "Mnu_Grid_Size", "Mnu_Run_Time"},
+         {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_Grid_Size", "Mnu_Run_Time"},
+         {"Mnu_Heads", "Mnu_Undo", "Mnu_Across"},
          {{"Cmd_Clear", "C&lear"}, {"Cmd_Anchor", "&Anchor"}, {"Cmd_Spr", "Dra&w Sprinklers"}},
          {{"Cmd_Clear", 193}}},
         {"HeadsMode",
@@ -170,8 +168,9 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
          {"Cmd_Spr", "Cmd_Copy", "Cmd_SC"},
          QStringList{"Mnu_Tool", "Mnu_Fill", "Mnu_Edit"} + Indexed("Mnu_Spr", 3, 10),
          QStringList{"Mnu_Units"} + Indexed("Mnu_Spr", 0, 2),
-         {"Mnu_Save(0)"},
-         {"Mnu_Heads"}, // not built yet
+         {"Mnu_Save(0)", "Mnu_Grid_Size", "Mnu_Run_Time", "Mnu_Deg(1)"},
+         {"Mnu_Heads",                            // not built yet
+          "Mnu_Across", "Mnu_Down", "Mnu_AandD"}, // nothing placed to fill from
          {{"Cmd_Close", "&Done"}, {"Cmd_Anchor", "&Place"}, {"Cmd_Clear", "C&lear"}},
          {{"Cmd_Clear", 192}, {"Cmd_Close", 233}}},
         {"ResultsView",
@@ -216,12 +215,11 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
 }
 
 // A command that does nothing yet is disabled, whatever the mode: Open, Modify
-// Grid File, Data Directory, Grid, Run Time, Sprinklers and Draw Sprinklers,
-// and the Done and Print roles of the tool-bar buttons.
+// Grid File, Data Directory and Sprinklers, and the Done and Print roles of
+// the tool-bar buttons.
 TEST(MainWindow, CommandsNotBuiltYetAreDisabledInEveryMode)
 {
-    const QStringList notBuilt = {"Mnu_Open",     "Mnu_Modify(1)", "Mnu_Data(1)", "Mnu_Grid_Size",
-                                  "Mnu_Run_Time", "Mnu_Edit_Spr",  "Cmd_Spr"};
+    const QStringList notBuilt = {"Mnu_Open", "Mnu_Modify(1)", "Mnu_Data(1)", "Mnu_Edit_Spr"};
     auto enabled = [](Harness& h, const QString& name) {
         if (QAction* action = h.window->findChild<QAction*>(name))
             return action->isEnabled();
@@ -621,6 +619,12 @@ TEST(MainWindow, MenuShortcutsWinOverTheCoordinateFields)
     EXPECT_EQ(triggered.count(), 0);
     across->setEnabled(true);
     QTest::keyClick(x, Qt::Key_End);
+    QTimer::singleShot(0, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        EXPECT_EQ(modal->windowTitle(), "Fill Across");
+        modal->findChild<QPushButton*>("Cmd_Cancel")->click();
+    });
     QTest::keyClick(x, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(triggered.count(), 1);
     EXPECT_TRUE(x->selectedText().isEmpty());
