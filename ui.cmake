@@ -30,10 +30,11 @@ add_library(velmora_ui STATIC
   layoutwin/window_modes.cpp
   layoutwin/grid_tool.h
   layoutwin/area_tools.cpp
+  layoutwin/head_tools.cpp
+  layoutwin/head_commands.cpp
   layoutwin/sprinkler_panel.cpp
   layoutwin/results_view.cpp
   layoutwin/results_commands.cpp
-  layoutwin/determine_area.cpp
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp
@@ -42,6 +43,9 @@ add_library(velmora_ui STATIC
   dialogs/data_dir_dialog.cpp
   dialogs/print_frm.cpp
   dialogs/modify_frm.cpp
+  dialogs/fill_dialogs.cpp
+  dialogs/rot_frm.cpp
+  dialogs/station_frm.cpp
 )
 target_link_libraries(velmora_ui PUBLIC velmora_draw velmora_reports Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 target_include_directories(velmora_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

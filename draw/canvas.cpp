@@ -1,6 +1,7 @@
 #include "draw/canvas.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QPainter>
 
@@ -39,11 +40,25 @@ QFont Canvas::DeviceFont(std::string_view legacyName, float points, bool bold) c
 
 void Canvas::Painted(const QRect& rect)
 {
-    if (!listener_)
-        return;
     const QRect visible = rect.intersected(QRect(0, 0, Width(), Height()));
-    if (!visible.isEmpty())
+    if (visible.isEmpty())
+        return;
+    if (!Persistent())
+        overlayDrawn_ += visible;
+    if (listener_)
         listener_(visible);
+}
+
+void Canvas::EraseOverlay()
+{
+    if (painters_->overlay)
+        painters_->overlay.reset();
+    // Only what was drawn: a preview's lines across a large picture touch a
+    // small part of it, and clearing is what every mouse move does first.
+    QPainter p(&overlay_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : overlayDrawn_)
+        p.fillRect(r, Qt::transparent);
 }
 
 void Canvas::Resize(int width, int height)
@@ -63,16 +78,19 @@ void Canvas::Resize(int width, int height)
     }
     overlay_ = QImage(Width(), Height(), QImage::Format_ARGB32_Premultiplied);
     overlay_.fill(Qt::transparent);
-    Painted(QRect(0, 0, Width(), Height()));
+    overlayDrawn_ = QRegion();
+    if (listener_)
+        listener_(QRect(0, 0, Width(), Height()));
 }
 
 void Canvas::Clear()
 {
-    if (painters_->overlay)
-        painters_->overlay.reset();
-    overlay_.fill(Qt::transparent);
+    EraseOverlay();
     SetCurrentPosition(0, 0);
-    Painted(QRect(0, 0, Width(), Height()));
+    const QRegion erased = std::exchange(overlayDrawn_, QRegion());
+    if (listener_)
+        for (const QRect& r : erased)
+            listener_(r);
 }
 
 void Canvas::ClearImage()
@@ -80,8 +98,10 @@ void Canvas::ClearImage()
     EndPainting();
     image_.fill(backColour_);
     overlay_.fill(Qt::transparent);
+    overlayDrawn_ = QRegion();
     SetCurrentPosition(0, 0);
-    Painted(QRect(0, 0, Width(), Height()));
+    if (listener_)
+        listener_(QRect(0, 0, Width(), Height()));
 }
 
 QPainter& Canvas::Painter()

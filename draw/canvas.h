@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include "draw/painter_surface.h"
 
@@ -38,7 +39,8 @@ class Canvas : public PainterSurface {
 
     // ---- Layers ----------------------------------------------------------
     // Erases the temporary layer and puts the current position at (0, 0).
-    // The persistent image stays as it is.
+    // The persistent image stays as it is. Only the pixels drawn on the layer
+    // since it was last erased are erased and reported as changed.
     void Clear();
     // Fills the whole persistent image with the back colour, erases the
     // temporary layer and puts the current position at (0, 0) (a clear while
@@ -64,7 +66,8 @@ class Canvas : public PainterSurface {
     QImage Composite() const;
 
     // Told after every drawing call which pixels may have changed (a window
-    // repaints just those). Resize and clearing report the whole picture.
+    // repaints just those). Resize and ClearImage report the whole picture,
+    // Clear what it erased.
     void SetChangeListener(std::function<void(const QRect&)> listener) { listener_ = std::move(listener); }
 
   protected:
@@ -77,10 +80,12 @@ class Canvas : public PainterSurface {
   private:
     class Painters;
     void EndPainting() const;
+    void EraseOverlay();
 
     QImage image_;
     QImage overlay_;
     mutable std::unique_ptr<Painters> painters_;
     QRgb backColour_ = qRgb(255, 255, 255);
     std::function<void(const QRect&)> listener_;
+    QRegion overlayDrawn_; // drawn on the temporary layer since it was erased
 };

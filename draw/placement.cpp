@@ -1,5 +1,6 @@
 #include "draw/placement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/numtext.h"
@@ -83,4 +84,335 @@ float SlotFillStep(const Store& store, int slot)
     if (slot < 0 || slot >= static_cast<int>(store.Slots.size()) || store.UnitLength == 0)
         return 0;
     return store.Slots[static_cast<std::size_t>(slot)].Radius / store.UnitLength;
+}
+
+// ---- Placing and editing heads ------------------------------------------------
+
+namespace {
+
+int Rounded(float v)
+{
+    return static_cast<int>(RoundHalfEven(v));
+}
+
+// The area flag at the grid point nearest to (x, y): true outside the
+// irrigated area. A point beyond the area grid counts as outside.
+bool OutsideAt(const Store& store, float x, float y)
+{
+    const int i = Rounded(x);
+    const int j = Rounded(y);
+    return !store.AppRate.InBounds(i, j) || store.AppRate(i, j) == -1;
+}
+
+bool HeadAt(const Store& store, float x, float y)
+{
+    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
+    for (int k = 1; k <= count; ++k) {
+        const PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
+        if (head.X == x && head.Y == y)
+            return true;
+    }
+    return false;
+}
+
+SlotInfo& SlotOf(Store& store, int slot)
+{
+    return store.Slots[static_cast<std::size_t>(slot)];
+}
+
+// The slot's shape copied into a head: the arc for the circle slots, all four
+// extents for the strips.
+void CopySlotShape(const SlotInfo& from, int slot, PlacedHead& head)
+{
+    head.StartAngle = from.StartAngle;
+    head.EndAngle = from.EndAngle;
+    if (slot >= 4) {
+        head.FarX = from.FarX;
+        head.FarY = from.FarY;
+    }
+}
+
+void RemoveHead(Store& store, int index)
+{
+    store.Heads.erase(store.Heads.begin() + index);
+    --store.HeadCount;
+    ResizeHeads(store, store.HeadCount);
+}
+
+HeadPress PlaceNewHead(Store& store, HeadEditing& editing, int tool, float x, float y)
+{
+    if (OutsideAt(store, x, y) && !store.OutsidePlacement)
+        return HeadPress::Refused;
+    if (HeadAt(store, x, y))
+        return HeadPress::Refused;
+
+    if (store.AutoRotate && tool != 2)
+        AutoRotateHead(store, tool, x, y);
+    const SlotInfo& slot = SlotOf(store, tool);
+    PlacedHead head;
+    head.X = x;
+    head.Y = y;
+    head.Slot = static_cast<std::int16_t>(tool);
+    head.Rotation = ToInt16(slot.SlotTurn);
+    head.RunPercent = 100;
+    CopySlotShape(slot, tool, head);
+    const int line = static_cast<int>(slot.ListIndexField);
+    if (line >= 0 && store.ListEntries.InBounds(tool, line)) {
+        const ListEntry& entry = store.ListEntries(tool, line);
+        head.DataFile = entry.DataFile;
+        head.RecordNo = entry.RecordNo;
+    }
+    head.Radius = slot.Radius;
+
+    ResizeHeads(store, store.HeadCount + 1);
+    ++store.HeadCount;
+    store.Heads[static_cast<std::size_t>(store.HeadCount)] = head;
+    editing.AnchorX = x;
+    editing.AnchorY = y;
+    editing.LastWasFill = false;
+    return HeadPress::Placed;
+}
+
+} // namespace
+
+int HeadNear(const Store& store, float x, float y)
+{
+    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
+    for (int k = 1; k <= count; ++k) {
+        const PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
+        if (std::fabs(x - head.X) <= 1 && std::fabs(y - head.Y) <= 1)
+            return k;
+    }
+    return 0;
+}
+
+HeadPress PressHeadTool(Store& store, HeadEditing& editing, int tool, int button, float x, float y)
+{
+    if (tool == kEraserHeadTool) {
+        const int found = HeadNear(store, x, y);
+        if (found == 0)
+            return HeadPress::NothingErased;
+        RemoveHead(store, found);
+        return HeadPress::Erased;
+    }
+    if (tool == kPointerHeadTool) {
+        const int found = HeadNear(store, x, y);
+        if (found == 0)
+            return HeadPress::NothingPicked;
+        const PlacedHead& head = store.Heads[static_cast<std::size_t>(found)];
+        editing.DragSlot = head.Slot;
+        editing.Dragging = true;
+        editing.DragIndex = static_cast<std::int16_t>(found);
+        SlotInfo& slot = SlotOf(store, head.Slot);
+        slot.SlotTurn = head.Rotation;
+        slot.StartAngle = head.StartAngle;
+        slot.EndAngle = head.EndAngle;
+        if (head.Slot >= 4) {
+            slot.FarX = head.FarX;
+            slot.FarY = head.FarY;
+        }
+        slot.Radius = head.Radius;
+        editing.PickedHead = static_cast<std::int16_t>(found);
+        return HeadPress::Picked;
+    }
+    if (tool < 0 || tool > 5)
+        return HeadPress::Refused;
+    if (button == 2) {
+        if (tool == 3)
+            return HeadPress::Unchanged;
+        SlotInfo& slot = SlotOf(store, tool);
+        slot.SlotTurn += static_cast<float>(store.RotationStep);
+        if (slot.SlotTurn >= 360)
+            slot.SlotTurn -= 360;
+        return HeadPress::Turned;
+    }
+    return PlaceNewHead(store, editing, tool, x, y);
+}
+
+HeadPress PlaceHeadAt(Store& store, HeadEditing& editing, int tool, int button, float& x, float& y)
+{
+    store.LayoutSaved = false;
+    SnapAndClamp(store, x, y);
+    return PressHeadTool(store, editing, tool, button, x, y);
+}
+
+void AutoRotateHead(Store& store, int tool, float x, float y)
+{
+    auto a = [&](float dx, float dy) { return OutsideAt(store, x + dx, y + dy); };
+    if (tool == 3 || tool == 5 || (a(0, 0) && store.OutsidePlacement))
+        return;
+    bool interior = true;
+    for (int dy = -1; dy <= 1 && interior; ++dy)
+        for (int dx = -1; dx <= 1 && interior; ++dx)
+            interior = !a(static_cast<float>(dx), static_cast<float>(dy));
+    if (interior)
+        return;
+
+    SlotInfo& slot = SlotOf(store, tool);
+    const bool quarter = tool == 0;
+    for (int r : {0, 90, 180}) {
+        slot.SlotTurn = static_cast<float>(r);
+        bool holds = false;
+        if (quarter) {
+            switch (r) {
+            case 0:
+                holds = !a(1, 0) && !a(0, 1);
+                break;
+            case 90:
+                holds = !a(-1, 0) && !a(0, 1);
+                break;
+            default:
+                holds = !a(0, -1) && !a(-1, 0);
+                break;
+            }
+        } else {
+            switch (r) {
+            case 0:
+                holds = a(-1, -1) && a(1, -1);
+                break;
+            case 90:
+                holds = a(1, -1) && a(1, 1);
+                break;
+            default:
+                holds = a(1, 1) && a(-1, 1);
+                break;
+            }
+        }
+        if (holds)
+            return;
+    }
+    slot.SlotTurn = 270;
+}
+
+void TurnSlotByDegree(Store& store, int slot, int delta)
+{
+    if (slot < 0 || slot > 5)
+        return;
+    float& turn = SlotOf(store, slot).SlotTurn;
+    turn += static_cast<float>(delta);
+    if (turn >= 360)
+        turn -= 360;
+    if (turn < 0)
+        turn = 359;
+}
+
+bool DropDraggedHead(Store& store, HeadEditing& editing, float x, float y)
+{
+    if (!editing.Dragging)
+        return false;
+    SnapAndClamp(store, x, y);
+    const int index = editing.DragIndex;
+    if (index >= 1 && index <= store.HeadCount && index < static_cast<int>(store.Heads.size()) &&
+        editing.DragSlot >= 0 && editing.DragSlot <= 5) {
+        PlacedHead& head = store.Heads[static_cast<std::size_t>(index)];
+        head.X = x;
+        head.Y = y;
+        CopySlotShape(SlotOf(store, editing.DragSlot), editing.DragSlot, head);
+    }
+    editing.DragSlot = kPointerHeadTool;
+    editing.Dragging = false;
+    return true;
+}
+
+namespace {
+
+// Runs one fill and records it as the step Backup takes back.
+template <class Loop> void RunFill(Store& store, HeadEditing& editing, Loop loop)
+{
+    const int before = store.HeadCount;
+    loop();
+    editing.LastFillCount = static_cast<std::int16_t>(std::max(0, store.HeadCount - before));
+    editing.LastWasFill = true;
+}
+
+} // namespace
+
+void FillAcross(Store& store, HeadEditing& editing, const PlaceFunction& place)
+{
+    RunFill(store, editing, [&] {
+        float& x = editing.AnchorX;
+        const float step = editing.FillAcrossStep;
+        if (!(step > 0))
+            return;
+        do {
+            const float from = x;
+            x += step;
+            if (x < store.GridWidth) {
+                place(x, editing.AnchorY);
+                if (x <= from)
+                    return; // the snapping swallowed the step
+            }
+        } while (!(x > store.GridWidth - step));
+    });
+}
+
+void FillDown(Store& store, HeadEditing& editing, const PlaceFunction& place)
+{
+    RunFill(store, editing, [&] {
+        float& y = editing.AnchorY;
+        const float step = editing.FillDownStep;
+        if (!(step > 0))
+            return;
+        do {
+            const float from = y;
+            y += step;
+            if (y < store.GridHeight) {
+                place(editing.AnchorX, y);
+                if (y <= from)
+                    return;
+            }
+        } while (!(y > store.GridHeight - step));
+    });
+}
+
+void FillAcrossAndDown(Store& store, HeadEditing& editing, const PlaceFunction& place)
+{
+    RunFill(store, editing, [&] {
+        float& x = editing.AnchorX;
+        float& y = editing.AnchorY;
+        const float across = editing.FillAcrossStep;
+        const float down = editing.FillDownStep;
+        if (!(across > 0) || !(down > 0))
+            return;
+        const float x0 = x;
+        bool second = false;
+        do {
+            const float rowY = y;
+            do {
+                const float from = x;
+                if (x < store.GridWidth && y < store.GridHeight)
+                    place(x, y);
+                x += across;
+                if (x <= from)
+                    break;
+            } while (!(x > store.GridWidth - across));
+            y += down;
+            float shift = 0;
+            if (!second) {
+                second = true;
+                shift = editing.RowOffset;
+            } else {
+                second = false;
+            }
+            x = x0 + shift;
+            if (y <= rowY)
+                return; // the snapping swallowed the step down
+        } while (!(y > store.GridHeight));
+    });
+}
+
+bool BackupHeads(Store& store, HeadEditing& editing)
+{
+    bool removed = false;
+    if (editing.LastWasFill) {
+        const int take = std::min<int>(editing.LastFillCount, store.HeadCount);
+        store.HeadCount = static_cast<std::int16_t>(store.HeadCount - take);
+        editing.LastWasFill = false;
+        removed = take > 0;
+    } else if (store.HeadCount > 0) {
+        --store.HeadCount;
+        removed = true;
+    }
+    ResizeHeads(store, store.HeadCount);
+    return removed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/store.h"
 
@@ -55,3 +56,80 @@ void StartWithoutFillHistory(HeadEditing& editing);
 // One throw radius of `slot` in grid units: the fill distance across and down
 // once that slot's tool is chosen. 0 while the unit length is not set.
 float SlotFillStep(const Store& store, int slot);
+
+// ---- Placing and editing heads ------------------------------------------------
+//
+// The rules of a press in heads mode, on the store and the editing state only:
+// the window draws what they did (a new head, or everything again after an
+// erase or a move) and shows the texts.
+
+// Tools of heads mode: 0..5 place a head of that palette slot; then:
+inline constexpr int kEraserHeadTool = 6;
+inline constexpr int kPointerHeadTool = 7;
+
+// What a press of a head tool did.
+enum class HeadPress {
+    Refused,       // outside the irrigated area, or a head is there already: silent
+    Placed,        // a new head is the last in Heads
+    Erased,        // a head within one unit was removed
+    NothingErased, // the Eraser found no head
+    Picked,        // the Pointer holds a head (PickedHead, DragIndex)
+    NothingPicked, // the Pointer found no head
+    Turned,        // the right button turned the slot by the rotation step
+    Unchanged,     // the right button with the Full tool: nothing to turn
+};
+
+// The first head (index order) within one unit of (x, y) in both directions,
+// the edges included; 0 when there is none.
+int HeadNear(const Store& store, float x, float y);
+
+// A press of `tool` with `button` (1 left, 2 right, 0 typed or Insert) at the
+// snapped and clamped (x, y) in heads mode:
+// - Eraser: removes the first head within one unit (later heads move down).
+// - Pointer: picks that head; its slot takes the head's shape and turn.
+// - Right button: turns the tool's slot by RotationStep (the Full tool: nothing).
+// - Otherwise places a head of slot `tool` unless the grid point is outside the
+//   area while Outside Placement is off, or a head stands exactly there; Auto
+//   Rotate turns the slot first (not the part circle). A placed head copies
+//   the slot's shape, turn, radius and its selected list entry, runs 100 % and
+//   becomes the anchor; the fill history ends.
+HeadPress PressHeadTool(Store& store, HeadEditing& editing, int tool, int button, float x, float y);
+
+// The whole press outside the window: the layout counts as changed, (x, y) is
+// snapped and clamped in place, then PressHeadTool. The fills place through it.
+HeadPress PlaceHeadAt(Store& store, HeadEditing& editing, int tool, int button, float& x, float& y);
+
+// Auto Rotate for a new head of `tool` at (x, y): on an edge or a corner of
+// the irrigated area the slot's turn becomes the first of 0°, 90° and 180°
+// that faces the field (270° when none does); at an interior point, for the
+// full circle and full strip, and for a point outside the area placed with
+// Outside Placement the turn stays.
+void AutoRotateHead(Store& store, int tool, float x, float y);
+
+// The slot's turn by one degree (Ctrl+R +1, Ctrl+L -1), kept in 0..359.
+void TurnSlotByDegree(Store& store, int slot, int delta);
+
+// Ends a Pointer move at (x, y) (snapped and clamped here): the held head
+// moves there and takes the shape of the slot it was picked into; its turn,
+// sprinkler, radius and run time stay. No area or duplicate rule applies.
+// False when no head was being moved.
+bool DropDraggedHead(Store& store, HeadEditing& editing, float x, float y);
+
+// A press at (x, y) as the window makes it: rewrites x and y with the
+// position it acted on. The fills call it at every position.
+using PlaceFunction = std::function<void(float& x, float& y)>;
+
+// The three fills from the anchor (AnchorX and AnchorY are the running
+// position). Across and Down start one step beyond the anchor and never place
+// on the right or bottom edge; Across and Down starts at the anchor and shifts
+// every second row by RowOffset. Each records how many heads it added
+// (LastFillCount, never below 0: a fill with the Eraser adds none) and makes
+// itself the step Backup takes back. A step that the snapping swallows (a
+// distance below the snapping step) ends the row instead of repeating it.
+void FillAcross(Store& store, HeadEditing& editing, const PlaceFunction& place);
+void FillDown(Store& store, HeadEditing& editing, const PlaceFunction& place);
+void FillAcrossAndDown(Store& store, HeadEditing& editing, const PlaceFunction& place);
+
+// Backup in heads mode: the last fill's heads (at most as many as exist), or
+// the last head of the array. False when there was no head to take.
+bool BackupHeads(Store& store, HeadEditing& editing);

@@ -16,6 +16,7 @@
 #include "core/numtext.h"
 #include "core/store.h"
 #include "dialogs/dialog_rules.h"
+#include "draw/grid_drawing.h"
 #include "draw/outline_editing.h"
 #include "draw/placement.h"
 #include "layoutwin/area_tools.h"
@@ -38,7 +39,9 @@ GridTool* Grid_Frm::CurrentGridTool()
     if (state_.Mode == WindowMode::Area && state_.CurrentTool >= 0 &&
         state_.CurrentTool < static_cast<int>(areaTools_.size()))
         return areaTools_[static_cast<std::size_t>(state_.CurrentTool)].get();
-    // The head tools join here as they are built.
+    if (state_.Mode == WindowMode::Heads && state_.CurrentTool >= 0 &&
+        state_.CurrentTool < static_cast<int>(headTools_.size()))
+        return headTools_[static_cast<std::size_t>(state_.CurrentTool)].get();
     return nullptr;
 }
 
@@ -204,7 +207,7 @@ void Grid_Frm::GridKeyDown(int key)
 // pixels, as the window covers the screen from its top-left corner.
 void Grid_Frm::CursorStep(int key)
 {
-    const QPoint at = client_->mapFromGlobal(QCursor::pos());
+    const QPoint at = keyboardCursor_ ? *keyboardCursor_ : client_->mapFromGlobal(QCursor::pos());
     const float p = store_.CellPixels;
     const float step = p * store_.SnapStep;
     float x = static_cast<float>(at.x());
@@ -236,7 +239,33 @@ void Grid_Frm::CursorStep(int key)
     }
     // The pointer's move updates the read-out and the preview.
     const QPoint to(static_cast<int>(RoundHalfEven(x)), static_cast<int>(RoundHalfEven(y)));
-    QCursor::setPos(client_->mapToGlobal(to));
+    if (!keyboardCursor_) {
+        QCursor::setPos(client_->mapToGlobal(to));
+        if (client_->mapFromGlobal(QCursor::pos()) == to)
+            return;
+    }
+    // The window system keeps the pointer where the user left it (Wayland):
+    // the keys move a cursor of their own.
+    MoveKeyboardCursor(to);
+}
+
+void Grid_Frm::MoveKeyboardCursor(QPoint at)
+{
+    keyboardCursor_ = at;
+    const QPoint onGrid = gridDrawing_->mapFrom(client_, at);
+    GridMouseMove(static_cast<float>(canvas_.ToUserX(onGrid.x())), static_cast<float>(canvas_.ToUserY(onGrid.y())));
+    // A small cross at the position the keys reached, over whatever the move drew.
+    float x = state_.LastMouseX;
+    float y = state_.LastMouseY;
+    ClampToField(store_, x, y);
+    const QPoint c = canvas_.ToDevice(x, y);
+    const bool persistent = canvas_.Persistent();
+    canvas_.SetPersistent(false);
+    canvas_.SetPixelScale();
+    canvas_.Line(c.x() - 4, c.y(), c.x() + 5, c.y(), qRgb(255, 0, 0));
+    canvas_.Line(c.x(), c.y() - 4, c.x(), c.y() + 5, qRgb(255, 0, 0));
+    ApplyGridScale(store_, GridViewOf(store_), canvas_);
+    canvas_.SetPersistent(persistent);
 }
 
 void Grid_Frm::GrayBoxClick(int box)
@@ -281,6 +310,12 @@ void Grid_Frm::GrayBoxDoubleClick(int box)
     default:
         break;
     }
+}
+
+void Grid_Frm::GridDoubleClick()
+{
+    if (state_.Editing.PickedHead >= 0)
+        ChangePickedHead();
 }
 
 void Grid_Frm::GridCaptionPressed()

@@ -37,6 +37,7 @@
 #include "layoutwin/area_tools.h"
 #include "layoutwin/command_guard.h"
 #include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/head_tools.h"
 #include "layoutwin/results_view.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "layoutwin/tool_pictures.h"
@@ -109,6 +110,7 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const QString& 
 
     for (std::int16_t tool = 0; tool < static_cast<std::int16_t>(areaTools_.size()); ++tool)
         areaTools_[static_cast<std::size_t>(tool)] = std::make_unique<AreaOutlineTool>(tool);
+    BuildHeadTools();
 
     BuildControls();
     BuildMenus();

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QCursor>
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -31,6 +33,7 @@ class CanvasWidget;
 class GridTool;
 class HelpViewer;
 class HelpKeyFilter;
+struct HeadToolWindow;
 class Host;
 class LabelControl;
 class Modify_Frm;
@@ -84,7 +87,8 @@ class Grid_Frm : public QMainWindow {
     // anything changes, and a layout saved in heads mode opens in heads mode.
     // False when the file could not be read (reported; nothing changed).
     bool OpenLayoutFile(const std::string& path);
-    // Draw Sprinklers: the irrigated area read back from the picture, then heads mode.
+    // Draw Sprinklers: the irrigated area read back from the picture, then
+    // heads mode with the first slot that holds a sprinkler as the tool.
     void DetermineArea();
     // Done: the analysis into the results view.
     void RunAnalysis();
@@ -141,6 +145,21 @@ class Grid_Frm : public QMainWindow {
     void GrayBoxDoubleClick(int box);
     // A press on the grid-size caption.
     void GridCaptionPressed();
+    // A double-click on the grid: a head picked with the Pointer changes its sprinkler.
+    void GridDoubleClick();
+
+    // ---- Heads -------------------------------------------------------------
+    // The fills: 0 Across, 1 Down, 2 Across and Down, each after its dialog.
+    void FillCommand(int kind);
+    // Edit ▸ Backup: the last outline point or polygon in area mode, the last
+    // head or fill in heads mode.
+    void BackupCommand();
+    // Edit ▸ Run Time: the list of the heads and their run times.
+    void RunTimeCommand();
+    // Edit ▸ Grid: the grid-size dialog for the open layout.
+    void GridCommand();
+    // Fill ▸ Degree of Rotation.
+    void DegreeOfRotationCommand();
 
     // ---- The grid view -----------------------------------------------------
     void SizeGridPicture();
@@ -197,6 +216,13 @@ class Grid_Frm : public QMainWindow {
     ToolContext MakeToolContext();
     // Moves the mouse pointer by whole cursor steps, or scrolls at the view's edges.
     void CursorStep(int key);
+    // Where the pointer cannot be moved by the program, the steps move a
+    // cursor drawn on the grid (at `at`, in the client's pixels) instead.
+    void MoveKeyboardCursor(QPoint at);
+    // Grid base, outlines and heads drawn again.
+    void RedrawLayout();
+    void SetFillsEnabled(bool on);
+    void BuildHeadTools();
     // The help window's place: below the menu bar and the tool bar.
     int HelpWindowTop() const;
 
@@ -210,6 +236,10 @@ class Grid_Frm : public QMainWindow {
     QCursor eraserCursor_;
     bool ended_ = false;
     std::array<std::unique_ptr<AreaOutlineTool>, 8> areaTools_;
+    std::unique_ptr<HeadToolWindow> headToolWindow_;
+    std::array<std::unique_ptr<GridTool>, 8> headTools_;
+    // The keyboard's own cursor on the grid while the pointer stays put.
+    std::optional<QPoint> keyboardCursor_;
 
     HelpViewer* helpViewer_ = nullptr;
     HelpKeyFilter* helpKeys_ = nullptr;

@@ -152,13 +152,14 @@ void Grid_Frm::ConnectCommands()
     connect(mnuFonts_, &QAction::triggered, this, guarded([this] { PrinterFontCommand(); }));
     connect(mnuExit_, &QAction::triggered, this, [this] { close(); });
 
-    connect(mnuUndo_, &QAction::triggered, this, guarded([this] {
-                // Backup in area mode takes back the last outline point or polygon.
-                if (!store_.HeadsMode) {
-                    float x = 0, y = 0;
-                    PlaceAt(2, 0, x, y);
-                }
-            }));
+    connect(mnuUndo_, &QAction::triggered, this, guarded([this] { BackupCommand(); }));
+    connect(mnuGridSize_, &QAction::triggered, this, guarded([this] { GridCommand(); }));
+    connect(mnuRunTime_, &QAction::triggered, this, guarded([this] { RunTimeCommand(); }));
+    connect(mnuAcross_, &QAction::triggered, this, guarded([this] { FillCommand(0); }));
+    connect(mnuDown_, &QAction::triggered, this, guarded([this] { FillCommand(1); }));
+    connect(mnuAandD_, &QAction::triggered, this, guarded([this] { FillCommand(2); }));
+    connect(mnuDeg_, &QAction::triggered, this, guarded([this] { DegreeOfRotationCommand(); }));
+    connect(cmdSpr_, &QPushButton::clicked, this, guarded([this] { DetermineArea(); }));
     connect(mnuData_, &QAction::triggered, this, guarded([this] { DataDirectoryCommand(); }));
     connect(mnuHeads_, &QAction::triggered, this, guarded([this] { ChangeHeadsCommand(); }));
     connect(mnuEditSpr_, &QAction::triggered, this, guarded([this] { SprinklersCommand(); }));
@@ -195,7 +196,12 @@ void Grid_Frm::ConnectCommands()
             });
     connect(gridDrawing_, &CanvasWidget::mouseMoved, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
+                keyboardCursor_.reset(); // the mouse leads again
                 RunGuarded(host_, [&] { GridMouseMove(static_cast<float>(x), static_cast<float>(y)); });
+            });
+    connect(gridDrawing_, &CanvasWidget::doubleClicked, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, double, double) {
+                RunGuarded(host_, [&] { GridDoubleClick(); });
             });
     connect(gridDrawing_, &CanvasWidget::mouseReleased, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) {

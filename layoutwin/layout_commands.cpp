@@ -200,8 +200,10 @@ bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
             BusyGuard busy(host_);
             WriteSettings(store_, host_, store_.DataDir);
         }
-        ReadSettings(store_, host_, directory);
-        state_.Editing.FillAcrossStep = SlotFillStep(store_, 0);
+        // The directory's lists shown and their sprinklers loaded into the
+        // slots, unless the user kept the old ones (No to a directory without settings).
+        if (ReadSettings(store_, host_, directory))
+            ShowStoredSprinklers();
     }
 
     BusyGuard busy(host_);

@@ -29,3 +29,293 @@ TEST(Placement, TenthsAreTakenInSinglePrecision)
 }
 
 } // namespace
+
+namespace {
+
+// A 20 × 20 field, irrigated everywhere except the square 10..20 × 10..20
+// when `withHole`, every slot holding a sprinkler of radius 5.
+Store Field(bool withHole = false, int width = 20, int height = 20)
+{
+    Store store;
+    store.GridWidth = static_cast<std::int16_t>(width);
+    store.GridHeight = static_cast<std::int16_t>(height);
+    store.AppRate.Resize(-1, width + 1, -1, height + 1, std::int16_t{-1});
+    for (int i = 0; i <= width; ++i)
+        for (int j = 0; j <= height; ++j)
+            store.AppRate(i, j) = withHole && i > 10 && j > 10 ? -1 : 0;
+    store.ListEntries.Resize(0, 5, 0, 0);
+    for (int k = 0; k < 6; ++k) {
+        store.Slots[k].ListIndexField = 0;
+        store.Slots[k].Radius = 5;
+        store.ListEntries(k, 0) = ListEntry{FixedText<12>("SLOT" + std::to_string(k) + ".DT1"), 0};
+    }
+    return store;
+}
+
+std::vector<std::pair<float, float>> Positions(const Store& store)
+{
+    std::vector<std::pair<float, float>> out;
+    for (int k = 1; k <= store.HeadCount; ++k)
+        out.emplace_back(store.Heads[k].X, store.Heads[k].Y);
+    return out;
+}
+
+} // namespace
+
+namespace {
+
+// ---- PlaceAt: snapping, clamping, the area and the duplicate rule ---------------
+
+struct PlaceRow {
+    std::string name;
+    float snap;
+    bool outsidePlacement;
+    std::vector<std::pair<float, float>> presses;
+    std::vector<std::pair<float, float>> placed;
+};
+
+TEST(Placement, PressesPlaceAtTheSnappedAndClampedPositionWhereTheRulesAllow)
+{
+    const std::vector<PlaceRow> rows = {
+        {"HalfStepRoundsToTheHalfOrTheWhole",
+         0.5f,
+         false,
+         {{3.26f, 1}, {3.78f, 2}, {3.2f, 3}},
+         {{3.5f, 1}, {4, 2}, {3, 3}}},
+        {"WholeStepRoundsHalvesToEven", 1, false, {{2.5f, 1}, {3.5f, 1}}, {{2, 1}, {4, 1}}},
+        {"TenthStep", 0.1f, false, {{1.26f, 1.04f}}, {{1.3f, 1}}},
+        {"BeyondTheFieldLandsOnItsEdge", 1, false, {{27, -3}, {-4, 25}}, {{20, 0}, {0, 20}}},
+        {"SamePointTwicePlacesOneHead", 1, false, {{5.2f, 5}, {4.8f, 5}}, {{5, 5}}},
+        {"OutsideTheAreaIsRefused", 1, false, {{15, 15}, {5, 15}}, {{5, 15}}},
+        {"OutsidePlacementAllowsIt", 1, true, {{15, 15}}, {{15, 15}}},
+    };
+    for (const PlaceRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Store store = Field(true);
+        store.SnapStep = row.snap;
+        store.OutsidePlacement = row.outsidePlacement;
+        HeadEditing editing;
+        for (auto [x, y] : row.presses)
+            PlaceHeadAt(store, editing, 3, 1, x, y);
+        EXPECT_EQ(Positions(store), row.placed);
+        EXPECT_FALSE(store.LayoutSaved);
+    }
+}
+
+TEST(Placement, NewHeadCopiesItsSlotAndBecomesTheAnchor)
+{
+    Store store = Field();
+    store.AutoRotate = false;
+    SlotInfo& strip = store.Slots[4];
+    strip = SlotInfo{-1, -2, 3, 4, 89.5f, 7, 0};
+    store.ListEntries(4, 0) = ListEntry{FixedText<12>("LIB.PRF"), 3};
+    HeadEditing editing;
+    editing.LastWasFill = true;
+    float x = 6, y = 7;
+    ASSERT_EQ(PlaceHeadAt(store, editing, 4, 0, x, y), HeadPress::Placed);
+    const PlacedHead& head = store.Heads[1];
+    EXPECT_EQ(head.Slot, 4);
+    EXPECT_EQ(head.Rotation, 90); // 89.5 rounded to even
+    EXPECT_EQ((std::vector<float>{head.StartAngle, head.EndAngle, head.FarX, head.FarY}),
+              (std::vector<float>{-1, -2, 3, 4}));
+    EXPECT_EQ(head.DataFile, FixedText<12>("LIB.PRF"));
+    EXPECT_EQ(head.RecordNo, 3);
+    EXPECT_EQ(head.Radius, 7);
+    EXPECT_EQ(head.RunPercent, 100);
+    EXPECT_EQ(editing.AnchorX, 6);
+    EXPECT_EQ(editing.AnchorY, 7);
+    EXPECT_FALSE(editing.LastWasFill);
+}
+
+TEST(Placement, EraserPointerAndRightButton)
+{
+    Store store = Field();
+    store.AutoRotate = false;
+    HeadEditing editing;
+    for (auto [x, y] : std::vector<std::pair<float, float>>{{5, 5}, {6, 6}, {10, 10}}) {
+        float px = x, py = y;
+        PlaceHeadAt(store, editing, 0, 1, px, py);
+    }
+    // The Eraser takes the lowest-numbered head within one unit, edges included.
+    float x = 6, y = 6;
+    EXPECT_EQ(PlaceHeadAt(store, editing, kEraserHeadTool, 1, x, y), HeadPress::Erased);
+    EXPECT_EQ(Positions(store), (std::vector<std::pair<float, float>>{{6, 6}, {10, 10}}));
+    x = 11.5f, y = 10; // 1.5 units away stays
+    store.SnapStep = 0.5f;
+    EXPECT_EQ(PlaceHeadAt(store, editing, kEraserHeadTool, 1, x, y), HeadPress::NothingErased);
+
+    // The Pointer picks a head; its slot takes the head's shape; the drop
+    // moves it without the area or duplicate rule.
+    store.Heads[2].Rotation = 180;
+    x = 10, y = 10;
+    EXPECT_EQ(PlaceHeadAt(store, editing, kPointerHeadTool, 1, x, y), HeadPress::Picked);
+    EXPECT_EQ(editing.PickedHead, 2);
+    EXPECT_EQ(store.Slots[0].SlotTurn, 180);
+    EXPECT_TRUE(DropDraggedHead(store, editing, 6.2f, 6));
+    EXPECT_EQ(Positions(store), (std::vector<std::pair<float, float>>{{6, 6}, {6, 6}}));
+    EXPECT_EQ(store.Heads[2].Rotation, 180);
+    EXPECT_FALSE(editing.Dragging);
+    EXPECT_FALSE(DropDraggedHead(store, editing, 1, 1));
+
+    // The right button turns the slot by the step, and four quarter turns come round.
+    store.RotationStep = 90;
+    store.Slots[0].SlotTurn = 0;
+    for (int k = 0; k < 4; ++k) {
+        x = 1, y = 1;
+        EXPECT_EQ(PlaceHeadAt(store, editing, 0, 2, x, y), HeadPress::Turned);
+    }
+    EXPECT_EQ(store.Slots[0].SlotTurn, 0);
+    EXPECT_EQ(PlaceHeadAt(store, editing, 3, 2, x, y), HeadPress::Unchanged);
+    EXPECT_EQ(store.HeadCount, 2);
+    TurnSlotByDegree(store, 0, -1);
+    EXPECT_EQ(store.Slots[0].SlotTurn, 359);
+    TurnSlotByDegree(store, 0, 1);
+    EXPECT_EQ(store.Slots[0].SlotTurn, 0);
+}
+
+// ---- Auto Rotate at the corners and edges ----------------------------------------
+
+TEST(Placement, AutoRotateTurnsHeadsToFaceTheField)
+{
+    struct Row {
+        std::string name;
+        int tool;
+        float x, y;
+        float startTurn;
+        float turn;
+    };
+    const std::vector<Row> rows = {
+        {"QuarterTopLeft", 0, 0, 0, 45, 0},         {"QuarterTopRight", 0, 20, 0, 45, 90},
+        {"QuarterBottomRight", 0, 20, 20, 45, 180}, {"QuarterBottomLeft", 0, 0, 20, 45, 270},
+        {"HalfUpperEdge", 1, 8, 0, 45, 0},          {"HalfRightEdge", 1, 20, 8, 45, 90},
+        {"HalfLowerEdge", 1, 8, 20, 45, 180},       {"HalfLeftEdge", 1, 0, 8, 45, 270},
+        {"HalfStripLeftEdge", 4, 0, 8, 45, 270},    {"InteriorKeepsTheTurn", 0, 8, 8, 45, 45},
+        {"FullStripKeepsTheTurn", 5, 0, 0, 45, 45}, {"FullKeepsTheTurn", 3, 0, 0, 45, 45},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Store store = Field();
+        store.Slots[row.tool].SlotTurn = row.startTurn;
+        AutoRotateHead(store, row.tool, row.x, row.y);
+        EXPECT_EQ(store.Slots[row.tool].SlotTurn, row.turn);
+    }
+
+    // Placement turns the slot when Auto Rotate is on, never the part circle.
+    Store store = Field();
+    store.AutoRotate = true;
+    HeadEditing editing;
+    float x = 20, y = 20;
+    PlaceHeadAt(store, editing, 0, 1, x, y);
+    x = 20, y = 0;
+    store.Slots[2].SlotTurn = 30;
+    PlaceHeadAt(store, editing, 2, 1, x, y);
+    EXPECT_EQ(store.Heads[1].Rotation, 180);
+    EXPECT_EQ(store.Heads[2].Rotation, 30);
+}
+
+// ---- Fills -------------------------------------------------------------------------
+
+TEST(Placement, FillsRepeatTheAnchorWithinTheField)
+{
+    using Points = std::vector<std::pair<float, float>>;
+    struct Row {
+        std::string name;
+        int kind; // 0 across, 1 down, 2 across and down
+        float across, down, offset;
+        std::pair<float, float> anchor;
+        Points added;
+    };
+    const std::vector<Row> rows = {
+        {"AcrossStopsShortOfTheRightEdge", 0, 5, 5, 0, {0, 0}, {{5, 0}, {10, 0}, {15, 0}}},
+        {"AcrossSnapsEachStep",
+         0,
+         2.5f,
+         0,
+         0,
+         {0, 3},
+         {{2, 3}, {4, 3}, {6, 3}, {8, 3}, {10, 3}, {12, 3}, {14, 3}, {16, 3}, {18, 3}}},
+        {"DownSkipsTheHole", 1, 5, 5, 0, {15, 0}, {{15, 5}, {15, 10}}},
+        {"AcrossAndDownShiftsEverySecondRow", 2, 8, 10, 2.5f, {0, 0}, {{8, 0}, {2, 10}, {10, 10}}},
+        {"StepBelowTheSnapEndsTheRow", 0, 0.4f, 0, 0, {3, 3}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Store store = Field(true);
+        store.AutoRotate = false;
+        store.OutsidePlacement = row.kind == 2; // the hole does not stop the grid of heads
+        HeadEditing editing;
+        float x = row.anchor.first, y = row.anchor.second;
+        PlaceHeadAt(store, editing, 3, 1, x, y);
+        editing.FillAcrossStep = row.across;
+        editing.FillDownStep = row.down;
+        editing.RowOffset = row.offset;
+        const PlaceFunction place = [&](float& px, float& py) { PlaceHeadAt(store, editing, 3, 1, px, py); };
+        if (row.kind == 0)
+            FillAcross(store, editing, place);
+        else if (row.kind == 1)
+            FillDown(store, editing, place);
+        else
+            FillAcrossAndDown(store, editing, place);
+        Points added = Positions(store);
+        added.erase(added.begin());
+        EXPECT_EQ(added, row.added);
+        EXPECT_TRUE(editing.LastWasFill);
+        EXPECT_EQ(editing.LastFillCount, static_cast<int>(row.added.size()));
+    }
+}
+
+// ---- Backup ------------------------------------------------------------------------
+
+TEST(Placement, BackupTakesTheLastHeadOrTheLastFillAndNeverMore)
+{
+    Store store = Field();
+    store.AutoRotate = false;
+    HeadEditing editing;
+    const PlaceFunction place = [&](float& x, float& y) { PlaceHeadAt(store, editing, 3, 1, x, y); };
+    float x = 0, y = 0;
+    PlaceHeadAt(store, editing, 3, 1, x, y);
+    x = 7, y = 7;
+    PlaceHeadAt(store, editing, 3, 1, x, y);
+
+    // After a head: that head.
+    EXPECT_TRUE(BackupHeads(store, editing));
+    EXPECT_EQ(Positions(store), (std::vector<std::pair<float, float>>{{0, 0}}));
+
+    // After a fill: all of it at once, then one head at a time.
+    editing.AnchorX = 0, editing.AnchorY = 0;
+    editing.FillAcrossStep = 5;
+    FillAcross(store, editing, place);
+    ASSERT_EQ(store.HeadCount, 4);
+    EXPECT_TRUE(BackupHeads(store, editing));
+    EXPECT_EQ(store.HeadCount, 1);
+    EXPECT_TRUE(BackupHeads(store, editing));
+    EXPECT_EQ(store.HeadCount, 0);
+    EXPECT_FALSE(BackupHeads(store, editing));
+
+    // After an erase: the erased head stays gone and Backup takes the last one
+    // left, even when the fill it belonged to counted more.
+    editing.AnchorX = 0, editing.AnchorY = 0;
+    FillAcross(store, editing, place); // 5, 10, 15
+    x = 10, y = 0;
+    PlaceHeadAt(store, editing, kEraserHeadTool, 1, x, y);
+    x = 15, y = 0;
+    PlaceHeadAt(store, editing, kEraserHeadTool, 1, x, y);
+    EXPECT_TRUE(BackupHeads(store, editing));
+    EXPECT_EQ(store.HeadCount, 0);
+    EXPECT_EQ(store.Heads.size(), 1u);
+
+    // A fill with the Eraser adds nothing, so Backup after it takes nothing.
+    for (float px : {2.f, 4.f, 6.f}) {
+        x = px, y = 4;
+        PlaceHeadAt(store, editing, 3, 1, x, y);
+    }
+    editing.AnchorX = 0, editing.AnchorY = 4;
+    editing.FillAcrossStep = 4;
+    FillAcross(store, editing, [&](float& px, float& py) { PlaceHeadAt(store, editing, kEraserHeadTool, 1, px, py); });
+    EXPECT_EQ(Positions(store), (std::vector<std::pair<float, float>>{{2, 4}, {6, 4}}));
+    EXPECT_EQ(editing.LastFillCount, 0);
+    EXPECT_FALSE(BackupHeads(store, editing));
+    EXPECT_EQ(store.HeadCount, 2);
+}
+
+} // namespace

@@ -156,10 +156,8 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
          {"Img_ZIR", "Img_Lyt", "Cmd_New", "Cmd_Close", "Cmd_Copy", "Cmd_SC", "Lbl_Xy(1)", "Frm_Sprs"},
          QStringList{"Mnu_File", "Mnu_Edit", "Mnu_Tool", "Mnu_Hlp"} + Indexed("Mnu_Spr", 0, 2),
          QStringList{"Mnu_Units", "Mnu_Fill"} + Indexed("Mnu_Spr", 3, 10),
-         {"Mnu_Save(0)", "Mnu_Save(1)"},
-         {"Mnu_Heads", "Mnu_Undo",
-          // not built yet
-          "Mnu_Grid_Size", "Mnu_Run_Time"},
+         {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_Grid_Size", "Mnu_Run_Time"},
+         {"Mnu_Heads", "Mnu_Undo", "Mnu_Across"},
          {{"Cmd_Clear", "C&lear"}, {"Cmd_Anchor", "&Anchor"}, {"Cmd_Spr", "Dra&w Sprinklers"}},
          {{"Cmd_Clear", 193}}},
         {"HeadsMode",
@@ -172,8 +170,8 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
          {"Cmd_Spr", "Cmd_Copy", "Cmd_SC"},
          QStringList{"Mnu_Tool", "Mnu_Fill", "Mnu_Edit"} + Indexed("Mnu_Spr", 3, 10),
          QStringList{"Mnu_Units"} + Indexed("Mnu_Spr", 0, 2),
-         {"Mnu_Save(0)", "Mnu_Heads"},
-         {},
+         {"Mnu_Save(0)", "Mnu_Heads", "Mnu_Grid_Size", "Mnu_Run_Time", "Mnu_Deg(1)"},
+         {"Mnu_Across", "Mnu_Down", "Mnu_AandD"}, // nothing placed to fill from
          {{"Cmd_Close", "&Done"}, {"Cmd_Anchor", "&Place"}, {"Cmd_Clear", "C&lear"}},
          {{"Cmd_Clear", 192}, {"Cmd_Close", 233}}},
         {"ResultsView",
@@ -217,11 +215,13 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
     }
 }
 
-// A command that does nothing yet is disabled, whatever the mode: Grid, Run
-// Time and Draw Sprinklers.
-TEST(MainWindow, CommandsNotBuiltYetAreDisabledInEveryMode)
+// Every command the modes switch is built (none is enabled and inert), and
+// the tool-bar buttons of each mode are live.
+TEST(MainWindow, EveryCommandIsBuiltAndTheToolBarButtonsAreLiveInEveryMode)
 {
-    const QStringList notBuilt = {"Mnu_Grid_Size", "Mnu_Run_Time", "Cmd_Spr"};
+    for (const CommandRow& row : CommandTable())
+        EXPECT_TRUE(row.built) << row.name;
+    const QStringList notBuilt;
     auto enabled = [](Harness& h, const QString& name) {
         if (QAction* action = h.window->findChild<QAction*>(name))
             return action->isEnabled();
@@ -248,7 +248,7 @@ TEST(MainWindow, CommandsNotBuiltYetAreDisabledInEveryMode)
     for (const QString& name : notBuilt)
         EXPECT_FALSE(enabled(h, name)) << "results " << name.toStdString();
     EXPECT_TRUE(h.Widget("Cmd_Clear")->isEnabled()); // "&Print"
-    EXPECT_TRUE(h.Widget("Cmd_Close")->isEnabled());  // "E&xit"
+    EXPECT_TRUE(h.Widget("Cmd_Close")->isEnabled()); // "E&xit"
 }
 
 TEST(MainWindow, MenusCarryTheirShortcutsAndMarks)
@@ -621,6 +621,12 @@ TEST(MainWindow, MenuShortcutsWinOverTheCoordinateFields)
     EXPECT_EQ(triggered.count(), 0);
     across->setEnabled(true);
     QTest::keyClick(x, Qt::Key_End);
+    QTimer::singleShot(0, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        EXPECT_EQ(modal->windowTitle(), "Fill Across");
+        modal->findChild<QPushButton*>("Cmd_Cancel")->click();
+    });
     QTest::keyClick(x, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(triggered.count(), 1);
     EXPECT_TRUE(x->selectedText().isEmpty());

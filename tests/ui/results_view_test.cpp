@@ -37,12 +37,13 @@ namespace fs = std::filesystem;
 const std::string kSamples = std::string(VELMORA_SOURCE_DIR) + "/samples/data";
 
 // A settings file of `dataDir` with empty lists; metric when asked.
-std::string SettingsText(const std::string& dataDir, bool metric = false)
+// With `fullCircle` the full-circle slot lists the sample grid FULL1.DT1, selected.
+std::string SettingsText(const std::string& dataDir, bool metric = false, bool fullCircle = false)
 {
     std::string text = "[Velmora settings]\r\n" + std::string(metric ? "-1" : "0") + "\r\n\"" + dataDir.substr(0, 2) +
                        "\"\r\n\"" + dataDir + "\"\r\nArial\r\n10\r\n0\r\n";
     for (int k = 0; k < 6; ++k)
-        text += "0,-1\r\n";
+        text += k == 3 && fullCircle ? "1,0\r\nFULL1.DT1\r\n\"FULL1.DT1\"\r\n0\r\n" : "0,-1\r\n";
     return text + "0,-1,15\r\n";
 }
 
@@ -86,9 +87,9 @@ std::vector<std::string> Lines(const std::string& text)
 // window started on them.
 class Window {
   public:
-    explicit Window(const std::string& dataDir)
+    explicit Window(const std::string& dataDir, bool fullCircle = false)
     {
-        program.Write("VELMORA.INI", SettingsText(dataDir));
+        program.Write("VELMORA.INI", SettingsText(dataDir, false, fullCircle));
         window = std::make_unique<Grid_Frm>(store, host, host, QString::fromStdString(program.Path()));
         window->StartUp();
         window->setWindowState(Qt::WindowNoState);
@@ -369,7 +370,9 @@ TEST_P(OpenCases, OpenReadsTheLayoutInItsOwnDirectory)
     const std::string other = work.File("other");
     fs::create_directories(home);
     fs::create_directories(other);
-    std::ofstream(home + "/VELMORA.INI", std::ios::binary) << SettingsText(home);
+    // The home directory's full-circle slot holds a sprinkler; the other has none.
+    std::ofstream(home + "/VELMORA.INI", std::ios::binary) << SettingsText(home, false, true);
+    fs::copy_file(fs::path(kSamples) / "FULL1.DT1", fs::path(home) / "FULL1.DT1");
     if (row.where == "other")
         std::ofstream(other + "/VELMORA.INI", std::ios::binary) << SettingsText(other, true);
     const std::string dir = row.where == "same" ? home : other;
@@ -386,8 +389,7 @@ TEST_P(OpenCases, OpenReadsTheLayoutInItsOwnDirectory)
     const std::string path = dir + "/FIELD.LYT";
     std::ofstream(path, std::ios::binary) << text;
 
-    Window w(home);
-    w.store.SprinklerLists[3] = SprinklerList{{"a full circle"}, 0};
+    Window w(home, true);
     if (row.where == "bare")
         w.host.answers.push_back(IdNo);
     w.Open(path);

@@ -1,0 +1,178 @@
+#include "dialogs/station_frm.h"
+
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "analysis/coverage_fill.h"
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/store.h"
+#include "datafiles/library_file.h"
+#include "dialogs/dialog_rules.h"
+#include "draw/surface.h"
+#include "platform/qt_text.h"
+
+namespace {
+
+std::string RightAligned(const std::string& text, std::size_t width)
+{
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+bool IsLibraryName(const std::string& name)
+{
+    const std::string upper = ToUpper(Trim(name));
+    return upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".PRF") == 0;
+}
+
+} // namespace
+
+std::vector<std::string> RunTimeLines(Store& store, SprinklerSource& source)
+{
+    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
+    store.HeadSummary.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, HeadSummaryEntry{});
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) {
+        const PlacedHead& head = store.Heads[static_cast<std::size_t>(i)];
+        const std::string name = Trim(head.DataFile.Str());
+        ProfileRecord record;
+        try {
+            record = IsLibraryName(name) ? source.ReadRecord(name, head.RecordNo) : source.ReadGrid(name).Profile;
+        } catch (const VelmoraError&) {
+            // Listed all the same, so that its run time can still be set.
+            lines.push_back(FixedWidth(name + " (cannot be read)", 27));
+            continue;
+        }
+        HeadSummaryEntry& summary = store.HeadSummary[static_cast<std::size_t>(i)];
+        summary.Arc = head.Slot > 3 ? static_cast<float>(LeadingNumber(record.Arc.Str()))
+                                    : static_cast<float>(HeadArcDegrees(head));
+        summary.Manufacturer = record.Manufacturer.Str();
+        summary.Model = record.Model.Str();
+        summary.Nozzle = record.Nozzle.Str();
+        summary.Pressure = static_cast<float>(LeadingNumber(record.Pressure.Str()));
+        lines.push_back(FixedWidth(Trim(summary.Manufacturer.Str()) + " " + summary.Model.Str(), 27) +
+                        summary.Nozzle.Str() + "  " + RightAligned(FormatMask(summary.Pressure, "##0.0"), 5) + " " +
+                        RightAligned(FormatMask(summary.Arc, "###"), 5));
+    }
+    return lines;
+}
+
+Station_Frm::Station_Frm(Store& store, const std::vector<std::string>& lines, QWidget* parent)
+    : QDialog(parent), store_(store)
+{
+    setObjectName("Station_Frm");
+    setWindowTitle("Sprinkler Run Times");
+    ApplyDialogFrame(*this, 8055, 3465, false);
+    setFont(DialogFont());
+
+    struct Heading {
+        const char* name;
+        const char* caption;
+        int left;
+    };
+    const Heading headings[] = {{"Lbl_Sprs(0)", "&Sprinkler", 120},
+                                {"Lbl_Sprs(2)", "Nozzle", 3360},
+                                {"Lbl_Sprs(3)", "Pressure", 6000},
+                                {"Lbl_Sprs(4)", "Arc", 7080}};
+    lstSprs_ = new QListWidget(this);
+    lstSprs_->setObjectName("Lst_Sprs");
+    lstSprs_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstSprs_->setFont(LegacyFont("Fixedsys", 9));
+    PlaceTwips(*lstSprs_, 120, 360, 7815, 2505);
+    for (const std::string& line : lines)
+        lstSprs_->addItem(FromLegacyText(line));
+    for (const Heading& h : headings) {
+        auto* label = new QLabel(QString::fromLatin1(h.caption), this);
+        label->setObjectName(h.name);
+        PlaceTwips(*label, h.left, 120, 1200, 255);
+        if (h.left == 120)
+            label->setBuddy(lstSprs_);
+    }
+
+    lblPos_ = new QLabel(this);
+    lblPos_->setObjectName("Lbl_Pos");
+    PlaceTwips(*lblPos_, 120, 3000, 2775, 285);
+    txtRuntime_ = new QLineEdit(this);
+    txtRuntime_->setObjectName("Txt_Runtime");
+    PlaceTwips(*txtRuntime_, 5640, 3000, 855, 285);
+    SelectAllOnFocus(txtRuntime_);
+    KeyRule rule;
+    rule.accepted = kDigitsAndPoint;
+    InstallKeyFilter(txtRuntime_, rule);
+    auto* label = new QLabel("&Run Time (% of full-circle):", this);
+    label->setObjectName("Lbl_Sprs(1)");
+    label->setBuddy(txtRuntime_);
+    PlaceTwips(*label, 3240, 3000, 2400, 285);
+    cmdClose_ = new QPushButton("&Close", this);
+    cmdClose_->setObjectName("Cmd_Close");
+    PlaceTwips(*cmdClose_, 6840, 3000, 1095, 375);
+    SetDialogButtons(*this, nullptr);
+    PressOnEnter(cmdClose_);
+
+    setTabOrder(lstSprs_, txtRuntime_);
+    setTabOrder(txtRuntime_, cmdClose_);
+
+    connect(lstSprs_, &QListWidget::itemPressed, this,
+            [this](QListWidgetItem* item) { ShowLine(lstSprs_->row(item)); });
+    connect(lstSprs_, &QListWidget::itemDoubleClicked, this, [this] { FocusRunTime(); });
+    connect(txtRuntime_, &QLineEdit::textChanged, this, &Station_Frm::RunTimeChanged);
+    connect(cmdClose_, &QPushButton::clicked, this, &QDialog::accept);
+    lstSprs_->installEventFilter(this);
+
+    if (lstSprs_->count() > 0) {
+        lstSprs_->setCurrentRow(0);
+        ShowLine(0);
+    }
+    CentreOnScreen(*this);
+}
+
+void Station_Frm::ShowLine(int line)
+{
+    const int i = line + 1;
+    if (i < 1 || i > store_.HeadCount || i >= static_cast<int>(store_.Heads.size()))
+        return;
+    const PlacedHead& head = store_.Heads[static_cast<std::size_t>(i)];
+    lblPos_->setText(
+        QString::fromStdString("X = " + FormatMask(head.X, "##0.0") + "  Y = " + FormatMask(head.Y, "##0.0")));
+    // Showing the value writes it into every selected head, as typing would.
+    txtRuntime_->setText(QString::fromStdString(FormatMask(head.RunPercent, "#0.0")));
+}
+
+void Station_Frm::RunTimeChanged(const QString& text)
+{
+    float percent = 0;
+    try {
+        percent = EntrySingle(text);
+    } catch (const VelmoraError&) {
+        return; // a pasted number past the single range changes nothing
+    }
+    for (const QListWidgetItem* item : lstSprs_->selectedItems()) {
+        const int i = lstSprs_->row(item) + 1;
+        if (i >= 1 && i <= store_.HeadCount && i < static_cast<int>(store_.Heads.size()))
+            store_.Heads[static_cast<std::size_t>(i)].RunPercent = percent;
+    }
+}
+
+void Station_Frm::FocusRunTime()
+{
+    txtRuntime_->setFocus(Qt::OtherFocusReason);
+    txtRuntime_->selectAll();
+}
+
+bool Station_Frm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A character typed on the list goes on to the run time.
+    if (watched == lstSprs_ && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text.size() == 1 && text[0].isPrint()) {
+            FocusRunTime();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class SprinklerSource;
+struct Store;
+
+// The lines of the run-time list, one per head in the order of Heads, and
+// HeadSummary rebuilt for them: the trimmed manufacturer, a blank and the
+// model in 27 characters, the nozzle in 20, two blanks, the pressure ("##0.0")
+// right-aligned in 5, a blank and the arc ("###") right-aligned in 5. The arc
+// is the head's own, or the record's for a strip head. A head whose data file
+// cannot be read keeps its line: its file name and "(cannot be read)".
+// The caller sorts the heads first.
+std::vector<std::string> RunTimeLines(Store& store, SprinklerSource& source);
+
+// Station_Frm, "Sprinkler Run Times": the list of the placed heads (line k is
+// head k + 1) with extended multiple selection. Clicking a line shows its run
+// time and position; every change of the run-time text is written at once into
+// every selected head. There is nothing to cancel.
+class Station_Frm : public QDialog {
+    Q_OBJECT
+  public:
+    Station_Frm(Store& store, const std::vector<std::string>& lines, QWidget* parent = nullptr);
+
+    // The line clicked (0-based): its head's run time and position are shown.
+    void ShowLine(int line);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void RunTimeChanged(const QString& text);
+    void FocusRunTime();
+
+    Store& store_;
+    QListWidget* lstSprs_ = nullptr;
+    QLabel* lblPos_ = nullptr;
+    QLineEdit* txtRuntime_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+};

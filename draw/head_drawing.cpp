@@ -1,0 +1,47 @@
+#include "draw/head_drawing.h"
+
+#include "draw/outline_drawing.h"
+
+void DrawPlacedHead(const Store& store, const GridView& view, Surface& surface, const PlacedHead& head)
+{
+    const QRgb colour = surface.Colour();
+    surface.SetPersistent(true);
+    ApplyGridScale(store, view, surface);
+    surface.SetFillStyle(FillStyle::Transparent);
+    surface.SetDrawStyle(DrawStyle::Solid);
+    surface.SetLineWidth(1);
+    surface.SetColour(HeadSymbolColour);
+    DrawHeadSymbol(surface, ShapeOfHead(head), store.UnitLength, head.X, head.Y);
+    DrawHeadMarker(surface, head.X, head.Y);
+    surface.SetColour(colour);
+    surface.SetDrawStyle(DrawStyle::Dotted);
+    surface.SetPersistent(false);
+}
+
+void DrawHeadPreview(const Store& store, const GridView& view, Canvas& canvas, int slot, float x, float y, QRgb colour)
+{
+    if (slot < 0 || slot > 5)
+        return;
+    canvas.Clear();
+    canvas.SetPersistent(false);
+    ApplyGridScale(store, view, canvas);
+    const QRgb before = canvas.Colour();
+    canvas.SetColour(colour);
+    canvas.SetDrawStyle(DrawStyle::Dotted);
+    canvas.SetLineWidth(1);
+    canvas.SetFillStyle(FillStyle::Transparent);
+    const float m = view.MarginCells;
+    canvas.Line(x, -m, x, store.GridHeight + m);
+    canvas.Line(-m, y, store.GridWidth + m, y);
+    DrawHeadSymbol(canvas, ShapeOfSlot(store.Slots[static_cast<std::size_t>(slot)], slot), store.UnitLength, x, y);
+    canvas.SetColour(before);
+}
+
+void RedrawLayoutPicture(const Store& store, const GridView& view, Canvas& canvas, int tool)
+{
+    canvas.Clear();
+    DrawGridBase(store, view, canvas);
+    DrawOutlines(store, view, canvas, tool);
+    DrawHeads(store, view, canvas);
+    canvas.SetPersistent(false);
+}

@@ -1,0 +1,193 @@
+// The heads-mode commands of the main window: Draw Sprinklers, the fills,
+// Backup, the run-time list, the Grid command and the rotation step.
+
+#include <QAction>
+#include <QFrame>
+#include <QLineEdit>
+
+#include "analysis/coverage_fill.h"
+#include "analysis/sort_heads.h"
+#include "core/host.h"
+#include "core/store.h"
+#include "dialogs/dialog_rules.h"
+#include "dialogs/fill_dialogs.h"
+#include "dialogs/grid_size.h"
+#include "dialogs/rot_frm.h"
+#include "dialogs/station_frm.h"
+#include "draw/area.h"
+#include "draw/grid_drawing.h"
+#include "draw/head_drawing.h"
+#include "draw/outline_editing.h"
+#include "draw/placement.h"
+#include "layoutwin/grid_frm.h"
+#include "layoutwin/head_tools.h"
+#include "layoutwin/sprinkler_panel.h"
+#include "platform/canvas_widget.h"
+
+void Grid_Frm::BuildHeadTools()
+{
+    headToolWindow_ = std::make_unique<HeadToolWindow>();
+    headToolWindow_->redrawPicture = [this] { RedrawLayout(); };
+    headToolWindow_->setStatus = [this](const std::string& text) { SetStatusText(text); };
+    headToolWindow_->setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
+    headToolWindow_->showEraserCursor = [this] {
+        if (frmSprs_->isHidden())
+            gridDrawing_->setCursor(eraserCursor_);
+    };
+    for (int slot = 0; slot < 6; ++slot)
+        headTools_[static_cast<std::size_t>(slot)] = std::make_unique<HeadSlotTool>(slot, *headToolWindow_);
+    headTools_[kEraserTool] = std::make_unique<EraserTool>(*headToolWindow_);
+    headTools_[kPointerTool] = std::make_unique<PointerTool>(*headToolWindow_);
+}
+
+void Grid_Frm::RedrawLayout()
+{
+    RedrawGridBase();
+    DrawOutlinesOnGrid();
+    DrawHeads(store_, GridViewOf(store_), canvas_);
+    canvas_.SetPersistent(false);
+}
+
+void Grid_Frm::SetFillsEnabled(bool on)
+{
+    for (QAction* action : {mnuAcross_, mnuDown_, mnuAandD_})
+        action->setEnabled(on);
+}
+
+void Grid_Frm::DetermineArea()
+{
+    int first = -1;
+    for (int slot = 0; slot < 6 && first < 0; ++slot)
+        if (store_.Slots[static_cast<std::size_t>(slot)].ListIndexField >= 0)
+            first = slot;
+    if (first < 0) {
+        ReportMessage(host_, "No sprinklers available");
+        return;
+    }
+    state_.CurrentTool = static_cast<std::int16_t>(first);
+
+    SetStatusText("Determining Area...");
+    host_.PumpEvents();
+    {
+        BusyGuard busy(host_);
+        // The picture as it stands: the grid base and the outlines drawn so far.
+        ApplyGridScale(store_, GridViewOf(store_), canvas_);
+        DetermineAreaFromPicture(store_, canvas_);
+        canvas_.SetPersistent(false);
+        SetStatusText("");
+
+        HeadEditing& editing = state_.Editing;
+        editing.FillAcrossStep = SlotFillStep(store_, first);
+        editing.FillDownStep = editing.FillAcrossStep;
+        editing.RowOffset = 0;
+        store_.HeadsMode = true;
+        LoadSlotSprinkler(first);
+        canvas_.SetFillStyle(FillStyle::Transparent);
+        canvas_.SetFillColour(HeadMarkerColour);
+
+        // The head tools, Fill, Place and Done; nothing placed yet to fill from.
+        EnterMode(WindowMode::Heads);
+        SetFillsEnabled(false);
+        gridDrawing_->setCursor(Qt::CrossCursor);
+        if (!picGrid_->isHidden())
+            picGrid_->setFocus();
+    }
+}
+
+void Grid_Frm::FillCommand(int kind)
+{
+    HeadEditing& editing = state_.Editing;
+    store_.DialogCancelled = false;
+    bool accepted = false;
+    if (kind == 2) {
+        ACDN_Frm dialog(store_, host_, editing, this);
+        accepted = RunModal(dialog, store_);
+    } else {
+        const bool across = kind == 0;
+        Fill_Frm dialog(store_, host_, editing, across ? "Fill Across" : "Fill Down",
+                        across ? editing.FillAcrossStep : editing.FillDownStep, this);
+        accepted = RunModal(dialog, store_);
+    }
+    if (!accepted)
+        return;
+
+    BusyGuard busy(host_);
+    const PlaceFunction place = [this](float& x, float& y) { PlaceAt(1, 0, x, y); };
+    switch (kind) {
+    case 0:
+        FillAcross(store_, editing, place);
+        break;
+    case 1:
+        FillDown(store_, editing, place);
+        break;
+    default:
+        FillAcrossAndDown(store_, editing, place);
+        break;
+    }
+    SetFillsEnabled(false);
+    if (kind == 1 && editing.LastFillCount != 0)
+        SetUndoEnabled(true);
+}
+
+void Grid_Frm::BackupCommand()
+{
+    if (!store_.HeadsMode) {
+        // The right button's action at (0, 0): the last outline point or polygon.
+        float x = 0;
+        float y = 0;
+        PlaceAt(2, 0, x, y);
+    }
+    if (!store_.HeadsMode && state_.Editing.LastFillCount == 0)
+        return;
+    BusyGuard busy(host_);
+    BackupHeads(store_, state_.Editing);
+    store_.LayoutSaved = false;
+    RedrawLayout();
+    if (store_.HeadCount == 0 && !HasOutlineWork(store_))
+        SetUndoEnabled(false);
+}
+
+void Grid_Frm::RunTimeCommand()
+{
+    std::vector<std::string> lines;
+    {
+        BusyGuard busy(host_);
+        SortHeads(store_);
+        // The order has changed: an index held from before means another head now.
+        state_.Editing.PickedHead = -1;
+        state_.Editing.Dragging = false;
+        DataDirSource source(store_.DataDir);
+        lines = RunTimeLines(store_, source);
+    }
+    store_.LayoutSaved = false;
+    Station_Frm dialog(store_, lines, this);
+    dialog.exec();
+}
+
+void Grid_Frm::GridCommand()
+{
+    state_.ResizingGrid = true;
+    store_.DialogCancelled = false;
+    {
+        Grid_Size dialog(store_, host_, Grid_Size::Use::ResizeLayout, this, [this] { SizeGridPicture(); });
+        // Cancelled: the layout stays as it was.
+        if (!RunModal(dialog, store_))
+            return;
+    }
+    BusyGuard busy(host_);
+    RedrawLayout();
+    ArrangeView();
+    SetGridCaption();
+    picGrid_->show();
+    // In heads mode the size cannot have changed, and the area stays.
+    if (!store_.HeadsMode)
+        store_.AppRate.Resize(-1, store_.GridWidth + 1, -1, store_.GridHeight + 1, std::int16_t{0});
+    state_.ResizingGrid = false;
+}
+
+void Grid_Frm::DegreeOfRotationCommand()
+{
+    store_.DialogCancelled = false;
+    Rot_Frm dialog(store_, host_, this);
+    RunModal(dialog, store_);
+}

@@ -1,0 +1,68 @@
+#include "layoutwin/head_tools.h"
+
+#include "core/host.h"
+#include "core/store.h"
+#include "draw/canvas.h"
+#include "draw/head_drawing.h"
+#include "draw/placement.h"
+#include "layoutwin/window_state.h"
+
+void HeadToolBase::Preview(ToolContext& context, float x, float y)
+{
+    const int slot = context.state.Editing.DragSlot;
+    if (slot >= 6 || slot < 0)
+        return;
+    DrawHeadPreview(context.store, GridViewOf(context.store), context.canvas, slot, x, y);
+}
+
+void HeadToolBase::Release(ToolContext& context, float x, float y)
+{
+    if (!context.state.Editing.Dragging)
+        return;
+    BusyGuard busy(context.host);
+    DropDraggedHead(context.store, context.state.Editing, x, y);
+    context.store.LayoutSaved = false;
+    window_.redrawPicture();
+}
+
+void HeadSlotTool::Press(ToolContext& context, int button, float x, float y)
+{
+    const HeadPress done = PressHeadTool(context.store, context.state.Editing, slot_, button, x, y);
+    if (done != HeadPress::Placed)
+        return;
+    DrawPlacedHead(context.store, GridViewOf(context.store), context.canvas,
+                   context.store.Heads[static_cast<std::size_t>(context.store.HeadCount)]);
+    window_.setFillsEnabled(true);
+    context.setUndoEnabled(true);
+}
+
+bool HeadSlotTool::Key(ToolContext& context, int character)
+{
+    constexpr int kCtrlL = 12;
+    constexpr int kCtrlR = 18;
+    if (character != kCtrlR && character != kCtrlL)
+        return false;
+    TurnSlotByDegree(context.store, slot_, character == kCtrlR ? 1 : -1);
+    // The turned preview at the last mouse position.
+    float x = context.state.LastMouseX;
+    float y = context.state.LastMouseY;
+    ClampToField(context.store, x, y);
+    DrawHeadPreview(context.store, GridViewOf(context.store), context.canvas, slot_, x, y);
+    return true;
+}
+
+void EraserTool::Press(ToolContext& context, int button, float x, float y)
+{
+    BusyGuard busy(context.host);
+    PressHeadTool(context.store, context.state.Editing, kEraserHeadTool, button, x, y);
+    window_.redrawPicture();
+    window_.showEraserCursor();
+}
+
+void PointerTool::Press(ToolContext& context, int button, float x, float y)
+{
+    if (PressHeadTool(context.store, context.state.Editing, kPointerHeadTool, button, x, y) == HeadPress::Picked) {
+        const PlacedHead& head = context.store.Heads[static_cast<std::size_t>(context.state.Editing.PickedHead)];
+        window_.setStatus(head.DataFile.Str());
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "layoutwin/grid_tool.h"
+
+// The head tools of heads mode: the six slot tools that place heads, the
+// Eraser and the Pointer. The rules live in draw/placement.h; these classes
+// draw what a press did and ask the window for the rest.
+
+// What the head tools need of the window beyond the ToolContext.
+struct HeadToolWindow {
+    std::function<void()> redrawPicture; // grid base, outlines and heads again
+    std::function<void(const std::string&)> setStatus;
+    std::function<void(bool)> setFillsEnabled;
+    std::function<void()> showEraserCursor;
+};
+
+// Shared by all head tools: the preview of the slot the mouse carries
+// (WindowState::Editing.DragSlot), the tool's own slot or the one a Pointer
+// move carries, and the end of a Pointer move.
+class HeadToolBase : public GridTool {
+  public:
+    explicit HeadToolBase(HeadToolWindow& window) : window_(window) {}
+
+    void Preview(ToolContext& context, float x, float y) override;
+    void Release(ToolContext& context, float x, float y) override;
+
+  protected:
+    HeadToolWindow& window_;
+};
+
+// Places a head of one palette slot; the right button turns the slot by the
+// rotation step, Ctrl+R and Ctrl+L by one degree.
+class HeadSlotTool final : public HeadToolBase {
+  public:
+    HeadSlotTool(int slot, HeadToolWindow& window) : HeadToolBase(window), slot_(slot) {}
+
+    void Press(ToolContext& context, int button, float x, float y) override;
+    bool Key(ToolContext& context, int character) override;
+
+  private:
+    int slot_;
+};
+
+// Removes the head under the press and draws the picture again.
+class EraserTool final : public HeadToolBase {
+  public:
+    using HeadToolBase::HeadToolBase;
+    void Press(ToolContext& context, int button, float x, float y) override;
+};
+
+// Picks the head under the press (its file name in the status text); moving
+// the mouse with the button down carries its preview, releasing puts it there.
+class PointerTool final : public HeadToolBase {
+  public:
+    using HeadToolBase::HeadToolBase;
+    void Press(ToolContext& context, int button, float x, float y) override;
+};

@@ -1,0 +1,316 @@
+// Placing and editing heads through the real main window, offscreen.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/store.h"
+#include "datafiles/data_grid_file.h"
+#include "datafiles/layout_file.h"
+#include "draw/grid_drawing.h"
+#include "layoutwin/grid_frm.h"
+#include "platform/canvas_widget.h"
+#include "test_support.h"
+#include "tests/scripted_host.h"
+
+namespace {
+
+// An English test grid that gives slot k a 5 ft radius: 5 × 5 points for the
+// quarter, 10 × 10 for the others (their radius is half the grid), 1 ft apart.
+SprinklerGrid FiveFootGrid(int k)
+{
+    SprinklerGrid grid;
+    const std::int16_t n = k == 0 ? 5 : 10;
+    grid.DataCols = grid.DataRows = n;
+    grid.DataSpacing = 1;
+    grid.DataCode = "1";
+    grid.DataGrid.Resize(0, n + 1, 0, n + 1);
+    for (int r = 1; r <= n; ++r)
+        for (int c = 1; c <= n; ++c)
+            grid.DataGrid(r, c) = 0.1f;
+    grid.HeadRow = grid.HeadCol = k == 0 ? 1 : n / 2;
+    grid.DataGrid(static_cast<int>(grid.HeadRow), static_cast<int>(grid.HeadCol)) = 9999;
+    return grid;
+}
+
+// The main window on an empty program directory, its slots holding sprinklers
+// as the palette would have loaded them (radius 5 feet, one list line each).
+class Window {
+  public:
+    Window()
+    {
+        window = std::make_unique<Grid_Frm>(store, host, host, QString::fromStdString(program.Path()));
+        window->StartUp();
+        host.messages.clear(); // no settings file: "File not Found"
+        window->setWindowState(Qt::WindowNoState);
+        window->show();
+        window->resize(900, 700);
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        store.DataDir = program.Path();
+        store.ListEntries.Resize(0, 5, 0, 0);
+        for (int k = 0; k < 6; ++k) {
+            const std::string name = "HEAD" + std::to_string(k) + ".DT1";
+            WriteDataGridRaw(FiveFootGrid(k), program.File(name));
+            store.Slots[k].Radius = 5;
+            store.ListEntries(k, 0) = ListEntry{FixedText<12>(name), 0};
+            store.SprinklerLists[static_cast<std::size_t>(k)].Items = {name};
+            store.SprinklerLists[static_cast<std::size_t>(k)].Selected = 0;
+        }
+    }
+
+    template <class T> T* Find(const char* name) const
+    {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    CanvasWidget* Grid() const { return Find<CanvasWidget>("Pic_Grid_Drawing"); }
+    QPoint At(double x, double y) const { return window->GridCanvas().ToDevice(x, y); }
+
+    // Answers the next modal dialog: fields by name, then OK.
+    static void AnswerDialog(std::vector<std::pair<QString, QString>> fields)
+    {
+        QTimer::singleShot(0, [fields] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            for (const auto& [name, text] : fields)
+                modal->findChild<QLineEdit*>(name)->setText(text);
+            modal->findChild<QPushButton*>("Cmd_OK")->click();
+        });
+    }
+
+    void NewGrid(int width, int height)
+    {
+        AnswerDialog({{"Txt_Grid(0)", QString::number(width)}, {"Txt_Grid(1)", QString::number(height)}});
+        Find<QPushButton>("Cmd_New")->click();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // A button's access key clicks it a moment later, as the button shows itself pressed.
+    void PressAltW()
+    {
+        QTest::keyClick(window.get(), Qt::Key_W, Qt::AltModifier);
+        QTest::qWait(250);
+    }
+
+    void Type(QWidget* widget, const char* text)
+    {
+        QTest::keyClicks(widget, text);
+        QTest::keyClick(widget, Qt::Key_Return);
+    }
+
+    std::vector<std::pair<float, float>> Positions() const
+    {
+        std::vector<std::pair<float, float>> out;
+        for (int k = 1; k <= store.HeadCount; ++k)
+            out.emplace_back(store.Heads[k].X, store.Heads[k].Y);
+        return out;
+    }
+
+    TempDir program;
+    Store store;
+    ScriptedHost host;
+    std::unique_ptr<Grid_Frm> window;
+};
+
+// Something on the temporary layer within a pixel of `at` (the preview is dotted).
+bool Drawn(const Canvas& canvas, QPoint at)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (qAlpha(canvas.Overlay().pixel(at + QPoint(dx, dy))) != 0)
+                return true;
+    return false;
+}
+
+// The whole keyboard path: Draw Sprinklers, a typed placement, Backup, the
+// fill, the state Done starts from, and the saved layout read back.
+TEST(HeadEditing, KeyboardPlacesFillsAndSavesHeads)
+{
+    Window w;
+    w.NewGrid(30, 30);
+
+    // Without a sprinkler in any slot, Draw Sprinklers stays in area mode.
+    w.PressAltW();
+    EXPECT_EQ(w.host.LastMessage(), "No sprinklers available");
+    EXPECT_FALSE(w.store.HeadsMode);
+
+    w.store.Slots[1].ListIndexField = 0;
+    w.store.Slots[3].ListIndexField = 0;
+    w.PressAltW();
+    ASSERT_TRUE(w.store.HeadsMode);
+    EXPECT_EQ(w.window->State().CurrentTool, 1); // the first slot with a sprinkler
+    EXPECT_EQ(w.store.AppRate(30, 30), 0);       // the whole field is irrigated
+    EXPECT_EQ(w.store.AppRate(31, 30), -1);
+    EXPECT_EQ(w.Find<QPushButton>("Cmd_Anchor")->text(), "&Place");
+    EXPECT_FALSE(w.Find<QAction>("Mnu_Across")->isEnabled());
+
+    w.Find<QAction>("Mnu_Spr(6)")->trigger(); // Tool ▸ Full
+    ASSERT_EQ(w.window->State().CurrentTool, 3);
+    QLineEdit* x = w.Find<QLineEdit>("Txt_XY(0)");
+    QLineEdit* y = w.Find<QLineEdit>("Txt_XY(1)");
+    const std::pair<const char*, const char*> typed[] = {{"10", "10"}, {"20", "10"}, {"10", "20"}, {"20", "20"}};
+    for (const auto& [tx, ty] : typed) {
+        QTest::keyClick(w.window.get(), Qt::Key_X, Qt::AltModifier);
+        ASSERT_TRUE(x->hasFocus());
+        w.Type(x, tx);
+        ASSERT_TRUE(y->hasFocus());
+        w.Type(y, ty);
+    }
+    ASSERT_EQ(w.store.HeadCount, 4);
+    EXPECT_EQ(w.store.Heads[1].Slot, 3);
+    EXPECT_EQ(w.store.Heads[1].DataFile, FixedText<12>("HEAD3.DT1"));
+    // Drawn with its circle (radius 5 divisions) and its centre marker.
+    const Canvas& canvas = w.window->GridCanvas();
+    EXPECT_EQ(canvas.ColourAt(15, 10), HeadSymbolColour);
+    EXPECT_EQ(canvas.ColourAt(10, 10), HeadMarkerColour);
+    EXPECT_TRUE(w.Find<QAction>("Mnu_Across")->isEnabled());
+
+    QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier); // Backup
+    EXPECT_EQ(w.store.HeadCount, 3);
+    EXPECT_NE(canvas.ColourAt(20, 20), HeadMarkerColour); // no longer shown
+
+    // Fill across and down from the anchor (10, 20), 10 apart.
+    Window::AnswerDialog({{"Txt_Fill(0)", "10"}, {"Txt_Fill(1)", "10"}, {"Txt_Fill(2)", "0"}});
+    QTest::keyClick(x, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{10, 10}, {20, 10}, {10, 20}, {20, 20}}));
+    EXPECT_FALSE(w.Find<QAction>("Mnu_Across")->isEnabled());
+
+    // Done starts from here: heads mode with the area, heads, and its button.
+    QPushButton* done = w.Find<QPushButton>("Cmd_Close");
+    EXPECT_TRUE(done->isVisible());
+    EXPECT_EQ(done->text(), "&Done");
+
+    const std::string path = w.program.File("heads.lyt");
+    w.host.fileAnswers = {path};
+    w.Find<QAction>("Mnu_Save(1)")->trigger();
+    const LayoutData read = ReadLayoutFile(path);
+    EXPECT_TRUE(read.HeadsMode);
+    ASSERT_EQ(read.Heads.size(), 4u);
+    for (std::size_t k = 0; k < read.Heads.size(); ++k)
+        EXPECT_EQ(read.Heads[k], w.store.Heads[k + 1]) << k;
+}
+
+// The mouse: Auto Rotate turns a corner head, the preview follows, the Eraser
+// removes and the Pointer drags.
+TEST(HeadEditing, MousePlacesErasesAndDragsHeads)
+{
+    Window w;
+    w.NewGrid(20, 20);
+    w.store.AutoRotate = true;
+    w.store.Slots[0].ListIndexField = 0;
+    w.window->DetermineArea();
+    ASSERT_EQ(w.window->State().CurrentTool, 0);
+
+    QTest::mouseMove(w.Grid(), w.At(20, 0));
+    const Canvas& canvas = w.window->GridCanvas();
+    EXPECT_TRUE(Drawn(canvas, w.At(20, 10))); // the preview's line down the field
+    EXPECT_EQ(w.Find<QLineEdit>("Txt_XY(0)")->text(), "20.0");
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(20, 0));
+    ASSERT_EQ(w.store.HeadCount, 1);
+    EXPECT_EQ(w.store.Heads[1].Rotation, 90); // top-right corner: faces the field
+
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(5, 5));
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(10, 10));
+    ASSERT_EQ(w.store.HeadCount, 3);
+
+    w.Find<QAction>("Mnu_Spr(9)")->trigger(); // Eraser
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(5.5, 4.5));
+    EXPECT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{20, 0}, {10, 10}}));
+    EXPECT_NE(canvas.ColourAt(5, 5), HeadMarkerColour);
+
+    w.Find<QAction>("Mnu_Spr(10)")->trigger(); // Pointer
+    QTest::mousePress(w.Grid(), Qt::LeftButton, {}, w.At(10, 10));
+    EXPECT_EQ(w.window->State().StatusText, "HEAD0.DT1   ");
+    QTest::mouseMove(w.Grid(), w.At(14, 12));
+    EXPECT_TRUE(Drawn(canvas, w.At(14, 17))); // the carried head's preview
+    QTest::mouseRelease(w.Grid(), Qt::LeftButton, {}, w.At(14, 12));
+    EXPECT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{20, 0}, {14, 12}}));
+    EXPECT_EQ(canvas.ColourAt(14, 12), HeadMarkerColour);
+    EXPECT_FALSE(w.window->State().Editing.Dragging);
+}
+
+// Run times: every selected head takes the typed percentage; a head whose
+// file is missing is listed by its name.
+TEST(HeadEditing, RunTimeListSetsTheSelectedHeads)
+{
+    Window w;
+    w.NewGrid(20, 20);
+    w.store.Slots[3].ListIndexField = 0;
+    w.window->DetermineArea();
+    for (int k = 0; k < 3; ++k) {
+        float x = 2.0f + 5 * k, y = 3;
+        w.window->PlaceAt(1, 0, x, y);
+    }
+    std::filesystem::remove(w.program.File("HEAD3.DT1")); // gone since the heads were placed
+    QTimer::singleShot(0, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        auto* list = modal->findChild<QListWidget*>("Lst_Sprs");
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->item(0)->text().toStdString(), "HEAD3.DT1 (cannot be read) ");
+        EXPECT_EQ(modal->findChild<QLabel*>("Lbl_Pos")->text(), "X = 2.0  Y = 3.0");
+        list->item(0)->setSelected(true);
+        list->item(2)->setSelected(true);
+        auto* runtime = modal->findChild<QLineEdit*>("Txt_Runtime");
+        EXPECT_EQ(runtime->text(), "100.0");
+        runtime->selectAll();
+        QTest::keyClicks(runtime, "50");
+        modal->findChild<QPushButton*>("Cmd_Close")->click();
+    });
+    w.Find<QAction>("Mnu_Run_Time")->trigger();
+    EXPECT_EQ(w.store.Heads[1].RunPercent, 50);
+    EXPECT_EQ(w.store.Heads[2].RunPercent, 100);
+    EXPECT_EQ(w.store.Heads[3].RunPercent, 50);
+}
+
+// The Grid command refuses a new size in heads mode and a smaller one once
+// something is drawn; a larger grid in area mode is taken.
+TEST(HeadEditing, GridCommandChangesOnlyWhatTheLayoutAllows)
+{
+    Window w;
+    w.NewGrid(20, 20);
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(2, 2));
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(5, 2));
+    auto answer = [](const char* width, bool cancelAfterwards) {
+        QTimer::singleShot(0, [=] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            modal->findChild<QLineEdit*>("Txt_Grid(0)")->setText(width);
+            modal->findChild<QPushButton*>("Cmd_OK")->click();
+            if (cancelAfterwards)
+                modal->findChild<QPushButton*>("Cmd_Cancel")->click();
+        });
+    };
+    answer("15", true);
+    w.Find<QAction>("Mnu_Grid_Size")->trigger();
+    EXPECT_EQ(w.host.LastMessage(), "Grid Size cannot be reduced, only expanded!");
+    EXPECT_EQ(w.store.GridWidth, 20);
+
+    answer("25", false);
+    w.Find<QAction>("Mnu_Grid_Size")->trigger();
+    EXPECT_EQ(w.store.GridWidth, 25);
+    EXPECT_EQ(w.store.AppRate.Hi1(), 26);
+    EXPECT_FALSE(w.window->State().ResizingGrid);
+
+    w.store.Slots[3].ListIndexField = 0;
+    w.window->DetermineArea();
+    answer("30", true);
+    w.Find<QAction>("Mnu_Grid_Size")->trigger();
+    EXPECT_EQ(w.host.LastMessage(), "Grid Size cannot be changed!");
+    EXPECT_EQ(w.store.GridWidth, 25);
+}
+
+} // namespace
