@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "datafiles/data_grid_file.h"
 #include "datafiles/profile_prep.h"
+#include "datafiles/sprinkler_search.h"
+#include "test_support.h"
+#include "tests/scripted_host.h"
 
 namespace {
 
@@ -63,4 +67,29 @@ TEST(SpinGrid, TurnsBackByTheAngleAndMarksTheHead)
     stated.DataGrid(5, 5) = 55;
     EXPECT_EQ(SpinGrid(stated, 90), RotateDataGrid(stated, 270)) << "no marker put in for code 9";
     EXPECT_NE(SpinGrid(stated, 90).DataGrid(5, 5), 9999);
+}
+
+// A three-quarter test, spun and saved as the Modify File window saves it, is
+// what the sprinkler search then offers the part-circle slot: the original
+// (its name does not end in "m") is not.
+TEST(SpinGrid, TheSavedTurnedGridIsOfferedToThePartCircleSlot)
+{
+    TempDir dir;
+    SprinklerGrid test = TestGrid("1");
+    test.Profile.Arc = "270";
+    test.Profile.TestMinutes = "60";
+    const std::string original = dir.File("PART.DT1");
+    WriteDataGridRaw(test, original);
+    ScriptedHost host;
+
+    SearchRequest partCircle;
+    partCircle.SearchArc = 0;
+    EXPECT_TRUE(SearchDataDirectory(dir.Path(), partCircle, host).Grids.empty());
+
+    const std::string saved = ModifiedGridName(original);
+    ASSERT_TRUE(WriteDataGrid(SpinGrid(ReadDataGridFile(original), 45), host, saved)) << host.LastMessage();
+    const SearchResult found = SearchDataDirectory(dir.Path(), partCircle, host);
+    ASSERT_EQ(found.Grids.size(), 1u);
+    EXPECT_EQ(found.Grids[0].Entry.DataFile.TrimRight(), "PART.DTm");
+    EXPECT_TRUE(host.messages.empty()) << host.LastMessage();
 }
