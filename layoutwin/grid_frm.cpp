@@ -584,16 +584,22 @@ void Grid_Frm::PlaceToolButtons(ButtonRow row)
     case ButtonRow::AfterDrawSprinklers:
         cmdClear_->move(cmdSpr_->x() + cmdSpr_->width(), 0);
         cmdClose_->move(cmdClear_->x() + cmdClear_->width(), 0);
+        lblXy_[4]->move(448, 5);
         break;
     case ButtonRow::AfterHeadTools:
         cmdClear_->move(imgTools_[7]->x() + imgTools_[7]->width(), 0);
         cmdClose_->move(cmdClear_->x() + cmdClear_->width(), 0);
+        lblXy_[4]->move(448, 5);
         break;
-    case ButtonRow::Results:
+    case ButtonRow::Results: {
         cmdClose_->move(0, 0);
         cmdClear_->move(cmdClose_->x() + cmdClose_->width(), 0);
         results_->PlaceButtons(cmdClear_->x() + cmdClear_->width());
+        // The status text follows the rate line.
+        const QLabel* rate = results_->RateLine();
+        lblXy_[4]->move(std::max(448, rate->x() + rate->width() + 8), 5);
         break;
+    }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "layoutwin/results_view.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -59,6 +61,9 @@ void ResultsView::PlaceButtons(int left)
 {
     cmdCopy_->move(left, 0);
     cmdSC_->move(cmdCopy_->x() + cmdCopy_->width(), 0);
+    // The rate line starts after the buttons, which reach past its designed
+    // left edge (200), so that its beginning is never hidden behind them.
+    rateLine_->move(std::max(200, cmdSC_->x() + cmdSC_->width() + 6), 5);
 }
 
 void ResultsView::SetStatus(const std::string& text)

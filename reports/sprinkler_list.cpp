@@ -13,6 +13,27 @@ int SprinklerKindCount(const Store& store)
     return kinds;
 }
 
+namespace {
+
+// A text printed at (x, y) in the report's 10-point face, made smaller (down to
+// 6 points) when it would run past `width` columns into the next column: a
+// printer's proportional face is wider than the fixed columns allow for a
+// full 20-character manufacturer and its model.
+void PrintFitted(ReportContext& report, double x, double y, const QString& text, double width)
+{
+    Surface& s = report.Page.Draw;
+    float points = 10;
+    while (points > 6 && s.TextWidth(text) > width) {
+        points -= 0.5f;
+        SetReportFont(report, points, false);
+    }
+    s.PrintAt(x, y, text);
+    if (points != 10)
+        SetReportFont(report, 10, false);
+}
+
+} // namespace
+
 void PrintSprinklerList(ReportContext& report)
 {
     if (report.PrintError)
@@ -50,7 +71,8 @@ void PrintSprinklerList(ReportContext& report)
         s.PrintAt(9, y, e.TestedAtLab ? " " : "*");
         untested = untested || !e.TestedAtLab;
         PrintRightAligned(s, 12, y, ReportText(NumberToText(kind)));
-        s.PrintAt(14, y, ReportText(Trim(e.Manufacturer.Str()) + " " + TrimRight(e.Model.Str())));
+        PrintFitted(report, 14, y, ReportText(Trim(e.Manufacturer.Str()) + " " + TrimRight(e.Model.Str())),
+                    35 - 14 - 0.5);
         s.PrintAt(35, y, ReportText(TrimRight(e.Nozzle.Str())));
         PrintRightAligned(s, 60, y, ReportText(FormatMask(e.Pressure, "##0.0")));
         PrintRightAligned(s, 72, y, ReportText(FormatMask(e.Arc, "###")));
