@@ -7,8 +7,11 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "cli/arguments.h"
+#include "cli/engine_call.h"
 #include "core/errors.h"
 #include "core/units.h"
+#include "datafiles/layout_file.h"
 #include "datafiles/settings_file.h"
 
 namespace {
@@ -63,4 +66,28 @@ GuiSession::GuiSession()
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     qInstallMessageHandler(QuietQtMessages);
     app_.emplace(argc_, argv_);
+}
+
+bool LoadLayoutForAnalysis(Store& store, CliHost& host, const std::string& dataDir, std::optional<bool> metric,
+                           const std::string& layout, std::optional<int> scArea)
+{
+    if (!ReadDataDirectory(store, host, dataDir, metric.has_value()))
+        return false;
+    if (metric) {
+        store.MetricMode = *metric;
+        if (store.MetricMode)
+            LoadMetricUnits(store.Units);
+        else
+            LoadEnglishUnits(store.Units);
+    }
+    if (!RunReported(host, [&] {
+            ApplyLayout(store, ReadLayoutFile(layout));
+            store.SavedCellPixels = store.CellPixels;
+            return true;
+        }))
+        return false;
+    const long fieldPoints = static_cast<long>(store.GridWidth) * store.GridHeight;
+    if (scArea && *scArea > fieldPoints)
+        throw UsageError("--sc must be at most the field's " + std::to_string(fieldPoints) + " square units");
+    return true;
 }

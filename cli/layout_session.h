@@ -19,6 +19,13 @@
 // only a warning, without it the program cannot tell the units and fails.
 bool ReadDataDirectory(Store& store, CliHost& host, const std::string& dir, bool unitsGiven);
 
+// Everything before an analysis: the data directory read, the units of
+// --units put in force, the layout read into the store (its point size kept
+// as the editing one) and --sc checked against the field. False after a
+// reported failure; an --sc beyond the field is a usage error.
+bool LoadLayoutForAnalysis(Store& store, CliHost& host, const std::string& dataDir, std::optional<bool> metric,
+                           const std::string& layout, std::optional<int> scArea);
+
 // Text and pictures need a QGuiApplication; without a display the program
 // draws offscreen.
 class GuiSession {

@@ -122,25 +122,9 @@ int RunReportCommand(const CommandContext& context)
     CliHost& host = context.host;
 
     Store store;
-    if (!ReadDataDirectory(store, host, request.dataDir, request.metric.has_value()))
+    if (!LoadLayoutForAnalysis(store, host, request.dataDir, request.metric, request.layout, request.scArea))
         return ExitOperationFailed;
-    if (request.metric) {
-        store.MetricMode = *request.metric;
-        if (store.MetricMode)
-            LoadMetricUnits(store.Units);
-        else
-            LoadEnglishUnits(store.Units);
-    }
-    if (!RunReported(host, [&] {
-            ApplyLayout(store, ReadLayoutFile(request.layout));
-            store.SavedCellPixels = store.CellPixels;
-            store.LayoutFile = request.layout;
-            return true;
-        }))
-        return ExitOperationFailed;
-    const long fieldPoints = static_cast<long>(store.GridWidth) * store.GridHeight;
-    if (request.scArea && *request.scArea > fieldPoints)
-        throw UsageError("--sc must be at most the field's " + std::to_string(fieldPoints) + " square units");
+    store.LayoutFile = request.layout;
 
     std::error_code ec;
     std::filesystem::create_directories(request.outDir, ec);
