@@ -13,18 +13,6 @@
 
 namespace {
 
-// Device coordinates are kept well inside int range: a point far outside the
-// picture is clipped anyway, and the painter must not overflow on it.
-constexpr double kDeviceLimit = 1 << 20;
-
-int DeviceRound(double v)
-{
-    if (!std::isfinite(v))
-        return v < 0 ? -static_cast<int>(kDeviceLimit) : static_cast<int>(kDeviceLimit);
-    v = std::clamp(v, -kDeviceLimit, kDeviceLimit);
-    return static_cast<int>(std::nearbyint(v));
-}
-
 // Radians of the program (PiValue) to degrees for the painter.
 double ToDegrees(double radians)
 {

@@ -107,12 +107,6 @@ double Surface::ToUserY(double py) const
     return scale_.Top + py * (static_cast<double>(scale_.Bottom) - scale_.Top) / deviceHeight_;
 }
 
-namespace {
-
-// Device coordinates are kept well inside int range: a point far outside the
-// picture is clipped anyway, and the painter must not overflow on it.
-constexpr double kDeviceLimit = 1 << 20;
-
 int DeviceRound(double v)
 {
     if (!std::isfinite(v))
@@ -120,8 +114,6 @@ int DeviceRound(double v)
     v = std::clamp(v, -kDeviceLimit, kDeviceLimit);
     return static_cast<int>(std::nearbyint(v));
 }
-
-} // namespace
 
 QPoint Surface::ToDevice(double x, double y) const
 {

@@ -9,6 +9,13 @@
 #include <QPoint>
 #include <QString>
 
+// Device coordinates are kept well inside int range: a point far outside the
+// picture is clipped anyway, and the painter must not overflow on it.
+inline constexpr double kDeviceLimit = 1 << 20;
+// A device coordinate rounded half to even and held to ±kDeviceLimit
+// (infinite values included).
+int DeviceRound(double v);
+
 // The drawing statements every picture is drawn with, declared once: a user
 // scale or device pixels, the current colour, fill colour and style, draw
 // style and line width, a current position, lines, boxes, circles, arcs,
