@@ -183,6 +183,8 @@ class Grid_Frm : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The mouse wheel scrolls the grid view (with Shift, or a sideways wheel, across).
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     void BuildControls();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "core/host.h"
 #include "core/numtext.h"
@@ -151,4 +152,28 @@ void Grid_Frm::SetGridCaption()
 {
     lblGrid_->setText(FromLegacyText(GridSizeCaption(store_)));
     lblGrid_->adjustSize();
+}
+
+void Grid_Frm::wheelEvent(QWheelEvent* event)
+{
+    QPoint delta = event->angleDelta();
+    if (event->modifiers() & Qt::ShiftModifier)
+        delta = QPoint(delta.y(), delta.x());
+    // Three divisions a notch, as the arrows of the scroll bars step one.
+    auto scroll = [](QScrollBar* bar, int eighths) {
+        if (!bar->isVisible() || eighths == 0)
+            return false;
+        // A notch is 120 eighths of a degree; finer wheels move at least one division.
+        int steps = -eighths * 3 / 120;
+        if (steps == 0)
+            steps = eighths > 0 ? -1 : 1;
+        bar->setValue(std::clamp(bar->value() + steps, bar->minimum(), bar->maximum()));
+        return true;
+    };
+    const bool vertical = scroll(vScroll_, delta.y());
+    const bool across = scroll(hScroll_, delta.x());
+    if (vertical || across)
+        event->accept();
+    else
+        QMainWindow::wheelEvent(event);
 }

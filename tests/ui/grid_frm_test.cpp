@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
@@ -365,6 +366,23 @@ TEST(MainWindow, NewShowsTheGridWithItsScrollBars)
         for (int x = 0; x < overlay.width() && empty; ++x)
             empty = qAlpha(overlay.pixel(x, y)) == 0;
     EXPECT_TRUE(empty);
+
+    // The mouse wheel scrolls three divisions a notch, down and (with Shift) across.
+    // A wheel over the grid reaches the window (the picture does not take it);
+    // Qt passes a synthesized wheel event to no parent, so it goes to the window here.
+    auto wheel = [&](QPoint angle, Qt::KeyboardModifiers modifiers) {
+        const QPointF at = h.window->mapFromGlobal(h.Grid()->mapToGlobal(QPointF(20, 20)));
+        QWheelEvent event(at, h.window->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(h.window.get(), &event);
+    };
+    wheel(QPoint(0, -120), Qt::NoModifier);
+    EXPECT_EQ(vBar->value(), 5);
+    wheel(QPoint(0, 120), Qt::NoModifier);
+    EXPECT_EQ(vBar->value(), 2);
+    wheel(QPoint(0, -120), Qt::ShiftModifier);
+    EXPECT_EQ(hBar->value(), 8);
+    EXPECT_EQ(vBar->value(), 2);
 
     // A window larger than the picture: no bars, no squares, both bars at their minimum.
     h.window->resize(1000, 700);
