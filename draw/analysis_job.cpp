@@ -61,6 +61,9 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
         return result;
     result.Filled = true;
 
+    if (store.HeadCount == 0)
+        result.Messages.push_back("the layout has no heads: every rate is 0");
+
     ShowProgress(host, "Calculating Stats...");
     ComputeStats(store);
     AnalysisFigures& f = result.Figures;

@@ -849,6 +849,20 @@ TEST(AnalyzeCommandSC, OnlyAWindowInsideTheAreaGivesAnSCAndItsBox)
 }
 
 // ---------------------------------------------------------------------------
+// A layout without heads is analysed (every rate 0), with a remark that says why.
+TEST(AnalyzeCommandRemarks, ALayoutWithoutHeadsSaysSo)
+{
+    TempDir dir;
+    WriteData(TestData(), dir.Path());
+    LayoutSpec empty;
+    empty.width = empty.height = 6;
+    const std::string path = dir.Write("EMPTY.LYT", LayoutText(empty));
+    RunResult run = RunCli({"analyze", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("DU = 0%"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("the layout has no heads"), std::string::npos) << run.err;
+}
+
 // Failures: status 1, the message on standard error, nothing written
 
 TEST(AnalyzeCommandFailures, ReportOnStandardErrorWithStatusOne)
