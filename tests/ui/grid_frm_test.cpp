@@ -37,6 +37,7 @@
 #include "platform/help_context.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
+#include "ui/test_window.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ std::string SettingsText(const std::string& dataDir, bool autoRotate)
 
 // The program directory with its settings, a data directory, and the main
 // window started on them with a scripted host.
-class Harness {
+class Harness : public TestWindow {
   public:
     explicit Harness(bool withSettings = true, bool autoRotate = true)
     {
@@ -63,22 +64,10 @@ class Harness {
         fs::create_directory(dataDir);
         if (withSettings)
             program.Write("VELMORA.INI", SettingsText(dataDir, autoRotate));
-        window = std::make_unique<Grid_Frm>(store, host, host, QString::fromStdString(program.Path()));
-        window->StartUp();
+        Start(QSize(800, 560));
         // A window of known size: the tests do not depend on the screen.
-        window->setWindowState(Qt::WindowNoState);
-        window->show();
-        window->resize(800, 560);
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    template <class T> T* Find(const char* name) const
-    {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     QWidget* Widget(const QString& name) const { return Find<QWidget>(name.toLatin1().constData()); }
     QAction* Action(const QString& name) const { return Find<QAction>(name.toLatin1().constData()); }
     // The picture box, and the drawing area inside its border that takes the mouse.
@@ -109,11 +98,7 @@ class Harness {
         QTest::mouseClick(Grid(), button, {}, window->GridCanvas().ToDevice(x, y));
     }
 
-    TempDir program;
     std::string dataDir;
-    Store store;
-    ScriptedHost host;
-    std::unique_ptr<Grid_Frm> window;
 };
 
 QStringList Indexed(const char* name, int from, int to)

@@ -22,6 +22,7 @@
 #include "platform/canvas_widget.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
+#include "ui/test_window.h"
 
 namespace {
 
@@ -45,18 +46,12 @@ SprinklerGrid FiveFootGrid(int k)
 
 // The main window on an empty program directory, its slots holding sprinklers
 // as the palette would have loaded them (radius 5 feet, one list line each).
-class Window {
+class Window : public TestWindow {
   public:
     Window()
     {
-        window = std::make_unique<Grid_Frm>(store, host, host, QString::fromStdString(program.Path()));
-        window->StartUp();
+        Start(QSize(900, 700));
         host.messages.clear(); // no settings file: "File not Found"
-        window->setWindowState(Qt::WindowNoState);
-        window->show();
-        window->resize(900, 700);
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         store.DataDir = program.Path();
         store.ListEntries.Resize(0, 5, 0, 0);
         for (int k = 0; k < 6; ++k) {
@@ -69,12 +64,6 @@ class Window {
         }
     }
 
-    template <class T> T* Find(const char* name) const
-    {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     CanvasWidget* Grid() const { return Find<CanvasWidget>("Pic_Grid_Drawing"); }
     QPoint At(double x, double y) const { return window->GridCanvas().ToDevice(x, y); }
 
@@ -118,11 +107,6 @@ class Window {
             out.emplace_back(store.Heads[k].X, store.Heads[k].Y);
         return out;
     }
-
-    TempDir program;
-    Store store;
-    ScriptedHost host;
-    std::unique_ptr<Grid_Frm> window;
 };
 
 // Something on the temporary layer within a pixel of `at` (the preview is dotted).

@@ -29,6 +29,7 @@
 #include "platform/printer_choice.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
+#include "ui/test_window.h"
 
 namespace {
 
@@ -85,26 +86,14 @@ std::vector<std::string> Lines(const std::string& text)
 
 // The program directory with its settings naming `dataDir`, and the main
 // window started on them.
-class Window {
+class Window : public TestWindow {
   public:
     explicit Window(const std::string& dataDir, bool fullCircle = false)
     {
         program.Write("VELMORA.INI", SettingsText(dataDir, false, fullCircle));
-        window = std::make_unique<Grid_Frm>(store, host, host, QString::fromStdString(program.Path()));
-        window->StartUp();
-        window->setWindowState(Qt::WindowNoState);
-        window->show();
-        window->resize(900, 700);
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        Start(QSize(900, 700));
     }
 
-    template <class T> T* Find(const char* name) const
-    {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     std::string Status() const { return Find<QLabel>("Lbl_Xy(4)")->text().toStdString(); }
 
     // File Open with the dialog answered by `path`.
@@ -126,11 +115,6 @@ class Window {
         });
         Find<QPushButton>("Cmd_SC")->click();
     }
-
-    TempDir program;
-    Store store;
-    ScriptedHost host;
-    std::unique_ptr<Grid_Frm> window;
 };
 
 bool NothingOn(const QImage& overlay)

@@ -24,6 +24,7 @@
 #include "layoutwin/grid_frm.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
+#include "ui/test_window.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ QString Indexed(const char* name, int i)
 
 // The main window started as a new user starts it: the program's settings
 // name a copy of the bundled sample directory as the data directory.
-class Samples {
+class Samples : public TestWindow {
   public:
     Samples()
     {
@@ -53,21 +54,9 @@ class Samples {
         ini = ini.substr(0, lineStart(3)) + "\"" + dataDir.substr(0, 2) + "\"\r\n\"" + dataDir + "\"\r\n" +
               ini.substr(lineStart(5));
         program.Write("VELMORA.INI", ini);
-        window = std::make_unique<Grid_Frm>(store, host, host, QString::fromStdString(program.Path()));
-        window->StartUp();
-        window->setWindowState(Qt::WindowNoState);
-        window->show();
-        window->resize(800, 560);
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        Start(QSize(800, 560));
     }
 
-    template <class T> T* Find(const QString& name) const
-    {
-        T* found = window->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
     QComboBox* List(int k) const { return Find<QComboBox>(Indexed("Cmb_Sprs", k)); }
     void Trigger(const char* action) const { Find<QAction>(QString::fromLatin1(action))->trigger(); }
 
@@ -82,11 +71,7 @@ class Samples {
         });
     }
 
-    TempDir program;
     std::string dataDir;
-    Store store;
-    ScriptedHost host;
-    std::unique_ptr<Grid_Frm> window;
 };
 
 TEST(SprinklerPanel, StartUpLoadsTheStoredSprinklersAndUnitsReloadThem)
