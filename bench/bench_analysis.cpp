@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "analysis/coverage_fill.h"
 #include "analysis/sched_coeff.h"
 #include "analysis/sort_heads.h"
@@ -23,18 +24,8 @@
 namespace {
 
 constexpr int kField = 200;
-constexpr int kTest = 60;
-constexpr int kHeadCell = 30; // the 9999 marker's row and column
-
-// A host that does nothing: the fill's own work is measured.
-class QuietHost : public Host {
-  public:
-    void Beep() override {}
-    int MessageBox(const std::string&, int, const std::string&) override { return IdOk; }
-    void Busy(bool) override {}
-    void PumpEvents() override {}
-    void SetStatus(const std::string&) override {}
-};
+constexpr int kTest = kBenchGridCells;
+constexpr int kHeadCell = kBenchHeadCell;
 
 // The data directory with one 60 × 60 full-circle test, written once.
 const std::string& DataDir()
@@ -42,23 +33,7 @@ const std::string& DataDir()
     static const std::string dir = [] {
         std::filesystem::path p = std::filesystem::temp_directory_path() / "velmora-bench-analysis";
         std::filesystem::create_directories(p);
-        std::ostringstream out;
-        out << kTest << "," << kTest << ",1\r\n1\r\nBENCH\r\n01/01/94\r\nbench grid\r\nVelmora Bench\r\n 40\r\n 2.5\r\n"
-            << "60\r\nh3\r\nh4\r\nnozzle\r\n";
-        for (int r = 1; r <= kTest; ++r) {
-            for (int c = 1; c <= kTest; ++c) {
-                if (r == kHeadCell && c == kHeadCell) {
-                    out << "9999\r\n";
-                    continue;
-                }
-                // A catch that peaks half way out and is dry beyond the radius.
-                double d = std::hypot(r - kHeadCell, c - kHeadCell) / (kTest / 2 - 1);
-                double v = d >= 1 ? 0 : std::round(90 * std::sin(3.14159 * d) + 10 * (1 - d));
-                out << v << "\r\n";
-            }
-        }
-        out << "360\r\nh5\r\nB60\r\nBench Lab\r\nnote\r\n";
-        WriteFileAtomic((p / "BENCH.DT1").string(), out.str());
+        WriteFileAtomic((p / "BENCH.DT1").string(), BenchGridText());
         return p.string();
     }();
     return dir;

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+#include "bench/offscreen_main.h"
 #include "core/host.h"
 #include "core/store.h"
 #include "datafiles/layout_file.h"
@@ -27,37 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kField = 200;
-constexpr int kTest = 60;
-constexpr int kHeadCell = 30; // the 9999 marker's row and column
 constexpr int kHeadsAcross = 20;
-
-class QuietHost : public Host {
-  public:
-    void Beep() override {}
-    int MessageBox(const std::string&, int, const std::string&) override { return IdOk; }
-    void Busy(bool) override {}
-    void PumpEvents() override {}
-    void SetStatus(const std::string&) override {}
-};
-
-std::string TestGrid()
-{
-    std::ostringstream out;
-    out << kTest << "," << kTest << ",1\r\n1\r\nBENCH\r\n01/01/94\r\nbench grid\r\nVelmora Bench\r\n 40\r\n 2.5\r\n"
-        << "60\r\nh3\r\nh4\r\nnozzle\r\n";
-    for (int r = 1; r <= kTest; ++r) {
-        for (int c = 1; c <= kTest; ++c) {
-            if (r == kHeadCell && c == kHeadCell) {
-                out << "9999\r\n";
-                continue;
-            }
-            const double d = std::hypot(r - kHeadCell, c - kHeadCell) / (kTest / 2 - 1);
-            out << (d >= 1 ? 0.0 : std::round(90 * std::sin(3.14159 * d) + 10 * (1 - d))) << "\r\n";
-        }
-    }
-    out << "360\r\nh5\r\nB60\r\nBench Lab\r\nnote\r\n";
-    return out.str();
-}
 
 // The settings of `dir`: the full-circle slot lists the test grid, selected.
 std::string Settings(const std::string& dir, bool withHead)
@@ -82,7 +54,7 @@ const BenchFiles& Files()
         BenchFiles f{(root / "program").string(), (root / "data").string(), (root / "data" / "LARGEST.LYT").string()};
         fs::create_directories(f.program);
         fs::create_directories(f.data);
-        WriteFileAtomic(f.data + "/BENCH.DT1", TestGrid());
+        WriteFileAtomic(f.data + "/BENCH.DT1", BenchGridText());
         WriteFileAtomic(f.data + "/VELMORA.INI", Settings(f.data, true));
         WriteFileAtomic(f.program + "/VELMORA.INI", Settings(f.program, false));
 
@@ -171,13 +143,5 @@ BENCHMARK(BM_CommandLineAnalysis)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QApplication>(argc, argv);
 }

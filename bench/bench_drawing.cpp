@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include "bench/offscreen_main.h"
 #include "draw/area.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
@@ -92,14 +93,5 @@ BENCHMARK(BM_CloseOutline)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Text needs a QGuiApplication; the offscreen platform needs no display.
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QGuiApplication>(argc, argv);
 }

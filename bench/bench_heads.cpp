@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include "bench/offscreen_main.h"
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
 #include "draw/placement.h"
@@ -103,12 +104,5 @@ BENCHMARK(BM_FillAcrossAndDown400)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Text needs a QGuiApplication; the offscreen platform needs no display.
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QGuiApplication>(argc, argv);
 }
