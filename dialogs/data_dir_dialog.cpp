@@ -100,12 +100,8 @@ void Data_Dir::BuildControls()
     dir1_->installEventFilter(this);
     lblDir_->setBuddy(dir1_);
 
-    cmdCancel_ = new QPushButton("C&ancel", this);
-    cmdCancel_->setObjectName("Cmd_Cancel");
-    PlaceTwips(*cmdCancel_, 360, 3360, 975, 375);
-    cmdClose_ = new QPushButton("&Close", this);
-    cmdClose_->setObjectName("Cmd_Close");
-    PlaceTwips(*cmdClose_, 1560, 3360, 975, 375);
+    cmdCancel_ = MakeDialogButton(*this, "Cmd_Cancel", "C&ancel", 360, 3360, 975, 375);
+    cmdClose_ = MakeDialogButton(*this, "Cmd_Close", "&Close", 1560, 3360, 975, 375);
     SetDialogButtons(*this, nullptr);
     PressOnEnter(cmdCancel_);
     PressOnEnter(cmdClose_);

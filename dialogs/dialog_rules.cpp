@@ -293,6 +293,15 @@ void PlaceTwips(QWidget& widget, int left, int top, int width, int height)
     widget.setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
 
+QPushButton* MakeDialogButton(QWidget& parent, const char* name, const char* caption, int left, int top, int width,
+                              int height)
+{
+    auto* button = new QPushButton(QString::fromLatin1(caption), &parent);
+    button->setObjectName(QString::fromLatin1(name));
+    PlaceTwips(*button, left, top, width, height);
+    return button;
+}
+
 void CentreOnScreen(QWidget& window)
 {
     QScreen* screen = window.screen();

@@ -153,6 +153,9 @@ int TwipsToPixels(int twips);
 void ApplyDialogFrame(QDialog& dialog, int widthTwips, int heightTwips, bool systemMenu);
 // Places a control at its designed position and size, in twips of its parent.
 void PlaceTwips(QWidget& widget, int left, int top, int width, int height);
+// A button with its objectName and caption at its designed place, in twips.
+QPushButton* MakeDialogButton(QWidget& parent, const char* name, const char* caption, int left, int top, int width,
+                              int height);
 // Left = (screen width - window width) / 2, top likewise, on the screen the
 // window is (or will be) shown on.
 void CentreOnScreen(QWidget& window);

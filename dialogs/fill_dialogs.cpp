@@ -24,13 +24,6 @@ QLineEdit* MakeField(QWidget* parent, const QString& name, float value)
     return field;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(name);
-    return button;
-}
-
 } // namespace
 
 // ---- Fill_Frm ----------------------------------------------------------------------
@@ -52,10 +45,8 @@ Fill_Frm::Fill_Frm(Store& store, Host& host, HeadEditing& editing, const QString
     lblFill_->setAlignment(Qt::AlignCenter);
     lblFill_->setBuddy(txtFill_);
     PlaceTwips(*lblFill_, 240, 360, 4095, 255);
-    cmdOk_ = MakeButton(this, "Cmd_OK", "&OK");
-    PlaceTwips(*cmdOk_, 1080, 1320, 855, 375);
-    cmdCancel_ = MakeButton(this, "Cmd_Cancel", "C&ancel");
-    PlaceTwips(*cmdCancel_, 2400, 1320, 855, 375);
+    cmdOk_ = MakeDialogButton(*this, "Cmd_OK", "&OK", 1080, 1320, 855, 375);
+    cmdCancel_ = MakeDialogButton(*this, "Cmd_Cancel", "C&ancel", 2400, 1320, 855, 375);
     SetDialogButtons(*this, cmdOk_);
     PressOnEnter(cmdCancel_);
 
@@ -120,10 +111,8 @@ ACDN_Frm::ACDN_Frm(Store& store, Host& host, HeadEditing& editing, QWidget* pare
             setTabOrder(previous, txtFill_[i]);
         previous = txtFill_[i];
     }
-    cmdOk_ = MakeButton(this, "Cmd_OK", "&OK");
-    PlaceTwips(*cmdOk_, 1200, 1680, 855, 375);
-    cmdCancel_ = MakeButton(this, "Cmd_Cancel", "C&ancel");
-    PlaceTwips(*cmdCancel_, 2640, 1680, 855, 375);
+    cmdOk_ = MakeDialogButton(*this, "Cmd_OK", "&OK", 1200, 1680, 855, 375);
+    cmdCancel_ = MakeDialogButton(*this, "Cmd_Cancel", "C&ancel", 2640, 1680, 855, 375);
     SetDialogButtons(*this, nullptr);
     PressOnEnter(cmdOk_);
     PressOnEnter(cmdCancel_);

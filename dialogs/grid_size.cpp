@@ -106,12 +106,8 @@ void Grid_Size::BuildControls()
     lblSpc_ = MakeLabel(this, "Lbl_Combo(2)", "&Ratio", cmbSpc_);
     PlaceTwips(*lblSpc_, 2640, 960, 840, kComboHeightTwips);
 
-    cmdOk_ = new QPushButton("&OK", this);
-    cmdOk_->setObjectName("Cmd_OK");
-    PlaceTwips(*cmdOk_, 1200, 1320, 735, 375);
-    cmdCancel_ = new QPushButton("C&ancel", this);
-    cmdCancel_->setObjectName("Cmd_Cancel");
-    PlaceTwips(*cmdCancel_, 2400, 1320, 735, 375);
+    cmdOk_ = MakeDialogButton(*this, "Cmd_OK", "&OK", 1200, 1320, 735, 375);
+    cmdCancel_ = MakeDialogButton(*this, "Cmd_Cancel", "C&ancel", 2400, 1320, 735, 375);
     connect(cmdOk_, &QPushButton::clicked, this, &Grid_Size::PerformOk);
     connect(cmdCancel_, &QPushButton::clicked, this, &Grid_Size::PerformCancel);
 

@@ -147,10 +147,8 @@ void Modify_Frm::BuildControls()
     setPalette(white);
 
     auto button = [this](const char* name, const char* caption, int left, int top) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(name);
+        auto* b = MakeDialogButton(*this, name, caption, left, top, 735, 375);
         b->setAutoDefault(false);
-        PlaceTwips(*b, left, top, 735, 375);
         PressOnEnter(b);
         return b;
     };

@@ -80,12 +80,8 @@ void Frm_Print::BuildControls()
     lblSub->setBuddy(txtHeading_);
     PlaceTwips(*lblSub, 720, 2280, 1815, 255);
 
-    cmdCancel_ = new QPushButton("C&ancel", this);
-    cmdCancel_->setObjectName("Cmd_Cancel");
-    PlaceTwips(*cmdCancel_, 480, 2880, 975, 375);
-    cmdPrint_ = new QPushButton("&Print", this);
-    cmdPrint_->setObjectName("Cmd_Print");
-    PlaceTwips(*cmdPrint_, 1800, 2880, 975, 375);
+    cmdCancel_ = MakeDialogButton(*this, "Cmd_Cancel", "C&ancel", 480, 2880, 975, 375);
+    cmdPrint_ = MakeDialogButton(*this, "Cmd_Print", "&Print", 1800, 2880, 975, 375);
     PressOnEnter(cmdCancel_);
     PressOnEnter(cmdPrint_);
 

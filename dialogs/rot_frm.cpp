@@ -41,12 +41,8 @@ Rot_Frm::Rot_Frm(Store& store, Host& host, QWidget* parent) : QDialog(parent), s
     lblRot_->setBuddy(txtFill_);
     PlaceTwips(*lblRot_, 240, 120, 2295, 255);
 
-    cmdOk_ = new QPushButton("&OK", this);
-    cmdOk_->setObjectName("Cmd_OK");
-    PlaceTwips(*cmdOk_, 240, 1080, 855, 375);
-    cmdCancel_ = new QPushButton("C&ancel", this);
-    cmdCancel_->setObjectName("Cmd_Cancel");
-    PlaceTwips(*cmdCancel_, 1560, 1080, 855, 375);
+    cmdOk_ = MakeDialogButton(*this, "Cmd_OK", "&OK", 240, 1080, 855, 375);
+    cmdCancel_ = MakeDialogButton(*this, "Cmd_Cancel", "C&ancel", 1560, 1080, 855, 375);
     SetDialogButtons(*this, cmdOk_);
     PressOnEnter(cmdCancel_);
     connect(cmdOk_, &QPushButton::clicked, this, [this] { RunGuarded(host_, [this] { PerformOk(); }); });

@@ -34,12 +34,8 @@ SC_Frm::SC_Frm(Store& store, Host& host, QWidget* parent) : QDialog(parent), sto
     lblWindow_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     PlaceTwips(*lblWindow_, 120, 360, 1815, 255);
 
-    cmdOk_ = new QPushButton("&OK", this);
-    cmdOk_->setObjectName("Cmd_OK");
-    PlaceTwips(*cmdOk_, 360, 840, 975, 375);
-    cmdCancel_ = new QPushButton("C&ancel", this);
-    cmdCancel_->setObjectName("Cmd_Cancel");
-    PlaceTwips(*cmdCancel_, 1680, 840, 975, 375);
+    cmdOk_ = MakeDialogButton(*this, "Cmd_OK", "&OK", 360, 840, 975, 375);
+    cmdCancel_ = MakeDialogButton(*this, "Cmd_Cancel", "C&ancel", 1680, 840, 975, 375);
     connect(cmdOk_, &QPushButton::clicked, this, &SC_Frm::PerformOk);
     connect(cmdCancel_, &QPushButton::clicked, this, &SC_Frm::PerformCancel);
     SetDialogButtons(*this, cmdOk_);

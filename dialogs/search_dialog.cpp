@@ -121,9 +121,7 @@ void Srch_Frm::BuildControls()
     lstPrfs_ = MakeList(frmPrf_, "Lst_Prfs", {"Lbl_Cap(7)", "Lbl_Cap(8)", "Lbl_Cap(9)", "Lbl_Cap(4)"});
 
     auto button = [this](const char* name, const char* caption, int left, int width) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(name);
-        PlaceTwips(*b, left, kButtonTop, width, 375);
+        auto* b = MakeDialogButton(*this, name, caption, left, kButtonTop, width, 375);
         PressOnEnter(b);
         return b;
     };

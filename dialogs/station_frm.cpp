@@ -108,9 +108,7 @@ Station_Frm::Station_Frm(Store& store, const std::vector<std::string>& lines, QW
     label->setObjectName("Lbl_Sprs(1)");
     label->setBuddy(txtRuntime_);
     PlaceTwips(*label, 3240, 3000, 2400, 285);
-    cmdClose_ = new QPushButton("&Close", this);
-    cmdClose_->setObjectName("Cmd_Close");
-    PlaceTwips(*cmdClose_, 6840, 3000, 1095, 375);
+    cmdClose_ = MakeDialogButton(*this, "Cmd_Close", "&Close", 6840, 3000, 1095, 375);
     SetDialogButtons(*this, nullptr);
     PressOnEnter(cmdClose_);
 

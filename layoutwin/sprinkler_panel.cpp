@@ -151,12 +151,8 @@ void SprinklerPanel::BuildControls()
     }
     optSrch_[0]->setChecked(true);
 
-    cmdSrch_ = new QPushButton("Searc&h...", this);
-    cmdSrch_->setObjectName("Cmd_Srch");
-    PlaceTwips(*cmdSrch_, 4800, 2850, 1095, 330);
-    cmdCloseHead_ = new QPushButton("Cl&ose", this);
-    cmdCloseHead_->setObjectName("Cmd_Close_Head");
-    PlaceTwips(*cmdCloseHead_, 6120, 2850, 1095, 330);
+    cmdSrch_ = MakeDialogButton(*this, "Cmd_Srch", "Searc&h...", 4800, 2850, 1095, 330);
+    cmdCloseHead_ = MakeDialogButton(*this, "Cmd_Close_Head", "Cl&ose", 6120, 2850, 1095, 330);
     for (QPushButton* button : {cmdSrch_, cmdCloseHead_}) {
         button->setAutoDefault(false);
         PressOnEnter(button);
