@@ -28,17 +28,17 @@ QLineEdit* MakeField(QWidget* parent, const QString& name, float value)
 
 // ---- Fill_Frm ----------------------------------------------------------------------
 
-Fill_Frm::Fill_Frm(Store& store, Host& host, HeadEditing& editing, const QString& caption, float distance,
-                   QWidget* parent)
-    : QDialog(parent), store_(store), host_(host), editing_(editing)
+Fill_Frm::Fill_Frm(Store& store, Host& host, HeadEditing& editing, FillDirection direction, QWidget* parent)
+    : QDialog(parent), store_(store), host_(host),
+      step_(direction == FillDirection::Down ? editing.FillDownStep : editing.FillAcrossStep)
 {
     setObjectName("Fill_Frm");
-    setWindowTitle(caption);
+    setWindowTitle(direction == FillDirection::Down ? "Fill Down" : "Fill Across");
     ApplyDialogFrame(*this, 4515, 1815, false);
     setFont(DialogFont());
     SetHelpContext(this, kHelpContext);
 
-    txtFill_ = MakeField(this, "Txt_Fill", distance);
+    txtFill_ = MakeField(this, "Txt_Fill", step_);
     PlaceTwips(*txtFill_, 1800, 840, 855, 285);
     lblFill_ = new QLabel("&Distance between Sprinkler Heads?", this);
     lblFill_->setObjectName("Lbl_Fill");
@@ -67,10 +67,7 @@ void Fill_Frm::PerformOk()
         ShowDialogMessage(host_, kMustEnter);
         return;
     }
-    if (windowTitle() == "Fill Down")
-        editing_.FillDownStep = d;
-    else
-        editing_.FillAcrossStep = d;
+    step_ = d;
     accept();
 }
 

@@ -15,16 +15,16 @@ struct Store;
 // The distance dialogs of the fills. Both are modal and loaded fresh for each
 // fill; Cancel raises store.DialogCancelled and the fill is abandoned.
 
-// Fill_Frm: one distance, for Fill Across or Fill Down. The caption says which:
-// exactly "Fill Down" stores FillDownStep, any other FillAcrossStep. A
-// distance of 0 or less is refused with "Must enter a distance" and nothing is
-// stored.
+// Fill_Frm: one distance, for Fill Across or Fill Down: the direction gives
+// the caption ("Fill Across", "Fill Down") and the step shown ("##0.0") and
+// stored (FillAcrossStep, FillDownStep). A distance of 0 or less is refused
+// with "Must enter a distance" and nothing is stored.
+enum class FillDirection { Across, Down };
+
 class Fill_Frm : public QDialog {
     Q_OBJECT
   public:
-    // Shows `distance` formatted "##0.0".
-    Fill_Frm(Store& store, Host& host, HeadEditing& editing, const QString& caption, float distance,
-             QWidget* parent = nullptr);
+    Fill_Frm(Store& store, Host& host, HeadEditing& editing, FillDirection direction, QWidget* parent = nullptr);
 
     void PerformOk();
     void PerformCancel();
@@ -33,7 +33,7 @@ class Fill_Frm : public QDialog {
   private:
     Store& store_;
     Host& host_;
-    HeadEditing& editing_;
+    float& step_; // the step this dialog sets
     QLabel* lblFill_ = nullptr;
     QLineEdit* txtFill_ = nullptr;
     QPushButton* cmdOk_ = nullptr;

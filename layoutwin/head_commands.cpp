@@ -103,9 +103,7 @@ void Grid_Frm::FillCommand(int kind)
         ACDN_Frm dialog(store_, host_, editing, this);
         accepted = RunModal(dialog, store_);
     } else {
-        const bool across = kind == 0;
-        Fill_Frm dialog(store_, host_, editing, across ? "Fill Across" : "Fill Down",
-                        across ? editing.FillAcrossStep : editing.FillDownStep, this);
+        Fill_Frm dialog(store_, host_, editing, kind == 0 ? FillDirection::Across : FillDirection::Down, this);
         accepted = RunModal(dialog, store_);
     }
     if (!accepted)

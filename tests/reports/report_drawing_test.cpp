@@ -4,16 +4,19 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/errors.h"
 #include "core/store.h"
 #include "draw/recording_surface.h"
 #include "reports/densogram_report.h"
 #include "reports/grid_listing.h"
 #include "reports/layout_report.h"
+#include "reports/report_output.h"
 #include "reports/report_page.h"
 #include "reports/sprinkler_list.h"
 #include "scripted_host.h"
@@ -351,4 +354,33 @@ TEST(DensogramReport, PrintsAGreyForEveryWetPointAndNothingForDryOrOutsidePoints
     EXPECT_TRUE(black);           // the largest rate
 }
 
+// A printer that refuses every job: each chosen report says "Printer Error"
+// and the next one still tries the printer.
+TEST(PrintReports, APrinterErrorIsReportedAndTheNextReportStillTries)
+{
+    class RefusingPrinter : public ReportOutput {
+      public:
+        std::unique_ptr<ReportJob> Start(ReportKind kind) override
+        {
+            started.push_back(kind);
+            throw VelmoraError(ErrPrinterError, "printer");
+        }
+        std::vector<ReportKind> started;
+    };
+    Store store;
+    ScriptedHost host;
+    RefusingPrinter printer;
+    std::vector<std::string> progress;
+    PrintRun run;
+    run.Chosen = {ReportKind::Densogram, ReportKind::SprinklerList};
+    run.Progress = [&](const std::string& text) { progress.push_back(text); };
+    PrintReports(store, host, printer, ReportOptions{}, run);
+
+    EXPECT_EQ(printer.started, (std::vector<ReportKind>{ReportKind::SprinklerList, ReportKind::Densogram}))
+        << "the fixed order";
+    ASSERT_EQ(host.messages.size(), 2u);
+    for (const ScriptedHost::Message& m : host.messages)
+        EXPECT_EQ(m.text, "Printer Error");
+    EXPECT_EQ(progress.size(), 2u);
+}
 } // namespace

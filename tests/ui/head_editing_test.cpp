@@ -1,11 +1,13 @@
 // Placing and editing heads through the real main window, offscreen.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +19,8 @@
 #include "core/store.h"
 #include "datafiles/data_grid_file.h"
 #include "datafiles/layout_file.h"
+#include "dialogs/fill_dialogs.h"
+#include "dialogs/rot_frm.h"
 #include "draw/grid_drawing.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/canvas_widget.h"
@@ -295,6 +299,62 @@ TEST(HeadEditing, GridCommandChangesOnlyWhatTheLayoutAllows)
     w.Find<QAction>("Mnu_Grid_Size")->trigger();
     EXPECT_EQ(w.host.LastMessage(), "Grid Size cannot be changed!");
     EXPECT_EQ(w.store.GridWidth, 25);
+}
+
+// The one-value dialogs of head editing: a value they refuse keeps the dialog
+// open with its message and stores nothing; one they take is stored and closes it.
+TEST(HeadEditingDialogs, RefuseOutOfRangeValuesAndStoreTheRest)
+{
+    struct Row {
+        const char* name;
+        int dialog; // 0 Rot_Frm, 1 Fill Across, 2 Fill Down
+        QString typed;
+        const char* message; // nullptr: accepted
+    };
+    const Row rows[] = {
+        {"RotationZero", 0, "0", "Must enter a value between 0 - 360"},
+        {"RotationPast360", 0, "361", "Must enter a value between 0 - 360"},
+        {"Rotation45", 0, "45", nullptr},
+        {"FillAcrossZero", 1, "0", "Must enter a distance"},
+        {"FillAcross2.5", 1, "2.5", nullptr},
+        {"FillDown7", 2, "7", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Store store;
+        ScriptedHost host;
+        HeadEditing editing;
+        editing.FillAcrossStep = editing.FillDownStep = 5;
+        std::unique_ptr<QDialog> dialog;
+        if (row.dialog == 0)
+            dialog = std::make_unique<Rot_Frm>(store, host);
+        else
+            dialog = std::make_unique<Fill_Frm>(store, host, editing,
+                                                row.dialog == 1 ? FillDirection::Across : FillDirection::Down);
+        dialog->show();
+        auto* field = dialog->findChild<QLineEdit*>("Txt_Fill");
+        ASSERT_NE(field, nullptr);
+        field->setText(row.typed);
+        dialog->findChild<QPushButton*>("Cmd_OK")->click();
+        if (row.message) {
+            EXPECT_EQ(host.LastMessage(), row.message);
+            EXPECT_EQ(host.beeps, 1);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(store.RotationStep, 15);
+            EXPECT_EQ(editing.FillAcrossStep, 5);
+            continue;
+        }
+        EXPECT_TRUE(host.messages.empty()) << host.LastMessage();
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        if (row.dialog == 0)
+            EXPECT_EQ(store.RotationStep, 45);
+        else if (row.dialog == 1)
+            EXPECT_EQ(editing.FillAcrossStep, 2.5f);
+        else {
+            EXPECT_EQ(editing.FillDownStep, 7);
+            EXPECT_EQ(editing.FillAcrossStep, 5) << "Fill Down sets only its own step";
+        }
+    }
 }
 
 } // namespace
