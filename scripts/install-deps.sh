@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core
   xvfb xauth poppler-utils
+  librsvg2-bin dpkg-dev desktop-file-utils appstream man-db shared-mime-info
 )
 
 missing=()
