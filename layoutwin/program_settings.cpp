@@ -107,7 +107,11 @@ void Grid_Frm::RememberLayout(const std::string& path)
 {
     std::error_code ec;
     const fs::path absolute = fs::absolute(path, ec);
+    const std::string before = conf_.Text();
     RememberRecentLayout(conf_, ec ? path : absolute.lexically_normal().string());
+    // Saving the newest layout again changes nothing to keep.
+    if (conf_.Text() == before)
+        return;
     SaveProgramConf();
     UpdateRecentMenu();
 }
