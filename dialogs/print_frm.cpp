@@ -123,7 +123,24 @@ void Frm_Print::PrintChosen()
         accept();
 }
 
-void ShowPrintDialog(Store& store, Host& host, UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent)
+PrintDialogChoices Frm_Print::Choices() const
+{
+    PrintDialogChoices choices;
+    for (std::size_t k = 0; k < chkPrnt_.size(); ++k)
+        choices.Ticked[k] = chkPrnt_[k]->isChecked();
+    choices.Heading = ToLegacyText(txtHeading_->text());
+    return choices;
+}
+
+void Frm_Print::SetChoices(const PrintDialogChoices& choices)
+{
+    for (std::size_t k = 0; k < chkPrnt_.size(); ++k)
+        chkPrnt_[k]->setChecked(choices.Ticked[k]);
+    txtHeading_->setText(FromLegacyText(choices.Heading));
+}
+
+void ShowPrintDialog(Store& store, Host& host, UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent,
+                     PrintDialogChoices* remembered)
 {
     std::unique_ptr<ReportOutput> output;
     if (ReportsToPdf(printer)) {
@@ -146,6 +163,10 @@ void ShowPrintDialog(Store& store, Host& host, UiDialogs& dialogs, const Printer
         output = std::make_unique<PrinterReportOutput>(printer);
     }
     Frm_Print dialog(store, host, *output, parent);
+    if (remembered)
+        dialog.SetChoices(*remembered);
     CentreOnScreen(dialog);
     dialog.exec();
+    if (remembered)
+        *remembered = dialog.Choices();
 }

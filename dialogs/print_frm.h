@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include <QDialog>
 
@@ -21,6 +22,14 @@ struct Store;
 // ticked reports in their fixed order (Sprinkler List, Layout, Grid Listing,
 // Densogram), each a job of its own, with its progress shown in the dialog;
 // Cancel stops the reports not yet started.
+// What the print dialog shows ticked and typed when it opens: the last
+// choices, kept in velmora.conf between runs. Ticked by Chk_Prnt index.
+struct PrintDialogChoices {
+    std::array<bool, 5> Ticked{};
+    std::string Heading;
+    bool operator==(const PrintDialogChoices&) const = default;
+};
+
 class Frm_Print : public QDialog {
     Q_OBJECT
   public:
@@ -31,6 +40,8 @@ class Frm_Print : public QDialog {
     QCheckBox* Choice(int index) const { return chkPrnt_[static_cast<std::size_t>(index)]; }
     // The sub-heading and heads option of the last Print, as the reports read them.
     const ReportOptions& Options() const { return options_; }
+    PrintDialogChoices Choices() const;
+    void SetChoices(const PrintDialogChoices& choices);
 
   private:
     void BuildControls();
@@ -50,5 +61,7 @@ class Frm_Print : public QDialog {
 // The Print command of the results view: the reports go to the printer of
 // Printer Setup or, without one (or when Printer Setup chose PDF), each to a
 // PDF file that the save dialog names (default "<layout>-<report>.pdf" beside
-// the layout; cancelling it skips that report).
-void ShowPrintDialog(Store& store, Host& host, UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent);
+// the layout; cancelling it skips that report). With `remembered`, the dialog
+// opens with those choices and leaves its own there when it closes.
+void ShowPrintDialog(Store& store, Host& host, UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent,
+                     PrintDialogChoices* remembered = nullptr);

@@ -256,11 +256,7 @@ void Grid_Frm::BuildToolBar()
         SetStatusText(text);
         host_.PumpEvents();
     });
-    results_->SetPrintHandler([this] {
-        static const PrinterChoice noChoice;
-        auto* qtHost = dynamic_cast<QtHost*>(&host_);
-        ShowPrintDialog(store_, host_, dialogs_, qtHost ? qtHost->Printer() : noChoice, this);
-    });
+    results_->SetPrintHandler([this] { PrintCommand(); });
     lblXy_[1] = results_->RateLine();
     for (QPushButton* button : {results_->CopyButton(), results_->SCButton()})
         PressOnEnter(button);

@@ -79,6 +79,9 @@ class Grid_Frm : public QMainWindow {
     // File ▸ 1..4: the recent layout `index` (0 newest) opened as Open does
     // after its dialog; one that is gone is reported and leaves the list.
     void OpenRecentLayout(int index);
+    // The results view's Print: the print dialog with the choices of its last
+    // use, which velmora.conf keeps.
+    void PrintCommand();
     const ProgramPaths& Paths() const { return paths_; }
 
     // ---- Modes -------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The program's own settings: VELMORA.INI in the user's configuration folder
 // (made from the bundled default at the first start), velmora.conf beside it,
-// and the recent layouts of the File menu that velmora.conf keeps.
+// and what velmora.conf keeps: the recent layouts of the File menu and the
+// print dialog's last choices.
 
 #include <filesystem>
 #include <system_error>
@@ -12,8 +13,11 @@
 #include "datafiles/program_conf.h"
 #include "datafiles/settings_file.h"
 #include "dialogs/dialog_rules.h"
+#include "dialogs/print_frm.h"
 #include "files/dir_listing.h"
 #include "layoutwin/grid_frm.h"
+#include "platform/printer_choice.h"
+#include "platform/qt_host.h"
 #include "platform/qt_text.h"
 
 namespace {
@@ -49,6 +53,11 @@ std::string UserCopyOfSamples(const std::string& bundled, const std::string& cop
     return bundled;
 }
 
+// The print dialog's boxes (Chk_Prnt index) under the report names of
+// velmora-cli report --reports.
+constexpr std::pair<std::size_t, const char*> kPrintBoxNames[] = {
+    {1, "list"}, {4, "layout"}, {3, "grid"}, {2, "densogram"}};
+
 QString MenuText(std::size_t index, const std::string& path)
 {
     QString text = FromLegacyText(path);
@@ -57,6 +66,28 @@ QString MenuText(std::size_t index, const std::string& path)
 }
 
 } // namespace
+
+PrintDialogChoices StoredPrintChoices(const ProgramConf& conf)
+{
+    PrintDialogChoices choices;
+    const std::string reports = "," + conf.Get("print.reports").value_or("") + ",";
+    for (const auto& [box, name] : kPrintBoxNames)
+        choices.Ticked[box] = reports.find("," + std::string(name) + ",") != std::string::npos;
+    choices.Ticked[0] = conf.Get("print.identify-heads") == "1";
+    choices.Heading = conf.Get("print.heading").value_or("");
+    return choices;
+}
+
+void StorePrintChoices(ProgramConf& conf, const PrintDialogChoices& choices)
+{
+    std::string reports;
+    for (const auto& [box, name] : kPrintBoxNames)
+        if (choices.Ticked[box])
+            reports += (reports.empty() ? "" : ",") + std::string(name);
+    conf.Set("print.reports", reports);
+    conf.Set("print.identify-heads", choices.Ticked[0] ? "1" : "0");
+    conf.Set("print.heading", choices.Heading);
+}
 
 bool Grid_Frm::ReadProgramSettings()
 {
@@ -89,6 +120,19 @@ void Grid_Frm::ReadProgramConf()
         confUsable_ = false;
     }
     UpdateRecentMenu();
+}
+
+void Grid_Frm::PrintCommand()
+{
+    static const PrinterChoice noChoice;
+    auto* qtHost = dynamic_cast<QtHost*>(&host_);
+    PrintDialogChoices choices = StoredPrintChoices(conf_);
+    const PrintDialogChoices before = choices;
+    ShowPrintDialog(store_, host_, dialogs_, qtHost ? qtHost->Printer() : noChoice, this, &choices);
+    if (choices == before)
+        return;
+    StorePrintChoices(conf_, choices);
+    SaveProgramConf();
 }
 
 void Grid_Frm::SaveProgramConf()

@@ -1,7 +1,8 @@
 // The program's own files: VELMORA.INI in the user's configuration folder,
 // made at the first start from the bundled samples, velmora.conf beside it,
-// and the recent layouts of the File menu.
+// the recent layouts of the File menu and the print dialog's last choices.
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,12 +11,18 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/store.h"
 #include "datafiles/program_conf.h"
 #include "datafiles/settings_file.h"
+#include "dialogs/print_frm.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/program_paths.h"
 #include "test_support.h"
@@ -164,6 +171,38 @@ TEST(ProgramFiles, RecentLayoutsFollowOpenAndSave)
         install.RecentCaptions(),
         (std::vector<std::string>{"&1 " + install.UserSamples() + "/F.LYT", "&2 " + install.UserSamples() + "/E.LYT",
                                   "&3 " + install.UserSamples() + "/D.LYT", "&4 " + install.UserSamples() + "/C.LYT"}));
+    install.Close();
+}
+
+TEST(ProgramFiles, ThePrintDialogOpensWithItsLastChoices)
+{
+    Install install;
+    fs::create_directories(install.Config(""));
+    std::ofstream(install.Config("velmora.conf"))
+        << "# mine\nprint.reports=grid,list\nprint.heading=North field, 2nd try\n";
+    install.Start();
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Frm_Print*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        EXPECT_EQ(dialog->Choices().Ticked, (std::array<bool, 5>{false, true, false, true, false}));
+        EXPECT_EQ(dialog->Choices().Heading, "North field, 2nd try");
+        dialog->Choice(0)->setChecked(true);
+        dialog->Choice(3)->setChecked(false);
+        dialog->Choice(4)->setChecked(true);
+        dialog->findChild<QLineEdit*>("Txt_Heading")->setText("South");
+        dialog->findChild<QPushButton*>("Cmd_Cancel")->click();
+    });
+    install.window->PrintCommand();
+    ASSERT_TRUE(shown);
+    // Kept even when the dialog was cancelled, beside the lines already there.
+    const ProgramConf conf = ReadProgramConf(install.Config("velmora.conf"));
+    EXPECT_EQ(conf.Get("print.reports"), "list,layout");
+    EXPECT_EQ(conf.Get("print.identify-heads"), "1");
+    EXPECT_EQ(conf.Get("print.heading"), "South");
+    EXPECT_EQ(conf.Text().rfind("# mine\n", 0), 0u);
     install.Close();
 }
 
