@@ -10,13 +10,14 @@ namespace {
 
 constexpr std::string_view kHeader = "# Velmora: the settings that VELMORA.INI has no room for.";
 
-// The name of a setting line, or nothing for a comment or a line without '='.
+// The name of a setting line, or nothing for a comment or a line without a
+// name before its '='.
 std::optional<std::string_view> NameOf(std::string_view line)
 {
     if (line.empty() || line.front() == '#')
         return std::nullopt;
     const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos)
+    if (eq == std::string_view::npos || eq == 0)
         return std::nullopt;
     return line.substr(0, eq);
 }

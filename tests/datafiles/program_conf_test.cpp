@@ -18,17 +18,18 @@ TEST(ProgramConfTest, ChangesOnlyTheLinesOfTheSettingsItSets)
     // Comments, a setting of a later version and a line of no known form come
     // back as they were; CR LF lines are read too.
     const std::string text = "# mine\r\nzoom=2\r\nprint.reports=list,grid\r\nnot a setting\n"
-                             "zoom=3\n\n";
+                             "zoom=3\n=no name\n\n";
     ProgramConf conf = ProgramConf::FromText(text);
     EXPECT_EQ(conf.Get("zoom"), "2");
     EXPECT_EQ(conf.Get("print.reports"), "list,grid");
     EXPECT_EQ(conf.Get("missing"), std::nullopt);
+    EXPECT_EQ(conf.Get(""), std::nullopt);
 
     EXPECT_TRUE(conf.Set("zoom", "a=b, c"));
     EXPECT_TRUE(conf.Set("new", ""));
     EXPECT_FALSE(conf.Set("bad", "two\nlines"));
     EXPECT_FALSE(conf.Set("a=b", "x"));
-    EXPECT_EQ(conf.Text(), "# mine\nzoom=a=b, c\nprint.reports=list,grid\nnot a setting\n\nnew=\n");
+    EXPECT_EQ(conf.Text(), "# mine\nzoom=a=b, c\nprint.reports=list,grid\nnot a setting\n=no name\n\nnew=\n");
     EXPECT_EQ(ProgramConf::FromText(conf.Text()).Text(), conf.Text());
 
     conf.Remove("print.reports");
