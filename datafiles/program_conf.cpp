@@ -53,7 +53,9 @@ ProgramConf ProgramConf::FromText(std::string_view text)
         if (end == std::string_view::npos)
             end = text.size();
         std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
+        // CR LF or LF; a carriage return at a line's end is line-end noise,
+        // so a line written back reads back the same.
+        while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         conf.lines_.emplace_back(line);
         start = end + 1;
@@ -131,7 +133,8 @@ std::vector<std::string> RecentLayouts(const ProgramConf& conf)
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < kRecentLayoutCount; ++i) {
         const std::optional<std::string> path = conf.Get(RecentName(i));
-        if (path && !path->empty() && std::find(paths.begin(), paths.end(), *path) == paths.end())
+        // A carriage return inside a line is no path the list could keep.
+        if (path && !path->empty() && !HasLineEnd(*path) && std::find(paths.begin(), paths.end(), *path) == paths.end())
             paths.push_back(*path);
     }
     return paths;

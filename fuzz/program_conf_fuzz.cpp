@@ -38,7 +38,8 @@ int FuzzProgramConf(const std::uint8_t* data, std::size_t size)
     ProgramConf same = conf;
     for (const auto& [name, setting] : settings) {
         FuzzCheck(same.Get(name) == setting.second, "Get does not give the setting's first line");
-        if (setting.first == 1 && setting.second.find('\r') == std::string::npos)
+        // Set refuses a carriage return, which a read keeps inside a line.
+        if (setting.first == 1 && (name + setting.second).find('\r') == std::string::npos)
             FuzzCheck(same.Set(name, setting.second), "a setting read is refused when set again");
     }
     FuzzCheck(same.Text() == text, "setting the values read changed the file");

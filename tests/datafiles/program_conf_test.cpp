@@ -18,18 +18,19 @@ TEST(ProgramConfTest, ChangesOnlyTheLinesOfTheSettingsItSets)
     // Comments, a setting of a later version and a line of no known form come
     // back as they were; CR LF lines are read too.
     const std::string text = "# mine\r\nzoom=2\r\nprint.reports=list,grid\r\nnot a setting\n"
-                             "zoom=3\n=no name\n\n";
+                             "zoom=3\n=no name\ncr=1\r\r\n\n";
     ProgramConf conf = ProgramConf::FromText(text);
     EXPECT_EQ(conf.Get("zoom"), "2");
     EXPECT_EQ(conf.Get("print.reports"), "list,grid");
     EXPECT_EQ(conf.Get("missing"), std::nullopt);
     EXPECT_EQ(conf.Get(""), std::nullopt);
+    EXPECT_EQ(conf.Get("cr"), "1") << "carriage returns before a line end (found by the fuzzer) are not kept";
 
     EXPECT_TRUE(conf.Set("zoom", "a=b, c"));
     EXPECT_TRUE(conf.Set("new", ""));
     EXPECT_FALSE(conf.Set("bad", "two\nlines"));
     EXPECT_FALSE(conf.Set("a=b", "x"));
-    EXPECT_EQ(conf.Text(), "# mine\nzoom=a=b, c\nprint.reports=list,grid\nnot a setting\n=no name\n\nnew=\n");
+    EXPECT_EQ(conf.Text(), "# mine\nzoom=a=b, c\nprint.reports=list,grid\nnot a setting\n=no name\ncr=1\n\nnew=\n");
     EXPECT_EQ(ProgramConf::FromText(conf.Text()).Text(), conf.Text());
 
     conf.Remove("print.reports");
@@ -66,9 +67,13 @@ TEST(ProgramConfTest, RecentLayoutsKeepTheFourNewestOnceEach)
         EXPECT_EQ(conf.Get("keep"), "me");
         EXPECT_EQ(conf.Get("recent.5"), std::nullopt);
     }
-    // A hand-edited file with a gap and a repeat still lists each layout once.
-    EXPECT_EQ(RecentLayouts(ProgramConf::FromText("recent.2=/b\nrecent.3=/b\nrecent.4=/d\n")),
-              (std::vector<std::string>{"/b", "/d"}));
+    // A hand-edited file with a gap and a repeat still lists each layout once;
+    // a carriage return inside a line (found by the fuzzer) is no layout, and
+    // the next one remembered does not lose the others.
+    ProgramConf edited = ProgramConf::FromText("recent.2=/b\nrecent.3=/b\nrecent.4=/d\nrecent.1=/x\r\x8a\r\n");
+    EXPECT_EQ(RecentLayouts(edited), (std::vector<std::string>{"/b", "/d"}));
+    RememberRecentLayout(edited, "/n");
+    EXPECT_EQ(RecentLayouts(edited), (std::vector<std::string>{"/n", "/b", "/d"}));
 }
 
 TEST(ProgramConfTest, ReadsAndWritesTheFile)
