@@ -65,8 +65,6 @@ QString MenuText(std::size_t index, const std::string& path)
     return QStringLiteral("&%1 %2").arg(index + 1).arg(text);
 }
 
-} // namespace
-
 PrintDialogChoices StoredPrintChoices(const ProgramConf& conf)
 {
     PrintDialogChoices choices;
@@ -88,6 +86,8 @@ void StorePrintChoices(ProgramConf& conf, const PrintDialogChoices& choices)
     conf.Set("print.identify-heads", choices.Ticked[0] ? "1" : "0");
     conf.Set("print.heading", choices.Heading);
 }
+
+} // namespace
 
 bool Grid_Frm::ReadProgramSettings()
 {
