@@ -8,12 +8,16 @@ namespace {
 
 class PrinterJob : public ReportJob {
   public:
-    PrinterJob(const PrinterChoice& choice, ReportKind kind) : printer_(QPrinter::HighResolution)
+    PrinterJob(const PrinterChoice& choice, const std::string& docName) : printer_(QPrinter::HighResolution)
     {
-        ApplyPrinterChoice(choice, printer_);
+        // A queue that is not there (removed since Printer Setup, or mistyped
+        // on the command line) is refused before anything is drawn.
+        if (!choice.printerName.isEmpty() && !QPrinterInfo::availablePrinterNames().contains(choice.printerName))
+            throw VelmoraError(ErrPrinterError, choice.printerName.toStdString());
         printer_.setOutputFormat(QPrinter::NativeFormat);
-        printer_.setDocName(QString::fromStdString("Velmora " + ReportName(kind)));
-        if (!printer_.isValid())
+        ApplyPrinterChoice(choice, printer_);
+        printer_.setDocName(QString::fromStdString(docName));
+        if (!printer_.isValid() || printer_.printerName().isEmpty())
             throw VelmoraError(ErrPrinterError, printer_.printerName().toStdString());
         try {
             page_.emplace(printer_);
@@ -38,7 +42,15 @@ class PrinterJob : public ReportJob {
 
 std::unique_ptr<ReportJob> PrinterReportOutput::Start(ReportKind kind)
 {
-    return std::make_unique<PrinterJob>(choice_, kind);
+    // The job is named as its PDF file would be: "FIELD-densogram".
+    std::string name = ReportFileName(layoutFile_, kind);
+    name.erase(name.size() - 4);
+    return std::make_unique<PrinterJob>(choice_, name);
+}
+
+QStringList PrinterNames()
+{
+    return QPrinterInfo::availablePrinterNames();
 }
 
 QPageLayout PdfLayoutOf(const PrinterChoice& choice)
