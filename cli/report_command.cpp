@@ -72,9 +72,9 @@ std::vector<ReportKind> ParseReports(const std::string& list)
 
 ReportRequest ParseRequest(const std::vector<std::string>& words)
 {
-    Arguments args = ParseArguments(words, {"--identify-heads"},
-                                    {"--out", "--printer", "--reports", "--heading", "--sc", "--data", "--units",
-                                     "--paper"});
+    Arguments args =
+        ParseArguments(words, {"--identify-heads"},
+                       {"--out", "--printer", "--reports", "--heading", "--sc", "--data", "--units", "--paper"});
     if (args.positional.size() != 1)
         throw UsageError(args.positional.empty() ? "LAYOUT is missing" : "too many arguments");
     ReportRequest request;

@@ -37,8 +37,7 @@ class Frm_Print : public QDialog {
     Q_OBJECT
   public:
     // With `memory` the dialog starts as it was left and keeps its choices there.
-    Frm_Print(Store& store, Host& host, ReportOutput& output, QWidget* parent = nullptr,
-              PrintMemory* memory = nullptr);
+    Frm_Print(Store& store, Host& host, ReportOutput& output, QWidget* parent = nullptr, PrintMemory* memory = nullptr);
 
     // Chk_Prnt(0..4): 0 Identify Sprinkler Heads, 1 Sprinkler List,
     // 2 Densogram, 3 Grid Listing, 4 Layout.

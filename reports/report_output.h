@@ -90,8 +90,8 @@ class PdfReportOutput : public ReportOutput {
 void DrawReport(ReportKind kind, ReportContext& report);
 
 // Prints one report as a job of its own. A printer error reports "Printer
-// Error" with the printer's name ("Printer Error: PDF"); any other failure (a file that cannot be written) its system text
-// with the file. Returns whether the report was printed.
+// Error" with the printer's name ("Printer Error: PDF"); any other failure (a file that cannot be written) its system
+// text with the file. Returns whether the report was printed.
 bool PrintReport(ReportKind kind, Store& store, Host& host, ReportOutput& output, const ReportOptions& options);
 
 // The chosen reports, always in the order of AllReports, each with its

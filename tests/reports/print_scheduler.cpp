@@ -68,13 +68,12 @@ PrivateScheduler::PrivateScheduler()
                                         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                         "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                         "</Policy>\n");
-    WriteText(root + "/cups-files.conf", "User lp\nGroup lp\nSystemGroup root\n"
-                                         "ServerRoot " +
-                                             root + "\nRequestRoot " + root + "/spool\nCacheDir " + root +
-                                             "/cache\nStateDir " + root + "/state\nTempDir " + root +
-                                             "/tmp\nAccessLog " + root + "/log/access_log\nErrorLog " + root +
-                                             "/log/error_log\nPageLog " + root +
-                                             "/log/page_log\nFileDevice No\nSandboxing Relaxed\n");
+    WriteText(root + "/cups-files.conf",
+              "User lp\nGroup lp\nSystemGroup root\n"
+              "ServerRoot " +
+                  root + "\nRequestRoot " + root + "/spool\nCacheDir " + root + "/cache\nStateDir " + root +
+                  "/state\nTempDir " + root + "/tmp\nAccessLog " + root + "/log/access_log\nErrorLog " + root +
+                  "/log/error_log\nPageLog " + root + "/log/page_log\nFileDevice No\nSandboxing Relaxed\n");
 
     const std::string conf = root + "/cupsd.conf";
     const std::string files = root + "/cups-files.conf";
