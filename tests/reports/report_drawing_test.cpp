@@ -418,6 +418,50 @@ TEST(DensogramReport, PrintsAGreyForEveryWetPointAndNothingForDryOrOutsidePoints
     EXPECT_TRUE(black);           // the largest rate
 }
 
+// A field of fairly even rates (900 to 1000) keeps the contrast of its greys:
+// the ramp runs from just below the lowest rate, not from 0, and the line
+// under the picture says so; the SC window is black inside a white outline.
+TEST(DensogramReport, AnEvenFieldSpreadsItsGreysAndTheSCWindowShowsOnThem)
+{
+    Store store = FieldOf(120, 80, [](int x, int y) { return 900 + (x + y) % 101; });
+    ResizeHeads(store, 0);
+    store.SchedCoeff = 1.2f;
+    store.SCWindowLeft = 10;
+    store.SCWindowTop = 10;
+    store.SCWindowWidth = 5;
+    store.SCWindowHeight = 4;
+    EXPECT_EQ(DensogramPaperRamp(store).Base, 900 - 100 / 8);
+    EXPECT_EQ(DensogramPaperRamp(store).Max, 1000);
+
+    Recorded r;
+    ReportContext report = ContextOf(store, r);
+    PrintDensogramReport(report);
+    int lightest = 0, darkest = 255;
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::FilledBox)) {
+        if (c.Colour == qRgb(255, 255, 255) || c.Scale == ReportGridScale)
+            continue;
+        lightest = std::max(lightest, qRed(c.Colour));
+        darkest = std::min(darkest, qRed(c.Colour));
+    }
+    EXPECT_EQ(darkest, 0);
+    EXPECT_GE(lightest, 220); // 255 - 12 × 255 / 112; the plain ramp gave 26 at most
+
+    std::vector<DrawCall> boxes;
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Box))
+        if (c.Scale != ReportGridScale)
+            boxes.push_back(c);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].Colour, qRgb(255, 255, 255));
+    EXPECT_EQ(boxes[1].Colour, qRgb(0, 0, 0));
+    EXPECT_GT(boxes[0].LineWidth, boxes[1].LineWidth);
+    EXPECT_EQ(boxes[0].At, boxes[1].At);
+
+    bool legend = false;
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Text))
+        legend = legend || c.Text == "Greys from white at 0.888 to black at 1.000 In/Hr";
+    EXPECT_TRUE(legend);
+}
+
 // A printer that refuses every job: each chosen report says "Printer Error"
 // naming it, and the next one still tries the printer.
 TEST(PrintReports, APrinterErrorIsReportedAndTheNextReportStillTries)
