@@ -8,7 +8,9 @@ add_library(velmora_printer STATIC
   platform/printer_choice.h
   platform/printer_output.cpp
 )
-target_link_libraries(velmora_printer PUBLIC velmora_reports Qt6::PrintSupport)
+# libcups: whether the queue takes jobs, and whether it took the one QPrinter sent.
+find_package(Cups REQUIRED)
+target_link_libraries(velmora_printer PUBLIC velmora_reports Qt6::PrintSupport PRIVATE Cups::Cups)
 target_include_directories(velmora_printer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 # velmora_ui: platform services, windows and dialogs (the print dialog over velmora_reports).

@@ -1,10 +1,26 @@
 #include "platform/printer_output.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
+
+#include <cups/cups.h>
 
 #include "core/errors.h"
 
 namespace {
+
+// Whether the print system knows the queue and it accepts jobs.
+bool QueueTakesJobs(const std::string& name)
+{
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
+    if (!dest)
+        return false;
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const bool takes = !accepting || std::string_view(accepting) != "false";
+    cupsFreeDests(1, dest);
+    return takes;
+}
 
 class PrinterJob : public ReportJob {
   public:
@@ -19,6 +35,10 @@ class PrinterJob : public ReportJob {
         printer_.setDocName(QString::fromStdString(docName));
         if (!printer_.isValid() || printer_.printerName().isEmpty())
             throw VelmoraError(ErrPrinterError, printer_.printerName().toStdString());
+        // Asking the print system for the queue also clears its last error, so
+        // that Finish sees whether this job was taken.
+        if (!QueueTakesJobs(printer_.printerName().toStdString()))
+            throw VelmoraError(ErrPrinterError, printer_.printerName().toStdString());
         try {
             page_.emplace(printer_);
         } catch (const VelmoraError&) {
@@ -29,7 +49,9 @@ class PrinterJob : public ReportJob {
     void Finish() override
     {
         page_->EndDocument();
-        if (printer_.printerState() == QPrinter::Error)
+        // QPrinter hands the job to the print system without saying whether
+        // it was refused; the print system's last error does.
+        if (printer_.printerState() == QPrinter::Error || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
             throw VelmoraError(ErrPrinterError, printer_.printerName().toStdString());
     }
 

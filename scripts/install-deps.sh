@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth poppler-utils
   # printing: the tests start a print scheduler of their own with a cups-pdf queue
-  cups cups-client printer-driver-cups-pdf
+  libcups2-dev cups cups-client printer-driver-cups-pdf
 )
 
 missing=()

@@ -104,18 +104,24 @@ TEST(PrintQueue, TheFourReportsPrintOnACupsPdfQueue)
     }
 }
 
-TEST(PrintQueue, AQueueThatIsNotThereIsAPrinterErrorNamingIt)
+// A queue that is not there, and one that refuses every job: each report is
+// a "Printer Error" naming the queue, and the program fails.
+TEST(PrintQueue, AQueueThatIsNotThereOrRefusesJobsIsAPrinterErrorNamingIt)
 {
     PrivateScheduler scheduler;
     if (!scheduler.Running())
         GTEST_SKIP() << "No print scheduler of the test's own could be started: " << scheduler.WhyNot();
+    ASSERT_EQ(scheduler.AddPdfQueue("Closed"), "");
+    ASSERT_EQ(scheduler.RejectJobs("Closed"), "");
     ServerEnvironment server(scheduler.Socket());
     const std::string layout = std::string(VELMORA_SOURCE_DIR) + "/samples/data/SAMPLE.LYT";
-    RunResult run = RunProgram(VELMORA_CLI, {"report", layout, "--printer", "Nowhere", "--reports", "list,grid"}, 60);
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Velmora: Printer Error: Nowhere\nVelmora: Printer Error: Nowhere\n");
+    for (const std::string queue : {"Nowhere", "Closed"}) {
+        RunResult run = RunProgram(VELMORA_CLI, {"report", layout, "--printer", queue, "--reports", "list,grid"}, 60);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.status, 1) << queue;
+        EXPECT_EQ(run.out, "") << queue;
+        EXPECT_EQ(run.err, "Velmora: Printer Error: " + queue + "\nVelmora: Printer Error: " + queue + "\n");
+    }
 }
 
 } // namespace

@@ -25,6 +25,7 @@ namespace {
 const char* const kCupsd = "/usr/sbin/cupsd";
 const char* const kLpadmin = "/usr/sbin/lpadmin";
 const char* const kLpstat = "/usr/bin/lpstat";
+const char* const kCupsReject = "/usr/sbin/cupsreject";
 const char* const kCupsPdfBackend = "/usr/lib/cups/backend/cups-pdf";
 const char* const kCupsPdfPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
 
@@ -37,7 +38,7 @@ void WriteText(const std::string& path, const std::string& text)
 
 PrivateScheduler::PrivateScheduler()
 {
-    for (const char* needed : {kCupsd, kLpadmin, kLpstat, kCupsPdfBackend, kCupsPdfPpd}) {
+    for (const char* needed : {kCupsd, kLpadmin, kLpstat, kCupsReject, kCupsPdfBackend, kCupsPdfPpd}) {
         if (!fs::exists(needed)) {
             whyNot_ = std::string(needed) + " is missing (scripts/install-deps.sh installs cups and "
                                             "printer-driver-cups-pdf)";
@@ -151,6 +152,12 @@ std::string PrivateScheduler::AddPdfQueue(const std::string& name)
     if (r.status == 0)
         return {};
     return "lpadmin: " + r.err + r.out;
+}
+
+std::string PrivateScheduler::RejectJobs(const std::string& name)
+{
+    RunResult r = RunProgram(kCupsReject, {"-h", socket_, name}, 30);
+    return r.status == 0 ? std::string() : "cupsreject: " + r.err + r.out;
 }
 
 bool PrivateScheduler::WaitForJobs(int seconds)

@@ -25,6 +25,8 @@ class PrivateScheduler {
     // Adds an enabled queue on the cups-pdf backend; its jobs become PDF files
     // in the submitting user's ~/PDF. Empty on success, otherwise lpadmin's words.
     std::string AddPdfQueue(const std::string& name);
+    // Makes a queue refuse every job. Empty on success, otherwise the words of cupsreject.
+    std::string RejectJobs(const std::string& name);
     // Waits until no job of the scheduler is pending; false after `seconds`.
     bool WaitForJobs(int seconds);
     // The last lines of the scheduler's error log, for failure messages.
