@@ -75,6 +75,21 @@ CliRun RunCli(const std::string& arguments)
     return run;
 }
 
+// The text of a PDF file, page by page, as pdftotext lays it out.
+std::string PdfText(const std::string& pdf)
+{
+    std::string text;
+    FILE* pipe = popen(("/usr/bin/pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return text;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        text.append(buffer.data(), n);
+    pclose(pipe);
+    return text;
+}
+
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -224,6 +239,15 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
         in.read(head.data(), 4);
         EXPECT_EQ(head, "%PDF") << pdf;
     }
+
+    // velmora-cli report gives the same pages for the same layout and choices.
+    ASSERT_EQ(RunCli("report " + layout + " --sc 100 --out " + out.File("cli")).status, 0);
+    for (const char* report : {"list", "layout", "grid", "densogram"}) {
+        const std::string fromWindow = PdfText(out.File(std::string("walk-") + report + ".pdf"));
+        EXPECT_FALSE(fromWindow.empty()) << report;
+        EXPECT_EQ(fromWindow, PdfText(out.File(std::string("cli/SAMPLE-") + report + ".pdf"))) << report;
+    }
+
     // Again: the same four files, one question before they are overwritten;
     // the dialog proposes the folder and name chosen last.
     const std::size_t messages = w.host.messages.size();
