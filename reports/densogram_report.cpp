@@ -77,7 +77,7 @@ void PrintDensogramReport(ReportContext& report)
     double textBlock = free;
     PrintSprinklerList(report);
     if (kinds * lineH <= free) {
-        textBlock = (kinds + 7) * lineH;
+        textBlock = (kinds + 8) * lineH; // the kinds and the row of their total
     } else {
         s.NewPage();
         PrintPageHeader(report);

@@ -66,6 +66,17 @@ std::vector<std::string> QueueOutput(const std::string& job)
     return found;
 }
 
+// Whatever the queue wrote for this run is removed, however the test ends.
+struct QueueOutputRemover {
+    std::string job;
+    ~QueueOutputRemover()
+    {
+        std::error_code ec;
+        for (const std::string& file : QueueOutput(job))
+            fs::remove(file, ec);
+    }
+};
+
 TEST(PrintQueue, TheFourReportsPrintOnACupsPdfQueue)
 {
     PrivateScheduler scheduler;
@@ -78,6 +89,7 @@ TEST(PrintQueue, TheFourReportsPrintOnACupsPdfQueue)
     TempDir dir;
     const std::string base = "PQ" + std::to_string(getpid());
     const std::string layout = CopySample(dir, base);
+    const QueueOutputRemover remover{base + "-"};
     // "DU = 64% CU = 79% SC = 2.0"
     RunResult analyze = RunCli({"analyze", layout, "--sc", "100"});
     ASSERT_EQ(analyze.status, 0) << analyze.err;
@@ -95,7 +107,6 @@ TEST(PrintQueue, TheFourReportsPrintOnACupsPdfQueue)
         const std::vector<std::string> files = QueueOutput(base + "-" + suffix);
         ASSERT_EQ(files.size(), 1u) << suffix << "\n" << scheduler.LogTail();
         RunResult text = RunProgram("/usr/bin/pdftotext", {"-layout", files[0], "-"}, 60);
-        fs::remove(files[0]);
         EXPECT_NE(text.out.find("Sprinkler Layout Analysis"), std::string::npos) << suffix << ": " << text.out;
         if (std::string(suffix) == "grid" || std::string(suffix) == "densogram") {
             EXPECT_NE(text.out.find(": " + du), std::string::npos) << suffix << ": DU " << du << "\n" << text.out;
