@@ -58,7 +58,7 @@ Frm_Print::Frm_Print(Store& store, Host& host, ReportOutput& output, QWidget* pa
     if (memory_) {
         for (std::size_t k = 0; k < chkPrnt_.size(); ++k)
             chkPrnt_[k]->setChecked(memory_->Ticked[k]);
-        txtHeading_->setText(FromLegacyText(memory_->Heading));
+        txtHeading_->setText(QString::fromStdString(memory_->Heading));
     }
 }
 
@@ -114,7 +114,7 @@ void Frm_Print::PrintChosen()
     if (memory_) {
         for (std::size_t k = 0; k < chkPrnt_.size(); ++k)
             memory_->Ticked[k] = chkPrnt_[k]->isChecked();
-        memory_->Heading = options_.Heading;
+        memory_->Heading = txtHeading_->text().toStdString();
     }
     PrintRun run;
     for (const auto& [index, kind] : kReportBoxes)

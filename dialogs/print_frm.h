@@ -23,7 +23,7 @@ struct Store;
 // sub-heading and, per layout, the folder and base name the PDF files went to.
 struct PrintMemory {
     std::array<bool, 5> Ticked{}; // Chk_Prnt(0..4)
-    std::string Heading;          // as typed (8-bit text)
+    std::string Heading;          // as typed (UTF-8)
     std::string FilesLayout;      // the layout Files were chosen for
     std::optional<ReportFiles> Files;
 };
