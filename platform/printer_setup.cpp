@@ -32,7 +32,9 @@ bool RunPrinterSetup(PrinterChoice& choice, QWidget* parent, const QStringList& 
     printerList->setObjectName("Cmb_Printer");
     printerList->addItems(printers);
     printerList->setEnabled(!printers.isEmpty());
-    if (const int at = printers.indexOf(choice.printerName); at >= 0)
+    // The printer chosen before, or else the print system's default.
+    const QString current = choice.printerName.isEmpty() ? QPrinterInfo::defaultPrinterName() : choice.printerName;
+    if (const int at = printers.indexOf(current); at >= 0)
         printerList->setCurrentIndex(at);
     auto* pdfOption = new QRadioButton("P&DF files instead of a printer", target);
     pdfOption->setObjectName("Opt_Pdf");
