@@ -54,7 +54,12 @@ struct PrintSession {
     Frm_Print* dialog = nullptr;
     PdfReportOutput output{[this](ReportKind kind) -> std::optional<std::string> {
                                started.push_back(kind);
-                               progress.push_back(dialog->findChild<QLabel*>("Lbl_Status")->text().toStdString());
+                               auto* status = dialog->findChild<QLabel*>("Lbl_Status");
+                               progress.push_back(status->text().toStdString());
+                               // The whole text shows while the report prints.
+                               EXPECT_TRUE(status->isVisible());
+                               EXPECT_LE(status->fontMetrics().horizontalAdvance(status->text()), status->width())
+                                   << status->text().toStdString();
                                if (onStart)
                                    onStart(kind);
                                return dir.File(ReportFileName(store.LayoutFile, kind));
