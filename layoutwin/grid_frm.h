@@ -20,6 +20,8 @@
 #include "platform/program_paths.h"
 #include "platform/ui_dialogs.h"
 
+struct PrintMemory;
+
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -79,8 +81,8 @@ class Grid_Frm : public QMainWindow {
     // File ▸ 1..4: the recent layout `index` (0 newest) opened as Open does
     // after its dialog; one that is gone is reported and leaves the list.
     void OpenRecentLayout(int index);
-    // The results view's Print: the print dialog with the choices of its last
-    // use, which velmora.conf keeps.
+    // The results view's Print: the print dialog with the ticks and sub-heading
+    // of its last Print, which velmora.conf keeps for the next run.
     void PrintCommand();
     const ProgramPaths& Paths() const { return paths_; }
 
@@ -296,6 +298,8 @@ class Grid_Frm : public QMainWindow {
     std::array<QWidget*, 3> picGray_{};
     SprinklerPanel* frmSprs_ = nullptr;
     ResultsView* results_ = nullptr;
+    // The print dialog's choices for the rest of the session.
+    std::unique_ptr<PrintMemory> printMemory_;
     QLabel* imgZIR_ = nullptr;
     QLabel* imgLyt_ = nullptr;
     QPushButton* cmdNew_ = nullptr;

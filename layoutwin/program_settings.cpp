@@ -4,6 +4,8 @@
 // print dialog's last choices.
 
 #include <filesystem>
+#include <memory>
+#include <utility>
 #include <system_error>
 
 #include <QAction>
@@ -65,26 +67,25 @@ QString MenuText(std::size_t index, const std::string& path)
     return QStringLiteral("&%1 %2").arg(index + 1).arg(text);
 }
 
-PrintDialogChoices StoredPrintChoices(const ProgramConf& conf)
+// The print dialog's ticks and sub-heading as velmora.conf keeps them.
+void LoadPrintChoices(const ProgramConf& conf, PrintMemory& memory)
 {
-    PrintDialogChoices choices;
     const std::string reports = "," + conf.Get("print.reports").value_or("") + ",";
     for (const auto& [box, name] : kPrintBoxNames)
-        choices.Ticked[box] = reports.find("," + std::string(name) + ",") != std::string::npos;
-    choices.Ticked[0] = conf.Get("print.identify-heads") == "1";
-    choices.Heading = conf.Get("print.heading").value_or("");
-    return choices;
+        memory.Ticked[box] = reports.find("," + std::string(name) + ",") != std::string::npos;
+    memory.Ticked[0] = conf.Get("print.identify-heads") == "1";
+    memory.Heading = conf.Get("print.heading").value_or("");
 }
 
-void StorePrintChoices(ProgramConf& conf, const PrintDialogChoices& choices)
+void StorePrintChoices(ProgramConf& conf, const PrintMemory& memory)
 {
     std::string reports;
     for (const auto& [box, name] : kPrintBoxNames)
-        if (choices.Ticked[box])
+        if (memory.Ticked[box])
             reports += (reports.empty() ? "" : ",") + std::string(name);
     conf.Set("print.reports", reports);
-    conf.Set("print.identify-heads", choices.Ticked[0] ? "1" : "0");
-    conf.Set("print.heading", choices.Heading);
+    conf.Set("print.identify-heads", memory.Ticked[0] ? "1" : "0");
+    conf.Set("print.heading", memory.Heading);
 }
 
 } // namespace
@@ -126,12 +127,15 @@ void Grid_Frm::PrintCommand()
 {
     static const PrinterChoice noChoice;
     auto* qtHost = dynamic_cast<QtHost*>(&host_);
-    PrintDialogChoices choices = StoredPrintChoices(conf_);
-    const PrintDialogChoices before = choices;
-    ShowPrintDialog(store_, host_, dialogs_, qtHost ? qtHost->Printer() : noChoice, this, &choices);
-    if (choices == before)
+    if (!printMemory_) {
+        printMemory_ = std::make_unique<PrintMemory>();
+        LoadPrintChoices(conf_, *printMemory_);
+    }
+    const auto before = std::make_pair(printMemory_->Ticked, printMemory_->Heading);
+    ShowPrintDialog(store_, host_, dialogs_, qtHost ? qtHost->Printer() : noChoice, this, printMemory_.get());
+    if (std::make_pair(printMemory_->Ticked, printMemory_->Heading) == before)
         return;
-    StorePrintChoices(conf_, choices);
+    StorePrintChoices(conf_, *printMemory_);
     SaveProgramConf();
 }
 

@@ -174,7 +174,7 @@ TEST(ProgramFiles, RecentLayoutsFollowOpenAndSave)
     install.Close();
 }
 
-TEST(ProgramFiles, ThePrintDialogOpensWithItsLastChoices)
+TEST(ProgramFiles, ThePrintDialogOpensWithTheChoicesOfTheLastRun)
 {
     Install install;
     fs::create_directories(install.Config(""));
@@ -182,27 +182,32 @@ TEST(ProgramFiles, ThePrintDialogOpensWithItsLastChoices)
         << "# mine\nprint.reports=grid,list\nprint.heading=North field, 2nd try\n";
     install.Start();
 
+    // Print with only Identify Sprinkler Heads ticked prints nothing and
+    // closes the dialog, which keeps what it was left with.
     bool shown = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<Frm_Print*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         shown = true;
-        EXPECT_EQ(dialog->Choices().Ticked, (std::array<bool, 5>{false, true, false, true, false}));
-        EXPECT_EQ(dialog->Choices().Heading, "North field, 2nd try");
+        std::array<bool, 5> ticked{};
+        for (int k = 0; k < 5; ++k)
+            ticked[static_cast<std::size_t>(k)] = dialog->Choice(k)->isChecked();
+        EXPECT_EQ(ticked, (std::array<bool, 5>{false, true, false, true, false}));
+        auto* heading = dialog->findChild<QLineEdit*>("Txt_Heading");
+        EXPECT_EQ(heading->text(), "North field, 2nd try");
+        for (int k = 1; k < 5; ++k)
+            dialog->Choice(k)->setChecked(false);
         dialog->Choice(0)->setChecked(true);
-        dialog->Choice(3)->setChecked(false);
-        dialog->Choice(4)->setChecked(true);
-        dialog->findChild<QLineEdit*>("Txt_Heading")->setText("South");
-        dialog->findChild<QPushButton*>("Cmd_Cancel")->click();
+        heading->setText("South");
+        dialog->findChild<QPushButton*>("Cmd_Print")->click();
     });
     install.window->PrintCommand();
     ASSERT_TRUE(shown);
-    // Kept even when the dialog was cancelled, beside the lines already there.
     const ProgramConf conf = ReadProgramConf(install.Config("velmora.conf"));
-    EXPECT_EQ(conf.Get("print.reports"), "list,layout");
+    EXPECT_EQ(conf.Get("print.reports"), "");
     EXPECT_EQ(conf.Get("print.identify-heads"), "1");
     EXPECT_EQ(conf.Get("print.heading"), "South");
-    EXPECT_EQ(conf.Text().rfind("# mine\n", 0), 0u);
+    EXPECT_EQ(conf.Text().rfind("# mine\n", 0), 0u) << "the other lines stay";
     install.Close();
 }
 
