@@ -242,12 +242,12 @@ TEST(MainWindow, MenusCarryTheirShortcutsAndMarks)
 {
     Harness h;
     const std::pair<const char*, const char*> shortcuts[] = {
-        {"Mnu_Open", "Ctrl+F12"},   {"Mnu_Save(0)", "Shift+F12"}, {"Mnu_Save(1)", "F12"},
-        {"Mnu_Exit(1)", "Ctrl+F4"}, {"Mnu_Undo", "Ctrl+Z"},       {"Mnu_Data(1)", "Ctrl+I"},
-        {"Mnu_Heads", "Ctrl+H"},    {"Mnu_Grid_Size", "Ctrl+G"},  {"Mnu_Run_Time", "Ctrl+T"},
-        {"Mnu_Edit_Spr", "Ctrl+S"}, {"Mnu_Across", "Ctrl+A"},     {"Mnu_Down", "Ctrl+D"},
-        {"Mnu_AandD", "Ctrl+B"},    {"Mnu_Deg(1)", "Ctrl+E"},     {"Mnu_Rotate(1)", "Ctrl+O"},
-        {"Mnu_Outside", "Ctrl+P"},
+        {"Mnu_Open", "Ctrl+F12"},    {"Mnu_Save(0)", "Shift+F12"}, {"Mnu_Save(1)", "F12"},
+        {"Mnu_Exit(1)", "Ctrl+F4"},  {"Mnu_Undo", "Ctrl+Z"},       {"Mnu_Redo", "Ctrl+Y"},
+        {"Mnu_Data(1)", "Ctrl+I"},   {"Mnu_Heads", "Ctrl+H"},      {"Mnu_Grid_Size", "Ctrl+G"},
+        {"Mnu_Run_Time", "Ctrl+T"},  {"Mnu_Edit_Spr", "Ctrl+S"},   {"Mnu_Across", "Ctrl+A"},
+        {"Mnu_Down", "Ctrl+D"},      {"Mnu_AandD", "Ctrl+B"},      {"Mnu_Deg(1)", "Ctrl+E"},
+        {"Mnu_Rotate(1)", "Ctrl+O"}, {"Mnu_Outside", "Ctrl+P"},
     };
     for (const auto& [name, keys] : shortcuts)
         EXPECT_EQ(h.Action(name)->shortcut(), QKeySequence(keys)) << name;
@@ -616,10 +616,11 @@ TEST(MainWindow, MenuShortcutsWinOverTheCoordinateFields)
     QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(h.store.OutlineCount, 1); // Undo took the last point back
     EXPECT_EQ(x->text(), "7");          // and the field kept its text
-    QTest::keyClick(x, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(h.store.OutlineCount, 2); // Redo
     QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(h.store.OutlineCount, 2); // nothing left to redo
+    EXPECT_EQ(h.store.OutlineCount, 2); // Redo, by either key
+    QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(x, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(h.store.OutlineCount, 2);
     EXPECT_EQ(x->text(), "7");
 
     // Fill Across in heads mode, where its menu is shown.
@@ -826,6 +827,64 @@ TEST(MainWindow, SaveWritesALayoutThatReadsBack)
     EXPECT_EQ(h.host.fileRequests.size(), 1u);
     EXPECT_TRUE(h.store.LayoutSaved);
     EXPECT_EQ(ReadLayoutFile(path).Outline.size(), 3u);
+}
+
+// The layout counts as saved exactly while the history stands at the step
+// that was saved: the title's mark and the save question follow it.
+TEST(MainWindow, TheSavedStateFollowsTheHistory)
+{
+    Harness h;
+    h.NewGrid("20", "20");
+    h.Press(2, 2);
+    h.Press(6, 2);
+    const std::string path = h.program.File("steps.lyt");
+    h.host.fileAnswers = {path};
+    h.Action("Mnu_Save(1)")->trigger();
+    ASSERT_TRUE(h.store.LayoutSaved);
+
+    QAction* undo = h.Action("Mnu_Undo");
+    QAction* redo = h.Action("Mnu_Redo");
+    h.Press(6, 8);
+    EXPECT_EQ(ShownTitle(*h.window), "Velmora for Windows - " + path + "*");
+    undo->trigger(); // back at the saved step
+    EXPECT_TRUE(h.store.LayoutSaved);
+    EXPECT_EQ(ShownTitle(*h.window), "Velmora for Windows - " + path);
+    EXPECT_TRUE(h.window->ConfirmSave());
+    EXPECT_TRUE(h.host.messages.empty()) << "no question while nothing differs from the file";
+
+    undo->trigger(); // before the saved step: changed again
+    EXPECT_FALSE(h.store.LayoutSaved);
+    h.host.answers = {IdNo};
+    EXPECT_TRUE(h.window->ConfirmSave());
+    ASSERT_EQ(h.host.messages.size(), 1u);
+    EXPECT_EQ(h.host.messages[0].text, "The current file has not been saved, save it now?");
+    redo->trigger();
+    EXPECT_TRUE(h.store.LayoutSaved);
+
+    // The Grid command is a step: its undo gives the old size and picture back.
+    const QSize picture = h.Picture()->size();
+    QTimer::singleShot(0, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        modal->findChild<QLineEdit*>("Txt_Grid(0)")->setText("30");
+        modal->findChild<QPushButton*>("Cmd_OK")->click();
+    });
+    h.Action("Mnu_Grid_Size")->trigger();
+    ASSERT_EQ(h.store.GridWidth, 30);
+    EXPECT_EQ(undo->text(), "&Undo Grid");
+    EXPECT_FALSE(h.store.LayoutSaved);
+    undo->trigger();
+    EXPECT_EQ(h.store.GridWidth, 20);
+    EXPECT_EQ(h.store.AppRate.Hi1(), 21);
+    EXPECT_EQ(h.Picture()->size(), picture);
+    EXPECT_TRUE(h.store.LayoutSaved);
+
+    // Open starts a history of its own.
+    h.host.fileAnswers = {path};
+    h.Action("Mnu_Open")->trigger();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_TRUE(h.store.LayoutSaved);
 }
 
 TEST(MainWindow, SaveAsOverAnExistingFileAsksAndLoopsBack)

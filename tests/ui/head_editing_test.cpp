@@ -123,7 +123,7 @@ bool Drawn(const Canvas& canvas, QPoint at)
     return false;
 }
 
-// The whole keyboard path: Draw Sprinklers, a typed placement, Backup, the
+// The whole keyboard path: Draw Sprinklers, a typed placement, Undo, the
 // fill, the state Done starts from, and the saved layout read back.
 TEST(HeadEditing, KeyboardPlacesFillsAndSavesHeads)
 {
@@ -166,7 +166,7 @@ TEST(HeadEditing, KeyboardPlacesFillsAndSavesHeads)
     EXPECT_EQ(canvas.ColourAt(10, 10), HeadMarkerColour);
     EXPECT_TRUE(w.Find<QAction>("Mnu_Across")->isEnabled());
 
-    QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier); // Backup
+    QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier); // Undo
     EXPECT_EQ(w.store.HeadCount, 3);
     EXPECT_NE(canvas.ColourAt(20, 20), HeadMarkerColour); // no longer shown
 
@@ -358,3 +358,107 @@ TEST(HeadEditingDialogs, RefuseOutOfRangeValuesAndStoreTheRest)
 }
 
 } // namespace
+
+// ---- The undo history -------------------------------------------------------------
+
+// Undo takes back the user's last action, whatever it was: an erase brings
+// back the head erased (and no other), a Clear every head, Draw Sprinklers
+// the outlines to draw; Redo makes them again.
+TEST(HeadEditing, UndoAndRedoTakeBackAndMakeAgainEachAction)
+{
+    Window w;
+    w.NewGrid(30, 30);
+    w.store.Slots[3].ListIndexField = 0;
+    w.PressAltW();
+    ASSERT_EQ(w.window->State().CurrentTool, 3);
+    const Array2D<std::int16_t> area = w.store.AppRate;
+    for (int x : {5, 10, 15})
+        QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(x, 5));
+    ASSERT_EQ(w.store.HeadCount, 3);
+    const std::vector<PlacedHead> three = w.store.Heads;
+
+    w.Find<QAction>("Mnu_Spr(9)")->trigger(); // Eraser
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(10, 5));
+    ASSERT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{5, 5}, {15, 5}}));
+    QAction* undo = w.Find<QAction>("Mnu_Undo");
+    QAction* redo = w.Find<QAction>("Mnu_Redo");
+    EXPECT_EQ(undo->text(), "&Undo Erase Head");
+    EXPECT_FALSE(redo->isEnabled());
+
+    w.Find<QPushButton>("Cmd_Clear")->click();
+    ASSERT_EQ(w.store.HeadCount, 0);
+    EXPECT_EQ(undo->text(), "&Undo Clear");
+    const Canvas& canvas = w.window->GridCanvas();
+    undo->trigger();
+    EXPECT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{5, 5}, {15, 5}}));
+    EXPECT_EQ(canvas.ColourAt(15, 5), HeadMarkerColour);
+    undo->trigger();
+    EXPECT_EQ(w.store.Heads, three) << "the erased head in its place, the others as they were";
+    EXPECT_EQ(redo->text(), "&Redo Erase Head");
+
+    redo->trigger();
+    redo->trigger();
+    EXPECT_EQ(w.store.HeadCount, 0);
+    EXPECT_NE(canvas.ColourAt(5, 5), HeadMarkerColour);
+    EXPECT_FALSE(redo->isEnabled());
+
+    // Clear without heads goes back to the outlines; Undo brings heads mode and its area.
+    w.Find<QPushButton>("Cmd_Clear")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Area);
+    undo->trigger();
+    EXPECT_EQ(w.window->State().Mode, WindowMode::Heads);
+    EXPECT_TRUE(w.store.HeadsMode);
+    EXPECT_EQ(w.store.AppRate, area);
+
+    // All the way back: Draw Sprinklers taken back leaves the area tools.
+    while (undo->isEnabled())
+        undo->trigger();
+    EXPECT_EQ(w.window->State().Mode, WindowMode::Area);
+    EXPECT_FALSE(w.store.HeadsMode);
+    EXPECT_TRUE(w.Find<QPushButton>("Cmd_Spr")->isVisible());
+    EXPECT_EQ(w.store.HeadCount, 0);
+    redo->trigger();
+    EXPECT_EQ(w.window->State().Mode, WindowMode::Heads);
+    EXPECT_EQ(w.store.AppRate, area);
+    EXPECT_EQ(w.host.busyDepth, 0);
+
+    // A new action after an undo leaves nothing to redo.
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(20, 20));
+    EXPECT_EQ(w.store.HeadCount, 1);
+    EXPECT_FALSE(redo->isEnabled());
+}
+
+// A fill is one step; after its undo the fill is offered again and starts
+// from the same anchor head.
+TEST(HeadEditing, UndoOfAFillOffersTheFillAgain)
+{
+    Window w;
+    w.NewGrid(30, 30);
+    w.store.Slots[3].ListIndexField = 0;
+    w.PressAltW();
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(5, 5));
+    QAction* across = w.Find<QAction>("Mnu_Across");
+    ASSERT_TRUE(across->isEnabled());
+
+    Window::AnswerDialog({{"Txt_Fill", "5"}});
+    across->trigger();
+    const std::vector<std::pair<float, float>> filled = w.Positions();
+    ASSERT_EQ(filled, (std::vector<std::pair<float, float>>{{5, 5}, {10, 5}, {15, 5}, {20, 5}, {25, 5}}));
+    EXPECT_FALSE(across->isEnabled());
+    QAction* undo = w.Find<QAction>("Mnu_Undo");
+    EXPECT_EQ(undo->text(), "&Undo Fill Across");
+
+    undo->trigger();
+    EXPECT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{5, 5}}));
+    EXPECT_TRUE(across->isEnabled());
+    EXPECT_NE(w.window->GridCanvas().ColourAt(20, 5), HeadMarkerColour);
+    Window::AnswerDialog({{"Txt_Fill", "5"}});
+    across->trigger();
+    EXPECT_EQ(w.Positions(), filled);
+
+    // Redo after an undo of the fill: disabled again, as after the fill.
+    undo->trigger();
+    w.Find<QAction>("Mnu_Redo")->trigger();
+    EXPECT_EQ(w.Positions(), filled);
+    EXPECT_FALSE(across->isEnabled());
+}
