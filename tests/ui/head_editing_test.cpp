@@ -228,6 +228,13 @@ TEST(HeadEditing, MousePlacesErasesAndDragsHeads)
     EXPECT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{20, 0}, {14, 12}}));
     EXPECT_EQ(canvas.ColourAt(14, 12), HeadMarkerColour);
     EXPECT_FALSE(w.window->State().Editing.Dragging);
+
+    // The move is one step: Undo puts the head back where it stood.
+    QAction* undo = w.Find<QAction>("Mnu_Undo");
+    EXPECT_EQ(undo->text(), "&Undo Move Head");
+    undo->trigger();
+    EXPECT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{20, 0}, {10, 10}}));
+    EXPECT_EQ(canvas.ColourAt(10, 10), HeadMarkerColour);
 }
 
 // Run times: every selected head takes the typed percentage; a head whose
@@ -262,6 +269,11 @@ TEST(HeadEditing, RunTimeListSetsTheSelectedHeads)
     EXPECT_EQ(w.store.Heads[1].RunPercent, 50);
     EXPECT_EQ(w.store.Heads[2].RunPercent, 100);
     EXPECT_EQ(w.store.Heads[3].RunPercent, 50);
+
+    // The list's changes are one step.
+    w.Find<QAction>("Mnu_Undo")->trigger();
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(w.store.Heads[k].RunPercent, 100) << k;
 }
 
 // The Grid command refuses a new size in heads mode and a smaller one once
