@@ -83,14 +83,15 @@ EditHistory::Step::~Step()
     history_.AfterChange();
 }
 
+// Never in the middle of an action (a dialog of a command is open).
 bool EditHistory::CanUndo() const
 {
-    return enabled_ && stack_->canUndo();
+    return enabled_ && depth_ == 0 && stack_->canUndo();
 }
 
 bool EditHistory::CanRedo() const
 {
-    return enabled_ && stack_->canRedo();
+    return enabled_ && depth_ == 0 && stack_->canRedo();
 }
 
 QString EditHistory::UndoName() const

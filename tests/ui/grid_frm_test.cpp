@@ -887,6 +887,22 @@ TEST(MainWindow, TheSavedStateFollowsTheHistory)
     EXPECT_TRUE(h.store.LayoutSaved);
 }
 
+// A layout changed behind the history's back is not "undone" into another one.
+TEST(MainWindow, UndoRefusesALayoutItsHistoryDoesNotDescribe)
+{
+    Harness h;
+    h.NewGrid("20", "20");
+    h.Press(2, 2);
+    h.Press(6, 2);
+    h.store.OutlinePoints[2].X = 7; // by no command
+    h.Action("Mnu_Undo")->trigger();
+    EXPECT_EQ(h.store.OutlineCount, 2);
+    EXPECT_EQ(h.store.OutlinePoints[2].X, 7);
+    EXPECT_EQ(h.host.LastMessage(), "The layout no longer matches the undo history; the history has been emptied.");
+    EXPECT_FALSE(h.Action("Mnu_Undo")->isEnabled());
+    EXPECT_FALSE(h.store.LayoutSaved) << "still not saved";
+}
+
 TEST(MainWindow, SaveAsOverAnExistingFileAsksAndLoopsBack)
 {
     Harness h;
