@@ -568,6 +568,9 @@ void Grid_Frm::EnterMode(WindowMode mode)
     cmdEditLayout_->setVisible(look.resultsButtons);
 
     mnuEdit_->menuAction()->setVisible(look.editMenu);
+    // A hidden menu keeps its access key in the menu bar: without it, Alt+E
+    // in the results view is Edit Layout's alone.
+    mnuEdit_->setTitle(look.editMenu ? QStringLiteral("&Edit") : QStringLiteral("Edit"));
     mnuTool_->menuAction()->setVisible(look.toolMenu);
     mnuFill_->menuAction()->setVisible(look.fillMenu);
     mnuUnits_->menuAction()->setVisible(look.unitsMenu);

@@ -322,7 +322,8 @@ TEST(ResultsView, EditLayoutLeadsBackToTheLayoutAndDoneRunsAgain)
     const std::string first = w.Status();
     auto* editLayout = w.Find<QPushButton>("Cmd_Edit_Layout");
     ASSERT_TRUE(editLayout->isVisible());
-    editLayout->click();
+    QTest::keyClick(w.window.get(), Qt::Key_E, Qt::AltModifier); // the button's access key
+    QTest::qWait(250);
 
     EXPECT_EQ(w.window->State().Mode, WindowMode::Heads);
     EXPECT_EQ(CaptureLayout(w.store), beforeDone) << "the area, the heads in their order, the editing geometry";
