@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "dialogs/fill_dialogs.h"
 #include "dialogs/rot_frm.h"
 #include "draw/grid_drawing.h"
+#include "editing/layout_edit.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/canvas_widget.h"
 #include "test_support.h"
@@ -473,4 +475,99 @@ TEST(HeadEditing, UndoOfAFillOffersTheFillAgain)
     w.Find<QAction>("Mnu_Redo")->trigger();
     EXPECT_EQ(w.Positions(), filled);
     EXPECT_FALSE(across->isEnabled());
+}
+
+// Random sessions through the window's own commands, undo and redo among
+// them: every change passes through the history, so undoing every step gives
+// the layout as New made it and redoing every step the last one.
+TEST(HeadEditing, ARandomSessionUndoesToItsStartAndRedoesToItsEnd)
+{
+    Window w;
+    w.NewGrid(30, 30);
+    for (SlotInfo& slot : w.store.Slots)
+        slot.ListIndexField = 0;
+    const LayoutState start = CaptureLayout(w.store);
+    QAction* undo = w.Find<QAction>("Mnu_Undo");
+    QAction* redo = w.Find<QAction>("Mnu_Redo");
+    std::mt19937 random(20);
+    auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    auto point = [&] { return w.At(pick(31), pick(31)); };
+
+    for (int step = 0; step < 150; ++step) {
+        const bool heads = w.store.HeadsMode;
+        switch (pick(10)) {
+        case 0:
+            undo->trigger();
+            break;
+        case 1:
+            redo->trigger();
+            break;
+        case 2:
+            if (pick(3) == 0)
+                w.Find<QPushButton>("Cmd_Clear")->click();
+            break;
+        case 3: // the right button: a point taken back, or a slot turned
+            QTest::mouseClick(w.Grid(), Qt::RightButton, {}, point());
+            break;
+        case 4:
+            if (!heads) {
+                w.window->DetermineArea();
+            } else {
+                w.Find<QAction>("Mnu_Spr(10)")->trigger(); // Pointer: a drag
+                QTest::mousePress(w.Grid(), Qt::LeftButton, {}, point());
+                QTest::mouseRelease(w.Grid(), Qt::LeftButton, {}, point());
+            }
+            break;
+        case 5:
+            if (heads && w.Find<QAction>("Mnu_Across")->isEnabled()) {
+                Window::AnswerDialog({{"Txt_Fill", QString::number(3 + pick(5))}});
+                w.Find<QAction>(pick(2) ? "Mnu_Across" : "Mnu_Down")->trigger();
+            } else if (!heads && w.store.GridWidth < 40) {
+                Window::AnswerDialog({{"Txt_Grid(0)", QString::number(w.store.GridWidth + 1 + pick(3))}});
+                w.Find<QAction>("Mnu_Grid_Size")->trigger();
+            }
+            break;
+        case 6:
+            if (heads) {
+                QTimer::singleShot(0, [] {
+                    QWidget* modal = QApplication::activeModalWidget();
+                    ASSERT_NE(modal, nullptr);
+                    auto* list = modal->findChild<QListWidget*>("Lst_Sprs");
+                    if (list->count() > 0) {
+                        list->item(list->count() - 1)->setSelected(true);
+                        modal->findChild<QLineEdit*>("Txt_Runtime")->setText("75");
+                    }
+                    modal->findChild<QPushButton*>("Cmd_Close")->click();
+                });
+                w.Find<QAction>("Mnu_Run_Time")->trigger();
+            }
+            break;
+        default: { // a press of a head tool (the Eraser among them), or an outline point
+            if (heads)
+                w.Find<QAction>(QString("Mnu_Spr(%1)").arg(3 + pick(7)).toLatin1().constData())->trigger();
+            QPoint at = point();
+            // Now and then an earlier vertex of the open outline, which closes it.
+            const std::size_t n = static_cast<std::size_t>(w.store.OutlineCount);
+            if (!heads && n >= 3 && w.store.OutlinePoints[n].Continued && w.store.OutlinePoints[n - 1].Continued &&
+                pick(2) == 0)
+                at = w.At(w.store.OutlinePoints[n - 2].X, w.store.OutlinePoints[n - 2].Y);
+            QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, at);
+            break;
+        }
+        }
+    }
+    while (redo->isEnabled())
+        redo->trigger();
+    const LayoutState end = CaptureLayout(w.store);
+    ASSERT_NE(end, start);
+    while (undo->isEnabled())
+        undo->trigger();
+    EXPECT_EQ(CaptureLayout(w.store), start);
+    EXPECT_EQ(w.window->State().Mode, WindowMode::Area);
+    while (redo->isEnabled())
+        redo->trigger();
+    EXPECT_EQ(CaptureLayout(w.store), end);
+    for (const ScriptedHost::Message& message : w.host.messages)
+        EXPECT_EQ(message.text.find("undo history"), std::string::npos) << message.text;
+    EXPECT_EQ(w.host.busyDepth, 0);
 }
