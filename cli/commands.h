@@ -38,6 +38,6 @@ inline constexpr const char* kSpinUsage = "FILE DEGREES [--out FILE] [--force]";
 inline constexpr const char* kCheckUsage = "FILE [--record N] [--json]";
 inline constexpr const char* kAnalyzeUsage = "LAYOUT [--data DIR] [--units english|metric] [--sc AREA] [--json] "
                                              "[--grid-csv FILE] [--densogram-png FILE]";
-inline constexpr const char* kReportUsage =
-    "LAYOUT --out DIR [--reports list,layout,grid,densogram] [--heading TEXT] [--identify-heads] [--sc AREA] "
-    "[--data DIR] [--units english|metric] [--paper letter|a4]";
+inline constexpr const char* kReportUsage = "LAYOUT --out DIR|--printer NAME [--reports list,layout,grid,densogram] "
+                                            "[--heading TEXT] [--identify-heads] [--sc AREA] "
+                                            "[--data DIR] [--units english|metric] [--paper letter|a4]";
