@@ -47,6 +47,8 @@ add_library(velmora_ui STATIC
   layoutwin/sprinkler_panel.cpp
   layoutwin/results_view.cpp
   layoutwin/results_commands.cpp
+  layoutwin/edit_history.cpp
+  layoutwin/history_commands.cpp
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp

@@ -1,6 +1,7 @@
 #include "layoutwin/sprinkler_panel.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include "dialogs/dialog_rules.h"
 #include "dialogs/search_dialog.h"
 #include "draw/surface.h"
+#include "layoutwin/edit_history.h"
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/tool_pictures.h"
 #include "layoutwin/window_state.h"
@@ -339,7 +341,6 @@ void SprinklerPanel::ChangeHeads()
         tick->setChecked(false);
     SetWidened(true);
     changeHeadsMode_ = true;
-    store_.LayoutSaved = false;
     show();
     raise();
 }
@@ -390,6 +391,10 @@ void SprinklerPanel::TakeSlotSprinkler(int headIndex)
 void SprinklerPanel::ClosePanel()
 {
     hide();
+    // The heads that take their slot's sprinkler now are one step.
+    std::optional<EditHistory::Step> step;
+    if (hooks_.history)
+        step.emplace(*hooks_.history, changeHeadsMode_ ? "Change Heads" : "Change Sprinkler");
     bool redraw = false;
     if (state_.Editing.PickedHead >= 0) {
         for (QComboBox* list : cmbSprs_)

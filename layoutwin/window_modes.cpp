@@ -41,7 +41,9 @@ constexpr CommandRow kCommands[] = {
     {"Mnu_Save(0)",    true,  {Off, On,   On,   On}},
     {"Mnu_Save(1)",    true,  {Off, On,   On,   On}},
     {"Mnu_Modify(1)",  true,  {On,  On,   On,   On}},
-    {"Mnu_Undo",       true,  {Off, Keep, Keep, Keep}},
+    {"Mnu_Edit_Layout", true, {Off, Off,  Off,  On}},
+    {"Mnu_Undo",       true,  {Off, Keep, Keep, Off}},
+    {"Mnu_Redo",       true,  {Off, Keep, Keep, Off}},
     {"Mnu_Data(1)",    true,  {On,  On,   On,   On}},
     {"Mnu_Heads",      true,  {Off, Off,  On,   Keep}},
     {"Mnu_Grid_Size",  true,  {Off, On,   On,   Keep}},
@@ -53,6 +55,7 @@ constexpr CommandRow kCommands[] = {
     {"Mnu_Deg(1)",     true,  {On,  On,   On,   On}},
     {"Cmd_Spr",        true,  {On,  On,   Off,  Off}},
     {"Cmd_Copy",       true,  {Off, Off,  Off,  On}},
+    {"Cmd_Edit_Layout", true, {Off, Off,  Off,  On}},
     {"Cmd_SC",         true,  {Off, Off,  Off,  On}},
 };
 // clang-format on
