@@ -118,6 +118,18 @@ float LowHalfUniformity(std::vector<std::int16_t> values)
     return static_cast<float>(static_cast<double>(low) / static_cast<double>(half) / mean);
 }
 
+// The can positions inside one cell of S × L.
+struct CellSize {
+    int columns = 0;
+    int rows = 0;
+};
+
+CellSize CellSizeOf(const StudySprinkler& sprinkler, float spacing, float rowSpacing)
+{
+    return {PointsAlong(InCans(spacing, sprinkler.CanSpacing), FirstCan(sprinkler.HeadCol)),
+            PointsAlong(InCans(rowSpacing, sprinkler.CanSpacing), FirstCan(sprinkler.HeadRow))};
+}
+
 } // namespace
 
 const char* PatternName(SpacingPattern pattern)
@@ -256,8 +268,9 @@ OverlapGrid OverlapRates(const StudySprinkler& sprinkler, SpacingPattern pattern
     const double firstY = FirstCan(sprinkler.HeadRow);
 
     OverlapGrid out;
-    out.CellColumns = PointsAlong(period, firstX);
-    out.CellRows = PointsAlong(rowPeriod, firstY);
+    const CellSize cell = CellSizeOf(sprinkler, spacing, rowSpacing);
+    out.CellColumns = cell.columns;
+    out.CellRows = cell.rows;
     if (static_cast<double>(out.CellColumns) * out.CellRows > kMaxCellPoints)
         throw VelmoraError(ErrOverflow,
                            "the cell holds more than " + std::to_string(kMaxCellPoints) + " can positions");
@@ -357,8 +370,8 @@ SpacingFigures StudySpacing(const StudySprinkler& sprinkler, SpacingPattern patt
     int moreColumns = 0;
     int moreRows = 0;
     if (scArea > 0) {
-        const OverlapGrid probe = OverlapRates(sprinkler, pattern, spacing, rowSpacing);
-        window = ComputeSCWindowSize(side, scArea, probe.CellColumns, probe.CellRows);
+        const CellSize cell = CellSizeOf(sprinkler, spacing, rowSpacing);
+        window = ComputeSCWindowSize(side, scArea, cell.columns, cell.rows);
         moreColumns = window.columns;
         moreRows = window.rows;
     }

@@ -355,8 +355,9 @@ void Study_Frm::RunCommand()
         ShowDialogMessage(host_, "Choose a sprinkler for the study first.");
         return;
     }
-    if (library_ && EntryIntegerHeld(txtRecord_->text()) != record_ &&
-        !LoadSprinkler(path_, std::max<int>(1, EntryIntegerHeld(txtRecord_->text()))))
+    // Another record typed, or the units switched since the sprinkler was read.
+    const int record = library_ ? std::max<int>(1, EntryIntegerHeld(txtRecord_->text())) : record_;
+    if ((record != record_ || sprinkler_->MetricMode != store_.MetricMode) && !LoadSprinkler(path_, record))
         return;
 
     StudyRequest request;
