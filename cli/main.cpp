@@ -16,6 +16,7 @@ namespace {
 constexpr Command kCommands[] = {
     {"grid", kGridUsage, RunGridCommand},          {"profile", kProfileUsage, RunProfileCommand},
     {"spin", kSpinUsage, RunSpinCommand},          {"study", kStudyUsage, RunStudyCommand},
+    {"check", kCheckUsage, RunCheckCommand},
 #ifdef VELMORA_CLI_ANALYZE
     {"analyze", kAnalyzeUsage, RunAnalyzeCommand}, {"report", kReportUsage, RunReportCommand},
 #endif

@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int kHelpContext = 1207;
+constexpr int kHelpContext = 1208;
 constexpr int kIndexRole = Qt::UserRole + 1;
 constexpr int kCellPicture = 240; // pixels the overlapped cell may take
 

@@ -92,7 +92,7 @@ void Grid_Frm::BuildMenus()
     mnuRunTime_ = AddAction(mnuEdit_, "Mnu_Run_Time", "Run &Time...", "Ctrl+T");
     mnuEditSpr_ = AddAction(mnuEdit_, "Mnu_Edit_Spr", "&Sprinklers...", "Ctrl+S");
     mnuStudy_ = AddAction(mnuEdit_, "Mnu_Study", "Spacing Stud&y...");
-    SetHelpContext(mnuStudy_, 1207);
+    SetHelpContext(mnuStudy_, 1208);
     SetHelpContext(mnuData_, 1200);
     SetHelpContext(mnuEditSpr_, 1201);
     SetHelpContext(mnuGridSize_, 1202);
