@@ -28,6 +28,7 @@
 #include "dialogs/data_dir_dialog.h"
 #include "dialogs/dialog_rules.h"
 #include "dialogs/modify_frm.h"
+#include "dialogs/study_frm.h"
 #include "dialogs/print_frm.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
@@ -299,6 +300,7 @@ void Grid_Frm::BuildStartScreen()
             picGrid_->setFocus();
     };
     hooks.history = history_;
+    hooks.openStudy = [this](int k) { RunGuarded(host_, [this, k] { StudyCommand(k); }); };
     frmSprs_ = new SprinklerPanel(store_, host_, state_, std::move(hooks), client_);
 
     picTemp_ = new QWidget(client_);
@@ -831,6 +833,35 @@ void Grid_Frm::ModifyCommand()
     modifyFrm_->show();
     modifyFrm_->raise();
     modifyFrm_->activateWindow();
+}
+
+void Grid_Frm::StudyCommand(int slot)
+{
+    if (!studyFrm_) {
+        studyFrm_ = new Study_Frm(
+            store_, host_, dialogs_,
+            [this](float across, float down, float rowOffset) { UseSpacingForFill(across, down, rowOffset); }, this);
+        studyFrm_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    studyFrm_->show();
+    studyFrm_->raise();
+    studyFrm_->activateWindow();
+    if (slot >= 0 && slot < 6 && store_.Slots[static_cast<std::size_t>(slot)].ListIndexField >= 0)
+        studyFrm_->StudySlot(slot);
+}
+
+Study_Frm* Grid_Frm::StudyWindow() const
+{
+    return studyFrm_;
+}
+
+void Grid_Frm::UseSpacingForFill(float across, float down, float rowOffset)
+{
+    const float unit = store_.UnitLength > 0 ? store_.UnitLength : 1.0f;
+    HeadEditing& editing = state_.Editing;
+    editing.FillAcrossStep = across / unit;
+    editing.FillDownStep = down / unit;
+    editing.RowOffset = rowOffset / unit;
 }
 
 int Grid_Frm::HelpWindowTop() const

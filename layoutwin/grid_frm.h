@@ -43,6 +43,7 @@ struct HeadToolWindow;
 class Host;
 class LabelControl;
 class Modify_Frm;
+class Study_Frm;
 class ResultsView;
 class SprinklerPanel;
 struct Store;
@@ -134,6 +135,13 @@ class Grid_Frm : public QMainWindow {
     void AboutCommand();
     // The one Modify File window, shown beside the main window (or raised again).
     void ModifyCommand();
+    // Edit ▸ Spacing Study and the panel's button: the one study window, shown
+    // (or raised again) on the sprinkler of `slot` when the slot holds one.
+    void StudyCommand(int slot);
+    // Its Use for Fill: the fill steps across and down and the row offset of
+    // Fill Across and Down, given in the length unit, in grid units.
+    void UseSpacingForFill(float across, float down, float rowOffset);
+    Study_Frm* StudyWindow() const;
 
     // ---- The palette -------------------------------------------------------
     // Loads the sprinkler of slot k's selected line into the slot.
@@ -302,6 +310,7 @@ class Grid_Frm : public QMainWindow {
     std::unique_ptr<AboutBox> splash_; // the start-up banner while it is up
     AboutBox* aboutBox_ = nullptr;     // Help ▸ About
     QPointer<Modify_Frm> modifyFrm_;   // File ▸ Modify Grid File, until its Close
+    QPointer<Study_Frm> studyFrm_;     // Edit ▸ Spacing Study, until its Close
 
     // Controls.
     QWidget* client_ = nullptr;
@@ -344,6 +353,7 @@ class Grid_Frm : public QMainWindow {
     QAction* mnuOpen_ = nullptr;
     std::array<QAction*, 2> mnuSave_{};
     QAction* mnuModify_ = nullptr;
+    QAction* mnuStudy_ = nullptr;
     QAction* mnuPrinterSet_ = nullptr;
     QAction* mnuFonts_ = nullptr;
     QAction* mnuExit_ = nullptr;

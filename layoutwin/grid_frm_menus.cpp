@@ -102,6 +102,8 @@ void Grid_Frm::BuildMenus()
     mnuGridSize_ = AddAction(mnuEdit_, "Mnu_Grid_Size", "&Grid...", "Ctrl+G");
     mnuRunTime_ = AddAction(mnuEdit_, "Mnu_Run_Time", "Run &Time...", "Ctrl+T");
     mnuEditSpr_ = AddAction(mnuEdit_, "Mnu_Edit_Spr", "&Sprinklers...", "Ctrl+S");
+    mnuStudy_ = AddAction(mnuEdit_, "Mnu_Study", "Spacing Stud&y...");
+    SetHelpContext(mnuStudy_, 1208);
     SetHelpContext(mnuData_, 1200);
     SetHelpContext(mnuEditSpr_, 1201);
     SetHelpContext(mnuGridSize_, 1202);
@@ -180,6 +182,11 @@ void Grid_Frm::ConnectCommands()
     connect(mnuData_, &QAction::triggered, this, guarded([this] { DataDirectoryCommand(); }));
     connect(mnuHeads_, &QAction::triggered, this, guarded([this] { ChangeHeadsCommand(); }));
     connect(mnuEditSpr_, &QAction::triggered, this, guarded([this] { SprinklersCommand(); }));
+    // The study of the current tool's slot while placing heads, else of the active slot.
+    connect(mnuStudy_, &QAction::triggered, this, guarded([this] {
+                StudyCommand(state_.Mode == WindowMode::Heads && state_.CurrentTool < 6 ? state_.CurrentTool
+                                                                                        : state_.ActiveSlot);
+            }));
     for (int k = 0; k < 11; ++k)
         connect(mnuSpr_[k], &QAction::triggered, this, guarded([this, k] { MenuToolClick(k); }));
     connect(mnuRotate_, &QAction::triggered, this, [this] {

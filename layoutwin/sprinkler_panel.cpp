@@ -37,7 +37,8 @@ constexpr int kHelpContext = 1201;
 // Designed sizes in twips: the frame, and the frame widened for the tick boxes.
 constexpr int kPanelWidth = 7695;
 constexpr int kWidePanelWidth = 8310;
-constexpr int kPanelHeight = 3855;
+// The designed height, and a row below it for the spacing study's button.
+constexpr int kPanelHeight = 3855 + 450;
 constexpr int kRowTop = 600;
 constexpr int kRowStep = 360;
 constexpr int kListLeft = 600;
@@ -161,6 +162,13 @@ void SprinklerPanel::BuildControls()
     }
     connect(cmdSrch_, &QPushButton::clicked, this, [this] { SearchSprinklers(); });
     connect(cmdCloseHead_, &QPushButton::clicked, this, [this] { ClosePanel(); });
+    cmdStudy_ = MakeDialogButton(*this, "Cmd_Study", "Spacing Stud&y...", 5520, 3840, 1695, 330);
+    cmdStudy_->setAutoDefault(false);
+    PressOnEnter(cmdStudy_);
+    connect(cmdStudy_, &QPushButton::clicked, this, [this] {
+        if (hooks_.openStudy)
+            hooks_.openStudy(state_.ActiveSlot);
+    });
 
     shape1_ = new QFrame(this);
     shape1_->setObjectName("Shape1");

@@ -49,6 +49,7 @@ constexpr CommandRow kCommands[] = {
     {"Mnu_Grid_Size",  true,  {Off, On,   On,   Keep}},
     {"Mnu_Run_Time",   true,  {Off, On,   On,   Keep}},
     {"Mnu_Edit_Spr",   true,  {On,  On,   On,   On}},
+    {"Mnu_Study",      true,  {On,  On,   On,   On}},
     {"Mnu_Across",     true,  {Off, Off,  Keep, Keep}},
     {"Mnu_Down",       true,  {Off, Off,  Keep, Keep}},
     {"Mnu_AandD",      true,  {Off, Off,  Keep, Keep}},
