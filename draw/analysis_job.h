@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/sched_coeff.h"
+#include "analysis/analysis_figures.h"
 #include "core/host.h"
 #include "core/store.h"
 #include "draw/canvas.h"
@@ -23,23 +23,6 @@ struct AnalysisRequest {
     // The picture the results view is drawn into (densogram, margins,
     // outlines, head markers), or none.
     Canvas* ResultsPicture = nullptr;
-};
-
-// The figures of the results view and the reports.
-struct AnalysisFigures {
-    float DistUniformity = 0;
-    float ChristiansenCU = 0;
-    float MinRate = 0;
-    float MeanRate = 0;
-    float MaxRate = 0;
-    long CountedPoints = 0; // the points the statistics count
-    int Heads = 0;
-    int Kinds = 0; // sprinkler kinds among the heads
-};
-
-struct SCFigures {
-    float SchedCoeff = 0;
-    SCWindow Window;
 };
 
 struct AnalysisResult {
