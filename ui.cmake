@@ -22,7 +22,6 @@ add_library(velmora_ui STATIC
   platform/printer_setup.cpp
   platform/canvas_widget.cpp
   platform/clipboard.cpp
-  platform/help_file.cpp
   platform/help_viewer.cpp
   platform/help_context.cpp
   platform/aux_library.cpp

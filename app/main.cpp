@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "core/store.h"
-#include "layoutwin/command_guard.h"
+#include "platform/command_guard.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/program_paths.h"
 #include "platform/qt_host.h"

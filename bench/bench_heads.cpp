@@ -11,7 +11,7 @@
 #include "bench/offscreen_main.h"
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
-#include "draw/placement.h"
+#include "editing/placement.h"
 #include "editing/layout_edit.h"
 
 namespace {

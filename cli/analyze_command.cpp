@@ -24,7 +24,7 @@
 #include "draw/canvas.h"
 #include "draw/grid_drawing.h"
 #include "draw/results_picture.h"
-#include "draw/results_text.h"
+#include "editing/results_text.h"
 #include "files/text_file.h"
 
 namespace {

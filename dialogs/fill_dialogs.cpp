@@ -7,8 +7,8 @@
 #include "core/host.h"
 #include "core/store.h"
 #include "dialogs/dialog_rules.h"
-#include "draw/placement.h"
-#include "layoutwin/command_guard.h"
+#include "editing/placement.h"
+#include "platform/command_guard.h"
 #include "platform/help_context.h"
 
 namespace {

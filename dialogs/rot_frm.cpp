@@ -8,7 +8,7 @@
 #include "core/numtext.h"
 #include "core/store.h"
 #include "dialogs/dialog_rules.h"
-#include "layoutwin/command_guard.h"
+#include "platform/command_guard.h"
 #include "platform/help_context.h"
 
 namespace {

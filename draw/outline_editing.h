@@ -9,7 +9,7 @@ class Host;
 // Editing the area outlines: adding points (mouse, "&Anchor", Insert),
 // closing an outline on an earlier vertex into a polygon, and taking back the
 // last point or polygon (right button, Delete). The window snaps and
-// clamps the position first (layoutwin/placement.h) and wires the events.
+// clamps the position first (editing/placement.h) and wires the events.
 
 // What adding a point did.
 enum class OutlineStep {

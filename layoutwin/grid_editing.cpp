@@ -18,7 +18,7 @@
 #include "dialogs/dialog_rules.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_editing.h"
-#include "draw/placement.h"
+#include "editing/placement.h"
 #include "layoutwin/area_tools.h"
 #include "layoutwin/edit_history.h"
 #include "layoutwin/grid_frm.h"

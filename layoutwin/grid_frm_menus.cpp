@@ -9,7 +9,7 @@
 #include <QScrollBar>
 
 #include "core/store.h"
-#include "layoutwin/command_guard.h"
+#include "platform/command_guard.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"

@@ -13,7 +13,7 @@
 #include "core/host.h"
 #include "core/numtext.h"
 #include "core/store.h"
-#include "draw/grid_caption.h"
+#include "editing/grid_caption.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
 #include "layoutwin/grid_frm.h"

@@ -19,7 +19,7 @@
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
 #include "draw/outline_editing.h"
-#include "draw/placement.h"
+#include "editing/placement.h"
 #include "layoutwin/edit_history.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/head_tools.h"

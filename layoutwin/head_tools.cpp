@@ -4,7 +4,7 @@
 #include "core/store.h"
 #include "draw/canvas.h"
 #include "draw/head_drawing.h"
-#include "draw/placement.h"
+#include "editing/placement.h"
 #include "layoutwin/window_state.h"
 
 void HeadToolBase::Preview(ToolContext& context, float x, float y)

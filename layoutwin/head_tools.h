@@ -6,7 +6,7 @@
 #include "layoutwin/grid_tool.h"
 
 // The head tools of heads mode: the six slot tools that place heads, the
-// Eraser and the Pointer. The rules live in draw/placement.h; these classes
+// Eraser and the Pointer. The rules live in editing/placement.h; these classes
 // draw what a press did and ask the window for the rest.
 
 // What the head tools need of the window beyond the ToolContext.

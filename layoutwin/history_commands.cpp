@@ -8,7 +8,7 @@
 #include "core/store.h"
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
-#include "draw/placement.h"
+#include "editing/placement.h"
 #include "layoutwin/edit_history.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/canvas_widget.h"

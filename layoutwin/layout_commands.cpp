@@ -15,7 +15,7 @@
 #include "dialogs/grid_size.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_editing.h"
-#include "draw/placement.h"
+#include "editing/placement.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "platform/canvas_widget.h"

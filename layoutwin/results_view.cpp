@@ -13,7 +13,7 @@
 #include "draw/canvas.h"
 #include "draw/grid_drawing.h"
 #include "draw/results_picture.h"
-#include "draw/results_text.h"
+#include "editing/results_text.h"
 #include "platform/clipboard.h"
 #include "platform/help_context.h"
 #include "platform/qt_text.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "draw/placement.h"
+#include "editing/placement.h"
 
 // The main window's own state: the mode it is in, the current tool, the status
 // text and what the window remembers between events. None of it belongs to

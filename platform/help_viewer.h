@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/help_file.h"
+#include "datafiles/help_file.h"
 
 class Host;
 class QLabel;

@@ -7,7 +7,7 @@
 #include <QPoint>
 
 #include "core/numtext.h"
-#include "draw/grid_caption.h"
+#include "editing/grid_caption.h"
 #include "draw/grid_drawing.h"
 #include "reports/sprinkler_list.h"
 

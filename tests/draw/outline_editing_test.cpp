@@ -9,7 +9,7 @@
 
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
-#include "draw/placement.h"
+#include "editing/placement.h"
 #include "tests/scripted_host.h"
 
 namespace {

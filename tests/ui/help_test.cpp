@@ -13,7 +13,7 @@
 
 #include "core/errors.h"
 #include "platform/help_context.h"
-#include "platform/help_file.h"
+#include "datafiles/help_file.h"
 #include "platform/help_viewer.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"

@@ -24,7 +24,7 @@
 #include "core/store.h"
 #include "datafiles/layout_file.h"
 #include "dialogs/sc_frm.h"
-#include "draw/placement.h"
+#include "editing/placement.h"
 #include "editing/layout_edit.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"

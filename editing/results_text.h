@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "draw/analysis_job.h"
+#include "analysis/analysis_figures.h"
 
 // The texts of the results view, the same in the window and in velmora-cli
 // analyze: the status text and the application-rate line.

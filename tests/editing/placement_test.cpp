@@ -1,4 +1,4 @@
-#include "draw/placement.h"
+#include "editing/placement.h"
 
 #include <string>
 #include <vector>

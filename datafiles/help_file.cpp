@@ -1,4 +1,4 @@
-#include "platform/help_file.h"
+#include "datafiles/help_file.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "draw/grid_caption.h"
+#include "editing/grid_caption.h"
 
 #include "core/numtext.h"
 

@@ -1,4 +1,4 @@
-#include "draw/placement.h"
+#include "editing/placement.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "draw/results_text.h"
+#include "editing/results_text.h"
 
 #include "core/numtext.h"
 
