@@ -16,7 +16,6 @@
 #include "datafiles/data_grid_file.h"
 #include "datafiles/library_file.h"
 #include "datafiles/profile_prep.h"
-#include "files/dir_listing.h"
 
 // The inner loops work on several points at once where the standard library
 // offers data-parallel types; each lane does exactly the single-precision
@@ -387,34 +386,6 @@ bool SamePreparation(const PlacedHead& a, const PlacedHead& b)
 }
 
 } // namespace
-
-DataDirSource::DataDirSource(std::string dir) : dir_(std::move(dir)) {}
-
-std::string DataDirSource::Find(const std::string& name) const
-{
-    if (!IsPlainFileName(name))
-        throw VelmoraError(ErrBadFileName, name);
-    std::optional<std::string> path = FindFile(dir_, name);
-    if (!path)
-        throw VelmoraError(ErrFileNotFound, PathOf(name));
-    return *path;
-}
-
-SprinklerGrid DataDirSource::ReadGrid(const std::string& name)
-{
-    return ReadDataGridFile(Find(name));
-}
-
-ProfileRecord DataDirSource::ReadRecord(const std::string& name, int recordNo)
-{
-    return ReadLibraryRecord(Find(name), recordNo);
-}
-
-std::string DataDirSource::PathOf(const std::string& name) const
-{
-    std::optional<std::string> path = IsPlainFileName(name) ? FindFile(dir_, name) : std::nullopt;
-    return path ? *path : JoinPath(dir_, name);
-}
 
 bool FillField(Store& store, Host& host)
 {

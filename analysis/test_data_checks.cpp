@@ -4,7 +4,7 @@
 #include <cmath>
 #include <charconv>
 
-#include "analysis/coverage_fill.h"
+#include "datafiles/sprinkler_source.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/slot_geometry.h"

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "analysis/coverage_fill.h"
 #include "core/host.h"
 #include "core/profile_record.h"
 #include "core/store.h"
 #include "datafiles/data_grid_file.h"
+#include "datafiles/sprinkler_source.h"
 
 // Loading the selected sprinkler of a palette slot: its throw radius, the
 // strip extents and the part circle's arc, taken from the data-grid file or

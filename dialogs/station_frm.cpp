@@ -8,7 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "analysis/coverage_fill.h"
+#include "datafiles/sprinkler_source.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/store.h"

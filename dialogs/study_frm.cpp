@@ -22,7 +22,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include "analysis/coverage_fill.h"
+#include "datafiles/sprinkler_source.h"
 #include "analysis/shading.h"
 #include "core/errors.h"
 #include "core/host.h"

@@ -6,7 +6,7 @@
 #include <QFrame>
 #include <QLineEdit>
 
-#include "analysis/coverage_fill.h"
+#include "datafiles/sprinkler_source.h"
 #include "analysis/sort_heads.h"
 #include "core/host.h"
 #include "core/store.h"
