@@ -103,6 +103,7 @@ void PrintJson(std::ostream& out, const AnalysisResult& result)
     JsonWriter json;
     json.BeginObject();
     json.Key("du").Float(f.DistUniformity);
+    json.Key("du_lh").Float(f.DistUniformityLH);
     json.Key("cu").Float(f.ChristiansenCU);
     json.Key("min").Float(f.MinRate);
     json.Key("mean").Float(f.MeanRate);
@@ -134,6 +135,7 @@ void PrintFigures(std::ostream& out, const Store& store, const AnalysisResult& r
     if (result.SC)
         out << SCText(result.SC, result.SC->Window.Height, result.SC->Window.Width);
     out << '\n' << RateLineText(store, f) << '\n';
+    out << LowHalfText(f.DistUniformityLH) << '\n';
 }
 
 } // namespace
