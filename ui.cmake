@@ -35,6 +35,7 @@ add_library(velmora_ui STATIC
   layoutwin/sprinkler_panel.cpp
   layoutwin/results_view.cpp
   layoutwin/results_commands.cpp
+  layoutwin/picture_display.cpp
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp

@@ -163,6 +163,7 @@ void Grid_Frm::BuildControls()
     BuildGridView();
     BuildStartScreen();
     BuildToolBar();
+    BuildPictureDisplay();
 }
 
 void Grid_Frm::BuildToolBar()
@@ -493,7 +494,10 @@ void Grid_Frm::resizeEvent(QResizeEvent* event)
     lblXy_[4]->resize(std::max(177, client_->width() - lblXy_[4]->x() - 4), lblXy_[4]->height());
     CentreStartScreen();
     if (!picGrid_->isHidden())
-        RunGuarded(host_, [this] { ArrangeView(); });
+        RunGuarded(host_, [this] {
+            RefitZoom();
+            ArrangeView();
+        });
 }
 
 // ---- Modes -------------------------------------------------------------------------
@@ -561,6 +565,8 @@ void Grid_Frm::EnterMode(WindowMode mode)
     mnuFill_->menuAction()->setVisible(look.fillMenu);
     mnuUnits_->menuAction()->setVisible(look.unitsMenu);
     ApplyCommandStates(mode);
+    // The legend belongs to the results view.
+    FitPictureFrame();
 }
 
 void Grid_Frm::ApplyCommandStates(WindowMode mode)

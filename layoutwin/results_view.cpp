@@ -1,7 +1,10 @@
 #include "layoutwin/results_view.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -11,12 +14,17 @@
 #include "dialogs/sc_frm.h"
 #include "draw/analysis_job.h"
 #include "draw/canvas.h"
+#include "core/errors.h"
+#include "core/numtext.h"
 #include "draw/grid_drawing.h"
+#include "draw/rate_legend.h"
+#include "draw/results_export.h"
 #include "draw/results_picture.h"
 #include "draw/results_text.h"
 #include "platform/clipboard.h"
 #include "platform/help_context.h"
 #include "platform/qt_text.h"
+#include "platform/ui_dialogs.h"
 
 namespace {
 
@@ -48,6 +56,13 @@ ResultsView::ResultsView(Store& store, Host& host, Canvas& canvas, QWidget* tool
     cmdSC_ = MakeButton(toolBar, "Cmd_SC", "&Sched. Coeff.", {488, 0, 89, kButtonHeight});
     SetHelpContext(cmdCopy_, 1401);
     SetHelpContext(cmdSC_, 1300);
+
+    reading_ = new QLabel(toolBar);
+    reading_->setObjectName("Lbl_Reading");
+    reading_->setFont(LegacyFont("MS Sans Serif", 8));
+    reading_->setTextFormat(Qt::PlainText);
+    reading_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    reading_->hide();
 }
 
 void ResultsView::SetShown(bool buttons, bool rateLine)
@@ -55,6 +70,9 @@ void ResultsView::SetShown(bool buttons, bool rateLine)
     cmdCopy_->setVisible(buttons);
     cmdSC_->setVisible(buttons);
     rateLine_->setVisible(rateLine);
+    reading_->setVisible(rateLine);
+    if (!rateLine)
+        reading_->clear();
 }
 
 void ResultsView::PlaceButtons(int left)
@@ -80,6 +98,8 @@ void ResultsView::Begin()
     scShown_ = false;
     scWindow_.reset();
     scRows_ = scColumns_ = 0;
+    hasFigures_ = false;
+    reading_->clear();
 }
 
 void ResultsView::ShowFigures(const AnalysisFigures& figures)
@@ -88,6 +108,9 @@ void ResultsView::ShowFigures(const AnalysisFigures& figures)
     cu_ = figures.ChristiansenCU;
     SetStatus(StatusText());
     rateLine_->setText(FromLegacyText(RateLineText(store_, figures)));
+    figures_ = figures;
+    hasFigures_ = true;
+    DrawLegend();
 }
 
 std::string ResultsView::StatusText() const
@@ -135,6 +158,7 @@ void ResultsView::RunSC(QWidget* dialogParent)
     scShown_ = true;
     DrawSCRectangle();
     SetStatus(StatusText());
+    DrawLegend();
 }
 
 void ResultsView::DrawSCRectangle()
@@ -162,7 +186,7 @@ void ResultsView::KeepSCRectangle()
 void ResultsView::CopyToClipboard()
 {
     KeepSCRectangle();
-    CopyImageToClipboard(canvas_.Image());
+    CopyImageToClipboard(PictureWithLegend());
 }
 
 void ResultsView::PrintResults()
@@ -175,4 +199,132 @@ void ResultsView::OpenPrintDialog()
 {
     if (openPrintDialog_)
         openPrintDialog_();
+}
+
+// ---- Reading the picture ------------------------------------------------------------
+
+void ResultsView::DrawLegend()
+{
+    if (!hasFigures_)
+        return;
+    std::optional<float> sc;
+    if (scWindow_)
+        sc = store_.SchedCoeff;
+    DrawRateLegend(store_, RateLegendOf(store_, figures_, sc), legend_);
+    if (legendChanged_)
+        legendChanged_();
+}
+
+QImage ResultsView::PictureWithLegend() const
+{
+    return ResultsImage(canvas_.Image(), legend_.Image());
+}
+
+void ResultsView::ShowRateAt(float x, float y)
+{
+    const int i = static_cast<int>(std::floor(x));
+    const int j = static_cast<int>(std::floor(y));
+    const Array2D<std::int16_t>& rate = store_.AppRate;
+    if (i < 1 || i > store_.GridWidth || j < 1 || j > store_.GridHeight || rate.Empty() || i > rate.Hi1() ||
+        j > rate.Hi2()) {
+        reading_->clear();
+        return;
+    }
+    const bool persistent = canvas_.Persistent();
+    canvas_.Clear();
+    DrawSCRectangle();
+    ApplyGridScale(store_, ResultsGridView, canvas_);
+    canvas_.SetPersistent(false);
+
+    const std::int16_t value = rate(i, j);
+    const std::string format = store_.Units.RateFormat.Str();
+    const std::string text = FormatMask(static_cast<float>(value) / store_.Units.RateScale, format);
+    const std::string point = "(" + std::to_string(i) + ", " + std::to_string(j) + "): ";
+    if (value >= 0) {
+        canvas_.SetFont("MS Sans Serif", 8);
+        const QString sample = FromLegacyText(format);
+        const double w = canvas_.TextWidth(sample);
+        const double h = canvas_.TextHeight(sample);
+        const double left = RoundHalfEven(x - w / 2);
+        const double top = RoundHalfEven(y - h);
+        canvas_.FilledBox(left, top, left + w, top + h, qRgb(255, 255, 255));
+        canvas_.SetColour(qRgb(0, 0, 0));
+        canvas_.PrintAt(left, top, FromLegacyText(text));
+        canvas_.SetFont("Small Fonts", 5.25f);
+        reading_->setText(FromLegacyText(point + TrimLeft(text) + " " + TrimLeft(store_.Units.RateUnit.Str())));
+    } else {
+        // An outside point has no rate: its -1 is a mark, not a value to show.
+        reading_->setText(FromLegacyText(point + "outside the irrigated area"));
+    }
+    canvas_.SetPersistent(persistent);
+}
+
+QImage ResultsView::PictureForExport()
+{
+    // The temporary layer holds only the SC rectangle while the picture is
+    // taken, as Copy would draw it into the picture; then the screen is put
+    // back as it was.
+    canvas_.Clear();
+    QImage picture = canvas_.Image();
+    if (scWindow_ && !cmdSC_->isHidden()) {
+        const bool persistent = canvas_.Persistent();
+        ApplyGridScale(store_, ResultsGridView, canvas_);
+        canvas_.SetPersistent(false);
+        ::DrawSCRectangle(store_, canvas_);
+        canvas_.SetPersistent(persistent);
+        picture = canvas_.Composite();
+        canvas_.Clear();
+    }
+    DrawSCRectangle();
+    return ResultsImage(picture, legend_.Image());
+}
+
+void ResultsView::ExportResults(UiDialogs& dialogs)
+{
+    if (!hasFigures_)
+        return;
+    namespace fs = std::filesystem;
+    std::string target;
+    std::string kind;
+    for (;;) {
+        FileDialogRequest request;
+        request.save = true;
+        request.title = "Export Results";
+        request.filter = "Rate Grid (*.csv)|*.csv|Picture (*.png)|*.png|Figures (*.json)|*.json";
+        request.defaultExt = "csv";
+        request.initialDir = store_.DataDir;
+        request.fileName = "*.csv";
+        const std::optional<std::string> chosen = dialogs.ChooseFile(request);
+        if (!chosen)
+            return;
+        target = *chosen;
+        kind = ToUpper(fs::path(target).extension().string());
+        if (kind != ".CSV" && kind != ".PNG" && kind != ".JSON") {
+            ReportMessage(host_, "Export writes a file ending in .csv (the rate grid), .png (the picture) or .json "
+                                 "(the figures)");
+            continue;
+        }
+        std::error_code ec;
+        if (!fs::exists(target, ec))
+            break;
+        if (ReportMessage(host_, "File Exists, Overwrite?", MbYesNo | MbIconStop) == IdYes)
+            break;
+    }
+
+    BusyGuard busy(host_);
+    try {
+        if (kind == ".CSV") {
+            WriteRateGridCsv(store_, target);
+        } else if (kind == ".PNG") {
+            SavePng(PictureForExport(), target);
+        } else {
+            std::optional<SCFigures> sc;
+            if (scWindow_)
+                sc = SCFigures{store_.SchedCoeff, *scWindow_};
+            WriteFiguresJson(figures_, sc, target);
+        }
+    } catch (...) {
+        // The old file, if any, is as it was.
+        ReportCurrentError(host_, target);
+    }
 }

@@ -7,13 +7,15 @@
 #include <QObject>
 
 #include "analysis/sched_coeff.h"
+#include "draw/analysis_job.h"
+#include "draw/canvas.h"
 
-class Canvas;
 class Host;
+class QImage;
+class UiDialogs;
 class QLabel;
 class QPushButton;
 class QWidget;
-struct AnalysisFigures;
 struct Store;
 
 // The results view of the main window: the Copy and Sched. Coeff. buttons and
@@ -67,12 +69,44 @@ class ResultsView : public QObject {
     // The SC window found last, if any.
     const std::optional<SCWindow>& SCFound() const { return scWindow_; }
 
+    // ---- Reading the picture ---------------------------------------------
+    // The legend beside the densogram (draw/rate_legend.h), drawn again with
+    // the figures and after each SC; empty before the first figures.
+    Canvas& Legend() { return legend_; }
+    const Canvas& Legend() const { return legend_; }
+    bool HasLegend() const { return hasFigures_; }
+    // Told when the legend has been drawn again (its size may change).
+    void SetLegendHandler(std::function<void()> handler) { legendChanged_ = std::move(handler); }
+    // The picture and its legend as Copy puts them on the clipboard.
+    QImage PictureWithLegend() const;
+    // The figures of the analysis shown.
+    const AnalysisFigures& Figures() const { return figures_; }
+
+    // The pointer at (x, y) in grid units: the rate of the grid point under it
+    // in a white box over the picture (the temporary layer, redrawn with the
+    // SC rectangle) and in the reading label with the point. Row and column 0
+    // and the points beyond the field show nothing.
+    void ShowRateAt(float x, float y);
+    // "(12, 30): 0.181 In/Hr" beside the status text; empty when the pointer
+    // is off the field.
+    QLabel* Reading() const { return reading_; }
+
+    // File ▸ Export Results: the save dialog, then by the name's ending the
+    // rate grid (.csv), the picture with its legend (.png) or the figures
+    // (.json), as velmora-cli analyze writes them; an existing file is
+    // replaced only when the user says so.
+    void ExportResults(UiDialogs& dialogs);
+
   private:
     // Steps shared by Print and Copy.
     void KeepSCRectangle();
     // The print dialog, once the picture is ready for it.
     void OpenPrintDialog();
     void SetStatus(const std::string& text);
+    void DrawLegend();
+    // The picture as Copy would make it (the SC rectangle in it), without
+    // hiding Sched. Coeff.
+    QImage PictureForExport();
 
     Store& store_;
     Host& host_;
@@ -91,4 +125,10 @@ class ResultsView : public QObject {
     // The size in points of the window that found no place, for the status text.
     int scRows_ = 0;
     int scColumns_ = 0;
+
+    AnalysisFigures figures_;
+    bool hasFigures_ = false;
+    Canvas legend_;
+    std::function<void()> legendChanged_;
+    QLabel* reading_ = nullptr;
 };

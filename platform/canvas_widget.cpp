@@ -1,5 +1,6 @@
 #include "platform/canvas_widget.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QKeyEvent>
@@ -29,24 +30,40 @@ void CanvasWidget::SetCanvas(Canvas* canvas)
     canvas_ = canvas;
     if (canvas_) {
         canvas_->SetChangeListener([this](const QRect& rect) { CanvasChanged(rect); });
-        setFixedSize(canvas_->Width(), canvas_->Height());
+        setFixedSize(ShownSize());
     }
     update();
 }
 
+QSize CanvasWidget::ShownSize() const
+{
+    return canvas_ ? QSize(canvas_->Width() * zoom_, canvas_->Height() * zoom_) : QSize(1, 1);
+}
+
 QSize CanvasWidget::sizeHint() const
 {
-    return canvas_ ? QSize(canvas_->Width(), canvas_->Height()) : QSize(1, 1);
+    return ShownSize();
+}
+
+void CanvasWidget::SetZoom(int factor)
+{
+    factor = std::max(factor, 1);
+    if (factor == zoom_)
+        return;
+    zoom_ = factor;
+    if (canvas_)
+        setFixedSize(ShownSize());
+    update();
 }
 
 void CanvasWidget::CanvasChanged(const QRect& rect)
 {
-    if (size() != QSize(canvas_->Width(), canvas_->Height())) {
-        setFixedSize(canvas_->Width(), canvas_->Height());
+    if (size() != ShownSize()) {
+        setFixedSize(ShownSize());
         update();
         return;
     }
-    update(rect);
+    update(QRect(rect.x() * zoom_, rect.y() * zoom_, rect.width() * zoom_, rect.height() * zoom_));
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event)
@@ -57,22 +74,42 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         painter.fillRect(area, Qt::white);
         return;
     }
-    const QRect inside = area & QRect(0, 0, canvas_->Width(), canvas_->Height());
+    const QRect inside = area & QRect(QPoint(0, 0), ShownSize());
     if (inside != area)
         painter.fillRect(area, palette().window());
     if (inside.isEmpty())
         return;
-    painter.drawImage(inside, canvas_->Image(), inside);
-    painter.drawImage(inside, canvas_->Overlay(), inside);
+    if (zoom_ == 1) {
+        painter.drawImage(inside, canvas_->Image(), inside);
+        painter.drawImage(inside, canvas_->Overlay(), inside);
+        return;
+    }
+    // The picture pixels under the area, each drawn as a k × k square: a
+    // whole scale without smoothing repeats every pixel exactly.
+    const int k = zoom_;
+    const int left = inside.left() / k;
+    const int top = inside.top() / k;
+    const QRect source(left, top, inside.right() / k - left + 1, inside.bottom() / k - top + 1);
+    painter.setClipRect(inside);
+    painter.scale(k, k);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(source.topLeft(), canvas_->Image(), source);
+    painter.drawImage(source.topLeft(), canvas_->Overlay(), source);
+}
+
+QPointF CanvasWidget::UserPositionAt(QPoint widgetPoint) const
+{
+    const double px = std::floor(static_cast<double>(widgetPoint.x()) / zoom_);
+    const double py = std::floor(static_cast<double>(widgetPoint.y()) / zoom_);
+    if (!canvas_)
+        return {px, py};
+    return {canvas_->ToUserX(px), canvas_->ToUserY(py)};
 }
 
 QPointF CanvasWidget::UserPosition(const QMouseEvent* event) const
 {
-    const double px = std::floor(event->position().x());
-    const double py = std::floor(event->position().y());
-    if (!canvas_)
-        return {px, py};
-    return {canvas_->ToUserX(px), canvas_->ToUserY(py)};
+    const QPointF at = event->position();
+    return UserPositionAt(QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))));
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event)

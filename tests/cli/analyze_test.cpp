@@ -1023,11 +1023,11 @@ TEST(AnalyzeCommandSamples, AnalysesTheBundledLayout)
     EXPECT_GE(grid[90][90], 0);
 
     // The results picture: 6 pixels a point, a margin of 5 points, inside the
-    // picture's one-pixel border.
+    // picture's one-pixel border, and its legend at the right.
     std::string bytes = ReadFileBytes(png);
     ASSERT_GT(bytes.size(), 24u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
-    EXPECT_EQ(BigEndian(bytes, 16), (90u + 10) * 6 - 2);
+    EXPECT_GT(BigEndian(bytes, 16), (90u + 10) * 6 - 2 + 40);
     EXPECT_EQ(BigEndian(bytes, 20), (90u + 10) * 6 - 2);
 }
 

@@ -160,12 +160,18 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
     const CliRun plain = RunCli("analyze " + layout + " --densogram-png " + out.File("done.png"));
     ASSERT_EQ(plain.status, 0);
     const std::vector<std::string> lines = Lines(plain.out);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(w.Status(), lines[0]);
     EXPECT_EQ(w.Find<QLabel>("Lbl_Xy(1)")->text().toStdString(), lines[1]);
     EXPECT_TRUE(w.Find<QLabel>("Lbl_Xy(1)")->isVisible());
-    EXPECT_EQ(w.window->GridCanvas().Image(),
-              QImage(QString::fromStdString(out.File("done.png"))).convertToFormat(QImage::Format_RGB32));
+    // The picture with its legend beside it, pixel for pixel.
+    const QImage donePng = QImage(QString::fromStdString(out.File("done.png"))).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(w.window->Results().PictureWithLegend(), donePng);
+    const Canvas& picture = w.window->GridCanvas();
+    EXPECT_EQ(picture.Image(), donePng.copy(0, 0, picture.Width(), picture.Height()));
+    EXPECT_EQ(w.window->Results().Legend().Image(),
+              donePng.copy(picture.Width(), 0, donePng.width() - picture.Width(), donePng.height()));
+    EXPECT_TRUE(w.Find<QWidget>("Pic_Legend")->isVisible());
 
     // SC of 100 sq ft: the status and the red box on the temporary layer only.
     w.SC("100");
@@ -174,8 +180,7 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
     EXPECT_EQ(w.Status(), Lines(sc.out)[0]);
     EXPECT_NE(w.Status().find(" SC = 2.0"), std::string::npos) << w.Status();
     EXPECT_FALSE(NothingOn(w.window->GridCanvas().Overlay()));
-    EXPECT_EQ(w.window->GridCanvas().Image(),
-              QImage(QString::fromStdString(out.File("done.png"))).convertToFormat(QImage::Format_RGB32))
+    EXPECT_EQ(w.window->GridCanvas().Image(), donePng.copy(0, 0, picture.Width(), picture.Height()))
         << "the rectangle is not part of the picture yet";
 
     // Copy: the picture with the rectangle in it, as velmora-cli draws it.
