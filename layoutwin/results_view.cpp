@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -63,6 +64,22 @@ ResultsView::ResultsView(Store& store, Host& host, Canvas& canvas, QWidget* tool
     reading_->setTextFormat(Qt::PlainText);
     reading_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     reading_->hide();
+    PlaceReading();
+    toolBar->installEventFilter(this);
+}
+
+bool ResultsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == reading_->parent() && event->type() == QEvent::Resize)
+        PlaceReading();
+    return QObject::eventFilter(watched, event);
+}
+
+void ResultsView::PlaceReading()
+{
+    constexpr int kWidth = 240;
+    const int toolBar = reading_->parentWidget()->width();
+    reading_->setGeometry(std::max(0, toolBar - kWidth - 4), 4, kWidth, 16);
 }
 
 void ResultsView::SetShown(bool buttons, bool rateLine)

@@ -97,7 +97,12 @@ class ResultsView : public QObject {
     // replaced only when the user says so.
     void ExportResults(UiDialogs& dialogs);
 
+  protected:
+    // Keeps the reading label at the right end of the tool bar.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void PlaceReading();
     // Steps shared by Print and Copy.
     void KeepSCRectangle();
     // The print dialog, once the picture is ready for it.

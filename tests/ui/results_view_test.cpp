@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -23,9 +25,11 @@
 
 #include "core/store.h"
 #include "datafiles/layout_file.h"
+#include "draw/rate_legend.h"
 #include "dialogs/sc_frm.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
+#include "platform/canvas_widget.h"
 #include "platform/printer_choice.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
@@ -219,6 +223,139 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
             in.read(head.data(), 4);
             EXPECT_EQ(head, "%PDF") << pdf;
         }
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The rows of a rate grid written as CSV.
+std::vector<std::vector<int>> CsvRows(const std::string& text)
+{
+    std::vector<std::vector<int>> rows;
+    for (const std::string& line : Lines(text)) {
+        std::vector<int> row;
+        std::istringstream in(line);
+        for (std::string cell; std::getline(in, cell, ',');)
+            row.push_back(std::stoi(cell));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The widget point that shows grid point (i, j)'s division to its lower right
+// (the far corner of its square at the zoom).
+QPoint PointOver(const Canvas& canvas, int zoom, int i, int j)
+{
+    const QPoint pixel = canvas.ToDevice(i + 0.5, j + 0.5);
+    return QPoint(pixel.x() * zoom + zoom - 1, pixel.y() * zoom + zoom - 1);
+}
+
+// The pointer over a grid point names it and its value of --grid-csv, before
+// and after zooming in twice; Export writes what velmora-cli writes.
+TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
+{
+    TempDir work;
+    const std::string data = work.File("data");
+    CopySamples(data);
+    const std::string layout = data + "/SAMPLE.LYT";
+    TempDir out;
+    const CliRun cli =
+        RunCli("analyze " + layout + " --grid-csv " + out.File("cli.csv") + " --densogram-png " + out.File("cli.png"));
+    ASSERT_EQ(cli.status, 0);
+    const CliRun json = RunCli("analyze " + layout + " --json");
+    ASSERT_EQ(json.status, 0);
+    const std::vector<std::vector<int>> grid = CsvRows(FileText(out.File("cli.csv")));
+    ASSERT_EQ(grid.size(), 91u);
+
+    Window w(work.Path());
+    w.Open(layout);
+    w.Find<QPushButton>("Cmd_Close")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    ASSERT_EQ(w.window->ZoomFactor(), 1);
+    // The legend names the figures of the rate line: Min, Mean and Max.
+    {
+        const std::string rates = w.Find<QLabel>("Lbl_Xy(1)")->text().toStdString();
+        auto figure = [&](const std::string& name) {
+            const std::size_t at = rates.find(name + " ") + name.size() + 1;
+            return name + " " + rates.substr(at, rates.find_first_of(",", at) - at);
+        };
+        std::vector<std::string> marks;
+        for (const LegendMark& m : RateLegendOf(w.store, w.window->Results().Figures(), std::nullopt).Marks)
+            marks.push_back(m.Text);
+        EXPECT_EQ(marks, (std::vector<std::string>{figure("Max"), figure("Mean"), figure("Min"), "0.000"})) << rates;
+    }
+    auto* drawing = w.Find<CanvasWidget>("Pic_Grid_Drawing");
+    auto* reading = w.Find<QLabel>("Lbl_Reading");
+    const Canvas& canvas = w.window->GridCanvas();
+
+    auto readingAt = [&](int zoom, int i, int j) {
+        const QPoint at = PointOver(canvas, zoom, i, j);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(drawing->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(drawing, &move);
+        return reading->text().toStdString();
+    };
+    auto expected = [&](int i, int j) {
+        const int v = grid[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)];
+        char text[16];
+        std::snprintf(text, sizeof text, "%d.%03d", v / 1000, v % 1000);
+        return "(" + std::to_string(i) + ", " + std::to_string(j) + "): " + text + " In/Hr";
+    };
+    for (auto [i, j] : {std::pair{1, 1}, std::pair{37, 52}, std::pair{90, 90}})
+        EXPECT_EQ(readingAt(1, i, j), expected(i, j));
+    EXPECT_FALSE(NothingOn(canvas.Overlay())) << "the white box with the rate";
+    EXPECT_EQ(readingAt(1, 70, 70), "(70, 70): outside the irrigated area");
+    readingAt(1, 0, 12);
+    EXPECT_EQ(reading->text(), "") << "column 0 is not read out";
+
+    // Zoom In twice: three times as large, and the pointer still names the point.
+    QAction* zoomIn = w.window->findChild<QAction*>("Mnu_Zoom_In");
+    ASSERT_TRUE(zoomIn->isEnabled());
+    zoomIn->trigger();
+    zoomIn->trigger();
+    EXPECT_EQ(w.window->ZoomFactor(), 3);
+    EXPECT_EQ(drawing->size(), QSize(canvas.Width() * 3, canvas.Height() * 3));
+    const Canvas& legend = w.window->Results().Legend();
+    EXPECT_EQ(w.Find<CanvasWidget>("Pic_Legend")->size(), QSize(legend.Width() * 3, legend.Height() * 3));
+    for (auto [i, j] : {std::pair{1, 1}, std::pair{37, 52}, std::pair{90, 90}})
+        EXPECT_EQ(readingAt(3, i, j), expected(i, j));
+    w.window->findChild<QAction*>("Mnu_Actual_Size")->trigger();
+    EXPECT_EQ(w.window->ZoomFactor(), 1);
+    EXPECT_EQ(drawing->size(), QSize(canvas.Width(), canvas.Height()));
+
+    // Export: each kind by the name's ending, equal to the command line's.
+    auto exportTo = [&](const std::string& path) {
+        w.host.fileAnswers.push_back(path);
+        w.window->findChild<QAction*>("Mnu_Export")->trigger();
+    };
+    exportTo(out.File("grid.csv"));
+    EXPECT_EQ(FileText(out.File("grid.csv")), FileText(out.File("cli.csv")));
+    exportTo(out.File("picture.png"));
+    EXPECT_EQ(QImage(QString::fromStdString(out.File("picture.png"))).convertToFormat(QImage::Format_RGB32),
+              QImage(QString::fromStdString(out.File("cli.png"))).convertToFormat(QImage::Format_RGB32));
+    exportTo(out.File("figures.json"));
+    EXPECT_EQ(FileText(out.File("figures.json")), json.out);
+
+    // An existing file is replaced only on Yes; No asks for another name.
+    std::ofstream(out.File("old.csv"), std::ios::binary) << "keep me";
+    w.host.answers.push_back(IdNo);
+    exportTo(out.File("old.csv"));
+    EXPECT_EQ(w.host.LastMessage(), "File Exists, Overwrite?");
+    EXPECT_EQ(FileText(out.File("old.csv")), "keep me");
+    w.host.answers.push_back(IdYes);
+    exportTo(out.File("old.csv"));
+    EXPECT_EQ(FileText(out.File("old.csv")), FileText(out.File("cli.csv")));
+    // A name of another kind is refused with a word on the kinds.
+    exportTo(out.File("notes.txt"));
+    EXPECT_NE(w.host.LastMessage().find(".csv"), std::string::npos) << w.host.LastMessage();
+    EXPECT_FALSE(fs::exists(out.File("notes.txt")));
+    // A directory that does not exist: reported, nothing written.
+    const std::size_t before = w.host.messages.size();
+    exportTo(out.File("no such directory/grid.csv"));
+    EXPECT_GT(w.host.messages.size(), before);
 }
 
 // A layout whose every 7 × 7 window holds a point outside the irrigated area:
