@@ -36,6 +36,7 @@ add_library(velmora_ui STATIC
   layoutwin/results_view.cpp
   layoutwin/results_commands.cpp
   layoutwin/picture_display.cpp
+  layoutwin/distribution_panel.cpp
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp

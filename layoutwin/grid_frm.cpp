@@ -259,7 +259,7 @@ void Grid_Frm::BuildToolBar()
         ShowPrintDialog(store_, host_, dialogs_, qtHost ? qtHost->Printer() : noChoice, this);
     });
     lblXy_[1] = results_->RateLine();
-    for (QPushButton* button : {results_->CopyButton(), results_->SCButton()})
+    for (QPushButton* button : {results_->CopyButton(), results_->SCButton(), results_->DistributionButton()})
         PressOnEnter(button);
 
     picToolBar_->hide();

@@ -22,6 +22,7 @@
 #include "draw/results_export.h"
 #include "draw/results_picture.h"
 #include "draw/results_text.h"
+#include "layoutwin/distribution_panel.h"
 #include "platform/clipboard.h"
 #include "platform/help_context.h"
 #include "platform/qt_text.h"
@@ -66,6 +67,19 @@ ResultsView::ResultsView(Store& store, Host& host, Canvas& canvas, QWidget* tool
     reading_->hide();
     PlaceReading();
     toolBar->installEventFilter(this);
+
+    cmdDistribution_ = MakeButton(toolBar, "Cmd_Distribution", "&Distribution", {576, 0, 77, kButtonHeight});
+    cmdDistribution_->setCheckable(true);
+    distribution_ = new DistributionPanel(store_, toolBar->parentWidget());
+    connect(cmdDistribution_, &QPushButton::toggled, this, [this](bool on) {
+        if (on) {
+            UpdateDistribution();
+            distribution_->show();
+            distribution_->raise();
+        } else {
+            distribution_->hide();
+        }
+    });
 }
 
 bool ResultsView::eventFilter(QObject* watched, QEvent* event)
@@ -86,6 +100,9 @@ void ResultsView::SetShown(bool buttons, bool rateLine)
 {
     cmdCopy_->setVisible(buttons);
     cmdSC_->setVisible(buttons);
+    cmdDistribution_->setVisible(buttons);
+    if (!buttons)
+        cmdDistribution_->setChecked(false);
     rateLine_->setVisible(rateLine);
     reading_->setVisible(rateLine);
     if (!rateLine)
@@ -96,9 +113,10 @@ void ResultsView::PlaceButtons(int left)
 {
     cmdCopy_->move(left, 0);
     cmdSC_->move(cmdCopy_->x() + cmdCopy_->width(), 0);
+    cmdDistribution_->move(cmdSC_->x() + cmdSC_->width(), 0);
     // The rate line starts after the buttons, which reach past its designed
     // left edge (200), so that its beginning is never hidden behind them.
-    rateLine_->move(std::max(200, cmdSC_->x() + cmdSC_->width() + 6), 5);
+    rateLine_->move(std::max(200, cmdDistribution_->x() + cmdDistribution_->width() + 6), 5);
 }
 
 void ResultsView::SetStatus(const std::string& text)
@@ -117,6 +135,7 @@ void ResultsView::Begin()
     scRows_ = scColumns_ = 0;
     hasFigures_ = false;
     reading_->clear();
+    cmdDistribution_->setChecked(false);
 }
 
 void ResultsView::ShowFigures(const AnalysisFigures& figures)
@@ -128,6 +147,7 @@ void ResultsView::ShowFigures(const AnalysisFigures& figures)
     figures_ = figures;
     hasFigures_ = true;
     DrawLegend();
+    UpdateDistribution();
 }
 
 std::string ResultsView::StatusText() const
@@ -176,6 +196,7 @@ void ResultsView::RunSC(QWidget* dialogParent)
     DrawSCRectangle();
     SetStatus(StatusText());
     DrawLegend();
+    UpdateDistribution();
 }
 
 void ResultsView::DrawSCRectangle()
@@ -344,4 +365,17 @@ void ResultsView::ExportResults(UiDialogs& dialogs)
         // The old file, if any, is as it was.
         ReportCurrentError(host_, target);
     }
+}
+
+void ResultsView::UpdateDistribution()
+{
+    if (!hasFigures_ || !cmdDistribution_->isChecked())
+        return;
+    SCState sc;
+    sc.Asked = scAsked_;
+    if (scWindow_)
+        sc.Found = SCFigures{store_.SchedCoeff, *scWindow_};
+    sc.Rows = scRows_;
+    sc.Columns = scColumns_;
+    distribution_->ShowFigures(figures_, sc);
 }

@@ -10,6 +10,7 @@
 #include "draw/analysis_job.h"
 #include "draw/canvas.h"
 
+class DistributionPanel;
 class Host;
 class QImage;
 class UiDialogs;
@@ -36,6 +37,9 @@ class ResultsView : public QObject {
     QPushButton* CopyButton() const { return cmdCopy_; }
     QPushButton* SCButton() const { return cmdSC_; }
     QLabel* RateLine() const { return rateLine_; }
+    // "&Distribution": shows and hides the distribution panel.
+    QPushButton* DistributionButton() const { return cmdDistribution_; }
+    DistributionPanel* Distribution() const { return distribution_; }
 
     // Shows or hides the buttons and the rate line.
     void SetShown(bool buttons, bool rateLine);
@@ -109,6 +113,8 @@ class ResultsView : public QObject {
     void OpenPrintDialog();
     void SetStatus(const std::string& text);
     void DrawLegend();
+    // The distribution panel's picture and table for the figures and SC now.
+    void UpdateDistribution();
     // The picture as Copy would make it (the SC rectangle in it), without
     // hiding Sched. Coeff.
     QImage PictureForExport();
@@ -136,4 +142,6 @@ class ResultsView : public QObject {
     Canvas legend_;
     std::function<void()> legendChanged_;
     QLabel* reading_ = nullptr;
+    QPushButton* cmdDistribution_ = nullptr;
+    DistributionPanel* distribution_ = nullptr;
 };

@@ -54,6 +54,7 @@ constexpr CommandRow kCommands[] = {
     {"Cmd_Spr",        true,  {On,  On,   Off,  Off}},
     {"Cmd_Copy",       true,  {Off, Off,  Off,  On}},
     {"Cmd_SC",         true,  {Off, Off,  Off,  On}},
+    {"Cmd_Distribution", true, {Off, Off, Off,  On}},
     {"Mnu_Export",     true,  {Off, Off,  Off,  On}},
     {"Mnu_Zoom_In",    true,  {Off, On,   On,   On}},
     {"Mnu_Zoom_Out",   true,  {Off, On,   On,   On}},

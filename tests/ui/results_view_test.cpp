@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -356,6 +358,26 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     const std::size_t before = w.host.messages.size();
     exportTo(out.File("no such directory/grid.csv"));
     EXPECT_GT(w.host.messages.size(), before);
+
+    // Distribution: the panel with the figures of --json, shown and hidden by its button.
+    auto* distribution = w.Find<QPushButton>("Cmd_Distribution");
+    ASSERT_TRUE(distribution->isVisible());
+    distribution->click();
+    auto* panel = w.Find<QWidget>("Frm_Distribution");
+    ASSERT_TRUE(panel->isVisible());
+    auto* table = w.Find<QTableWidget>("Grd_Figures");
+    std::map<std::string, std::string> figures;
+    for (int r = 0; r < table->rowCount(); ++r)
+        figures[table->item(r, 0)->text().toStdString()] = table->item(r, 1)->text().toStdString();
+    const std::string points = json.out.substr(json.out.find("\"points\": ") + 10);
+    EXPECT_EQ(figures["Points"], points.substr(0, points.find(',')));
+    EXPECT_EQ(figures["DU low quarter"] + " " + figures["CU"], "64% 79%");
+    EXPECT_EQ(figures["DU low half"], "79%");
+    EXPECT_EQ(figures["SC"], "not computed");
+    w.SC("100");
+    EXPECT_EQ(table->item(table->rowCount() - 1, 1)->text().toStdString().substr(0, 11), "2.0 (window");
+    distribution->click();
+    EXPECT_FALSE(panel->isVisible());
 }
 
 // A layout whose every 7 × 7 window holds a point outside the irrigated area:
