@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +10,31 @@
 #include <QPainter>
 
 #include "draw/canvas.h"
+
+namespace {
+
+// The pixels of `source` in `image`, each as a k × k square: every row is
+// widened once and copied k times, which is exact and much cheaper than a
+// scaled draw.
+QImage Enlarged(const QImage& image, const QRect& source, int k)
+{
+    const QRect r = source & image.rect();
+    QImage out(r.width() * k, r.height() * k, image.format());
+    if (r.isEmpty())
+        return out;
+    const qsizetype rowBytes = static_cast<qsizetype>(out.width()) * 4;
+    for (int y = 0; y < r.height(); ++y) {
+        const auto* in = reinterpret_cast<const quint32*>(image.constScanLine(r.top() + y)) + r.left();
+        auto* first = reinterpret_cast<quint32*>(out.scanLine(y * k));
+        for (int x = 0; x < r.width(); ++x)
+            std::fill_n(first + static_cast<std::ptrdiff_t>(x) * k, k, in[x]);
+        for (int copy = 1; copy < k; ++copy)
+            std::memcpy(out.scanLine(y * k + copy), first, static_cast<std::size_t>(rowBytes));
+    }
+    return out;
+}
+
+} // namespace
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent)
 {
@@ -81,20 +107,23 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         return;
     if (zoom_ == 1) {
         painter.drawImage(inside, canvas_->Image(), inside);
-        painter.drawImage(inside, canvas_->Overlay(), inside);
+        // The temporary layer only where something is drawn on it.
+        for (const QRect& r : canvas_->OverlayDrawn() & inside)
+            painter.drawImage(r, canvas_->Overlay(), r);
         return;
     }
-    // The picture pixels under the area, each drawn as a k × k square: a
-    // whole scale without smoothing repeats every pixel exactly.
+    // The picture pixels under the area, each repeated as a k × k square.
     const int k = zoom_;
     const int left = inside.left() / k;
     const int top = inside.top() / k;
     const QRect source(left, top, inside.right() / k - left + 1, inside.bottom() / k - top + 1);
     painter.setClipRect(inside);
-    painter.scale(k, k);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(source.topLeft(), canvas_->Image(), source);
-    painter.drawImage(source.topLeft(), canvas_->Overlay(), source);
+    const QPoint at(source.left() * k, source.top() * k);
+    painter.drawImage(at, Enlarged(canvas_->Image(), source, k));
+    // The temporary layer only where something is drawn on it.
+    const QRegion drawn = canvas_->OverlayDrawn() & source;
+    for (const QRect& r : drawn)
+        painter.drawImage(QPoint(r.left() * k, r.top() * k), Enlarged(canvas_->Overlay(), r, k));
 }
 
 QPointF CanvasWidget::UserPositionAt(QPoint widgetPoint) const
