@@ -148,6 +148,70 @@ LegendGeometry DrawRateLegend(const Store& store, const RateLegend& legend, Canv
     return g;
 }
 
+double DrawPaperRateLegend(Surface& surface, const RateLegend& legend, const std::function<int(int)>& shadeOf,
+                           double left, double top, double width)
+{
+    const double barHeight = 150;
+    const double tick = 60;
+    const double textHeight = surface.TextHeight(QStringLiteral("0"));
+    constexpr int kSteps = 120;
+    surface.SetDrawStyle(DrawStyle::Solid);
+    surface.SetLineWidth(1);
+    surface.SetFillStyle(FillStyle::Transparent);
+    for (int step = 0; step < kSteps; ++step) {
+        const double value = static_cast<double>(legend.Top) * (step + 0.5) / kSteps;
+        const int shade = std::clamp(shadeOf(static_cast<int>(std::nearbyint(value))), 0, 255);
+        const double x1 = left + width * step / kSteps;
+        const double x2 = left + width * (step + 1) / kSteps;
+        surface.FilledBox(x1, top, x2, top + barHeight, qRgb(shade, shade, shade));
+    }
+    surface.Box(left, top, left + width, top + barHeight, kLegendInk);
+
+    // Ticks at the marks; labels centred under them, then pushed apart from
+    // the left and back from the right end.
+    std::vector<double> at;
+    std::vector<double> labelLeft;
+    std::vector<double> labelWidth;
+    for (const LegendMark& m : legend.Marks) {
+        const double x = legend.Top > 0 ? left + width * m.Value / legend.Top : left;
+        at.push_back(x);
+        const double w = surface.TextWidth(QString::fromStdString(m.Text));
+        labelWidth.push_back(w);
+        labelLeft.push_back(x - w / 2);
+    }
+    // Marks run from the largest to 0; laid out from the left they go the other way.
+    const int n = static_cast<int>(at.size());
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k)
+        order[static_cast<std::size_t>(k)] = n - 1 - k;
+    const double gap = surface.TextWidth(QStringLiteral("  "));
+    for (int k = 0; k < n; ++k) {
+        const std::size_t i = static_cast<std::size_t>(order[static_cast<std::size_t>(k)]);
+        if (k == 0) {
+            labelLeft[i] = std::max(labelLeft[i], left);
+            continue;
+        }
+        const std::size_t before = static_cast<std::size_t>(order[static_cast<std::size_t>(k - 1)]);
+        labelLeft[i] = std::max(labelLeft[i], labelLeft[before] + labelWidth[before] + gap);
+    }
+    for (int k = n - 1; k >= 0; --k) {
+        const std::size_t i = static_cast<std::size_t>(order[static_cast<std::size_t>(k)]);
+        const double limit = k == n - 1 ? left + width - labelWidth[i]
+                                        : labelLeft[static_cast<std::size_t>(order[static_cast<std::size_t>(k + 1)])] -
+                                              gap - labelWidth[i];
+        labelLeft[i] = std::min(labelLeft[i], limit);
+    }
+    surface.SetColour(kLegendInk);
+    for (int k = 0; k < n; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k);
+        surface.Line(at[i], top + barHeight, at[i], top + barHeight + tick);
+        surface.PrintAt(labelLeft[i], top + barHeight + tick, QString::fromStdString(legend.Marks[i].Text));
+    }
+    const QString unit = QString::fromStdString(legend.Unit);
+    surface.PrintAt(left + width + gap, top + (barHeight - textHeight) / 2, unit);
+    return barHeight + tick + textHeight;
+}
+
 QImage ResultsImage(const QImage& picture, const QImage& legend)
 {
     QImage joined(picture.width() + legend.width(), std::max(picture.height(), legend.height()), QImage::Format_RGB32);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,15 @@ int LegendRow(const LegendGeometry& g, int top, int value);
 // Draws the legend for the results picture of `store` into `canvas`, which it
 // sizes; gives the geometry it drew. Font "MS Sans Serif" 8, black on white.
 LegendGeometry DrawRateLegend(const Store& store, const RateLegend& legend, Canvas& canvas);
+
+// The grey legend of a printed densogram, drawn below it in page units: the
+// ramp from 0 at the left to the legend's Top at the right, `width` long, in
+// the paper's greys (`shadeOf` gives the grey of a value, 255 white), with a
+// tick and a label under it for each mark and the unit at the right end;
+// the labels are moved apart where they would overlap. The surface's font
+// is used as it is. Gives the height drawn.
+double DrawPaperRateLegend(Surface& surface, const RateLegend& legend, const std::function<int(int)>& shadeOf,
+                           double left, double top, double width);
 
 // The results picture and its legend side by side, the legend at the right;
 // where one is lower than the other the rest is white.

@@ -1,11 +1,13 @@
 #include "reports/densogram_report.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "analysis/resolution.h"
 #include "analysis/shading.h"
 #include "core/numtext.h"
+#include "draw/rate_legend.h"
 #include "reports/layout_report.h"
 #include "reports/sprinkler_list.h"
 
@@ -18,6 +20,26 @@ bool FitsDoubled(const Store& store)
 {
     const long s = DensogramPointTwips;
     return store.GridWidth * s * 2 <= 10000 && store.GridHeight * s * 2 < 10000;
+}
+
+// The grey legend under the picture, when the page has room for it below.
+void PrintDensogramLegend(ReportContext& report, double left, double pictureBottom, double pictureWidth,
+                          const std::function<int(int)>& shadeOf)
+{
+    Store& store = report.Data;
+    Surface& s = report.Page.Draw;
+    AnalysisFigures figures;
+    figures.MinRate = store.MinRate;
+    figures.MeanRate = store.MeanRate;
+    figures.MaxRate = store.MaxRate;
+    RateLegend legend = RateLegendOf(store, figures, std::nullopt);
+    SetReportFont(report, 8);
+    const double width = std::min(pictureWidth, 6000.0);
+    const double top = pictureBottom + 200;
+    const double needed = 150 + 60 + 2 * s.TextHeight(QStringLiteral("0"));
+    if (top + needed > report.Page.HeightTwips)
+        return; // no room on the page: the statistics box names the figures
+    DrawPaperRateLegend(s, legend, shadeOf, left, top, width);
 }
 
 } // namespace
@@ -154,6 +176,9 @@ void PrintDensogramReport(ReportContext& report)
         }
         s.SetFillStyle(FillStyle::Transparent);
     }
+
+    PrintDensogramLegend(report, x0, y0 + gh, gw,
+                         [k](int v) { return v > 0 ? ShadeValue(static_cast<float>(v), k) : 255; });
 
     SetPageUnits(report);
     store.RaisedResolution = true;

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
+#include "analysis/uniformity_stats.h"
+#include "core/numtext.h"
 #include "core/store.h"
 #include "draw/recording_surface.h"
 #include "reports/densogram_report.h"
@@ -343,7 +345,8 @@ TEST(DensogramReport, PrintsAGreyForEveryWetPointAndNothingForDryOrOutsidePoints
     int squares = 0;
     bool black = false;
     for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::FilledBox)) {
-        if (c.Colour == qRgb(255, 255, 255))
+        // White, or a step of the legend's ramp (taller than a point's square).
+        if (c.Colour == qRgb(255, 255, 255) || c.At[3] - c.At[1] > 100)
             continue;
         ++squares;
         EXPECT_EQ(qRed(c.Colour), qGreen(c.Colour));
@@ -352,6 +355,44 @@ TEST(DensogramReport, PrintsAGreyForEveryWetPointAndNothingForDryOrOutsidePoints
     }
     EXPECT_EQ(squares, 120 * 80); // 121 × 81 less column 5 and row 7
     EXPECT_TRUE(black);           // the largest rate
+}
+
+// Below the picture a grey ramp from white at 0 to black at the largest rate,
+// with the minimum, mean and maximum of the irrigated points under it.
+TEST(DensogramReport, AGreyLegendBelowThePicture)
+{
+    Store store = FieldOf(60, 40, [](int x, int) { return 100 + 5 * x; });
+    ComputeStats(store);
+    ResizeHeads(store, 0);
+    Recorded r;
+    ReportContext report = ContextOf(store, r);
+    PrintDensogramReport(report);
+
+    // The picture's lowest square, and the ramp's steps below it.
+    double pictureBottom = 0;
+    std::vector<DrawCall> ramp;
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::FilledBox)) {
+        if (std::abs(c.At[3] - c.At[1] - 150) < 1 && c.Colour != qRgb(255, 255, 255))
+            ramp.push_back(c); // a step of the ramp, 150 high
+        else if (std::abs(c.At[3] - c.At[1] - 58) < 1 && std::abs(c.At[2] - c.At[0] - 58) < 1)
+            pictureBottom = std::max(pictureBottom, c.At[3]); // a point's square
+    }
+    ASSERT_FALSE(ramp.empty());
+    EXPECT_GT(ramp.front().At[1], pictureBottom);
+    EXPECT_GT(qRed(ramp.front().Colour), 245) << "near 0: white";
+    EXPECT_LT(qRed(ramp.back().Colour), 5) << "the largest rate: black";
+    for (std::size_t k = 1; k < ramp.size(); ++k)
+        EXPECT_LE(qRed(ramp[k].Colour), qRed(ramp[k - 1].Colour)) << "darker to the right";
+
+    std::vector<std::string> texts;
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Text))
+        if (c.At[1] > pictureBottom)
+            texts.push_back(c.Text.toStdString());
+    // Points 1..60 hold 105..400 (thousandths of an inch an hour).
+    const std::string mean = "Mean " + TrimLeft(FormatMask(store.MeanRate, "0.000"));
+    for (const std::string& want :
+         {std::string("Max 0.400"), mean, std::string("Min 0.105"), std::string("0.000"), std::string("In/Hr")})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
 }
 
 // A printer that refuses every job: each chosen report says "Printer Error"
