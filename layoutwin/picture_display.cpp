@@ -19,10 +19,13 @@
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
+#include "platform/help_context.h"
 
 namespace {
 
 constexpr int kMaxZoom = 8;
+// The help topic of the View menu, Export and the distribution.
+constexpr int kResultsHelp = 1106;
 // A screen on which the field is shown fitted to the window when a layout opens.
 constexpr QSize kLargeScreen(1600, 1000);
 
@@ -53,6 +56,8 @@ void Grid_Frm::BuildViewMenu()
     mnuView_ = bar->addMenu(QStringLiteral("&View"));
     mnuView_->setObjectName("Mnu_View");
     mnuView_->menuAction()->setObjectName("Mnu_View");
+    SetHelpContext(mnuView_, kResultsHelp);
+    SetHelpContext(mnuView_->menuAction(), kResultsHelp);
     mnuZoomIn_ = AddAction(mnuView_, "Mnu_Zoom_In", QStringLiteral("Zoom &In"));
     mnuZoomIn_->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
     mnuZoomOut_ = AddAction(mnuView_, "Mnu_Zoom_Out", QStringLiteral("Zoom &Out"), "Ctrl+-");
@@ -70,6 +75,7 @@ void Grid_Frm::BuildViewMenu()
 void Grid_Frm::AddExportCommand()
 {
     mnuExport_ = AddAction(mnuFile_, "Mnu_Export", QStringLiteral("&Export Results..."));
+    SetHelpContext(mnuExport_, kResultsHelp);
     connect(mnuExport_, &QAction::triggered, this,
             [this] { RunGuarded(host_, [this] { results_->ExportResults(dialogs_); }); });
 }

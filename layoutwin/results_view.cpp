@@ -70,6 +70,7 @@ ResultsView::ResultsView(Store& store, Host& host, Canvas& canvas, QWidget* tool
 
     cmdDistribution_ = MakeButton(toolBar, "Cmd_Distribution", "&Distribution", {576, 0, 77, kButtonHeight});
     cmdDistribution_->setCheckable(true);
+    SetHelpContext(cmdDistribution_, 1106);
     distribution_ = new DistributionPanel(store_, toolBar->parentWidget());
     connect(cmdDistribution_, &QPushButton::toggled, this, [this](bool on) {
         if (on) {
