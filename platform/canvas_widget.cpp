@@ -13,16 +13,19 @@
 
 namespace {
 
-// The pixels of `source` in `image`, each as a k × k square: every row is
+// The pixels of `source` in `image`, each as a k × k square, into `out`
+// (kept between paints, so that a repaint allocates nothing): every row is
 // widened once and copied k times, which is exact and much cheaper than a
-// scaled draw.
-QImage Enlarged(const QImage& image, const QRect& source, int k)
+// scaled draw. Gives the part of `out` filled.
+QRect Enlarge(const QImage& image, const QRect& source, int k, QImage& out)
 {
     const QRect r = source & image.rect();
-    QImage out(r.width() * k, r.height() * k, image.format());
+    const QSize size(r.width() * k, r.height() * k);
+    if (out.format() != image.format() || out.width() < size.width() || out.height() < size.height())
+        out = QImage(std::max(out.width(), size.width()), std::max(out.height(), size.height()), image.format());
     if (r.isEmpty())
-        return out;
-    const qsizetype rowBytes = static_cast<qsizetype>(out.width()) * 4;
+        return {};
+    const qsizetype rowBytes = static_cast<qsizetype>(size.width()) * 4;
     for (int y = 0; y < r.height(); ++y) {
         const auto* in = reinterpret_cast<const quint32*>(image.constScanLine(r.top() + y)) + r.left();
         auto* first = reinterpret_cast<quint32*>(out.scanLine(y * k));
@@ -31,7 +34,7 @@ QImage Enlarged(const QImage& image, const QRect& source, int k)
         for (int copy = 1; copy < k; ++copy)
             std::memcpy(out.scanLine(y * k + copy), first, static_cast<std::size_t>(rowBytes));
     }
-    return out;
+    return QRect(QPoint(0, 0), size);
 }
 
 } // namespace
@@ -119,11 +122,12 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     const QRect source(left, top, inside.right() / k - left + 1, inside.bottom() / k - top + 1);
     painter.setClipRect(inside);
     const QPoint at(source.left() * k, source.top() * k);
-    painter.drawImage(at, Enlarged(canvas_->Image(), source, k));
+    painter.drawImage(at, zoomed_, Enlarge(canvas_->Image(), source, k, zoomed_));
     // The temporary layer only where something is drawn on it.
     const QRegion drawn = canvas_->OverlayDrawn() & source;
     for (const QRect& r : drawn)
-        painter.drawImage(QPoint(r.left() * k, r.top() * k), Enlarged(canvas_->Overlay(), r, k));
+        painter.drawImage(QPoint(r.left() * k, r.top() * k), zoomedOverlay_,
+                          Enlarge(canvas_->Overlay(), r, k, zoomedOverlay_));
 }
 
 QPointF CanvasWidget::UserPositionAt(QPoint widgetPoint) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class Canvas;
@@ -55,4 +56,7 @@ class CanvasWidget : public QWidget {
 
     Canvas* canvas_ = nullptr;
     int zoom_ = 1;
+    // The zoomed pixels of the last repaint, kept for the next.
+    QImage zoomed_;
+    QImage zoomedOverlay_;
 };
