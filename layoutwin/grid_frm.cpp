@@ -261,6 +261,7 @@ void Grid_Frm::BuildToolBar()
         ShowPrintDialog(store_, host_, dialogs_, qtHost ? qtHost->Printer() : noChoice, this, printMemory_.get());
     });
     lblXy_[1] = results_->RateLine();
+    results_->SetStatusLabel(lblXy_[4]);
     for (QPushButton* button : {results_->CopyButton(), results_->SCButton(), results_->DistributionButton()})
         PressOnEnter(button);
 

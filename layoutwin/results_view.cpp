@@ -92,9 +92,14 @@ bool ResultsView::eventFilter(QObject* watched, QEvent* event)
 
 void ResultsView::PlaceReading()
 {
+    // At the right end of the tool bar, but never over the status text.
     constexpr int kWidth = 240;
     const int toolBar = reading_->parentWidget()->width();
-    reading_->setGeometry(std::max(0, toolBar - kWidth - 4), 4, kWidth, 16);
+    int left = std::max(0, toolBar - kWidth - 4);
+    if (statusLabel_ && !statusLabel_->text().isEmpty())
+        left = std::max(left,
+                        statusLabel_->x() + statusLabel_->fontMetrics().horizontalAdvance(statusLabel_->text()) + 12);
+    reading_->setGeometry(left, 4, std::max(0, toolBar - left - 4), 16);
 }
 
 void ResultsView::SetShown(bool buttons, bool rateLine)
@@ -126,6 +131,7 @@ void ResultsView::SetStatus(const std::string& text)
         setStatus_(text);
     else
         host_.SetStatus(text);
+    PlaceReading();
 }
 
 void ResultsView::Begin()

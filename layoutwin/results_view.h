@@ -95,6 +95,9 @@ class ResultsView : public QObject {
     // is off the field.
     QLabel* Reading() const { return reading_; }
 
+    // The window's status text label: the reading keeps clear of its text.
+    void SetStatusLabel(QLabel* label) { statusLabel_ = label; }
+
     // File ▸ Export Results: the save dialog, then by the name's ending the
     // rate grid (.csv), the picture with its legend (.png) or the figures
     // (.json), as velmora-cli analyze writes them; an existing file is
@@ -142,6 +145,7 @@ class ResultsView : public QObject {
     Canvas legend_;
     std::function<void()> legendChanged_;
     QLabel* reading_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
     QPushButton* cmdDistribution_ = nullptr;
     DistributionPanel* distribution_ = nullptr;
 };

@@ -468,6 +468,47 @@ TEST(ResultsView, WithoutAWindowInsideTheAreaThereIsNoSC)
     EXPECT_EQ(w.window->GridCanvas().Image(), before);
 }
 
+// Zoom to Fit: the largest factor at which the picture and its legend fit the
+// window, again when the window changes; a chosen factor ends it.
+TEST(ResultsView, ZoomToFitFollowsTheWindow)
+{
+    TempDir work;
+    CopySamples(work.File("data"));
+    Window w(work.Path());
+    w.Open(FieldWithoutSCWindow(work.File("data")));
+    w.Find<QPushButton>("Cmd_Close")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    auto* frame = w.Find<QWidget>("Pic_Grid");
+    auto* client = w.Find<QWidget>("Grid_Frm_Client");
+    auto fits = [&] {
+        return frame->x() + frame->width() <= client->width() && frame->y() + frame->height() <= client->height();
+    };
+
+    QAction* fit = w.window->findChild<QAction*>("Mnu_Zoom_Fit");
+    fit->trigger();
+    const int large = w.window->ZoomFactor();
+    EXPECT_GT(large, 1) << "a 10 x 10 field is small in a 900 x 700 window";
+    EXPECT_TRUE(fit->isChecked());
+    EXPECT_TRUE(fits());
+    EXPECT_FALSE(w.Find<QWidget>("HScroll1")->isVisible());
+    w.window->findChild<QAction*>("Mnu_Zoom_In")->trigger();
+    EXPECT_FALSE(fits()) << "one factor more does not fit";
+    fit->trigger();
+    EXPECT_EQ(w.window->ZoomFactor(), large);
+
+    w.window->resize(500, 400);
+    QCoreApplication::processEvents();
+    EXPECT_LT(w.window->ZoomFactor(), large);
+    EXPECT_TRUE(fits());
+
+    w.window->findChild<QAction*>("Mnu_Zoom_In")->trigger();
+    EXPECT_FALSE(fit->isChecked());
+    const int chosen = w.window->ZoomFactor();
+    w.window->resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.window->ZoomFactor(), chosen) << "a chosen factor stays";
+}
+
 TEST(ResultsView, AFailedFillLeavesOnlyTheFileCommands)
 {
     TempDir work;
