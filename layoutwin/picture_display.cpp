@@ -74,7 +74,7 @@ void Grid_Frm::BuildViewMenu()
 
 void Grid_Frm::AddExportCommand()
 {
-    mnuExport_ = AddAction(mnuFile_, "Mnu_Export", QStringLiteral("&Export Results..."));
+    mnuExport_ = AddAction(mnuFile_, "Mnu_Export", QStringLiteral("Expor&t Results..."));
     SetHelpContext(mnuExport_, kResultsHelp);
     connect(mnuExport_, &QAction::triggered, this,
             [this] { RunGuarded(host_, [this] { results_->ExportResults(dialogs_); }); });
