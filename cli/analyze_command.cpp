@@ -23,7 +23,7 @@
 #include "draw/canvas.h"
 #include "draw/grid_drawing.h"
 #include "draw/rate_legend.h"
-#include "draw/results_export.h"
+#include "editing/results_export.h"
 #include "draw/results_picture.h"
 #include "editing/results_text.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/store.h"
-#include "draw/analysis_job.h"
+#include "analysis/analysis_figures.h"
 
 // The results as files, the same from the results view's Export and from
 // velmora-cli analyze: the rate grid as CSV and the figures as JSON. Both are

@@ -1,4 +1,4 @@
-#include "draw/results_export.h"
+#include "editing/results_export.h"
 
 #include <charconv>
 #include <cmath>
