@@ -39,9 +39,6 @@ class Frm_Print : public QDialog {
     // With `memory` the dialog starts as it was left and keeps its choices there.
     Frm_Print(Store& store, Host& host, ReportOutput& output, QWidget* parent = nullptr, PrintMemory* memory = nullptr);
 
-    // Chk_Prnt(0..4): 0 Identify Sprinkler Heads, 1 Sprinkler List,
-    // 2 Densogram, 3 Grid Listing, 4 Layout.
-    QCheckBox* Choice(int index) const { return chkPrnt_[static_cast<std::size_t>(index)]; }
     // The sub-heading and heads option of the last Print, as the reports read them.
     const ReportOptions& Options() const { return options_; }
 

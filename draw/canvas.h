@@ -47,7 +47,6 @@ class Canvas : public PainterSurface {
     // drawing into the persistent image).
     void ClearImage();
     void SetBackColour(QRgb colour) { backColour_ = Opaque(colour); }
-    QRgb BackColour() const { return backColour_; }
 
     // ---- Reading back ----------------------------------------------------
     // Colour of the persistent image at a pixel (opaque RGB); outside the

@@ -28,7 +28,6 @@ class PageSurface : public PainterSurface {
     void SetPageUnits();
     // Device pixels per inch across and down.
     int ResolutionX() const { return resolutionX_; }
-    int ResolutionY() const { return resolutionY_; }
     // The printable area in twips.
     double PageWidthTwips() const;
     double PageHeightTwips() const;

@@ -126,8 +126,6 @@ class Surface {
     // Lines include both end points; the current position moves to the end.
     void Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, colour_); }
     void Line(double x1, double y1, double x2, double y2, QRgb colour);
-    // From the current position to (x, y).
-    void LineTo(double x, double y) { Line(currentX_, currentY_, x, y, colour_); }
     // Box outline in the current colour (or `colour`), both corners included;
     // its inside filled with the fill colour when the fill style is solid.
     // The current position moves to the second corner.

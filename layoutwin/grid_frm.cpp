@@ -559,8 +559,7 @@ void Grid_Frm::EnterMode(WindowMode mode)
     for (auto [button, role] : {std::pair{cmdClear_, look.clearRole}, std::pair{cmdClose_, look.closeRole}}) {
         button->setText(RoleCaption(role));
         button->setVisible(role != ButtonRole::Hidden);
-        // A role not built yet is disabled, never inert.
-        button->setEnabled(RoleBuilt(role));
+        button->setEnabled(role != ButtonRole::Hidden);
     }
     PlaceToolButtons(look.buttonRow);
     picXY_->setVisible(look.coordinates);

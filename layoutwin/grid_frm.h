@@ -214,7 +214,6 @@ class Grid_Frm : public QMainWindow {
     void ZoomToFit();
     int ZoomFactor() const { return state_.Zoom; }
 
-    Store& GetStore() { return store_; }
     Canvas& GridCanvas() { return canvas_; }
     WindowState& State() { return state_; }
     ResultsView& Results() { return *results_; }

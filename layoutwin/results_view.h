@@ -70,8 +70,6 @@ class ResultsView : public QObject {
     // The driest SC window, on the temporary layer, while Sched. Coeff. is
     // offered and a window has been found (after every scroll, which clears it).
     void DrawSCRectangle();
-    // The SC window found last, if any.
-    const std::optional<SCWindow>& SCFound() const { return scWindow_; }
 
     // ---- Reading the picture ---------------------------------------------
     // The legend beside the densogram (draw/rate_legend.h), drawn again with

@@ -65,8 +65,6 @@ class SprinklerPanel : public QGroupBox {
     // Search...: the search dialog for the active slot.
     void SearchSprinklers();
 
-    bool ChangingHeads() const { return changeHeadsMode_; }
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -34,36 +34,36 @@ constexpr std::array<ModeLook, 4> kLooks = {{
      .editMenu = false, .toolMenu = false, .fillMenu = false, .unitsMenu = false},
 }};
 
-//                                   name               built   start  area  heads results
+//   name                start  area  heads results
 constexpr CommandRow kCommands[] = {
-    {"Mnu_New",        true,  {On,  On,   On,   On}},
-    {"Mnu_Open",       true,  {On,  On,   On,   On}},
-    {"Mnu_Save(0)",    true,  {Off, On,   On,   On}},
-    {"Mnu_Save(1)",    true,  {Off, On,   On,   On}},
-    {"Mnu_Modify(1)",  true,  {On,  On,   On,   On}},
-    {"Mnu_Edit_Layout", true, {Off, Off,  Off,  On}},
-    {"Mnu_Undo",       true,  {Off, Keep, Keep, Off}},
-    {"Mnu_Redo",       true,  {Off, Keep, Keep, Off}},
-    {"Mnu_Data(1)",    true,  {On,  On,   On,   On}},
-    {"Mnu_Heads",      true,  {Off, Off,  On,   Keep}},
-    {"Mnu_Grid_Size",  true,  {Off, On,   On,   Keep}},
-    {"Mnu_Run_Time",   true,  {Off, On,   On,   Keep}},
-    {"Mnu_Edit_Spr",   true,  {On,  On,   On,   On}},
-    {"Mnu_Study",      true,  {On,  On,   On,   On}},
-    {"Mnu_Across",     true,  {Off, Off,  Keep, Keep}},
-    {"Mnu_Down",       true,  {Off, Off,  Keep, Keep}},
-    {"Mnu_AandD",      true,  {Off, Off,  Keep, Keep}},
-    {"Mnu_Deg(1)",     true,  {On,  On,   On,   On}},
-    {"Cmd_Spr",        true,  {On,  On,   Off,  Off}},
-    {"Cmd_Copy",       true,  {Off, Off,  Off,  On}},
-    {"Cmd_Edit_Layout", true, {Off, Off,  Off,  On}},
-    {"Cmd_SC",         true,  {Off, Off,  Off,  On}},
-    {"Cmd_Distribution", true, {Off, Off, Off,  On}},
-    {"Mnu_Export",     true,  {Off, Off,  Off,  On}},
-    {"Mnu_Zoom_In",    true,  {Off, On,   On,   On}},
-    {"Mnu_Zoom_Out",   true,  {Off, On,   On,   On}},
-    {"Mnu_Actual_Size",true,  {Off, On,   On,   On}},
-    {"Mnu_Zoom_Fit",   true,  {Off, On,   On,   On}},
+    {"Mnu_New",          {On,   On,   On,   On}},
+    {"Mnu_Open",         {On,   On,   On,   On}},
+    {"Mnu_Save(0)",      {Off,  On,   On,   On}},
+    {"Mnu_Save(1)",      {Off,  On,   On,   On}},
+    {"Mnu_Modify(1)",    {On,   On,   On,   On}},
+    {"Mnu_Edit_Layout",  {Off,  Off,  Off,  On}},
+    {"Mnu_Undo",         {Off,  Keep, Keep, Off}},
+    {"Mnu_Redo",         {Off,  Keep, Keep, Off}},
+    {"Mnu_Data(1)",      {On,   On,   On,   On}},
+    {"Mnu_Heads",        {Off,  Off,  On,   Keep}},
+    {"Mnu_Grid_Size",    {Off,  On,   On,   Keep}},
+    {"Mnu_Run_Time",     {Off,  On,   On,   Keep}},
+    {"Mnu_Edit_Spr",     {On,   On,   On,   On}},
+    {"Mnu_Study",        {On,   On,   On,   On}},
+    {"Mnu_Across",       {Off,  Off,  Keep, Keep}},
+    {"Mnu_Down",         {Off,  Off,  Keep, Keep}},
+    {"Mnu_AandD",        {Off,  Off,  Keep, Keep}},
+    {"Mnu_Deg(1)",       {On,   On,   On,   On}},
+    {"Cmd_Spr",          {On,   On,   Off,  Off}},
+    {"Cmd_Copy",         {Off,  Off,  Off,  On}},
+    {"Cmd_Edit_Layout",  {Off,  Off,  Off,  On}},
+    {"Cmd_SC",           {Off,  Off,  Off,  On}},
+    {"Cmd_Distribution", {Off,  Off,  Off,  On}},
+    {"Mnu_Export",       {Off,  Off,  Off,  On}},
+    {"Mnu_Zoom_In",      {Off,  On,   On,   On}},
+    {"Mnu_Zoom_Out",     {Off,  On,   On,   On}},
+    {"Mnu_Actual_Size",  {Off,  On,   On,   On}},
+    {"Mnu_Zoom_Fit",     {Off,  On,   On,   On}},
 };
 // clang-format on
 
@@ -106,8 +106,6 @@ const CommandRow* FindCommand(std::string_view name)
 
 std::optional<bool> CommandEnabled(const CommandRow& row, WindowMode mode)
 {
-    if (!row.built)
-        return false;
     switch (row.in[static_cast<std::size_t>(mode)]) {
     case Avail::On:
         return true;
@@ -117,18 +115,4 @@ std::optional<bool> CommandEnabled(const CommandRow& row, WindowMode mode)
         break;
     }
     return std::nullopt;
-}
-
-bool RoleBuilt(ButtonRole role)
-{
-    switch (role) {
-    case ButtonRole::Clear:
-    case ButtonRole::Done:
-    case ButtonRole::Exit:
-    case ButtonRole::Print:
-        return true;
-    case ButtonRole::Hidden:
-        break;
-    }
-    return false;
 }

@@ -62,10 +62,7 @@ const char* RoleCaption(ButtonRole role);
 enum class Avail : std::uint8_t { Off, On, Keep };
 
 struct CommandRow {
-    const char* name; // the objectName of the menu item or button
-    // A command that is not built yet is off in every mode, never inert; each
-    // is switched on here when it is built.
-    bool built;
+    const char* name;        // the objectName of the menu item or button
     std::array<Avail, 4> in; // by WindowMode
 };
 
@@ -75,5 +72,3 @@ std::span<const CommandRow> CommandTable();
 const CommandRow* FindCommand(std::string_view name);
 // Enabled or not in `mode`; nullopt when the commands decide (Keep).
 std::optional<bool> CommandEnabled(const CommandRow& row, WindowMode mode);
-// Whether the role's command is built: a button of an unbuilt role is disabled.
-bool RoleBuilt(ButtonRole role);

@@ -20,7 +20,6 @@ class CanvasWidget : public QWidget {
     // The canvas shown (not owned; it must outlive the widget or be replaced
     // by nullptr first). The widget takes the canvas's size.
     void SetCanvas(Canvas* canvas);
-    Canvas* GetCanvas() const { return canvas_; }
 
     QSize sizeHint() const override;
 

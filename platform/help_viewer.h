@@ -31,7 +31,6 @@ class HelpViewer : public QWidget {
 
     // Names the help file; it is read when a topic is first asked for.
     void OpenHelp(const QString& helpFile);
-    const QString& HelpFilePath() const { return path_; }
     bool ShowContents();
     // Shows the topic of a context number; false (and a message) when the file has none.
     bool ShowContext(int context);

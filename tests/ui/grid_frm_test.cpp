@@ -202,38 +202,22 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
     }
 }
 
-// Every command the modes switch is built (none is enabled and inert), and
-// the tool-bar buttons of each mode are live.
-TEST(MainWindow, EveryCommandIsBuiltAndTheToolBarButtonsAreLiveInEveryMode)
+// The buttons whose role the mode gives them (Clear, Print, Done, Exit) are live
+// in every mode they show in.
+TEST(MainWindow, TheRoleButtonsAreLiveInEveryMode)
 {
-    for (const CommandRow& row : CommandTable())
-        EXPECT_TRUE(row.built) << row.name;
-    const QStringList notBuilt;
-    auto enabled = [](Harness& h, const QString& name) {
-        if (QAction* action = h.window->findChild<QAction*>(name))
-            return action->isEnabled();
-        return h.Widget(name)->isEnabled();
-    };
     Harness h;
-    for (const QString& name : notBuilt)
-        EXPECT_FALSE(enabled(h, name)) << "start screen " << name.toStdString();
     h.NewGrid("20", "20");
     h.Press(2, 2);
     h.Find<QPushButton>("Cmd_Clear")->click(); // back into area mode by Clear
-    for (const QString& name : notBuilt)
-        EXPECT_FALSE(enabled(h, name)) << "area " << name.toStdString();
     EXPECT_TRUE(h.Widget("Cmd_Clear")->isEnabled());
 
     h.store.HeadsMode = true;
     h.window->EnterMode(WindowMode::Heads);
-    for (const QString& name : notBuilt)
-        EXPECT_FALSE(enabled(h, name)) << "heads " << name.toStdString();
     EXPECT_TRUE(h.Widget("Cmd_Close")->isEnabled()); // "&Done"
     EXPECT_TRUE(h.Widget("Cmd_Clear")->isEnabled());
 
     h.window->EnterMode(WindowMode::Results);
-    for (const QString& name : notBuilt)
-        EXPECT_FALSE(enabled(h, name)) << "results " << name.toStdString();
     EXPECT_TRUE(h.Widget("Cmd_Clear")->isEnabled()); // "&Print"
     EXPECT_TRUE(h.Widget("Cmd_Close")->isEnabled()); // "E&xit"
 }

@@ -190,15 +190,16 @@ TEST(ProgramFiles, ThePrintDialogOpensWithTheChoicesOfTheLastRun)
         auto* dialog = qobject_cast<Frm_Print*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         shown = true;
+        auto box = [&](int k) { return dialog->findChild<QCheckBox*>(QString("Chk_Prnt(%1)").arg(k)); };
         std::array<bool, 5> ticked{};
         for (int k = 0; k < 5; ++k)
-            ticked[static_cast<std::size_t>(k)] = dialog->Choice(k)->isChecked();
+            ticked[static_cast<std::size_t>(k)] = box(k)->isChecked();
         EXPECT_EQ(ticked, (std::array<bool, 5>{false, true, false, true, false}));
         auto* heading = dialog->findChild<QLineEdit*>("Txt_Heading");
         EXPECT_EQ(heading->text(), "North field, 2nd try");
         for (int k = 1; k < 5; ++k)
-            dialog->Choice(k)->setChecked(false);
-        dialog->Choice(0)->setChecked(true);
+            box(k)->setChecked(false);
+        box(0)->setChecked(true);
         heading->setText("South");
         dialog->findChild<QPushButton*>("Cmd_Print")->click();
     });
