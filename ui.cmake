@@ -7,6 +7,7 @@ add_library(velmora_ui STATIC
   # platform services
   platform/qt_text.cpp
   platform/qt_host.cpp
+  platform/file_dialogs.cpp
   platform/printer_choice.h
   platform/printer_setup.cpp
   platform/printer_output.cpp

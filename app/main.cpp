@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "core/store.h"
+#include "files/atomic_file.h"
 #include "layoutwin/command_guard.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/qt_host.h"
@@ -24,6 +25,7 @@ constexpr const char* kUsage = "usage: velmora [LAYOUT.lyt]\n"
 // named on the command line (as a file manager passes one) is opened at once.
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     // Answered before any window system is asked for, so that they work
     // without a display.
     for (int i = 1; i < argc; ++i) {

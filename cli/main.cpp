@@ -8,18 +8,17 @@
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "files/atomic_file.h"
 
 namespace {
 
 // Every command, in the order the usage text lists them. A new command is one
 // file with its Run function and one line here.
 constexpr Command kCommands[] = {
-    {"grid", kGridUsage, RunGridCommand},
-    {"profile", kProfileUsage, RunProfileCommand},
+    {"grid", kGridUsage, RunGridCommand},          {"profile", kProfileUsage, RunProfileCommand},
     {"spin", kSpinUsage, RunSpinCommand},
 #ifdef VELMORA_CLI_ANALYZE
-    {"analyze", kAnalyzeUsage, RunAnalyzeCommand},
-    {"report", kReportUsage, RunReportCommand},
+    {"analyze", kAnalyzeUsage, RunAnalyzeCommand}, {"report", kReportUsage, RunReportCommand},
 #endif
 };
 
@@ -36,6 +35,7 @@ void PrintUsage(std::ostream& out)
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     if (argc < 2) {
         PrintUsage(std::cerr);
         return ExitUsage;

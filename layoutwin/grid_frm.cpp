@@ -749,9 +749,7 @@ void Grid_Frm::DataDirectoryCommand()
 {
     {
         BusyGuard busy(host_);
-        // Before a data directory is known there is nothing to keep there.
-        if (!store_.DataDir.empty())
-            WriteSettings(store_, host_, store_.DataDir);
+        WriteDataDirSettings(store_, host_);
     }
     Data_Dir dialog(store_, host_, this);
     dialog.exec();
@@ -845,9 +843,7 @@ bool Grid_Frm::CloseMainWindow()
     state_.AuxLibraryLoaded = false;
     helpViewer_->QuitHelp();
     WriteSettings(store_, host_, ProgramSettingsDirectory(ToPathText(programDir_)));
-    // Before a data directory is known there is nothing to keep there.
-    if (!store_.DataDir.empty())
-        WriteSettings(store_, host_, store_.DataDir);
+    WriteDataDirSettings(store_, host_);
     ended_ = true;
     emit programEnded();
     return true;

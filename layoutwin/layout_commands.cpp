@@ -196,9 +196,9 @@ bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
     // whatever the answer about a directory without settings.
     const std::string directory = fs::path(path).parent_path().string();
     if (!SameDirectory(directory, store_.DataDir)) {
-        if (!store_.DataDir.empty()) {
+        {
             BusyGuard busy(host_);
-            WriteSettings(store_, host_, store_.DataDir);
+            WriteDataDirSettings(store_, host_);
         }
         // The directory's lists shown and their sprinklers loaded into the
         // slots, unless the user kept the old ones (No to a directory without settings).

@@ -279,7 +279,7 @@ TEST(MainWindow, StartUpReadsTheSettingsOrGoesOnWithoutThem)
         std::vector<std::string> messages;
     };
     const Row rows[] = {
-        {"WithoutSettingsFile", false, true, {"File not Found"}},
+        {"WithoutSettingsFile", false, true, {": File not Found"}},
         {"AutoRotateStoredOff", true, false, {}},
         {"AutoRotateStoredOn", true, true, {}},
     };
@@ -289,7 +289,10 @@ TEST(MainWindow, StartUpReadsTheSettingsOrGoesOnWithoutThem)
         std::vector<std::string> messages;
         for (const auto& m : h.host.messages)
             messages.push_back(m.text);
-        EXPECT_EQ(messages, row.messages);
+        std::vector<std::string> expected;
+        for (const std::string& m : row.messages)
+            expected.push_back(h.program.File("VELMORA.INI") + m); // the message names the file
+        EXPECT_EQ(messages, expected);
         EXPECT_EQ(h.store.AutoRotate, row.autoRotate);
         EXPECT_EQ(h.Action("Mnu_Rotate(1)")->isChecked(), row.autoRotate);
         EXPECT_EQ(h.store.CellPixels, 10);
