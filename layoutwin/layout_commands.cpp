@@ -107,7 +107,7 @@ void Grid_Frm::SaveLayout(int index)
             // The old file is intact and the layout stays unsaved; a guarded
             // New, Open or close is abandoned.
             store_.DialogCancelled = true;
-            ReportMessage(host_, ErrorText(e.Code()));
+            host_.ReportError(ErrorReportOf(e, target));
             return;
         }
     }

@@ -869,7 +869,7 @@ TEST(MainWindow, FailedSaveReportsAndKeepsTheOldFile)
     }
     ASSERT_EQ(h.host.messages.size(), 2u);
     EXPECT_EQ(h.host.messages[0].text, "File Exists, Overwrite?");
-    EXPECT_EQ(h.host.messages[1].text, "Permission denied");
+    EXPECT_EQ(h.host.messages[1].text, old + ": Permission denied");
     EXPECT_EQ(h.host.messages[1].flags, MbIconExclamation);
     EXPECT_EQ(h.program.Read("locked/plan.lyt"), "old plan");
     EXPECT_FALSE(h.store.LayoutSaved);
