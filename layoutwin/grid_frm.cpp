@@ -393,7 +393,8 @@ void Grid_Frm::StartUp()
         // the copy that came with the program.
         const std::string programDir = ToPathText(programDir_);
         std::string settingsDir = ProgramSettingsDirectory(programDir);
-        if (!FindFile(settingsDir, kSettingsFileName))
+        // Anything of that name there (a folder too) is read, and reported when it is no settings file.
+        if (!FindEntry(settingsDir, kSettingsFileName))
             settingsDir = programDir;
         const bool settingsRead = ReadStartupSettings(store_, host_, settingsDir);
         ApplyStartupDefaults(settingsRead);

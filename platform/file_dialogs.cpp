@@ -37,7 +37,8 @@ class ReadOnlyFileDialogs : public QObject {
 
 void MakeFileDialogReadOnly(QFileDialog& dialog)
 {
-    const bool save = dialog.acceptMode() == QFileDialog::AcceptSave;
+    // A folder is chosen to write into, so such a chooser may make one as a Save dialog does.
+    const bool save = dialog.acceptMode() == QFileDialog::AcceptSave || dialog.fileMode() == QFileDialog::Directory;
     // Qt's own read-only mode: the model refuses every change, so deleting,
     // renaming and dropping do nothing. It also takes away New Folder, which
     // a Save dialog keeps.
