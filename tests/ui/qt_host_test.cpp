@@ -13,6 +13,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTimer>
@@ -269,6 +270,15 @@ TEST(FileDialogs, NothingCanBeDeletedOrRenamed)
                     << name << ": no name editor opened";
             }
             EXPECT_EQ(view->contextMenuPolicy(), Qt::NoContextMenu);
+            // Whatever the platform binds to deleting (X11: Ctrl+D), no shortcut of the dialog acts on it.
+            for (const QShortcut* shortcut : dialog->findChildren<QShortcut*>()) {
+                if (!shortcut->isEnabled())
+                    continue;
+                for (const QKeySequence& key : shortcut->keys()) {
+                    EXPECT_NE(key, QKeySequence(Qt::CTRL | Qt::Key_D));
+                    EXPECT_NE(key, QKeySequence(Qt::Key_Delete));
+                }
+            }
             auto* newFolder = dialog->findChild<QAbstractButton*>("newFolderButton");
             ASSERT_NE(newFolder, nullptr);
             EXPECT_EQ(newFolder->isEnabled(), row.save);
