@@ -165,8 +165,8 @@ TEST(SprinklerSearch, ChosenLinesReplaceTheSlotsListAndTheTableGrows)
     const std::vector<FoundSprinkler> chosen = {{"A B\tn1\t 50.0\t    G-1", ListEntry{"A.DTM", 0}},
                                                 {"C D\tn2\t 40.0\t    P-2", ListEntry{"LIB.PRF", 7}}};
     SetSlotList(store, 1, chosen);
-    EXPECT_EQ(store.SprinklerLists[1].Items, (std::vector<std::string>{PaletteLineOf(chosen[0].Line),
-                                                                       PaletteLineOf(chosen[1].Line)}));
+    EXPECT_EQ(store.SprinklerLists[1].Items,
+              (std::vector<std::string>{PaletteLineOf(chosen[0].Line), PaletteLineOf(chosen[1].Line)}));
     EXPECT_EQ(store.SprinklerLists[1].Selected, 0);
     EXPECT_EQ(store.ListSize, 1);
     EXPECT_EQ(store.ListEntries(1, 1), (ListEntry{"LIB.PRF", 7}));
