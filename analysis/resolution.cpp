@@ -12,12 +12,14 @@ int Wet(std::int16_t v)
     return v < 0 ? 0 : v;
 }
 
-std::int16_t Mean2(std::int16_t a, std::int16_t b)
+// The new point halfway between two old points.
+std::int16_t EdgeMidpoint(std::int16_t a, std::int16_t b)
 {
     return ToInt16((Wet(a) + Wet(b)) / 2.0);
 }
 
-std::int16_t Mean4(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d)
+// The new point at the centre of an old division, from the four edge midpoints around it.
+std::int16_t DivisionCentre(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d)
 {
     return ToInt16((Wet(a) + Wet(b) + Wet(c) + Wet(d)) / 4.0);
 }
@@ -50,15 +52,15 @@ void DoubleResolution(Store& store)
     for (int y = 0; y <= height; y += 2) {
         for (int x = 1; x <= width + 1; x += 2) {
             if (x < width)
-                n(x, y) = Mean2(n(x - 1, y), n(x + 1, y));
+                n(x, y) = EdgeMidpoint(n(x - 1, y), n(x + 1, y));
             if (y < height)
-                n(x - 1, y + 1) = Mean2(n(x - 1, y), n(x - 1, y + 2));
+                n(x - 1, y + 1) = EdgeMidpoint(n(x - 1, y), n(x - 1, y + 2));
         }
     }
     // Centres of the old divisions, from the four edge midpoints around them.
     for (int y = 1; y <= height - 1; y += 2)
         for (int x = 1; x <= width - 1; x += 2)
-            n(x, y) = Mean4(n(x - 1, y), n(x + 1, y), n(x, y - 1), n(x, y + 1));
+            n(x, y) = DivisionCentre(n(x - 1, y), n(x + 1, y), n(x, y - 1), n(x, y + 1));
 
     // Old outside points stay outside.
     for (int x = 0; x <= oldWidth; ++x)

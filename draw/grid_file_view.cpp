@@ -18,7 +18,8 @@ constexpr float kHeadMarker = 9999.0f;
 // picture area (513 × 343 pixels at 12 pixels a cell).
 constexpr int kLargestDoubledSide = 28;
 
-bool StatesHead(const SprinklerGrid& grid)
+// Data codes 0 and 9 mark no head position: a 9999 among their values is taken as it stands.
+bool KeepsHeadMarker(const SprinklerGrid& grid)
 {
     double code = LeadingNumber(grid.DataCode);
     return code == 0 || code == 9;
@@ -92,7 +93,7 @@ GridFileView DoubleGrid(const SprinklerGrid& grid)
     }
 
     // The marker is no catch: the means around it take its neighbours' mean.
-    const bool replaced = marker && !StatesHead(grid);
+    const bool replaced = marker && !KeepsHeadMarker(grid);
     if (replaced) {
         auto [mr, mc] = *marker;
         float sum = 0;

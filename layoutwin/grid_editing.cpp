@@ -112,10 +112,10 @@ void Grid_Frm::ToolClick(int i)
     gridDrawing_->setCursor(i == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
-void Grid_Frm::SelectTool(int /*button*/, int /*shift*/, float x, float /*y*/)
+void Grid_Frm::ToolBarPress(float position)
 {
     // Only the eight button positions stand for tools; the rest of the bar is empty.
-    const double i = std::floor(x);
+    const double i = std::floor(position);
     if (i < 0 || i > 7)
         return;
     ToolClick(static_cast<int>(i));

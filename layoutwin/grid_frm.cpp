@@ -186,12 +186,9 @@ void Grid_Frm::BuildToolBar()
     picToolBar_->setGeometry(0, 0, kDesignWidth, kToolBarHeight);
     picToolBar_->setFont(LegacyFont("MS Sans Serif", 8));
     SetBackground(picToolBar_, kToolBarColour);
-    connect(toolBar, &PictureControl::pressed, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double) {
-                RunGuarded(host_, [&] {
-                    SelectTool(button == Qt::RightButton ? 2 : 1, 0, static_cast<float>(x / kToolWidth), 0);
-                });
-            });
+    connect(toolBar, &PictureControl::pressed, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double) {
+        RunGuarded(host_, [&] { ToolBarPress(static_cast<float>(x / kToolWidth)); });
+    });
 
     // The pictures of the eleven tools, released and pressed, kept as hidden images.
     for (int k = 0; k < kToolPictureCount; ++k) {
@@ -772,7 +769,7 @@ void Grid_Frm::DataDirectoryCommand()
     lblGrid_->adjustSize();
     // A head tool without a sprinkler gives way to the Pointer.
     if (store_.HeadsMode && state_.CurrentTool < 6 && store_.Slots[state_.CurrentTool].ListIndexField < 0)
-        SelectTool(1, 0, kPointerTool, 0);
+        ToolClick(kPointerTool);
 }
 
 void Grid_Frm::PrinterSetupCommand()

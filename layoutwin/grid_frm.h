@@ -162,10 +162,11 @@ class Grid_Frm : public QMainWindow {
     void PlaceAt(int button, int shift, float& x, float& y);
     // "&Anchor" / "&Place": PlaceAt at the typed coordinates.
     void AnchorCommand();
-    // Tool button i (0..7) clicked; `SelectTool` takes the tool bar's x in
-    // button widths; `MenuToolClick` the Tool menu index 0..10.
+    // Tool button i (0..7) clicked; `ToolBarPress` takes the position of a
+    // press on the tool bar in button widths; `MenuToolClick` the Tool menu
+    // index 0..10.
     void ToolClick(int i);
-    void SelectTool(int button, int shift, float x, float y);
+    void ToolBarPress(float position);
     void MenuToolClick(int index);
     void GridMouseMove(float x, float y);
     void GridMouseUp(float x, float y);
