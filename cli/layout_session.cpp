@@ -8,7 +8,7 @@
 #include <QtGlobal>
 
 #include "cli/arguments.h"
-#include "cli/engine_call.h"
+#include "cli/run_reported.h"
 #include "core/errors.h"
 #include "core/units.h"
 #include "datafiles/layout_file.h"

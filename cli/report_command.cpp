@@ -18,7 +18,7 @@
 #include "cli/arguments.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
-#include "cli/engine_call.h"
+#include "cli/run_reported.h"
 #include "cli/exit_codes.h"
 #include "cli/layout_session.h"
 #include "core/errors.h"

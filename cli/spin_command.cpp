@@ -7,7 +7,7 @@
 #include "cli/arguments.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
-#include "cli/engine_call.h"
+#include "cli/run_reported.h"
 #include "cli/exit_codes.h"
 #include "datafiles/data_grid_file.h"
 #include "datafiles/grid_spin.h"

@@ -1,4 +1,4 @@
-#include "cli/engine_call.h"
+#include "cli/run_reported.h"
 
 bool RunReported(CliHost& host, const std::function<bool()>& operation)
 {
