@@ -49,7 +49,7 @@ struct FillCache {
     std::map<std::pair<std::string, int>, ProfileRecord> records;
 };
 
-// Step 1 of a head: its test data as a grid, the marker replaced. A data-grid
+// A head's test data as a grid, the marker replaced. A data-grid
 // file that cannot be read is reported as the reader reports it, naming the file.
 HeadResult LoadHead(SprinklerSource& source, Host& host, const PlacedHead& head, const std::string& name,
                     bool metricMode, FillCache& cache, SprinklerGrid& grid)
@@ -95,7 +95,7 @@ void FillSummary(Store& store, int k, int kind, const ProfileRecord& p)
     s.KindNo = static_cast<std::int16_t>(kind);
 }
 
-// Steps 2 to 4: the turned grid of catch values becomes a grid of rates in
+// The head's grid of catch values, turned to its rotation, becomes a grid of rates in
 // 1/RateScale of the active rate unit.
 HeadResult ConvertToRates(SprinklerGrid& grid, const PlacedHead& head, float lengthFactor)
 {
@@ -241,7 +241,7 @@ inline float RoundToEven(float v)
 // irrigated point cannot fall below 0 and only this end of the range is tested.
 constexpr float kMaxRate = 32767.0f;
 
-// Step 7: every field point the data grid covers receives the bilinear
+// Every field point the data grid covers receives the bilinear
 // interpolation of its four surrounding data points, down first, then across,
 // added to its rate and rounded. Returns false when a sum leaves the 16-bit
 // range; such a point keeps its value and the head stops.
@@ -344,7 +344,9 @@ bool AddHeadIntoField(const SprinklerGrid& grid, float unit, float s, float x0, 
     return true;
 }
 
-// Steps 5 to 7 for the head's grid of rates.
+// The head's grid of rates added into the field: where the head stands on the
+// data grid (at a point, or between points for a corner code) decides which
+// field point each data point lands on.
 HeadResult AddHead(const Store& store, const SprinklerGrid& grid, float lengthFactor, const PlacedHead& head,
                    WorkField& work, AddBuffers& buf)
 {

@@ -24,7 +24,7 @@ void AppendUtf8(std::string& out, char32_t cp)
 }
 
 // Whether the bytes form valid UTF-8: what the system's file names are, and
-// never what an old 8-bit text with a letter above 127 is.
+// never what the program's 8-bit text with a letter above 127 is.
 bool IsValidUtf8(std::string_view text)
 {
     std::size_t i = 0;

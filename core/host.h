@@ -4,8 +4,8 @@
 
 #include "core/errors.h"
 
-// Message-box flags and answers, with the values of the old platform so that
-// flags combine as the old message boxes did (48 = OK + exclamation …).
+// Message-box flags and answers. A flag is the buttons plus the icon, added
+// together (48 = OK + exclamation …).
 enum MbFlags : int {
     MbOk = 0,
     MbOkCancel = 1,

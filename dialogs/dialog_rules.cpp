@@ -45,8 +45,8 @@ class SelectAllFilter : public QObject {
     QWidget* field_;
 };
 
-// Enter on a focused button presses it, as on the old platform, even though no
-// button of the dialog is a default button.
+// Enter on a focused button presses it, as Space does, even though no button
+// of the dialog is a default button.
 class PressOnEnterFilter : public QObject {
   public:
     explicit PressOnEnterFilter(QPushButton* button) : QObject(button), button_(button) {}

@@ -140,8 +140,8 @@ void ShowDialogMessage(Host& host, const std::string& text);
 // ---------------------------------------------------------------------------
 // Window frame, sizes and positions
 
-// The dialogs' own font: the old platform's "MS Sans Serif" 8.25, drawn smooth
-// (only the grid picture needs unsmoothed text).
+// The dialogs' own font: "MS Sans Serif" 8.25 as LegacyFont maps it, drawn
+// smooth (only the grid picture needs unsmoothed text).
 QFont DialogFont();
 
 inline constexpr int kTwipsPerPixel = 15;

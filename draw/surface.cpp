@@ -40,7 +40,7 @@ QFont LegacyFont(std::string_view name, float points, bool bold)
     } else {
         font.setFamily(QString::fromStdString(std::string(name)));
     }
-    // Points at 96 pixels per inch, as the old screens had them.
+    // Points at 96 pixels per inch, the resolution every picture is designed at.
     const double pixels = std::nearbyint(static_cast<double>(points) * 96.0 / 72.0);
     font.setPixelSize(std::max(1, static_cast<int>(std::min(pixels, 1000.0))));
     font.setBold(bold);

@@ -24,11 +24,11 @@ int DeviceRound(double v);
 // screen canvas), velmora-cli, the printed reports (a page) and the tests (a
 // recording) share one drawing of each.
 
-// A colour given as the old platform's long value &HBBGGRR (blue in the high
-// byte): LegacyColour(0x404040), LegacyColour(0xC0C0C0).
+// A colour given as the long value &HBBGGRR that the settings and layouts
+// store (blue in the high byte): LegacyColour(0x404040), LegacyColour(0xC0C0C0).
 QRgb LegacyColour(std::uint32_t bgr);
 
-// The one mapping of the old platform's font names to installed fonts:
+// The one mapping of the font names the pictures ask for to installed fonts:
 // "Small Fonts" and "MS Sans Serif" become a small sans (DejaVu Sans),
 // "Fixedsys" a monospace (DejaVu Sans Mono), "System" a bold sans. Any other
 // name is used as a family name as it stands. The size is in points at the
@@ -109,8 +109,8 @@ class Surface {
     // Line width in device pixels (at least 1).
     void SetLineWidth(int pixels) { lineWidth_ = pixels < 1 ? 1 : pixels; }
     int LineWidth() const { return lineWidth_; }
-    // The font, by the old platform's name (LegacyFont); each kind of surface
-    // sizes it for its device.
+    // The font, by the name the pictures ask for (LegacyFont); each kind of
+    // surface sizes it for its device.
     void SetFont(std::string_view legacyName, float points, bool bold = false);
     const QFont& Font() const { return font_; }
 
@@ -156,7 +156,7 @@ class Surface {
     // Sets the current position and prints.
     void PrintAt(double x, double y, const QString& text);
     // Size of a text in the surface's font, in user units. Every line of a
-    // text is one font height high, as on the old platform.
+    // text is one font height high.
     double TextWidth(const QString& text) const { return ToUserWidth(TextPixelWidth(text)); }
     double TextHeight(const QString& text) const;
 
@@ -193,7 +193,7 @@ class Surface {
     virtual void DrawPolygon(const std::vector<QPoint>& points) = 0;
     virtual void DrawFilledPixelBox(int x1, int y1, int x2, int y2, QRgb colour) = 0;
     virtual void StartNewPage() = 0;
-    // The font for this device from the old platform's name and size.
+    // The font for this device from the name and size the picture asks for.
     virtual QFont DeviceFont(std::string_view legacyName, float points, bool bold) const = 0;
     // Text measures in device pixels.
     virtual double TextPixelWidth(const QString& text) const = 0;

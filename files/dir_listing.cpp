@@ -176,7 +176,7 @@ std::string JoinPath(std::string_view dir, std::string_view name)
     return d + "/" + std::string(name);
 }
 
-// Both separators count: paths stored by the old program use backslashes.
+// Both separators count: paths stored in older layouts and settings use backslashes.
 std::string DirectoryOf(std::string_view path)
 {
     std::size_t sep = path.find_last_of("/\\");

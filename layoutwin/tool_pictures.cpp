@@ -22,7 +22,8 @@ const QColor kHeadBlue(0, 0, 128);
 const QColor kMarkerGreen(0, 128, 0);
 const QColor kAreaGrey(128, 128, 128);
 
-// The raised or sunk frame of a button face, in the old three-colour style.
+// The raised or sunk frame of a button face: a light and a dark edge, with a
+// shadow line inside the dark one while raised.
 void DrawBevel(QPainter& p, int w, int h, bool pressed)
 {
     p.fillRect(0, 0, w, h, kFace);

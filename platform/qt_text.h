@@ -8,7 +8,7 @@
 // These two functions are the one place where such text meets Qt's strings.
 
 // Bytes that form valid UTF-8 (our own texts, file paths on this system) are
-// read as UTF-8; anything else is the old 8-bit text and is read as Windows-1252.
+// read as UTF-8; anything else is the program's 8-bit text and is read as Windows-1252.
 QString FromLegacyText(const std::string& text);
 // Windows-1252 bytes for the engine; characters it cannot hold become "?".
 std::string ToLegacyText(const QString& text);

@@ -44,7 +44,7 @@ struct ReportContext {
 };
 
 // The coordinate systems. Each keeps the current position where it is on the
-// page, as the old printer object did.
+// page, so that a report can switch scales between two drawing calls.
 void SetPageUnits(ReportContext& report);
 void SetReportGrid(ReportContext& report);
 void SetPrinterPixels(ReportContext& report);

@@ -74,7 +74,7 @@ TEST(RecordingSurface, OutlinesAreRecordedInTheViewTheyAreDrawnIn)
     EXPECT_EQ(OutlineVertexPixel(store, ResultsGridView, PointS{8, 2}).x(), 77);
 }
 
-// The current position as the old drawing statements move it, the same on
+// The current position as the drawing statements move it, the same on
 // every kind of surface; text is measured as on the screen canvas.
 TEST(RecordingSurface, CurrentPositionTextAndPages)
 {
