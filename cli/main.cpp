@@ -14,12 +14,10 @@ namespace {
 // Every command, in the order the usage text lists them. A new command is one
 // file with its Run function and one line here.
 constexpr Command kCommands[] = {
-    {"grid", kGridUsage, RunGridCommand},
-    {"profile", kProfileUsage, RunProfileCommand},
+    {"grid", kGridUsage, RunGridCommand},          {"profile", kProfileUsage, RunProfileCommand},
     {"spin", kSpinUsage, RunSpinCommand},
 #ifdef VELMORA_CLI_ANALYZE
-    {"analyze", kAnalyzeUsage, RunAnalyzeCommand},
-    {"report", kReportUsage, RunReportCommand},
+    {"analyze", kAnalyzeUsage, RunAnalyzeCommand}, {"report", kReportUsage, RunReportCommand},
 #endif
 };
 
@@ -41,7 +39,13 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
     std::string name = argv[1];
-    if (name == "--help" || name == "-h" || name == "help") {
+    const bool help = name == "--help" || name == "-h" || name == "help";
+    if ((help || name == "--version") && argc > 2) {
+        std::cerr << "velmora-cli: " << name << " takes no arguments\n";
+        PrintUsage(std::cerr);
+        return ExitUsage;
+    }
+    if (help) {
         PrintUsage(std::cout);
         return ExitSuccess;
     }

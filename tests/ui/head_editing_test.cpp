@@ -264,8 +264,8 @@ TEST(HeadEditing, RunTimeListSetsTheSelectedHeads)
     EXPECT_EQ(w.store.Heads[3].RunPercent, 50);
 }
 
-// The Grid command refuses a new size in heads mode and a smaller one once
-// something is drawn; a larger grid in area mode is taken.
+// The Grid command keeps the size fixed in heads mode and refuses a smaller
+// one once something is drawn; a larger grid in area mode is taken.
 TEST(HeadEditing, GridCommandChangesOnlyWhatTheLayoutAllows)
 {
     Window w;
@@ -295,9 +295,16 @@ TEST(HeadEditing, GridCommandChangesOnlyWhatTheLayoutAllows)
 
     w.store.Slots[3].ListIndexField = 0;
     w.window->DetermineArea();
-    answer("30", true);
+    const std::size_t messages = w.host.messages.size();
+    QTimer::singleShot(0, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        EXPECT_FALSE(modal->findChild<QLineEdit*>("Txt_Grid(0)")->isEnabled());
+        EXPECT_FALSE(modal->findChild<QLineEdit*>("Txt_Grid(1)")->isEnabled());
+        modal->findChild<QPushButton*>("Cmd_OK")->click();
+    });
     w.Find<QAction>("Mnu_Grid_Size")->trigger();
-    EXPECT_EQ(w.host.LastMessage(), "Grid Size cannot be changed!");
+    EXPECT_EQ(w.host.messages.size(), messages);
     EXPECT_EQ(w.store.GridWidth, 25);
 }
 
