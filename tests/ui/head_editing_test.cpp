@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "dialogs/rot_frm.h"
 #include "draw/grid_drawing.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/head_tools.h"
 #include "platform/canvas_widget.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
@@ -221,13 +223,80 @@ TEST(HeadEditing, MousePlacesErasesAndDragsHeads)
 
     w.Find<QAction>("Mnu_Spr(10)")->trigger(); // Pointer
     QTest::mousePress(w.Grid(), Qt::LeftButton, {}, w.At(10, 10));
-    EXPECT_EQ(w.window->State().StatusText, "HEAD0.DT1   ");
+    EXPECT_EQ(w.window->State().StatusText, "HEAD0.DT1");
     QTest::mouseMove(w.Grid(), w.At(14, 12));
     EXPECT_TRUE(Drawn(canvas, w.At(14, 17))); // the carried head's preview
     QTest::mouseRelease(w.Grid(), Qt::LeftButton, {}, w.At(14, 12));
     EXPECT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{20, 0}, {14, 12}}));
     EXPECT_EQ(canvas.ColourAt(14, 12), HeadMarkerColour);
     EXPECT_FALSE(w.window->State().Editing.Dragging);
+}
+
+// A head the Pointer picks is named by its data file, or by its library and record.
+TEST(HeadEditing, PickedHeadIsNamedByItsFileAndRecord)
+{
+    PlacedHead head;
+    head.DataFile = FixedText<12>("SPRAY.DT1");
+    EXPECT_EQ(PickedHeadText(head), "SPRAY.DT1");
+    head.DataFile = FixedText<12>("sample.prf");
+    head.RecordNo = 3;
+    EXPECT_EQ(PickedHeadText(head), "sample.prf, record 3");
+}
+
+// A fill made with the Pointer picks the heads on its way but leaves none
+// held: no preview follows the mouse and the next click moves nothing.
+TEST(HeadEditing, FillWithThePointerLeavesNoHeadHeld)
+{
+    Window w;
+    w.NewGrid(20, 20);
+    w.store.Slots[3].ListIndexField = 0;
+    w.window->DetermineArea();
+    for (float at : {10.0f, 15.0f, 5.0f}) {
+        float x = at, y = 5;
+        w.window->PlaceAt(1, 0, x, y);
+    }
+    w.Find<QAction>("Mnu_Spr(10)")->trigger(); // Pointer
+    Window::AnswerDialog({{"Txt_Fill", "5"}});
+    w.Find<QAction>("Mnu_Across")->trigger();
+    EXPECT_FALSE(w.window->State().Editing.Dragging);
+    const auto before = w.Positions();
+
+    QTest::mouseMove(w.Grid(), w.At(12, 15));
+    EXPECT_FALSE(Drawn(w.window->GridCanvas(), w.At(12, 15)));
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(12, 15));
+    EXPECT_EQ(w.Positions(), before);
+}
+
+// Back from a dialog the grid follows the pointer again: the preview left
+// where the pointer was is gone, and X and Y show where it is now, not the
+// last position a fill placed at.
+TEST(HeadEditing, AfterADialogThePreviewFollowsThePointerAgain)
+{
+    Window w;
+    w.NewGrid(20, 20);
+    w.store.Slots[3].ListIndexField = 0;
+    w.window->DetermineArea();
+    float x = 2, y = 2;
+    w.window->PlaceAt(1, 0, x, y);
+    QCursor::setPos(w.Grid()->mapToGlobal(w.At(5, 5)));
+    QTest::mouseMove(w.Grid(), w.At(5, 5));
+    const Canvas& canvas = w.window->GridCanvas();
+    ASSERT_TRUE(Drawn(canvas, w.At(5, 16)));
+
+    QTimer::singleShot(0, [&w] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        // The pointer moves on while the dialog is up: the grid does not see it.
+        QCursor::setPos(w.Grid()->mapToGlobal(w.At(12, 8)));
+        modal->findChild<QLineEdit*>("Txt_Fill")->setText("5");
+        modal->findChild<QPushButton*>("Cmd_OK")->click();
+    });
+    w.Find<QAction>("Mnu_Across")->trigger();
+    ASSERT_EQ(w.store.HeadCount, 4);
+    EXPECT_EQ(w.Find<QLineEdit>("Txt_XY(0)")->text(), "12.0");
+    EXPECT_EQ(w.Find<QLineEdit>("Txt_XY(1)")->text(), "8.0");
+    EXPECT_FALSE(Drawn(canvas, w.At(5, 16)));
+    EXPECT_TRUE(Drawn(canvas, w.At(12, 16)));
 }
 
 // Run times: every selected head takes the typed percentage; a head whose

@@ -101,6 +101,23 @@ TEST(SprinklerPanel, StartUpLoadsTheStoredSprinklersAndUnitsReloadThem)
     EXPECT_FLOAT_EQ(s.store.Slots[0].Radius, 45);
 }
 
+// Esc closes the panel wherever the focus is in the window, not only on its
+// own controls.
+TEST(SprinklerPanel, EscClosesThePanelWhateverHasTheFocus)
+{
+    Samples s;
+    QWidget* panel = s.Find<QWidget>("Frm_Sprs");
+    for (const char* focus : {"Cmb_Sprs(0)", "Txt_XY(0)", "Grid_Frm"}) {
+        SCOPED_TRACE(focus);
+        s.Trigger("Mnu_Edit_Spr");
+        ASSERT_TRUE(panel->isVisible());
+        QWidget* widget = std::string(focus) == "Grid_Frm" ? s.window.get() : s.Find<QWidget>(focus);
+        widget->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : widget, Qt::Key_Escape);
+        EXPECT_FALSE(panel->isVisible());
+    }
+}
+
 TEST(SprinklerPanel, EachSlotEnablesWhatItCanSearchFor)
 {
     struct Row {
