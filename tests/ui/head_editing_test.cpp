@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -331,6 +332,60 @@ TEST(HeadEditing, RunTimeListSetsTheSelectedHeads)
     EXPECT_EQ(w.store.Heads[1].RunPercent, 50);
     EXPECT_EQ(w.store.Heads[2].RunPercent, 100);
     EXPECT_EQ(w.store.Heads[3].RunPercent, 50);
+}
+
+// The keys move through the run-time list as the mouse does: Down Down, Tab,
+// 50 sets the third head, and the read-out shows that head. The headings
+// stand over their columns.
+TEST(HeadEditing, RunTimeListFollowsTheKeys)
+{
+    Window w;
+    w.NewGrid(20, 20);
+    w.store.Slots[3].ListIndexField = 0;
+    w.window->DetermineArea();
+    for (int k = 0; k < 3; ++k) {
+        float x = 2.0f + 5 * k, y = 3.0f + k;
+        w.window->PlaceAt(1, 0, x, y);
+    }
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        auto* list = modal->findChild<QListWidget*>("Lst_Sprs");
+        ASSERT_EQ(list->count(), 3);
+        // Columns of a line: the nozzle from 27, the pressure on 49..53, the arc on 55..59.
+        const QFontMetrics metrics(list->font());
+        auto columnX = [&](int column) {
+            return list->mapTo(modal, list->visualItemRect(list->item(0)).topLeft()).x() +
+                   metrics.horizontalAdvance(QString(column, QLatin1Char('0')));
+        };
+        const QRect nozzle = modal->findChild<QLabel*>("Lbl_Sprs(2)")->geometry();
+        const QRect pressure = modal->findChild<QLabel*>("Lbl_Sprs(3)")->geometry();
+        const QRect arc = modal->findChild<QLabel*>("Lbl_Sprs(4)")->geometry();
+        EXPECT_NEAR(nozzle.left(), columnX(27), 4);
+        EXPECT_NEAR(pressure.right(), columnX(54), 4);
+        EXPECT_NEAR(arc.right(), columnX(60), 4);
+        EXPECT_LT(pressure.right(), arc.left());
+
+        QApplication::setActiveWindow(modal);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->currentRow(), 2);
+        shown = modal->findChild<QLabel*>("Lbl_Pos")->text();
+        QTest::keyClick(list, Qt::Key_Tab);
+        auto* runtime = modal->findChild<QLineEdit*>("Txt_Runtime");
+        EXPECT_TRUE(runtime->hasFocus());
+        QTest::keyClicks(runtime, "50");
+        modal->findChild<QPushButton*>("Cmd_Close")->click();
+    });
+    w.Find<QAction>("Mnu_Run_Time")->trigger();
+    const PlacedHead& third = w.store.Heads[3];
+    EXPECT_EQ(third.RunPercent, 50);
+    EXPECT_EQ(w.store.Heads[1].RunPercent, 100);
+    EXPECT_EQ(w.store.Heads[2].RunPercent, 100);
+    EXPECT_EQ(shown, QString("X = %1  Y = %2").arg(third.X, 0, 'f', 1).arg(third.Y, 0, 'f', 1));
 }
 
 // The Grid command keeps the size fixed in heads mode and refuses a smaller
