@@ -1,6 +1,7 @@
 // Placing and editing heads through the real main window, offscreen.
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/head_tools.h"
 #include "platform/canvas_widget.h"
+#include "platform/help_viewer.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
 #include "ui/test_window.h"
@@ -231,6 +233,36 @@ TEST(HeadEditing, MousePlacesErasesAndDragsHeads)
     EXPECT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{20, 0}, {14, 12}}));
     EXPECT_EQ(canvas.ColourAt(14, 12), HeadMarkerColour);
     EXPECT_FALSE(w.window->State().Editing.Dragging);
+}
+
+// F1 on the grid opens the topic of the step: drawing the areas, placing
+// heads, the results view.
+TEST(HeadEditing, F1OnTheGridOpensTheTopicOfTheStep)
+{
+    Window w;
+    {
+        std::ifstream shipped(VELMORA_BUILD_ROOT "/VELMORA.HLP", std::ios::binary);
+        ASSERT_TRUE(shipped);
+        std::ofstream(w.program.File("VELMORA.HLP"), std::ios::binary) << shipped.rdbuf();
+    }
+    w.NewGrid(20, 20);
+    auto f1 = [&w] {
+        w.window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+        w.Grid()->setFocus();
+        QTest::keyClick(w.Grid(), Qt::Key_F1);
+        auto* help = w.window->findChild<HelpViewer*>("Help_Frm");
+        return help ? help->CurrentContext() : 0;
+    };
+    EXPECT_EQ(f1(), 1301);
+    w.store.Slots[3].ListIndexField = 0;
+    w.window->DetermineArea();
+    EXPECT_EQ(f1(), 1303);
+    float x = 10, y = 10;
+    w.window->PlaceAt(1, 0, x, y);
+    w.Find<QPushButton>("Cmd_Close")->click(); // Done
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    EXPECT_EQ(f1(), 1001);
 }
 
 // A head the Pointer picks is named by its data file, or by its library and record.
