@@ -36,6 +36,31 @@ constexpr const char* kGridPattern = "*.DT?";
 constexpr int kControlsRight = 1680;
 constexpr int kPathRole = Qt::UserRole;
 
+// The header picture's designed place, in twips.
+constexpr int kHeaderLeft = 1680, kHeaderTop = 3360, kHeaderWidth = 5295, kHeaderHeight = 1935;
+
+// A button's access key clicks it at once: the animated click merges presses
+// that come quicker than its animation, and each press of a step button is a step.
+class ClickAtOnceFilter : public QObject {
+  public:
+    explicit ClickAtOnceFilter(QPushButton* button) : QObject(button), button_(button) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != button_ || event->type() != QEvent::Shortcut)
+            return false;
+        if (button_->isEnabled()) {
+            button_->setFocus(Qt::ShortcutFocusReason);
+            button_->click();
+        }
+        return true;
+    }
+
+  private:
+    QPushButton* button_;
+};
+
 // Whether a directory can be listed (an unreadable drive cannot).
 bool Readable(const std::string& dir)
 {
@@ -190,11 +215,17 @@ void Modify_Frm::BuildControls()
     lblMeasure_ = new QLabel(this);
     lblMeasure_->setObjectName("Lbl_Measure");
     PlaceTwips(*lblMeasure_, 120, 6480, 1455, 285);
+    // The window's status line: what the last command did.
+    lblStatus_ = new QLabel(this);
+    lblStatus_->setObjectName("Lbl_Status");
+    PlaceTwips(*lblStatus_, 120, 6840, kHeaderLeft + kHeaderWidth - 120, 285);
+    for (QPushButton* step : cmdRot_)
+        step->installEventFilter(new ClickAtOnceFilter(step));
 
     picSpr_ = new CanvasWidget(this);
     picSpr_->setObjectName("Pic_Spr");
     picSpr_->SetCanvas(headerCanvas_.get());
-    PlaceTwips(*picSpr_, 1680, 3360, 5295, 1935);
+    PlaceTwips(*picSpr_, kHeaderLeft, kHeaderTop, kHeaderWidth, kHeaderHeight);
     picDensogram_ = new CanvasWidget(this);
     picDensogram_->setObjectName("Pic_Densogram");
     picDensogram_->SetCanvas(gridCanvas_.get());
@@ -343,7 +374,9 @@ void Modify_Frm::ShowHeader(int row)
     shownFile_ = JoinPath(dir_, name);
     txtFileName_->setText(item->text());
     setWindowTitle("Modify File");
+    lblStatus_->clear();
     picDensogram_->hide();
+    PlaceTwips(*picSpr_, kHeaderLeft, kHeaderTop, kHeaderWidth, kHeaderHeight);
     picSpr_->show();
     grid_ = ReadDataGrid(host_, shownFile_);
 
@@ -384,7 +417,6 @@ void Modify_Frm::ViewCommand()
 {
     if (!grid_)
         return;
-    picSpr_->hide();
     BusyGuard busy(host_);
     ViewGrid();
 }
@@ -406,6 +438,7 @@ void Modify_Frm::ViewGrid()
     DrawGridFileView(view_, *gridCanvas_);
     PlaceDensogram();
     picDensogram_->show();
+    PlaceHeaderBesideDensogram();
 
     txtRot_->setText("0");
     txtRot_->setFocus();
@@ -422,6 +455,19 @@ void Modify_Frm::PlaceDensogram()
     const int side = std::max(1, view_.PicturePixels());
     picDensogram_->setGeometry(static_cast<int>(std::lround(left / kTwipsPerPixel)),
                                static_cast<int>(std::lround(top / kTwipsPerPixel)), side, side);
+}
+
+// The header stays in view beside the picture: under it where the window has
+// room, else at its right.
+void Modify_Frm::PlaceHeaderBesideDensogram()
+{
+    const QRect picture = picDensogram_->geometry();
+    const int gap = TwipsToPixels(120);
+    QPoint at(picture.left(), picture.bottom() + 1 + gap);
+    if (at.y() + picSpr_->height() > height())
+        at = QPoint(picture.right() + 1 + gap, picture.top());
+    picSpr_->move(at);
+    picSpr_->raise();
 }
 
 void Modify_Frm::TurnTextChanged()
@@ -469,6 +515,7 @@ void Modify_Frm::SaveCommand()
         file1_->addItem(QString::fromStdString(name));
     quiet.unblock();
     SelectFile(FileTitleOf(target));
+    lblStatus_->setText("Saved as " + QString::fromStdString(FileTitleOf(target)));
 }
 
 void Modify_Frm::SelectFile(const std::string& name)

@@ -83,6 +83,7 @@ class Modify_Frm : public QWidget {
     void DrawHeader();
     void SelectFile(const std::string& name);
     void PlaceDensogram();
+    void PlaceHeaderBesideDensogram();
 
     const Store& store_;
     Host& host_;
@@ -110,6 +111,7 @@ class Modify_Frm : public QWidget {
     QPushButton* cmdSave_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
     QLabel* lblMeasure_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
     CanvasWidget* picSpr_ = nullptr;
     CanvasWidget* picDensogram_ = nullptr;
 };
