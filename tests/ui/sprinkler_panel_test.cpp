@@ -182,6 +182,14 @@ TEST(SprinklerPanel, SearchOnTheQuarterSlotFillsItsList)
             grids << lstGrid->item(i)->text();
         for (int i = 0; i < lstPrfs->count(); ++i)
             profiles << lstPrfs->item(i)->text();
+        // The pressure column is headed with its unit, clear of the nozzle's heading.
+        for (const char* name : {"Lbl_Cap(2)", "Lbl_Cap(9)"}) {
+            auto* pressure = dialog->findChild<QLabel*>(name);
+            auto* nozzle = dialog->findChild<QLabel*>(std::string(name) == "Lbl_Cap(2)" ? "Lbl_Cap(1)" : "Lbl_Cap(8)");
+            ASSERT_TRUE(pressure && nozzle) << name;
+            EXPECT_EQ(pressure->text(), "Pressure (psi)");
+            EXPECT_LT(nozzle->geometry().right(), pressure->geometry().left()) << name;
+        }
         // The second and third profile with Ctrl+click, then Close.
         lstPrfs->item(1)->setSelected(true);
         lstPrfs->item(2)->setSelected(true);
