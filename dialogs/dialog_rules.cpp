@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -90,6 +91,21 @@ bool IsUnmatchedAccessKey(const QKeyEvent* key)
            key->text().front() >= QChar(' ');
 }
 
+// The Paste item of a line edit's standard context menu: named so by newer
+// Qt versions, else known by the paste key its text shows.
+QAction* PasteActionOf(const QMenu& menu)
+{
+    const QString key = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == QLatin1String("edit-paste") ||
+            (!key.trimmed().isEmpty() && action->text().endsWith(key))) {
+            action->setObjectName(QStringLiteral("edit-paste"));
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QLineEdit* FieldEditor(QWidget* field)
@@ -143,7 +159,7 @@ bool KeyFilter::ShowContextMenu(const QContextMenuEvent* event)
     if (!edit)
         return false;
     std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    if (QAction* paste = PasteActionOf(*menu)) {
         QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
         connect(paste, &QAction::triggered, this, [this] { InsertFiltered(QGuiApplication::clipboard()->text()); });
     }

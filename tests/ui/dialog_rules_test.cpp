@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -223,6 +225,27 @@ TEST(KeyFilterTest, PastedAndAltTypedCharactersPassTheRule)
             QTest::keyClick(field, row.key.key(), row.key.keyboardModifiers());
             EXPECT_EQ(editor->text().toStdString(), row.expect) << field->objectName().toStdString();
         }
+    }
+    // The context menu's Paste passes the rule too.
+    {
+        Bench bench;
+        InstallKeyFilter(bench.edit, Listed(kDigits, KeyRule::Length::RefuseWhileUnselected, 3));
+        QApplication::clipboard()->setText("7x8y9z0");
+        bench.edit->setFocus();
+        bool triggered = false;
+        QTimer::singleShot(0, [&triggered] {
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            auto* paste = popup->findChild<QAction*>("edit-paste");
+            ASSERT_NE(paste, nullptr);
+            paste->trigger();
+            triggered = true;
+            popup->close();
+        });
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), bench.edit->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(bench.edit, &menu);
+        EXPECT_TRUE(triggered);
+        EXPECT_EQ(bench.edit->text().toStdString(), "789");
     }
     // A program's own text is not typing.
     Bench bench;
