@@ -15,7 +15,7 @@ namespace {
 // file with its Run function and one line here.
 constexpr Command kCommands[] = {
     {"grid", kGridUsage, RunGridCommand},          {"profile", kProfileUsage, RunProfileCommand},
-    {"spin", kSpinUsage, RunSpinCommand},
+    {"spin", kSpinUsage, RunSpinCommand},          {"check", kCheckUsage, RunCheckCommand},
 #ifdef VELMORA_CLI_ANALYZE
     {"analyze", kAnalyzeUsage, RunAnalyzeCommand}, {"report", kReportUsage, RunReportCommand},
 #endif

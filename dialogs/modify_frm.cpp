@@ -38,6 +38,8 @@ constexpr int kPathRole = Qt::UserRole;
 
 // The header picture's designed place, in twips.
 constexpr int kHeaderLeft = 1680, kHeaderTop = 3360, kHeaderWidth = 5295, kHeaderHeight = 1935;
+// The test-data checks under it.
+constexpr int kChecksLeft = 1740, kChecksTop = 5355, kChecksWidth = 6600, kChecksHeight = 3600;
 
 // A button's access key clicks it at once: the animated click merges presses
 // that come quicker than its animation, and each press of a step button is a step.
@@ -226,6 +228,14 @@ void Modify_Frm::BuildControls()
     picSpr_->setObjectName("Pic_Spr");
     picSpr_->SetCanvas(headerCanvas_.get());
     PlaceTwips(*picSpr_, kHeaderLeft, kHeaderTop, kHeaderWidth, kHeaderHeight);
+    // The checks of the test stand under its header.
+    lblChecks_ = new QLabel(this);
+    lblChecks_->setObjectName("Lbl_Checks");
+    lblChecks_->setWordWrap(true);
+    lblChecks_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblChecks_->setTextFormat(Qt::PlainText);
+    PlaceTwips(*lblChecks_, kChecksLeft, kChecksTop, kChecksWidth, kChecksHeight);
+    lblChecks_->hide();
     picDensogram_ = new CanvasWidget(this);
     picDensogram_->setObjectName("Pic_Densogram");
     picDensogram_->SetCanvas(gridCanvas_.get());
@@ -316,7 +326,7 @@ void Modify_Frm::ChangeDrive(int index)
         return;
     const std::string drive = drives_[static_cast<std::size_t>(index)];
     shownFile_.clear();
-    picSpr_->hide();
+    ShowHeaderPicture(false);
     if (!Readable(drive)) {
         ReportMessage(host_, "Device " + drive + " Unavailable");
         QSignalBlocker quiet(drive1_);
@@ -358,7 +368,7 @@ void Modify_Frm::OpenDirectory(const std::string& dir)
         file1_->addItem(QString::fromStdString(name));
     quiet.unblock();
     if (file1_->count() == 0) {
-        picSpr_->hide();
+        ShowHeaderPicture(false);
         return;
     }
     // A new directory opens on its first file.
@@ -377,8 +387,12 @@ void Modify_Frm::ShowHeader(int row)
     lblStatus_->clear();
     picDensogram_->hide();
     PlaceTwips(*picSpr_, kHeaderLeft, kHeaderTop, kHeaderWidth, kHeaderHeight);
-    picSpr_->show();
+    PlaceTwips(*lblChecks_, kChecksLeft, kChecksTop, kChecksWidth, kChecksHeight);
     grid_ = ReadDataGrid(host_, shownFile_);
+    checks_.reset();
+    if (grid_)
+        checks_ = CheckDataGrid(*grid_);
+    ShowHeaderPicture(true);
 
     // A metric file is shown in metric units whatever the main window's.
     units_ = store_.Units;
@@ -411,6 +425,33 @@ void Modify_Frm::DrawHeader()
         c.PrintAt(11, line, ": " + Text(TrimRight(value)));
         ++line;
     }
+}
+
+void Modify_Frm::ShowHeaderPicture(bool shown)
+{
+    picSpr_->setVisible(shown);
+    ShowChecks();
+    lblChecks_->setVisible(shown && checks_.has_value());
+}
+
+void Modify_Frm::ShowChecks()
+{
+    if (!checks_) {
+        lblChecks_->clear();
+        return;
+    }
+    const std::string recovered = RecoveredText(*checks_);
+    std::string text = checks_->Warnings.empty() ? "Test-data checks: no warnings" : "Test-data checks:";
+    if (!recovered.empty())
+        text += (checks_->Warnings.empty() ? "; " : " ") + recovered + ".";
+    for (const std::string& note : checks_->Notes)
+        text += "\nNote: " + note + ".";
+    if (!checks_->Warnings.empty())
+        text += "\n" + WarningLines(*checks_);
+    lblChecks_->setText(QString::fromStdString(text));
+    QPalette colours = lblChecks_->palette();
+    colours.setColor(QPalette::WindowText, checks_->Warnings.empty() ? QColor(Qt::black) : QColor(160, 0, 0));
+    lblChecks_->setPalette(colours);
 }
 
 void Modify_Frm::ViewCommand()
@@ -463,11 +504,16 @@ void Modify_Frm::PlaceHeaderBesideDensogram()
 {
     const QRect picture = picDensogram_->geometry();
     const int gap = TwipsToPixels(120);
+    // The checks keep their designed place under the header.
+    const QPoint checks(TwipsToPixels(kChecksLeft - kHeaderLeft), TwipsToPixels(kChecksTop - kHeaderTop));
+    const int needed = lblChecks_->isVisible() ? checks.y() + lblChecks_->height() : picSpr_->height();
     QPoint at(picture.left(), picture.bottom() + 1 + gap);
-    if (at.y() + picSpr_->height() > height())
+    if (at.y() + needed > height())
         at = QPoint(picture.right() + 1 + gap, picture.top());
     picSpr_->move(at);
     picSpr_->raise();
+    lblChecks_->move(at + checks);
+    lblChecks_->raise();
 }
 
 void Modify_Frm::TurnTextChanged()
