@@ -123,13 +123,9 @@ using PlaceFunction = std::function<void(float& x, float& y)>;
 // position). Across and Down start one step beyond the anchor and never place
 // on the right or bottom edge; Across and Down starts at the anchor and shifts
 // every second row by RowOffset. Each records how many heads it added
-// (LastFillCount, never below 0: a fill with the Eraser adds none) and makes
-// itself the step Backup takes back. A step that the snapping swallows (a
+// (LastFillCount, never below 0: a fill with the Eraser adds none) and marks
+// itself the last fill (LastWasFill). A step that the snapping swallows (a
 // distance below the snapping step) ends the row instead of repeating it.
 void FillAcross(Store& store, HeadEditing& editing, const PlaceFunction& place);
 void FillDown(Store& store, HeadEditing& editing, const PlaceFunction& place);
 void FillAcrossAndDown(Store& store, HeadEditing& editing, const PlaceFunction& place);
-
-// Backup in heads mode: the last fill's heads (at most as many as exist), or
-// the last head of the array. False when there was no head to take.
-bool BackupHeads(Store& store, HeadEditing& editing);
