@@ -278,8 +278,10 @@ void Grid_Frm::FollowPointerAgain()
         return;
     canvas_.Clear();
     const QPoint at = gridDrawing_->mapFromGlobal(QCursor::pos());
-    if (gridDrawing_->rect().contains(at))
-        GridMouseMove(static_cast<float>(canvas_.ToUserX(at.x())), static_cast<float>(canvas_.ToUserY(at.y())));
+    if (gridDrawing_->rect().contains(at)) {
+        const QPointF onGrid = gridDrawing_->UserPositionAt(at);
+        GridMouseMove(static_cast<float>(onGrid.x()), static_cast<float>(onGrid.y()));
+    }
 }
 
 void Grid_Frm::changeEvent(QEvent* event)
