@@ -19,6 +19,7 @@ add_library(velmora_ui STATIC
   # platform services
   platform/qt_text.cpp
   platform/qt_host.cpp
+  platform/file_dialogs.cpp
   platform/printer_setup.cpp
   platform/canvas_widget.cpp
   platform/clipboard.cpp

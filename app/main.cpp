@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "core/store.h"
+#include "files/atomic_file.h"
 #include "layoutwin/command_guard.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/program_paths.h"
@@ -106,6 +107,7 @@ CommandLine ReadCommandLine(int argc, char** argv)
 // is opened at once.
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     const CommandLine line = ReadCommandLine(argc, argv);
     switch (line.kind) {
     case CommandLine::Kind::Help:

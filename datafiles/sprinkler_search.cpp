@@ -180,4 +180,6 @@ void SetSlotList(Store& store, int slot, const std::vector<FoundSprinkler>& chos
         store.ListEntries(slot, static_cast<int>(m)) = chosen[m].Entry;
     }
     list.Selected = list.Items.empty() ? -1 : 0;
+    // Chosen in the data directory: the lists shown are now the ones to keep there.
+    store.ListsDir = store.DataDir;
 }

@@ -109,7 +109,7 @@ void Grid_Frm::SaveLayout(int index)
             // The old file is intact and the layout stays unsaved; a guarded
             // New, Open or close is abandoned.
             store_.DialogCancelled = true;
-            ReportMessage(host_, ErrorText(e.Code()));
+            host_.ReportError(ErrorReportOf(e, target));
             return;
         }
     }
@@ -200,9 +200,9 @@ bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
     // whatever the answer about a directory without settings.
     const std::string directory = fs::path(path).parent_path().string();
     if (!SameDirectory(directory, store_.DataDir)) {
-        if (!store_.DataDir.empty()) {
+        {
             BusyGuard busy(host_);
-            WriteSettings(store_, host_, store_.DataDir);
+            WriteDataDirSettings(store_, host_);
         }
         // The directory's lists shown and their sprinklers loaded into the
         // slots, unless the user kept the old ones (No to a directory without settings).
