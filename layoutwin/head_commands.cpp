@@ -128,6 +128,11 @@ void Grid_Frm::FillCommand(int kind)
         FillAcrossAndDown(store_, editing, place);
         break;
     }
+    // A fill with the Pointer picks a head at each position; none stays held.
+    editing.Dragging = false;
+    editing.DragSlot = static_cast<std::int16_t>(state_.CurrentTool);
+    // The X and Y fields show the last position filled; back to the pointer.
+    FollowPointerAgain();
     SetFillsEnabled(false);
 }
 
@@ -176,4 +181,5 @@ void Grid_Frm::DegreeOfRotationCommand()
     store_.DialogCancelled = false;
     Rot_Frm dialog(store_, host_, this);
     RunModal(dialog, store_);
+    FollowPointerAgain();
 }
