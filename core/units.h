@@ -14,6 +14,8 @@ struct UnitTable {
     FixedText<3> PressureUnit;
     float LengthFactor = 1;
     float DisplayScale = 1;
+
+    bool operator==(const UnitTable&) const = default;
 };
 
 void LoadEnglishUnits(UnitTable& units);
