@@ -172,10 +172,10 @@ struct WorkField {
 void LoadWorkField(const Store& store, WorkField& work)
 {
     const Array2D<std::int16_t>& rate = store.AppRate;
-    if (rate.Lo1() > 0 || rate.Lo2() > 0)
+    if (rate.FirstLow() > 0 || rate.SecondLow() > 0)
         return;
-    work.width = std::min<int>(store.GridWidth, rate.Hi1());
-    work.height = std::min<int>(store.GridHeight, rate.Hi2());
+    work.width = std::min<int>(store.GridWidth, rate.FirstHigh());
+    work.height = std::min<int>(store.GridHeight, rate.SecondHigh());
     if (work.width < 0 || work.height < 0)
         return;
     work.rates.resize(static_cast<std::size_t>(work.width + 1) * static_cast<std::size_t>(work.height + 1));
@@ -356,8 +356,8 @@ HeadResult AddHead(const Store& store, const SprinklerGrid& grid, float lengthFa
         return HeadResult::InvalidData;
     // The interpolation reads one point beyond the measured ones in each direction.
     const Array2D<float>& g = grid.DataGrid;
-    if (grid.DataRows < 1 || grid.DataCols < 1 || g.Lo1() > 0 || g.Lo2() > 0 || g.Hi1() < grid.DataRows + 1 ||
-        g.Hi2() < grid.DataCols + 1)
+    if (grid.DataRows < 1 || grid.DataCols < 1 || g.FirstLow() > 0 || g.SecondLow() > 0 ||
+        g.FirstHigh() < grid.DataRows + 1 || g.SecondHigh() < grid.DataCols + 1)
         return HeadResult::InvalidData;
 
     float ox = 1;

@@ -9,8 +9,8 @@ std::vector<std::int16_t> CountedRates(const Store& store)
     std::vector<std::int16_t> values;
     if (rate.Empty())
         return values;
-    const int width = std::min<int>(store.GridWidth, rate.Hi1());
-    const int height = std::min<int>(store.GridHeight, rate.Hi2());
+    const int width = std::min<int>(store.GridWidth, rate.FirstHigh());
+    const int height = std::min<int>(store.GridHeight, rate.SecondHigh());
     values.reserve(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
     for (int j = 1; j <= height; ++j)
         for (int i = 1; i <= width; ++i)

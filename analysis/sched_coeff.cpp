@@ -37,9 +37,9 @@ std::optional<DriestWindow> FindDriestWindow(const Array2D<std::int16_t>& rate, 
 {
     const int rows = size.rows;
     const int columns = size.columns;
-    width = std::min(width, rate.Hi1());
-    height = std::min(height, rate.Hi2());
-    if (width < 0 || height < 0 || rate.Lo1() > 0 || rate.Lo2() > 0)
+    width = std::min(width, rate.FirstHigh());
+    height = std::min(height, rate.SecondHigh());
+    if (width < 0 || height < 0 || rate.FirstLow() > 0 || rate.SecondLow() > 0)
         return std::nullopt;
 
     // Window sums from summed-area tables of the values and of the outside

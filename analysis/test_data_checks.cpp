@@ -50,8 +50,8 @@ std::string Place(int row, int col)
 double CaughtFlowOf(const SprinklerGrid& grid, double minutes, bool metric)
 {
     double depthSum = 0;
-    for (int row = grid.DataGrid.Lo1(); row <= grid.DataGrid.Hi1(); ++row)
-        for (int col = grid.DataGrid.Lo2(); col <= grid.DataGrid.Hi2(); ++col) {
+    for (int row = grid.DataGrid.FirstLow(); row <= grid.DataGrid.FirstHigh(); ++row)
+        for (int col = grid.DataGrid.SecondLow(); col <= grid.DataGrid.SecondHigh(); ++col) {
             const float value = grid.DataGrid(row, col);
             if (value != kMarker)
                 depthSum += value;

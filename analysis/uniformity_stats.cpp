@@ -8,8 +8,8 @@
 void ComputeStats(Store& store)
 {
     const Array2D<std::int16_t>& rate = store.AppRate;
-    const int width = std::min<int>(store.GridWidth, rate.Hi1());
-    const int height = std::min<int>(store.GridHeight, rate.Hi2());
+    const int width = std::min<int>(store.GridWidth, rate.FirstHigh());
+    const int height = std::min<int>(store.GridHeight, rate.SecondHigh());
 
     // Counted points: 1..GridWidth × 1..GridHeight with a value of 0 or more.
     // Row and column 0 are not counted. The values are integers, so the sums

@@ -39,10 +39,11 @@ template <class T> class Array2D {
         return data_[Index(i, j)];
     }
 
-    int Lo1() const { return lo1_; }
-    int Hi1() const { return hi1_; }
-    int Lo2() const { return lo2_; }
-    int Hi2() const { return hi2_; }
+    // The bounds of the first and the second index, both included.
+    int FirstLow() const { return lo1_; }
+    int FirstHigh() const { return hi1_; }
+    int SecondLow() const { return lo2_; }
+    int SecondHigh() const { return hi2_; }
     bool Empty() const { return data_.empty(); }
 
     bool operator==(const Array2D& o) const

@@ -148,8 +148,8 @@ std::optional<Box> PositiveBox(const SprinklerGrid& grid)
 {
     const Array2D<float>& g = grid.DataGrid;
     std::optional<Box> box;
-    for (int row = g.Lo1(); row <= g.Hi1(); ++row) {
-        for (int col = g.Lo2(); col <= g.Hi2(); ++col) {
+    for (int row = g.FirstLow(); row <= g.FirstHigh(); ++row) {
+        for (int col = g.SecondLow(); col <= g.SecondHigh(); ++col) {
             if (!(g(row, col) > 0))
                 continue;
             if (!box)

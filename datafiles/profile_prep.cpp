@@ -30,8 +30,8 @@ float ValueAt(const Array2D<float>& grid, int row, int col)
 double FarthestValue(const Array2D<float>& grid, float headRow, float headCol)
 {
     double farthest = -1;
-    for (int row = grid.Lo1(); row <= grid.Hi1(); ++row) {
-        for (int col = grid.Lo2(); col <= grid.Hi2(); ++col) {
+    for (int row = grid.FirstLow(); row <= grid.FirstHigh(); ++row) {
+        for (int col = grid.SecondLow(); col <= grid.SecondHigh(); ++col) {
             if (grid(row, col) == 0)
                 continue;
             const double dy = row - static_cast<double>(headRow);

@@ -162,12 +162,12 @@ SearchResult SearchDataDirectory(const std::string& dir, const SearchRequest& re
 void SetSlotList(Store& store, int slot, const std::vector<FoundSprinkler>& chosen)
 {
     const int needed = static_cast<int>(chosen.size()) - 1;
-    if (store.ListEntries.Empty() || store.ListEntries.Hi2() < needed) {
+    if (store.ListEntries.Empty() || store.ListEntries.SecondHigh() < needed) {
         const int hi = std::max({needed, static_cast<int>(store.ListSize), 0});
         Array2D<ListEntry> grown(0, 5, 0, hi);
         if (!store.ListEntries.Empty())
             for (int k = 0; k <= 5; ++k)
-                for (int i = 0; i <= store.ListEntries.Hi2(); ++i)
+                for (int i = 0; i <= store.ListEntries.SecondHigh(); ++i)
                     if (store.ListEntries.InBounds(k, i))
                         grown(k, i) = store.ListEntries(k, i);
         store.ListEntries = std::move(grown);

@@ -23,8 +23,8 @@ long CountedPoints(const Store& store)
 {
     const Array2D<std::int16_t>& rate = store.AppRate;
     long n = 0;
-    for (int j = 1; j <= store.GridHeight && j <= rate.Hi2(); ++j)
-        for (int i = 1; i <= store.GridWidth && i <= rate.Hi1(); ++i)
+    for (int j = 1; j <= store.GridHeight && j <= rate.SecondHigh(); ++j)
+        for (int i = 1; i <= store.GridWidth && i <= rate.FirstHigh(); ++i)
             n += rate(i, j) >= 0 ? 1 : 0;
     return n;
 }

@@ -30,12 +30,12 @@ bool KeepsHeadMarker(const SprinklerGrid& grid)
 SprinklerGrid ViewSource(const SprinklerGrid& grid)
 {
     const Array2D<float>& g = grid.DataGrid;
-    if (g.Empty() || g.Lo1() != 0 || g.Lo2() != 0)
+    if (g.Empty() || g.FirstLow() != 0 || g.SecondLow() != 0)
         return grid;
     bool edge = false;
-    for (int col = 0; col <= g.Hi2() && !edge; ++col)
+    for (int col = 0; col <= g.SecondHigh() && !edge; ++col)
         edge = g(0, col) != 0;
-    for (int row = 0; row <= g.Hi1() && !edge; ++row)
+    for (int row = 0; row <= g.FirstHigh() && !edge; ++row)
         edge = g(row, 0) != 0;
     if (!edge)
         return grid;
@@ -43,8 +43,8 @@ SprinklerGrid ViewSource(const SprinklerGrid& grid)
     shifted.DataRows = static_cast<std::int16_t>(grid.DataRows + 1);
     shifted.DataCols = static_cast<std::int16_t>(grid.DataCols + 1);
     shifted.DataGrid.Resize(0, shifted.DataRows + 1, 0, shifted.DataCols + 1, 0.0f);
-    for (int row = 0; row <= g.Hi1(); ++row)
-        for (int col = 0; col <= g.Hi2(); ++col)
+    for (int row = 0; row <= g.FirstHigh(); ++row)
+        for (int col = 0; col <= g.SecondHigh(); ++col)
             shifted.DataGrid(row + 1, col + 1) = g(row, col);
     shifted.HeadRow = grid.HeadRow + 1;
     shifted.HeadCol = grid.HeadCol + 1;

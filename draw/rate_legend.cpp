@@ -29,8 +29,8 @@ int LargestShown(const Store& store)
     if (rate.Empty())
         return 0;
     int top = 0;
-    const int width = std::min<int>(store.GridWidth, rate.Hi1());
-    const int height = std::min<int>(store.GridHeight, rate.Hi2());
+    const int width = std::min<int>(store.GridWidth, rate.FirstHigh());
+    const int height = std::min<int>(store.GridHeight, rate.SecondHigh());
     for (int i = 0; i <= width; ++i)
         for (int j = 0; j <= height; ++j)
             top = std::max<int>(top, rate(i, j));

@@ -16,8 +16,8 @@
 void DrawDensogram(const Store& store, Surface& surface)
 {
     const Array2D<std::int16_t>& rate = store.AppRate;
-    const int width = std::min<int>(store.GridWidth, rate.Hi1());
-    const int height = std::min<int>(store.GridHeight, rate.Hi2());
+    const int width = std::min<int>(store.GridWidth, rate.FirstHigh());
+    const int height = std::min<int>(store.GridHeight, rate.SecondHigh());
     if (rate.Empty() || width < 0 || height < 0)
         return; // no grid: nothing to shade
 

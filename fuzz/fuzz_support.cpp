@@ -77,7 +77,8 @@ void CheckGridShape(const SprinklerGrid& grid, const char* after, bool zeroBefor
     const Array2D<float>& g = grid.DataGrid;
     if (grid.DataRows < 1 || grid.DataCols < 1)
         FuzzFail("a data grid without points" + where);
-    if (g.Lo1() != 0 || g.Hi1() != grid.DataRows + 1 || g.Lo2() != 0 || g.Hi2() != grid.DataCols + 1)
+    if (g.FirstLow() != 0 || g.FirstHigh() != grid.DataRows + 1 || g.SecondLow() != 0 ||
+        g.SecondHigh() != grid.DataCols + 1)
         FuzzFail("DataGrid is not allocated 0..DataRows+1 × 0..DataCols+1" + where);
     for (int col = 0; col <= grid.DataCols + 1; ++col)
         if (g(grid.DataRows + 1, col) != 0)

@@ -65,7 +65,8 @@ bool DetermineArea(Store& store)
 void CheckAppRateShape(const Store& store)
 {
     const Array2D<std::int16_t>& r = store.AppRate;
-    FuzzCheck(r.Lo1() == -1 && r.Hi1() == store.GridWidth + 1 && r.Lo2() == -1 && r.Hi2() == store.GridHeight + 1,
+    FuzzCheck(r.FirstLow() == -1 && r.FirstHigh() == store.GridWidth + 1 && r.SecondLow() == -1 &&
+                  r.SecondHigh() == store.GridHeight + 1,
               "AppRate is not allocated for the layout's grid");
 }
 

@@ -88,8 +88,8 @@ void CheckOneReport(const ScriptedHost& host, const char* what)
 void CheckLists(const Store& s)
 {
     FuzzCheck(s.ListSize >= 0, "a negative list size");
-    FuzzCheck(s.ListEntries.Lo1() == 0 && s.ListEntries.Hi1() == 5 && s.ListEntries.Lo2() == 0 &&
-                  s.ListEntries.Hi2() == s.ListSize,
+    FuzzCheck(s.ListEntries.FirstLow() == 0 && s.ListEntries.FirstHigh() == 5 && s.ListEntries.SecondLow() == 0 &&
+                  s.ListEntries.SecondHigh() == s.ListSize,
               "the list-entry table is not 6 × (ListSize + 1)");
     for (const SprinklerList& list : s.SprinklerLists) {
         FuzzCheck(list.Items.size() <= static_cast<std::size_t>(s.ListSize) + 1, "a list longer than its table");

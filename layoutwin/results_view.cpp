@@ -270,8 +270,8 @@ void ResultsView::ShowRateAt(float x, float y)
     const int i = static_cast<int>(std::floor(x));
     const int j = static_cast<int>(std::floor(y));
     const Array2D<std::int16_t>& rate = store_.AppRate;
-    if (i < 1 || i > store_.GridWidth || j < 1 || j > store_.GridHeight || rate.Empty() || i > rate.Hi1() ||
-        j > rate.Hi2()) {
+    if (i < 1 || i > store_.GridWidth || j < 1 || j > store_.GridHeight || rate.Empty() || i > rate.FirstHigh() ||
+        j > rate.SecondHigh()) {
         reading_->clear();
         return;
     }

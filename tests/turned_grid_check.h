@@ -27,8 +27,8 @@ inline ::testing::AssertionResult HoldsTurnedGrid(const SprinklerGrid& saved, co
                        << "saved (" << i << ", " << j << ") = " << saved.DataGrid(i, j) << ", turned (" << i + dr
                        << ", " << j + dc << ") = " << turnedAt(i + dr, j + dc);
     const Array2D<float>& t = turned.DataGrid;
-    for (int row = t.Lo1(); row <= t.Hi1(); ++row)
-        for (int col = t.Lo2(); col <= t.Hi2(); ++col) {
+    for (int row = t.FirstLow(); row <= t.FirstHigh(); ++row)
+        for (int col = t.SecondLow(); col <= t.SecondHigh(); ++col) {
             const int i = row - dr, j = col - dc;
             if (t(row, col) > 0 && !(i >= 1 && i <= saved.DataRows && j >= 1 && j <= saved.DataCols))
                 return ::testing::AssertionFailure() << "turned value at (" << row << ", " << col << ") not saved";

@@ -28,9 +28,9 @@ TEST(ResolutionTest, DoublingInterpolatesBetweenThePoints)
     DoubleResolution(s);
     EXPECT_EQ(s.GridWidth, 4);
     EXPECT_EQ(s.GridHeight, 2);
-    EXPECT_EQ(s.AppRate.Lo1(), -1);
-    EXPECT_EQ(s.AppRate.Hi1(), 5);
-    EXPECT_EQ(s.AppRate.Hi2(), 3);
+    EXPECT_EQ(s.AppRate.FirstLow(), -1);
+    EXPECT_EQ(s.AppRate.FirstHigh(), 5);
+    EXPECT_EQ(s.AppRate.SecondHigh(), 3);
     const Array2D<std::int16_t>& n = s.AppRate;
     // The old points at the even positions, the outside one still outside.
     EXPECT_EQ(n(0, 0), 100);

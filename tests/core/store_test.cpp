@@ -13,10 +13,10 @@ TEST(Store, StartsEmptyInEnglishUnits)
     Store s;
     EXPECT_EQ(s.Units.RateScale, 1000);
     EXPECT_EQ(s.Units.RateUnit.Str(), " In/Hr");
-    EXPECT_EQ(s.ListEntries.Lo1(), 0);
-    EXPECT_EQ(s.ListEntries.Hi1(), 5);
-    EXPECT_EQ(s.ListEntries.Lo2(), 0);
-    EXPECT_EQ(s.ListEntries.Hi2(), 0);
+    EXPECT_EQ(s.ListEntries.FirstLow(), 0);
+    EXPECT_EQ(s.ListEntries.FirstHigh(), 5);
+    EXPECT_EQ(s.ListEntries.SecondLow(), 0);
+    EXPECT_EQ(s.ListEntries.SecondHigh(), 0);
     EXPECT_EQ(s.ListEntries(5, 0), ListEntry{});
     EXPECT_TRUE(s.AppRate.Empty());
     EXPECT_EQ(s.Heads.size(), 1u);
@@ -30,10 +30,10 @@ TEST(Store, ResetAppRateCoversTheGridAndItsBorder)
     s.GridWidth = 3;
     s.GridHeight = 2;
     ResetAppRate(s);
-    EXPECT_EQ(s.AppRate.Lo1(), -1);
-    EXPECT_EQ(s.AppRate.Hi1(), 4);
-    EXPECT_EQ(s.AppRate.Lo2(), -1);
-    EXPECT_EQ(s.AppRate.Hi2(), 3);
+    EXPECT_EQ(s.AppRate.FirstLow(), -1);
+    EXPECT_EQ(s.AppRate.FirstHigh(), 4);
+    EXPECT_EQ(s.AppRate.SecondLow(), -1);
+    EXPECT_EQ(s.AppRate.SecondHigh(), 3);
     for (int x = -1; x <= 4; ++x)
         for (int y = -1; y <= 3; ++y)
             EXPECT_EQ(s.AppRate(x, y), -1);

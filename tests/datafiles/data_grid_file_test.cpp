@@ -115,9 +115,9 @@ TEST_P(ReadDataGridTest, ReadsEveryItem)
     EXPECT_EQ(g.Profile.ProfileType.Str(), "  "); // a library field: not in a grid file
     EXPECT_FALSE(g.FromLibrary);
     // One ring of zeros around the measured values.
-    EXPECT_EQ(g.DataGrid.Lo1(), 0);
-    EXPECT_EQ(g.DataGrid.Hi1(), 3);
-    EXPECT_EQ(g.DataGrid.Hi2(), 4);
+    EXPECT_EQ(g.DataGrid.FirstLow(), 0);
+    EXPECT_EQ(g.DataGrid.FirstHigh(), 3);
+    EXPECT_EQ(g.DataGrid.SecondHigh(), 4);
     EXPECT_FLOAT_EQ(g.DataGrid(2, 3), c.lastValue);
     EXPECT_FLOAT_EQ(g.DataGrid(0, 1), 0);
     EXPECT_FLOAT_EQ(g.DataGrid(3, 4), 0);

@@ -36,9 +36,9 @@ std::string StoreDump(const Store& s)
       << " unit " << s.UnitLength << " snap " << s.SnapStep << " cell " << s.CellPixels << " saved cell "
       << s.SavedCellPixels << " heads mode " << s.HeadsMode << " saved " << s.LayoutSaved << " file [" << s.LayoutFile
       << "]\n";
-    for (int x = s.AppRate.Lo1(); x <= s.AppRate.Hi1(); ++x)
-        for (int y = s.AppRate.Lo2(); y <= s.AppRate.Hi2(); ++y)
-            o << s.AppRate(x, y) << (y == s.AppRate.Hi2() ? '\n' : ' ');
+    for (int x = s.AppRate.FirstLow(); x <= s.AppRate.FirstHigh(); ++x)
+        for (int y = s.AppRate.SecondLow(); y <= s.AppRate.SecondHigh(); ++y)
+            o << s.AppRate(x, y) << (y == s.AppRate.SecondHigh() ? '\n' : ' ');
     o << "polygons " << s.PolygonCount << ":";
     for (const PointS& p : s.PolygonList)
         o << ' ' << p.X << ',' << p.Y;
@@ -58,7 +58,7 @@ std::string StoreDump(const Store& s)
         o << "slot " << k << " index " << s.Slots[k].ListIndexField << " selected " << s.SprinklerLists[k].Selected;
         for (const std::string& item : s.SprinklerLists[k].Items)
             o << " [" << item << ']';
-        for (int i = s.ListEntries.Lo2(); i <= s.ListEntries.Hi2(); ++i)
+        for (int i = s.ListEntries.SecondLow(); i <= s.ListEntries.SecondHigh(); ++i)
             o << " (" << s.ListEntries(k, i).DataFile.Str() << ',' << s.ListEntries(k, i).RecordNo << ')';
         o << '\n';
     }

@@ -297,9 +297,9 @@ TEST(LayoutFileTest, ApplyLayoutSetsTheStore)
     EXPECT_EQ(s.Heads[2], d.Heads[1]);
     EXPECT_TRUE(s.HeadsMode);
     EXPECT_TRUE(s.LayoutSaved);
-    EXPECT_EQ(s.AppRate.Lo1(), -1);
-    EXPECT_EQ(s.AppRate.Hi1(), 31);
-    EXPECT_EQ(s.AppRate.Hi2(), 21);
+    EXPECT_EQ(s.AppRate.FirstLow(), -1);
+    EXPECT_EQ(s.AppRate.FirstHigh(), 31);
+    EXPECT_EQ(s.AppRate.SecondHigh(), 21);
     EXPECT_EQ(s.AppRate(15, 10), -1);
 
     // Saving writes line 1 from the copies of the grid-size values.

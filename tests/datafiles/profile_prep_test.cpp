@@ -74,8 +74,8 @@ TEST_P(RadialShapeTest, HeadAndSize)
     EXPECT_EQ(store.DataCols, c.cols);
     EXPECT_FLOAT_EQ(store.HeadRow, c.headRow);
     EXPECT_FLOAT_EQ(store.HeadCol, c.headCol);
-    EXPECT_EQ(store.DataGrid.Hi1(), c.rows + 1);
-    EXPECT_EQ(store.DataGrid.Hi2(), c.cols + 1);
+    EXPECT_EQ(store.DataGrid.FirstHigh(), c.rows + 1);
+    EXPECT_EQ(store.DataGrid.SecondHigh(), c.cols + 1);
     EXPECT_FLOAT_EQ(store.DataSpacing, 2);
     // The head's own cell holds the first radial value, 10 intervals away the last one used.
     int hr = static_cast<int>(c.headRow), hc = static_cast<int>(c.headCol);
@@ -281,9 +281,9 @@ TEST(ReplaceMarker, OnePointGridIsDivisionByZero)
 std::vector<std::string> Picture(const SprinklerGrid& store)
 {
     std::vector<std::string> rows;
-    for (int i = store.DataGrid.Lo1(); i <= store.DataGrid.Hi1(); ++i) {
+    for (int i = store.DataGrid.FirstLow(); i <= store.DataGrid.FirstHigh(); ++i) {
         std::string line;
-        for (int j = store.DataGrid.Lo2(); j <= store.DataGrid.Hi2(); ++j)
+        for (int j = store.DataGrid.SecondLow(); j <= store.DataGrid.SecondHigh(); ++j)
             line += (j > 0 ? " " : "") + std::to_string(static_cast<int>(store.DataGrid(i, j)));
         rows.push_back(line);
     }
@@ -307,8 +307,8 @@ TEST(RotateDataGrid, ZeroDegreesSquaresAndRounds)
     EXPECT_EQ(store.DataCols, 12);
     EXPECT_FLOAT_EQ(store.HeadRow, 6);
     EXPECT_FLOAT_EQ(store.HeadCol, 6);
-    EXPECT_EQ(store.DataGrid.Hi1(), 13);
-    EXPECT_EQ(store.DataGrid.Hi2(), 13);
+    EXPECT_EQ(store.DataGrid.FirstHigh(), 13);
+    EXPECT_EQ(store.DataGrid.SecondHigh(), 13);
     // Old (r, c) moves to (r + 4, c + 3); halves round to the even neighbour.
     EXPECT_FLOAT_EQ(store.DataGrid(5, 4), 2);
     EXPECT_FLOAT_EQ(store.DataGrid(6, 5), 4);

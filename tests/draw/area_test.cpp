@@ -68,10 +68,10 @@ TEST_P(AreaAtPointSize, FieldWithoutOutlinesIsInsideAndTheRingOutside)
 {
     Store store = FieldStore(12, 9, GetParam());
     DetermineArea(store);
-    ASSERT_EQ(store.AppRate.Lo1(), -1);
-    ASSERT_EQ(store.AppRate.Hi1(), 13);
-    ASSERT_EQ(store.AppRate.Lo2(), -1);
-    ASSERT_EQ(store.AppRate.Hi2(), 10);
+    ASSERT_EQ(store.AppRate.FirstLow(), -1);
+    ASSERT_EQ(store.AppRate.FirstHigh(), 13);
+    ASSERT_EQ(store.AppRate.SecondLow(), -1);
+    ASSERT_EQ(store.AppRate.SecondHigh(), 10);
     for (int i = -1; i <= 13; ++i)
         for (int j = -1; j <= 10; ++j) {
             const bool ring = i == -1 || j == -1 || i == 13 || j == 10;

@@ -885,7 +885,7 @@ TEST(MainWindow, TheSavedStateFollowsTheHistory)
     EXPECT_FALSE(h.store.LayoutSaved);
     undo->trigger();
     EXPECT_EQ(h.store.GridWidth, 20);
-    EXPECT_EQ(h.store.AppRate.Hi1(), 21);
+    EXPECT_EQ(h.store.AppRate.FirstHigh(), 21);
     EXPECT_EQ(h.Picture()->size(), picture);
     EXPECT_TRUE(h.store.LayoutSaved);
 

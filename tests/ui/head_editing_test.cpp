@@ -495,7 +495,7 @@ TEST(HeadEditing, GridCommandChangesOnlyWhatTheLayoutAllows)
     answer("25", false);
     w.Find<QAction>("Mnu_Grid_Size")->trigger();
     EXPECT_EQ(w.store.GridWidth, 25);
-    EXPECT_EQ(w.store.AppRate.Hi1(), 26);
+    EXPECT_EQ(w.store.AppRate.FirstHigh(), 26);
     EXPECT_FALSE(w.window->State().ResizingGrid);
 
     w.store.Slots[3].ListIndexField = 0;
