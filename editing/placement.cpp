@@ -175,6 +175,29 @@ HeadPress PlaceNewHead(Store& store, HeadEditing& editing, int tool, float x, fl
 
 } // namespace
 
+bool TakeSlotSprinkler(const Store& store, PlacedHead& head)
+{
+    const int s = head.Slot;
+    if (s < 0 || s >= static_cast<int>(store.Slots.size()))
+        return false;
+    const SlotInfo& slot = store.Slots[static_cast<std::size_t>(s)];
+    const int line = static_cast<int>(slot.ListIndexField);
+    if (line < 0 || !store.ListEntries.InBounds(s, line))
+        return false;
+    const ListEntry& entry = store.ListEntries(s, line);
+    head.DataFile = entry.DataFile;
+    head.RecordNo = entry.RecordNo;
+    head.Radius = slot.Radius;
+    return true;
+}
+
+void TakeSlotShape(const Store& store, PlacedHead& head)
+{
+    const int s = head.Slot;
+    if (s >= 0 && s < static_cast<int>(store.Slots.size()))
+        CopySlotShape(store.Slots[static_cast<std::size_t>(s)], s, head);
+}
+
 int HeadNear(const Store& store, float x, float y)
 {
     const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);

@@ -57,6 +57,14 @@ void StartWithoutFillHistory(HeadEditing& editing);
 // once that slot's tool is chosen. 0 while the unit length is not set.
 float SlotFillStep(const Store& store, int slot);
 
+// A head takes its slot's sprinkler: the data file and record of the slot's
+// selected list line, and the slot's radius. False, and the head unchanged,
+// when the slot has no line selected. A new head and the heads the sprinkler
+// panel changes both take it here.
+bool TakeSlotSprinkler(const Store& store, PlacedHead& head);
+// A head takes its slot's shape: the arc, and for the strips all four extents.
+void TakeSlotShape(const Store& store, PlacedHead& head);
+
 // ---- Placing and editing heads ------------------------------------------------
 //
 // The rules of a press in heads mode, on the store and the editing state only:

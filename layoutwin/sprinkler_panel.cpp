@@ -26,6 +26,7 @@
 #include "dialogs/dialog_rules.h"
 #include "dialogs/search_dialog.h"
 #include "draw/surface.h"
+#include "editing/placement.h"
 #include "layoutwin/edit_history.h"
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/tool_pictures.h"
@@ -379,28 +380,15 @@ void SprinklerPanel::ChangePickedHead(int head)
     }
 }
 
-// A placed head takes its slot's sprinkler: file, record and radius, and the
-// slot's arc or strip extents (a part circle keeps its own arc).
-void SprinklerPanel::TakeSlotSprinkler(int headIndex)
+// A placed head takes its slot's sprinkler and the slot's arc or strip
+// extents (a part circle keeps its own arc).
+void SprinklerPanel::GiveSlotSprinkler(int headIndex)
 {
     PlacedHead& head = store_.Heads[headIndex];
-    const int s = head.Slot;
-    const SlotInfo& slot = store_.Slots[s];
-    const int line = static_cast<int>(slot.ListIndexField);
-    if (line < 0 || !store_.ListEntries.InBounds(s, line))
+    if (!TakeSlotSprinkler(store_, head))
         return; // the slot has no sprinkler to give
-    const ListEntry& entry = store_.ListEntries(s, line);
-    head.DataFile = entry.DataFile;
-    head.RecordNo = entry.RecordNo;
-    head.Radius = slot.Radius;
-    if (s == kPartCircleSlot)
-        return;
-    head.StartAngle = slot.StartAngle;
-    head.EndAngle = slot.EndAngle;
-    if (s >= 4) {
-        head.FarX = slot.FarX;
-        head.FarY = slot.FarY;
-    }
+    if (head.Slot != kPartCircleSlot)
+        TakeSlotShape(store_, head);
 }
 
 void SprinklerPanel::ClosePanel()
@@ -415,7 +403,7 @@ void SprinklerPanel::ClosePanel()
         for (QComboBox* list : cmbSprs_)
             list->setEnabled(true);
         if (state_.Editing.PickedHead >= 1 && state_.Editing.PickedHead <= store_.HeadCount)
-            TakeSlotSprinkler(state_.Editing.PickedHead);
+            GiveSlotSprinkler(state_.Editing.PickedHead);
         state_.Editing.PickedHead = -1;
         redraw = true;
     }
@@ -423,7 +411,7 @@ void SprinklerPanel::ClosePanel()
         for (int i = 1; i <= store_.HeadCount; ++i) {
             const int s = store_.Heads[i].Slot;
             if (s >= 0 && s < 6 && chkHead_[s]->isChecked())
-                TakeSlotSprinkler(i);
+                GiveSlotSprinkler(i);
         }
         changeHeadsMode_ = false;
         SetWidened(false);

@@ -76,7 +76,7 @@ class SprinklerPanel : public QGroupBox {
     void ShowSlotPictures();
     void ArcTextChanged();
     void SetArcField(bool editable, const QString& text);
-    void TakeSlotSprinkler(int headIndex);
+    void GiveSlotSprinkler(int headIndex);
     void SetWidened(bool widened);
 
     Store& store_;

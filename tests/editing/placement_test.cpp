@@ -127,6 +127,36 @@ TEST(Placement, NewHeadCopiesItsSlotAndBecomesTheAnchor)
     EXPECT_FALSE(editing.LastWasFill);
 }
 
+// The heads the sprinkler panel changes take their slot's sprinkler by the same
+// rule as a new head; a slot without a selected line leaves them as they are.
+TEST(Placement, AHeadTakesItsSlotsSprinklerWhenTheSlotHasOne)
+{
+    Store store = Field();
+    store.Slots[4] = SlotInfo{-1, -2, 3, 4, 0, 8, 0};
+    store.ListEntries(4, 0) = ListEntry{FixedText<12>("LIB.PRF"), 4};
+    PlacedHead head;
+    head.Slot = 4;
+    head.DataFile = FixedText<12>("OLD.DT1");
+    head.Radius = 3;
+    head.RunPercent = 50;
+    const PlacedHead before = head;
+
+    ASSERT_TRUE(TakeSlotSprinkler(store, head));
+    EXPECT_EQ(head.DataFile, FixedText<12>("LIB.PRF"));
+    EXPECT_EQ(head.RecordNo, 4);
+    EXPECT_EQ(head.Radius, 8);
+    EXPECT_EQ(head.RunPercent, 50);
+    EXPECT_EQ(head.StartAngle, before.StartAngle); // the shape is a step of its own
+    TakeSlotShape(store, head);
+    EXPECT_EQ((std::vector<float>{head.StartAngle, head.EndAngle, head.FarX, head.FarY}),
+              (std::vector<float>{-1, -2, 3, 4}));
+
+    store.Slots[4].ListIndexField = -1;
+    PlacedHead untouched = before;
+    EXPECT_FALSE(TakeSlotSprinkler(store, untouched));
+    EXPECT_EQ(untouched, before);
+}
+
 TEST(Placement, EraserPointerAndRightButton)
 {
     Store store = Field();
