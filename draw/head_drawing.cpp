@@ -1,7 +1,5 @@
 #include "draw/head_drawing.h"
 
-#include "draw/outline_drawing.h"
-
 void DrawPlacedHead(const Store& store, const GridView& view, Surface& surface, const PlacedHead& head)
 {
     const QRgb colour = surface.Colour();
@@ -35,13 +33,4 @@ void DrawHeadPreview(const Store& store, const GridView& view, Canvas& canvas, i
     canvas.Line(-m, y, store.GridWidth + m, y);
     DrawHeadSymbol(canvas, ShapeOfSlot(store.Slots[static_cast<std::size_t>(slot)], slot), store.UnitLength, x, y);
     canvas.SetColour(before);
-}
-
-void RedrawLayoutPicture(const Store& store, const GridView& view, Canvas& canvas, int tool)
-{
-    canvas.Clear();
-    DrawGridBase(store, view, canvas);
-    DrawOutlines(store, view, canvas, tool);
-    DrawHeads(store, view, canvas);
-    canvas.SetPersistent(false);
 }

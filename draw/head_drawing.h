@@ -19,7 +19,3 @@ void DrawPlacedHead(const Store& store, const GridView& view, Surface& surface, 
 // A strip slot draws its rectangle; an arc or circle slot only with a radius.
 void DrawHeadPreview(const Store& store, const GridView& view, Canvas& canvas, int slot, float x, float y,
                      QRgb colour = qRgb(0, 0, 0));
-
-// The grid picture again from the layout: grid base, outlines and heads;
-// drawing returns to the temporary layer. `tool` colours an open outline.
-void RedrawLayoutPicture(const Store& store, const GridView& view, Canvas& canvas, int tool);

@@ -102,9 +102,6 @@ class EditHistory : public QObject {
     bool Saved() const;
     // Whether the history takes steps now (off while the results are shown).
     void SetEnabled(bool on) { enabled_ = on; }
-    bool Enabled() const { return enabled_; }
-
-    QUndoStack& Stack() { return *stack_; }
 
   signals:
     // Undo, Redo or the saved state may have changed.

@@ -87,7 +87,6 @@ class Grid_Frm : public QMainWindow {
     // The results view's Print: the print dialog with the ticks and sub-heading
     // of its last Print, which velmora.conf keeps for the next run.
     void PrintCommand();
-    const ProgramPaths& Paths() const { return paths_; }
 
     // ---- Modes -------------------------------------------------------------
     // Shows, enables and captions what `mode` has (the mode table) and makes
@@ -218,7 +217,6 @@ class Grid_Frm : public QMainWindow {
     Canvas& GridCanvas() { return canvas_; }
     WindowState& State() { return state_; }
     ResultsView& Results() { return *results_; }
-    EditHistory& History() { return *history_; }
     const QCursor& EraserCursor() const { return eraserCursor_; }
 
   signals:

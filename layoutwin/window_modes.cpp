@@ -96,14 +96,6 @@ std::span<const CommandRow> CommandTable()
     return kCommands;
 }
 
-const CommandRow* FindCommand(std::string_view name)
-{
-    for (const CommandRow& row : kCommands)
-        if (name == row.name)
-            return &row;
-    return nullptr;
-}
-
 std::optional<bool> CommandEnabled(const CommandRow& row, WindowMode mode)
 {
     switch (row.in[static_cast<std::size_t>(mode)]) {

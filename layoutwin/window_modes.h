@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string_view>
 
 #include "layoutwin/window_state.h"
 
@@ -68,7 +67,5 @@ struct CommandRow {
 
 // Every menu item and button whose enabled state the modes decide.
 std::span<const CommandRow> CommandTable();
-// The row of `name`, or nullptr.
-const CommandRow* FindCommand(std::string_view name);
 // Enabled or not in `mode`; nullopt when the commands decide (Keep).
 std::optional<bool> CommandEnabled(const CommandRow& row, WindowMode mode);
