@@ -97,11 +97,12 @@ void WriteGridCsv(const Store& store, const std::string& path)
     out.Commit(path);
 }
 
-void PrintJson(std::ostream& out, const AnalysisResult& result)
+void PrintJson(std::ostream& out, const Store& store, const AnalysisResult& result)
 {
     const AnalysisFigures& f = result.Figures;
     JsonWriter json;
     json.BeginObject();
+    json.Key("units").String(store.MetricMode ? "metric" : "english");
     json.Key("du").Float(f.DistUniformity);
     json.Key("cu").Float(f.ChristiansenCU);
     json.Key("min").Float(f.MinRate);
@@ -184,7 +185,7 @@ int RunAnalyzeCommand(const CommandContext& context)
         return ExitOperationFailed;
 
     if (request.json)
-        PrintJson(context.out, result);
+        PrintJson(context.out, store, result);
     else
         PrintFigures(context.out, store, result);
     return ExitSuccess;

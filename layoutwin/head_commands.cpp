@@ -173,13 +173,23 @@ void Grid_Frm::GridCommand()
             return;
     }
     BusyGuard busy(host_);
-    RedrawLayout();
+    if (store_.HeadsMode) {
+        // The size cannot have changed, but the point size may have: the area
+        // is read again from the picture at the new one, as Open reads it, so
+        // that Done finds what an analysis of the saved layout finds.
+        RedrawGridBase();
+        DrawOutlinesOnGrid();
+        ApplyGridScale(store_, GridViewOf(store_), canvas_);
+        DetermineAreaFromPicture(store_, canvas_);
+        DrawHeads(store_, GridViewOf(store_), canvas_);
+        canvas_.SetPersistent(false);
+    } else {
+        RedrawLayout();
+        store_.AppRate.Resize(-1, store_.GridWidth + 1, -1, store_.GridHeight + 1, std::int16_t{0});
+    }
     ArrangeView();
     SetGridCaption();
     picGrid_->show();
-    // In heads mode the size cannot have changed, and the area stays.
-    if (!store_.HeadsMode)
-        store_.AppRate.Resize(-1, store_.GridWidth + 1, -1, store_.GridHeight + 1, std::int16_t{0});
     state_.ResizingGrid = false;
 }
 

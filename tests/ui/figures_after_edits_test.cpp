@@ -1,0 +1,240 @@
+// The window's figures after sequences of commands, each compared with
+// velmora-cli analyze of the layout the window saved.
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/host.h"
+#include "core/store.h"
+#include "datafiles/layout_file.h"
+#include "layoutwin/grid_frm.h"
+#include "test_support.h"
+#include "tests/scripted_host.h"
+#include "ui/test_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSamples = std::string(VELMORA_SOURCE_DIR) + "/samples/data";
+
+// A settings file naming `dataDir`, with FULL1.DT1 selected in the full-circle slot.
+std::string SettingsText(const std::string& dataDir, bool metric)
+{
+    std::string text = "[Velmora settings]\r\n" + std::string(metric ? "-1" : "0") + "\r\n\"" + dataDir.substr(0, 2) +
+                       "\"\r\n\"" + dataDir + "\"\r\nArial\r\n10\r\n0\r\n";
+    for (int k = 0; k < 6; ++k)
+        text += k == 3 ? "1,0\r\nFULL1.DT1\r\n\"FULL1.DT1\"\r\n0\r\n" : "0,-1\r\n";
+    return text + "0,-1,15\r\n";
+}
+
+void CopySamples(const std::string& to)
+{
+    fs::create_directories(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(kSamples))
+        fs::copy_file(entry.path(), fs::path(to) / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+// The first line velmora-cli analyze prints (DU and CU), empty on failure.
+std::string CliFigures(const std::string& arguments)
+{
+    const std::string command = std::string(VELMORA_CLI) + " analyze " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string out;
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        out.append(buffer.data(), n);
+    if (pclose(pipe) != 0)
+        return {};
+    return out.substr(0, out.find('\n'));
+}
+
+// The main window on a program directory whose settings name `home`.
+class Window : public TestWindow {
+  public:
+    explicit Window(const std::string& home)
+    {
+        program.Write("VELMORA.INI", SettingsText(home, false));
+        Start(QSize(900, 700));
+        host.messages.clear(); // the slot's file lies in the data directory, not here
+    }
+
+    std::string Status() const { return Find<QLabel>("Lbl_Xy(4)")->text().toStdString(); }
+
+    void Open(const std::string& path)
+    {
+        host.fileAnswers.push_back(path);
+        window->findChild<QAction*>("Mnu_Open")->trigger();
+    }
+
+    void SaveAs(const std::string& path)
+    {
+        host.fileAnswers.push_back(path);
+        window->findChild<QAction*>("Mnu_Save(1)")->trigger();
+    }
+
+    // Done; the status text it leaves.
+    std::string Done()
+    {
+        Find<QPushButton>("Cmd_Close")->click();
+        return Status();
+    }
+
+    // The Grid command with `points` chosen as the point size.
+    void GridPointSize(int points)
+    {
+        QTimer::singleShot(0, [points] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            ASSERT_EQ(modal->objectName(), "Grid_Size");
+            modal->findChild<QComboBox*>("Cmb_Point")->setEditText(QString::number(points));
+            modal->findChild<QPushButton*>("Cmd_OK")->click();
+        });
+        window->findChild<QAction*>("Mnu_Grid_Size")->trigger();
+    }
+};
+
+// ---- Units ----------------------------------------------------------------------------
+
+// A layout drawn in English and opened after its directory was switched to
+// metric: the question, and each answer.
+TEST(FiguresAfterEdits, ALayoutReopensInTheUnitsItWasDrawnIn)
+{
+    TempDir work;
+    const std::string data = work.File("data");
+    CopySamples(data);
+    const std::string field = data + "/FIELD.lyt";
+    std::string english;
+    {
+        Window w(work.Path());
+        w.Open(data + "/SAMPLE.LYT");
+        ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
+        ASSERT_FALSE(w.store.MetricMode);
+        w.SaveAs(field);
+        ASSERT_TRUE(w.store.LayoutSaved) << w.host.LastMessage();
+        english = w.Done();
+    }
+    EXPECT_EQ(ReadLayoutFile(field).Metric, std::optional<bool>(false));
+    EXPECT_EQ(CliFigures(field), english);
+
+    std::ofstream(data + "/VELMORA.INI", std::ios::binary) << SettingsText(data, true);
+    // The command line reads the layout's own units under either setting.
+    EXPECT_EQ(CliFigures(field), english);
+    EXPECT_EQ(CliFigures(field + " --units metric").rfind("DU = ", 0), 0u);
+
+    const std::string question =
+        "FIELD.lyt was drawn in English units; Velmora is set to Metric. Open it in English units?";
+    struct Row {
+        int answer;
+        WindowMode mode;
+        bool metric;
+    };
+    for (const Row& row : {Row{IdYes, WindowMode::Heads, false}, Row{IdNo, WindowMode::Heads, true},
+                           Row{IdCancel, WindowMode::StartScreen, false}}) {
+        SCOPED_TRACE(row.answer);
+        Window w(work.Path());
+        w.host.answers.push_back(row.answer);
+        w.Open(field);
+        ASSERT_FALSE(w.host.messages.empty());
+        EXPECT_EQ(w.host.messages.front().text, question);
+        EXPECT_EQ(w.host.messages.front().flags, MbYesNoCancel | MbIconQuestion);
+        EXPECT_EQ(w.window->State().Mode, row.mode);
+        EXPECT_EQ(w.store.MetricMode, row.metric);
+        EXPECT_EQ(w.window->findChild<QAction*>("Mnu_Metric")->isChecked(), row.metric);
+        if (row.answer == IdCancel) {
+            EXPECT_EQ(w.store.DataDir, work.Path()) << "nothing opened";
+            EXPECT_EQ(w.window->windowTitle(), "Velmora for Windows");
+            continue;
+        }
+        EXPECT_EQ(w.store.DataDir, data);
+        // The slots hold their sprinkler in the units now in force: 50 ft or 15.24 m.
+        EXPECT_NEAR(w.store.Slots[3].Radius, row.metric ? 15.24 : 50, 0.01);
+        if (row.answer == IdYes) {
+            EXPECT_EQ(w.Done(), english);
+        }
+    }
+
+    // A layout that records no units opens without a question, as before.
+    Window w(work.Path());
+    w.Open(data + "/SAMPLE.LYT");
+    EXPECT_EQ(w.window->State().Mode, WindowMode::Heads);
+    EXPECT_TRUE(w.store.MetricMode);
+    for (const ScriptedHost::Message& m : w.host.messages)
+        EXPECT_EQ(m.text.find("drawn in"), std::string::npos) << m.text;
+}
+
+// ---- The Grid command in heads mode ---------------------------------------------------
+
+// A 12 × 7 field with a slanted outline whose edge runs close to the centres
+// of divisions, so that the area found depends on the point size.
+std::string SlantedField(const std::string& dir)
+{
+    LayoutData layout;
+    layout.GridWidth = 12;
+    layout.GridHeight = 7;
+    layout.CellPixels = 15;
+    layout.UnitLength = 5;
+    layout.PolygonCount = 1;
+    layout.PolygonList = {{3, 1}, {0, 0}, {12, 6.9f}, {0, 7}, {0, 0}, {0, 0}};
+    for (float x : {0.0f, 6.0f, 12.0f}) {
+        PlacedHead head;
+        head.X = x;
+        head.Y = 0;
+        head.Slot = 3;
+        head.EndAngle = TwoPi;
+        head.DataFile = "FULL1.DT1";
+        head.Radius = 48;
+        layout.Heads.push_back(head);
+    }
+    layout.HeadsMode = true;
+    layout.Metric = false;
+    const std::string path = dir + "/SLANT.LYT";
+    std::ofstream(path, std::ios::binary) << LayoutFileText(layout);
+    return path;
+}
+
+int OutsidePoints(const Store& store)
+{
+    int n = 0;
+    for (int y = 0; y <= store.GridHeight; ++y)
+        for (int x = 0; x <= store.GridWidth; ++x)
+            n += store.AppRate(x, y) < 0 ? 1 : 0;
+    return n;
+}
+
+TEST(FiguresAfterEdits, TheGridCommandFindsTheAreaAgainAtTheNewPointSize)
+{
+    TempDir work;
+    const std::string data = work.File("data");
+    CopySamples(data);
+    const std::string saved = data + "/AT6.LYT";
+    Window w(work.Path());
+    w.Open(SlantedField(data));
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
+    const int outsideAt15 = OutsidePoints(w.store);
+
+    w.GridPointSize(6);
+    ASSERT_EQ(w.store.CellPixels, 6);
+    EXPECT_NE(OutsidePoints(w.store), outsideAt15) << "the outline's edge falls elsewhere at 6 points";
+    w.SaveAs(saved);
+    EXPECT_EQ(w.Done(), CliFigures(saved));
+}
+
+} // namespace
