@@ -251,9 +251,11 @@ void PrintLayoutReport(ReportContext& report)
     DrawPolygons(store, s, g);
     DrawHeadsToScale(report, g);
 
-    // The grid-size caption under the field, without its access-key marker.
+    // The grid-size caption under the field, without its access-key marker:
+    // the layout's own size, whatever resolution a densogram printed before
+    // left the field in.
     SetReportFont(report, 12, true);
-    std::string caption = GridSizeCaption(store);
+    std::string caption = GridSizeCaption(store, store.LayoutWidth, store.LayoutHeight);
     if (!caption.empty())
         caption.erase(0, 1);
     const QString text = ReportText(caption);

@@ -12,6 +12,8 @@
 
 #include "core/errors.h"
 #include "core/store.h"
+#include "datafiles/layout_file.h"
+#include "draw/analysis_job.h"
 #include "draw/recording_surface.h"
 #include "reports/densogram_report.h"
 #include "reports/grid_listing.h"
@@ -352,6 +354,66 @@ TEST(DensogramReport, PrintsAGreyForEveryWetPointAndNothingForDryOrOutsidePoints
     }
     EXPECT_EQ(squares, 120 * 80); // 121 × 81 less column 5 and row 7
     EXPECT_TRUE(black);           // the largest rate
+}
+
+// The sample layout opened and analysed as Open and Done do.
+void OpenAndAnalyse(Store& store, ScriptedHost& host)
+{
+    const std::string samples = std::string(VELMORA_SOURCE_DIR) + "/samples/data";
+    store.DataDir = samples;
+    ApplyLayout(store, ReadLayoutFile(samples + "/SAMPLE.LYT"));
+    store.SavedCellPixels = store.CellPixels;
+    ASSERT_TRUE(RunAnalysisJob(store, host, AnalysisRequest{}).Filled);
+}
+
+// What a report printed: its texts and its polygons, in order.
+struct Printed {
+    std::vector<QString> texts;
+    std::vector<std::vector<QPoint>> polygons;
+};
+
+Printed Print(Store& store, void (*report)(ReportContext&))
+{
+    Recorded r;
+    ReportContext context = ContextOf(store, r);
+    report(context);
+    Printed p;
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Text))
+        p.texts.push_back(c.Text);
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Polygon))
+        p.polygons.push_back(c.Points);
+    return p;
+}
+
+// The densogram raises the field for printing; that belongs to the analysis it
+// was printed from. Opened again and analysed again, the layout prints as it
+// did the first time: the listing every point, the densogram's polygons in
+// place, and the layout report's caption the layout's own size throughout.
+TEST(PrintSequence, ARaisedFieldIsForgottenByTheNextAnalysis)
+{
+    ScriptedHost host;
+    Store fresh;
+    OpenAndAnalyse(fresh, host);
+    const Printed listing = Print(fresh, PrintGridListing);
+    Store freshAgain;
+    OpenAndAnalyse(freshAgain, host);
+    const Printed densogram = Print(freshAgain, PrintDensogramReport);
+    ASSERT_FALSE(densogram.polygons.empty());
+
+    Store store;
+    OpenAndAnalyse(store, host);
+    Print(store, PrintDensogramReport);
+    ASSERT_TRUE(store.RaisedResolution);
+    const Printed layout = Print(store, PrintLayoutReport);
+    EXPECT_NE(std::find(layout.texts.begin(), layout.texts.end(), "Grid Size: 90.0' x 90.0', 1 Unit = 1.0'"),
+              layout.texts.end())
+        << "the layout's size, not the raised grid's";
+
+    OpenAndAnalyse(store, host);
+    EXPECT_FALSE(store.RaisedResolution);
+    EXPECT_EQ(store.ResolutionFactor, 1);
+    EXPECT_EQ(Print(store, PrintGridListing).texts, listing.texts);
+    EXPECT_EQ(Print(store, PrintDensogramReport).polygons, densogram.polygons);
 }
 
 // A printer that refuses every job: each chosen report says "Printer Error"
