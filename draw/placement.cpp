@@ -145,6 +145,10 @@ HeadPress PlaceNewHead(Store& store, HeadEditing& editing, int tool, float x, fl
         return HeadPress::Refused;
     if (HeadAt(store, x, y))
         return HeadPress::Refused;
+    // A slot without a loaded sprinkler has no file and no radius to give.
+    const int line = static_cast<int>(SlotOf(store, tool).ListIndexField);
+    if (line < 0 || !store.ListEntries.InBounds(tool, line))
+        return HeadPress::Refused;
 
     if (store.AutoRotate && tool != 2)
         AutoRotateHead(store, tool, x, y);
@@ -156,12 +160,9 @@ HeadPress PlaceNewHead(Store& store, HeadEditing& editing, int tool, float x, fl
     head.Rotation = ToInt16(slot.SlotTurn);
     head.RunPercent = 100;
     CopySlotShape(slot, tool, head);
-    const int line = static_cast<int>(slot.ListIndexField);
-    if (line >= 0 && store.ListEntries.InBounds(tool, line)) {
-        const ListEntry& entry = store.ListEntries(tool, line);
-        head.DataFile = entry.DataFile;
-        head.RecordNo = entry.RecordNo;
-    }
+    const ListEntry& entry = store.ListEntries(tool, line);
+    head.DataFile = entry.DataFile;
+    head.RecordNo = entry.RecordNo;
     head.Radius = slot.Radius;
 
     ResizeHeads(store, store.HeadCount + 1);

@@ -69,7 +69,8 @@ inline constexpr int kPointerHeadTool = 7;
 
 // What a press of a head tool did.
 enum class HeadPress {
-    Refused,       // outside the irrigated area, or a head is there already: silent
+    Refused,       // outside the irrigated area, a head there already, or a slot without a
+                   // loaded sprinkler: silent
     Placed,        // a new head is the last in Heads
     Erased,        // a head within one unit was removed
     NothingErased, // the Eraser found no head

@@ -679,8 +679,8 @@ struct AnalyzeCase {
     bool dataElsewhere;  // the layout lies elsewhere and --data names the directory
     bool outlines;       // the layout has polygons
     int scArea;
-    bool metric;       // the unit system that results
-    double unitLength; // of a division: feet or metres
+    bool metric;                    // the unit system that results
+    double unitLength;              // of a division: feet or metres
     const char* recorded = nullptr; // the layout's units line, or none
 };
 
@@ -777,19 +777,17 @@ TEST_P(AnalyzeCommand, MatchesTheIndependentAnalysis)
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, AnalyzeCommand,
-    ::testing::Values(AnalyzeCase{"EnglishDataDirectory", true, false, nullptr, false, true, 50, false, 1},
-                      AnalyzeCase{"MetricDataDirectory", true, true, nullptr, false, true, 20, true, 0.5},
-                      AnalyzeCase{"UnitsOptionOverridesSettings", true, true, "english", false, true, 56, false, 1},
-                      AnalyzeCase{"NoSettingsMeansEnglish", false, false, nullptr, false, true, 12, false, 1},
-                      AnalyzeCase{"DataDirectoryGivenInMetric", true, false, "metric", true, true, 11, true, 0.5},
-                      AnalyzeCase{"NoOutlinesEverythingInside", true, false, nullptr, false, false, 30, false, 1},
-                      // The units the layout was drawn in decide over the directory's.
-                      AnalyzeCase{"EnglishLayoutInAMetricDirectory", true, true, nullptr, false, true, 50, false, 1,
-                                  "English"},
-                      AnalyzeCase{"MetricLayoutInAnEnglishDirectory", true, false, nullptr, false, true, 20, true, 0.5,
-                                  "Metric"},
-                      AnalyzeCase{"UnitsOptionOverridesTheLayout", true, false, "english", false, true, 56, false, 1,
-                                  "Metric"}),
+    ::testing::Values(
+        AnalyzeCase{"EnglishDataDirectory", true, false, nullptr, false, true, 50, false, 1},
+        AnalyzeCase{"MetricDataDirectory", true, true, nullptr, false, true, 20, true, 0.5},
+        AnalyzeCase{"UnitsOptionOverridesSettings", true, true, "english", false, true, 56, false, 1},
+        AnalyzeCase{"NoSettingsMeansEnglish", false, false, nullptr, false, true, 12, false, 1},
+        AnalyzeCase{"DataDirectoryGivenInMetric", true, false, "metric", true, true, 11, true, 0.5},
+        AnalyzeCase{"NoOutlinesEverythingInside", true, false, nullptr, false, false, 30, false, 1},
+        // The units the layout was drawn in decide over the directory's.
+        AnalyzeCase{"EnglishLayoutInAMetricDirectory", true, true, nullptr, false, true, 50, false, 1, "English"},
+        AnalyzeCase{"MetricLayoutInAnEnglishDirectory", true, false, nullptr, false, true, 20, true, 0.5, "Metric"},
+        AnalyzeCase{"UnitsOptionOverridesTheLayout", true, false, "english", false, true, 56, false, 1, "Metric"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Pixels of the SC rectangle's dark red in a results picture.

@@ -126,11 +126,11 @@ TEST(LayoutFileTest, UnitsLine)
     };
     const Row rows[] = {
         {"", std::nullopt},
-        {"\r\n\r\n", std::nullopt},     // blank lines after the flag
-        {"\x1a", std::nullopt},           // an old editor's end-of-file character
+        {"\r\n\r\n", std::nullopt}, // blank lines after the flag
+        {"\x1a", std::nullopt},     // an old editor's end-of-file character
         {"English\r\n", false},
         {"Metric\r\n", true},
-        {"Metric", true},                 // no line end
+        {"Metric", true},                // no line end
         {"  metric \r\n\x1a", true},     // written by hand
         {"Metric\r\nLater,1\r\n", true}, // lines for later readers
     };
@@ -357,7 +357,7 @@ TEST(LayoutFileTest, ApplyLayoutSetsTheStore)
     s.GridWidth = 60; // a doubled densogram grid
     s.SavedCellPixels = 12;
     s.CellPixels = 6; // the results view
-    d.Metric = false;  // the store's units
+    d.Metric = false; // the store's units
     EXPECT_EQ(LayoutFromStore(s), d);
 }
 
