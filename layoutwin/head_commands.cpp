@@ -109,22 +109,28 @@ void Grid_Frm::FillCommand(int kind)
     if (!accepted)
         return;
 
-    BusyGuard busy(host_);
-    const PlaceFunction place = [this](float& x, float& y) { PlaceAt(1, 0, x, y); };
-    switch (kind) {
-    case 0:
-        FillAcross(store_, editing, place);
-        break;
-    case 1:
-        FillDown(store_, editing, place);
-        break;
-    default:
-        FillAcrossAndDown(store_, editing, place);
-        break;
+    FillResult result;
+    {
+        BusyGuard busy(host_);
+        const PlaceFunction place = [this](float& x, float& y) { PlaceAt(1, 0, x, y); };
+        switch (kind) {
+        case 0:
+            result = FillAcross(store_, editing, place);
+            break;
+        case 1:
+            result = FillDown(store_, editing, place);
+            break;
+        default:
+            result = FillAcrossAndDown(store_, editing, place);
+            break;
+        }
     }
     SetFillsEnabled(false);
     if (kind == 1 && editing.LastFillCount != 0)
         SetUndoEnabled(true);
+    // What it placed stays, and Backup takes it back in one step.
+    if (result.StoppedAt)
+        ReportMessage(host_, FillStoppedText(*result.StoppedAt));
 }
 
 void Grid_Frm::BackupCommand()

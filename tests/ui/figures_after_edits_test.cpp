@@ -237,4 +237,104 @@ TEST(FiguresAfterEdits, TheGridCommandFindsTheAreaAgainAtTheNewPointSize)
     EXPECT_EQ(w.Done(), CliFigures(saved));
 }
 
+// ---- The fills ----------------------------------------------------------------------
+
+// An empty 120 × 100 field in heads mode.
+std::string OpenField(const std::string& dir)
+{
+    LayoutData layout;
+    layout.GridWidth = 120;
+    layout.GridHeight = 100;
+    layout.CellPixels = 6;
+    layout.HeadsMode = true;
+    layout.Metric = false;
+    const std::string path = dir + "/OPEN.LYT";
+    std::ofstream(path, std::ios::binary) << LayoutFileText(layout);
+    return path;
+}
+
+// Answers the next modal dialog: its fields by name, then OK.
+void AnswerDialog(std::vector<std::pair<QString, QString>> fields)
+{
+    QTimer::singleShot(0, [fields] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        for (const auto& [name, text] : fields)
+            modal->findChild<QLineEdit*>(name)->setText(text);
+        modal->findChild<QPushButton*>("Cmd_OK")->click();
+    });
+}
+
+// A full circle typed in at (x, y).
+void PlaceTyped(Window& w, const char* x, const char* y)
+{
+    QLineEdit* fx = w.Find<QLineEdit>("Txt_XY(0)");
+    QLineEdit* fy = w.Find<QLineEdit>("Txt_XY(1)");
+    fx->setText(x);
+    fy->setText(y);
+    w.Find<QPushButton>("Cmd_Anchor")->click();
+}
+
+std::vector<std::pair<float, float>> Positions(const Store& store)
+{
+    std::vector<std::pair<float, float>> out;
+    for (int k = 1; k <= store.HeadCount; ++k)
+        out.emplace_back(store.Heads[k].X, store.Heads[k].Y);
+    return out;
+}
+
+// Across and Down reaches the last column Fill Across reaches.
+TEST(FiguresAfterEdits, AcrossAndDownFillsEveryRowToTheEdge)
+{
+    TempDir work;
+    const std::string data = work.File("data");
+    CopySamples(data);
+    std::ofstream(data + "/VELMORA.INI", std::ios::binary) << SettingsText(data, false);
+    Window w(work.Path());
+    w.Open(OpenField(data));
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
+    ASSERT_EQ(w.window->State().CurrentTool, 3);
+    PlaceTyped(w, "20", "20");
+    ASSERT_EQ(w.store.HeadCount, 1);
+    AnswerDialog({{"Txt_Fill(0)", "80"}, {"Txt_Fill(1)", "40"}, {"Txt_Fill(2)", "0"}});
+    w.Find<QAction>("Mnu_AandD")->trigger();
+    EXPECT_EQ(Positions(w.store), (std::vector<std::pair<float, float>>{{20, 20}, {100, 20}, {20, 60}, {100, 60}}));
+
+    const std::string saved = data + "/FILLED.LYT";
+    w.SaveAs(saved);
+    EXPECT_EQ(w.Done(), CliFigures(saved));
+}
+
+// A fill that meets the head limit ends with a message, and Backup takes all
+// of it back at once.
+TEST(FiguresAfterEdits, AFillStopsCleanlyAtTheHeadLimit)
+{
+    TempDir work;
+    const std::string data = work.File("data");
+    CopySamples(data);
+    std::ofstream(data + "/VELMORA.INI", std::ios::binary) << SettingsText(data, false);
+    Window w(work.Path());
+    w.Open(OpenField(data));
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
+    PlaceTyped(w, "10", "50");
+    ASSERT_EQ(w.store.HeadCount, 1);
+    // As many heads as the layout holds, less three.
+    const PlacedHead first = w.store.Heads[1];
+    ResizeHeads(w.store, 32764);
+    for (int k = 2; k <= 32764; ++k)
+        w.store.Heads[k] = first;
+    w.store.HeadCount = 32764;
+
+    AnswerDialog({{"Txt_Fill", "10"}});
+    w.host.messages.clear();
+    w.Find<QAction>("Mnu_Across")->trigger();
+    EXPECT_EQ(w.store.HeadCount, 32767);
+    EXPECT_EQ(w.host.LastMessage(), "At most 32,767 heads: the fill stopped at (50, 50)"); // 20, 30 and 40 placed
+    EXPECT_FALSE(w.Find<QAction>("Mnu_Across")->isEnabled());
+    EXPECT_EQ(w.host.busyDepth, 0);
+
+    w.Find<QAction>("Mnu_Undo")->trigger();
+    EXPECT_EQ(w.store.HeadCount, 32764) << "the fill is one Backup step";
+}
+
 } // namespace
