@@ -128,12 +128,12 @@ void PrintJson(std::ostream& out, const Store& store, const AnalysisResult& resu
 }
 
 // The status text and the rate line of the results view.
-void PrintFigures(std::ostream& out, const Store& store, const AnalysisResult& result)
+void PrintFigures(std::ostream& out, const Store& store, const AnalysisResult& result, std::optional<int> scArea)
 {
     const AnalysisFigures& f = result.Figures;
     out << UniformityText(f.DistUniformity, f.ChristiansenCU);
-    if (result.SC)
-        out << SCText(result.SC, result.SC->Window.Height, result.SC->Window.Width);
+    if (result.SC && scArea)
+        out << SCText(store, result.SC, result.SC->Window.Height, result.SC->Window.Width, *scArea);
     out << '\n' << RateLineText(store, f) << '\n';
 }
 
@@ -187,6 +187,6 @@ int RunAnalyzeCommand(const CommandContext& context)
     if (request.json)
         PrintJson(context.out, store, result);
     else
-        PrintFigures(context.out, store, result);
+        PrintFigures(context.out, store, result, request.scArea);
     return ExitSuccess;
 }

@@ -93,6 +93,7 @@ bool LoadLayoutForAnalysis(Store& store, CliHost& host, const std::string& dataD
     store.SavedCellPixels = store.CellPixels;
     const long fieldPoints = static_cast<long>(store.GridWidth) * store.GridHeight;
     if (scArea && *scArea > fieldPoints)
-        throw UsageError("--sc must be at most the field's " + std::to_string(fieldPoints) + " square units");
+        throw UsageError("--sc must be at most " + std::to_string(fieldPoints) + ", the layout's " +
+                         std::to_string(store.GridWidth) + " x " + std::to_string(store.GridHeight) + " grid units");
     return true;
 }

@@ -97,7 +97,7 @@ std::string ResultsView::StatusText() const
         std::optional<SCFigures> sc;
         if (scWindow_)
             sc = SCFigures{store_.SchedCoeff, *scWindow_};
-        text += SCText(sc, scRows_, scColumns_);
+        text += SCText(store_, sc, scRows_, scColumns_, scArea_);
     }
     return text;
 }
@@ -122,6 +122,7 @@ void ResultsView::RunSC(QWidget* dialogParent)
         SetStatus("Calculating SC...");
         host_.PumpEvents();
         scAsked_ = true;
+        scArea_ = store_.SCWindowArea; // the search leaves the window's point count there
         scWindow_ = ComputeSC(store_, store_.SCWindowArea);
         scRows_ = store_.SCWindowHeight;
         scColumns_ = store_.SCWindowWidth;

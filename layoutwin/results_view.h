@@ -91,4 +91,5 @@ class ResultsView : public QObject {
     // The size in points of the window that found no place, for the status text.
     int scRows_ = 0;
     int scColumns_ = 0;
+    int scArea_ = 0; // the window area asked for, in square length units
 };

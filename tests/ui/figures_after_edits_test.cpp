@@ -337,4 +337,29 @@ TEST(FiguresAfterEdits, AFillStopsCleanlyAtTheHeadLimit)
     EXPECT_EQ(w.store.HeadCount, 32764) << "the fill is one Backup step";
 }
 
+// ---- The SC window ---------------------------------------------------------------
+
+// An area beyond the largest window searched: the status text says what was
+// searched, as velmora-cli does.
+TEST(FiguresAfterEdits, TheSCLineSaysWhichWindowWasSearched)
+{
+    TempDir work;
+    const std::string data = work.File("data");
+    CopySamples(data);
+    Window w(work.Path());
+    w.Open(data + "/SAMPLE.LYT");
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
+    w.Done();
+    QTimer::singleShot(0, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        modal->findChild<QLineEdit*>("Txt_Window")->setText("5000");
+        modal->findChild<QPushButton*>("Cmd_OK")->click();
+    });
+    w.Find<QPushButton>("Cmd_SC")->click();
+    EXPECT_NE(w.Status().find(" for 19 x 19 points (361 sq ft), the largest window searched"), std::string::npos)
+        << w.Status();
+    EXPECT_EQ(w.Status(), CliFigures(data + "/SAMPLE.LYT --sc 5000"));
+}
+
 } // namespace
