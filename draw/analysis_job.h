@@ -42,6 +42,9 @@ struct SCFigures {
     SCWindow Window;
 };
 
+// The remark on a layout without heads, the same from the window and velmora-cli.
+inline constexpr const char* kNoHeadsRemark = "the layout has no heads: every rate is 0";
+
 struct AnalysisResult {
     // False when the fill failed: it has reported the failure and set
     // DialogCancelled, and nothing after it ran.

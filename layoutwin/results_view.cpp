@@ -86,6 +86,7 @@ void ResultsView::ShowFigures(const AnalysisFigures& figures)
 {
     du_ = figures.DistUniformity;
     cu_ = figures.ChristiansenCU;
+    heads_ = figures.Heads;
     SetStatus(StatusText());
     rateLine_->setText(FromLegacyText(RateLineText(store_, figures)));
 }
@@ -93,6 +94,9 @@ void ResultsView::ShowFigures(const AnalysisFigures& figures)
 std::string ResultsView::StatusText() const
 {
     std::string text = UniformityText(du_, cu_);
+    // 0% alone would read as a figure of the layout.
+    if (heads_ == 0)
+        text += std::string(" (") + kNoHeadsRemark + ")";
     if (scAsked_) {
         std::optional<SCFigures> sc;
         if (scWindow_)

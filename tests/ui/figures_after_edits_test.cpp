@@ -362,4 +362,19 @@ TEST(FiguresAfterEdits, TheSCLineSaysWhichWindowWasSearched)
     EXPECT_EQ(w.Status(), CliFigures(data + "/SAMPLE.LYT --sc 5000"));
 }
 
+// ---- Done without heads --------------------------------------------------------------
+
+TEST(FiguresAfterEdits, DoneWithoutHeadsSaysSo)
+{
+    TempDir work;
+    const std::string data = work.File("data");
+    CopySamples(data);
+    std::ofstream(data + "/VELMORA.INI", std::ios::binary) << SettingsText(data, false);
+    Window w(work.Path());
+    const std::string field = OpenField(data);
+    w.Open(field);
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
+    EXPECT_EQ(w.Done(), CliFigures(field) + " (the layout has no heads: every rate is 0)");
+}
+
 } // namespace
