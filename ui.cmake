@@ -5,7 +5,6 @@
 # velmora_ui: platform services, windows and dialogs (the print dialog over velmora_reports).
 add_library(velmora_ui STATIC
   # platform services
-  platform/qt_text.cpp
   platform/qt_host.cpp
   platform/printer_choice.h
   platform/printer_setup.cpp

@@ -105,7 +105,8 @@ void Frm_Print::PrintChosen()
 {
     store_.DialogCancelled = false;
     options_.IdentifyHeads = chkPrnt_[0]->isChecked();
-    options_.Heading = ToLegacyText(txtHeading_->text());
+    // Typed text, kept whole: a character beyond the 8-bit code page prints too.
+    options_.Heading = txtHeading_->text().toUtf8().toStdString();
     PrintRun run;
     for (const auto& [index, kind] : kReportBoxes)
         if (chkPrnt_[static_cast<std::size_t>(index)]->isChecked())
