@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <QBuffer>
+#include <QPdfWriter>
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
 #include "core/store.h"
 #include "datafiles/layout_file.h"
 #include "draw/analysis_job.h"
+#include "draw/page_surface.h"
 #include "draw/recording_surface.h"
 #include "reports/densogram_report.h"
 #include "reports/grid_listing.h"
@@ -189,6 +192,78 @@ TEST(StatsBlock, ShowsNAWithoutSCAndTheWindowAreaWithIt)
     EXPECT_NE(std::find(withSC.begin(), withSC.end(), "2"), withSC.end());
     EXPECT_NE(std::find(withSC.begin(), withSC.end(), "1.2"), withSC.end());
     EXPECT_EQ(std::find(withSC.begin(), withSC.end(), "N/A"), withSC.end());
+}
+
+// A PDF page that keeps where each text went and how far it reached, in the
+// units it was printed in: the widths of the real printed faces.
+class MeasuredPage : public PageSurface {
+  public:
+    using PageSurface::PageSurface;
+    struct Span {
+        double from, to, y;
+        QString text;
+    };
+    std::vector<Span> spans;
+
+  protected:
+    double DrawText(const QString& text) override
+    {
+        spans.push_back({CurrentX(), CurrentX() + TextWidth(text), CurrentY(), text});
+        return PageSurface::DrawText(text);
+    }
+};
+
+// The statistics box in either unit system, with the widest figures: on each
+// line every text ends before the next begins, and a label leaves room before
+// its colon.
+TEST(StatsBlock, NothingOverlapsInEitherUnitSystem)
+{
+    for (bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric" : "english");
+        Store store = FieldOf(19, 19, [](int, int) { return 100; });
+        store.MetricMode = metric;
+        if (metric)
+            LoadMetricUnits(store.Units);
+        store.UnitLength = metric ? 2.5f : 5;
+        store.DistUniformity = 1;
+        store.ChristiansenCU = 1;
+        store.MinRate = store.MeanRate = store.MaxRate = metric ? 888.8f : 8.888f;
+        store.SchedCoeff = 88.8f;
+        store.SCWindowWidth = 19;
+        store.SCWindowHeight = 19;
+
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(PdfResolution);
+        writer.setPageLayout(PdfPageLayout(QPageSize::Letter));
+        MeasuredPage page(writer);
+        ScriptedHost host;
+        ReportOptions options;
+        ReportContext report{store, host, options, ReportPage{page, page.PageWidthTwips(), page.PageHeightTwips()}};
+        SetReportGrid(report);
+        page.SetCurrentPosition(-5, 20);
+        PrintStatsBlock(report);
+        page.EndDocument();
+
+        std::map<long, std::vector<MeasuredPage::Span>> lines; // the square mark sits a quarter line higher
+        for (const MeasuredPage::Span& span : page.spans)
+            lines[std::lround(span.y)].push_back(span);
+        ASSERT_EQ(lines.size(), 2u);
+        for (auto& [y, line] : lines) {
+            std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.from < b.from; });
+            for (std::size_t k = 1; k < line.size(); ++k) {
+                const double gap = line[k].text == ":" ? 0.25 : 0;
+                EXPECT_LE(line[k - 1].to + gap, line[k].from + 1e-9)
+                    << line[k - 1].text.toStdString() << " runs into " << line[k].text.toStdString();
+            }
+            // Each column stays inside its box: the lines at 29, 55.5 and 75.
+            for (const MeasuredPage::Span& span : line) {
+                const double edge = span.from < 29 ? 29 : span.from < 55.5 ? 55.5 : 75;
+                EXPECT_LE(span.to, edge) << span.text.toStdString();
+            }
+        }
+    }
 }
 
 TEST(LayoutReport, CellSizeFollowsThePageAndStopsAt30)
