@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -375,6 +376,69 @@ TEST(FiguresAfterEdits, DoneWithoutHeadsSaysSo)
     w.Open(field);
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
     EXPECT_EQ(w.Done(), CliFigures(field) + " (the layout has no heads: every rate is 0)");
+}
+
+// ---- Slots ----------------------------------------------------------------------------
+
+// Search, Close on a line whose file is gone by then: the slot holds no
+// sprinkler (never the new file with the old radius) and places no heads.
+TEST(FiguresAfterEdits, ASlotWhoseNewLineFailsToLoadHoldsNoSprinkler)
+{
+    TempDir work;
+    const std::string data = work.File("data");
+    CopySamples(data);
+    std::ofstream(data + "/VELMORA.INI", std::ios::binary) << SettingsText(data, false);
+    Window w(work.Path());
+    w.Open(OpenField(data));
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
+    PlaceTyped(w, "20", "20");
+    ASSERT_FLOAT_EQ(w.store.Slots[3].Radius, 50);
+
+    w.Find<QAction>("Mnu_Edit_Spr")->trigger();
+    w.Find<QComboBox>("Cmb_Sprs(3)")->setFocus();
+    bool searched = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        ASSERT_EQ(modal->objectName(), "Srch_Frm");
+        auto* grids = modal->findChild<QListWidget*>("Lst_Grid");
+        for (int i = 0; i < grids->count(); ++i)
+            grids->item(i)->setSelected(grids->item(i)->text().contains("VM11"));
+        fs::remove(data + "/FULL5.DT5");
+        searched = true;
+        modal->findChild<QPushButton*>("Cmd_Close")->click();
+    });
+    w.Find<QPushButton>("Cmd_Srch")->click();
+    ASSERT_TRUE(searched);
+    EXPECT_NE(w.host.LastMessage().find("FULL5.DT5: File not found"), std::string::npos) << w.host.LastMessage();
+    EXPECT_EQ(w.store.Slots[3].ListIndexField, -1);
+    EXPECT_EQ(w.store.Slots[3].Radius, 0);
+    EXPECT_EQ(w.Find<QComboBox>("Cmb_Sprs(3)")->currentIndex(), -1);
+
+    ASSERT_EQ(w.window->State().CurrentTool, 3);
+    PlaceTyped(w, "60", "60");
+    EXPECT_EQ(w.store.HeadCount, 1) << "a slot without a sprinkler places nothing";
+    const std::string saved = data + "/AFTER.LYT";
+    w.SaveAs(saved);
+    EXPECT_EQ(w.Done(), CliFigures(saved));
+}
+
+// A unit switch whose reload fails leaves the slot empty, not with the radius
+// in the units it left.
+TEST(FiguresAfterEdits, AUnitSwitchThatCannotReloadASlotEmptiesIt)
+{
+    TempDir work;
+    const std::string data = work.File("data");
+    CopySamples(data);
+    Window w(data);
+    ASSERT_EQ(w.store.Slots[3].ListIndexField, 0);
+    ASSERT_FLOAT_EQ(w.store.Slots[3].Radius, 50);
+    fs::remove(data + "/FULL1.DT1");
+    w.window->findChild<QAction*>("Mnu_Metric")->trigger();
+    EXPECT_TRUE(w.store.MetricMode);
+    EXPECT_NE(w.host.LastMessage().find("FULL1.DT1: File not found"), std::string::npos) << w.host.LastMessage();
+    EXPECT_EQ(w.store.Slots[3].ListIndexField, -1);
+    EXPECT_EQ(w.store.Slots[3].Radius, 0);
 }
 
 } // namespace
