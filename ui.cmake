@@ -2,13 +2,22 @@
 # Everything that ships next to the program (velmora, ZIR, VELMORA.HLP) goes to the build root,
 # where the program looks for it at start-up.
 
+# velmora_printer: the reports on a real printer through QPrinter (PrintSupport), shared by the
+# window and velmora-cli report --printer.
+add_library(velmora_printer STATIC
+  platform/printer_choice.h
+  platform/printer_output.cpp
+)
+# libcups: whether the queue takes jobs, and whether it took the one QPrinter sent.
+find_package(Cups REQUIRED)
+target_link_libraries(velmora_printer PUBLIC velmora_reports Qt6::PrintSupport PRIVATE Cups::Cups)
+target_include_directories(velmora_printer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+
 # velmora_ui: platform services, windows and dialogs (the print dialog over velmora_reports).
 add_library(velmora_ui STATIC
   # platform services
   platform/qt_host.cpp
-  platform/printer_choice.h
   platform/printer_setup.cpp
-  platform/printer_output.cpp
   platform/canvas_widget.cpp
   platform/clipboard.cpp
   platform/help_file.cpp
@@ -46,7 +55,7 @@ add_library(velmora_ui STATIC
   dialogs/rot_frm.cpp
   dialogs/station_frm.cpp
 )
-target_link_libraries(velmora_ui PUBLIC velmora_draw velmora_reports Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
+target_link_libraries(velmora_ui PUBLIC velmora_draw velmora_reports velmora_printer Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 target_include_directories(velmora_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 # ZIR: the auxiliary library with the eraser cursor, loaded at run time from the program directory.

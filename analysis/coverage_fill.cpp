@@ -91,6 +91,7 @@ void FillSummary(Store& store, int k, int kind, const ProfileRecord& p)
     s.Model = p.Model;
     s.Nozzle = p.Nozzle;
     s.Pressure = static_cast<float>(LeadingNumber(p.Pressure.Str()));
+    s.FlowRate = static_cast<float>(LeadingNumber(p.FlowRate.Str()));
     s.Arc = head.Slot >= 4 ? static_cast<float>(LeadingNumber(p.Arc.Str())) : static_cast<float>(HeadArcDegrees(head));
     s.KindNo = static_cast<std::int16_t>(kind);
 }

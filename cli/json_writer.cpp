@@ -149,6 +149,19 @@ JsonWriter& JsonWriter::Float(float value)
     return *this;
 }
 
+JsonWriter& JsonWriter::Double(double value)
+{
+    BeforeValue();
+    if (!std::isfinite(value)) {
+        text_ += "null";
+        return *this;
+    }
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 9);
+    text_ += std::string(buf, res.ptr);
+    return *this;
+}
+
 JsonWriter& JsonWriter::Null()
 {
     BeforeValue();

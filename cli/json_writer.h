@@ -23,6 +23,9 @@ class JsonWriter {
     // Nine significant digits, enough to read the same single back; a value
     // that is not finite has no JSON form and is written as null.
     JsonWriter& Float(float value);
+    // A double with nine significant digits (a figure computed in double, such
+    // as a flow, not a single read back); null when not finite.
+    JsonWriter& Double(double value);
     JsonWriter& Null();
 
     // The document, ending in a line feed once the outermost value is closed.

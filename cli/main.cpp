@@ -14,12 +14,10 @@ namespace {
 // Every command, in the order the usage text lists them. A new command is one
 // file with its Run function and one line here.
 constexpr Command kCommands[] = {
-    {"grid", kGridUsage, RunGridCommand},
-    {"profile", kProfileUsage, RunProfileCommand},
-    {"spin", kSpinUsage, RunSpinCommand},
+    {"grid", kGridUsage, RunGridCommand},          {"profile", kProfileUsage, RunProfileCommand},
+    {"spin", kSpinUsage, RunSpinCommand},          {"check", kCheckUsage, RunCheckCommand},
 #ifdef VELMORA_CLI_ANALYZE
-    {"analyze", kAnalyzeUsage, RunAnalyzeCommand},
-    {"report", kReportUsage, RunReportCommand},
+    {"analyze", kAnalyzeUsage, RunAnalyzeCommand}, {"report", kReportUsage, RunReportCommand},
 #endif
 };
 

@@ -1,8 +1,10 @@
-// velmora-cli report LAYOUT --out DIR …: the analysis of the Done command and
-// the printed reports of the results view, each written as a PDF file.
+// velmora-cli report LAYOUT --out DIR | --printer NAME …: the analysis of the
+// Done command and the printed reports of the results view, each written as a
+// PDF file or printed as a job of its own on a print queue.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -24,6 +26,7 @@
 #include "core/units.h"
 #include "datafiles/layout_file.h"
 #include "draw/analysis_job.h"
+#include "platform/printer_output.h"
 #include "reports/report_output.h"
 
 namespace {
@@ -31,6 +34,7 @@ namespace {
 struct ReportRequest {
     std::string layout;
     std::string outDir;
+    std::string printer;
     std::string dataDir;
     std::optional<bool> metric;
     std::optional<int> scArea;
@@ -68,8 +72,9 @@ std::vector<ReportKind> ParseReports(const std::string& list)
 
 ReportRequest ParseRequest(const std::vector<std::string>& words)
 {
-    Arguments args = ParseArguments(words, {"--identify-heads"},
-                                    {"--out", "--reports", "--heading", "--sc", "--data", "--units", "--paper"});
+    Arguments args =
+        ParseArguments(words, {"--identify-heads"},
+                       {"--out", "--printer", "--reports", "--heading", "--sc", "--data", "--units", "--paper"});
     if (args.positional.size() != 1)
         throw UsageError(args.positional.empty() ? "LAYOUT is missing" : "too many arguments");
     ReportRequest request;
@@ -77,9 +82,18 @@ ReportRequest ParseRequest(const std::vector<std::string>& words)
     if (IsBlank(request.layout))
         throw UsageError("LAYOUT is blank");
     auto out = args.Option("--out");
-    if (!out || IsBlank(*out))
-        throw UsageError(out ? "--out is blank" : "--out DIR is missing");
-    request.outDir = *out;
+    auto printer = args.Option("--printer");
+    if (out && printer)
+        throw UsageError("--out and --printer exclude each other");
+    if (printer) {
+        if (IsBlank(*printer))
+            throw UsageError("--printer is blank");
+        request.printer = *printer;
+    } else {
+        if (!out || IsBlank(*out))
+            throw UsageError(out ? "--out is blank" : "--out DIR or --printer NAME is missing");
+        request.outDir = *out;
+    }
 
     if (auto dir = args.Option("--data")) {
         if (IsBlank(*dir))
@@ -126,11 +140,13 @@ int RunReportCommand(const CommandContext& context)
         return ExitOperationFailed;
     store.LayoutFile = request.layout;
 
-    std::error_code ec;
-    std::filesystem::create_directories(request.outDir, ec);
-    if (!std::filesystem::is_directory(request.outDir)) {
-        host.ReportError(ErrorReport{ErrPathNotFound, ErrorText(ErrPathNotFound), request.outDir, {}});
-        return ExitOperationFailed;
+    if (request.printer.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(request.outDir, ec);
+        if (!std::filesystem::is_directory(request.outDir)) {
+            host.ReportError(ErrorReport{ErrPathNotFound, ErrorText(ErrPathNotFound), request.outDir, {}});
+            return ExitOperationFailed;
+        }
     }
 
     GuiSession gui;
@@ -149,20 +165,30 @@ int RunReportCommand(const CommandContext& context)
     if (!result.SC)
         store.SchedCoeff = -1;
 
-    const std::filesystem::path dir(request.outDir);
-    PdfReportOutput output(
-        [&](ReportKind kind) {
-            return std::optional<std::string>((dir / ReportFileName(request.layout, kind)).string());
-        },
-        PdfPageLayout(request.paper));
+    std::unique_ptr<ReportOutput> output;
+    if (request.printer.empty()) {
+        output = std::make_unique<PdfReportOutput>(ReportFiles{request.outDir, ReportBaseName(request.layout)},
+                                                   PdfPageLayout(request.paper));
+    } else {
+        PrinterChoice choice;
+        choice.printerName = QString::fromStdString(request.printer);
+        choice.pageLayout.setPageSize(QPageSize(request.paper));
+        output = std::make_unique<PrinterReportOutput>(choice, request.layout);
+    }
     bool failed = false;
     for (ReportKind kind : AllReports) {
         if (std::find(request.reports.begin(), request.reports.end(), kind) == request.reports.end())
             continue;
-        if (PrintReport(kind, store, host, output, request.options))
-            context.out << output.Written().back() << '\n';
-        else
+        if (!PrintReport(kind, store, host, *output, request.options)) {
             failed = true;
+            continue;
+        }
+        // What was written, or the job sent to the queue ("PDF: FIELD-grid").
+        if (auto* pdf = dynamic_cast<PdfReportOutput*>(output.get()))
+            context.out << pdf->Written().back() << '\n';
+        else
+            context.out << request.printer << ": " << ReportBaseName(request.layout) << "-" << ReportFileSuffix(kind)
+                        << '\n';
     }
     return failed ? ExitOperationFailed : ExitSuccess;
 }

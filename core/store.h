@@ -60,6 +60,7 @@ struct HeadSummaryEntry {
     FixedText<5> Model;
     FixedText<20> Nozzle;
     float Pressure = 0;
+    float FlowRate = 0; // as the profile holds it (gpm, or m3/h for metric data)
     float Arc = 0;
     std::int16_t KindNo = 0;
     bool TestedAtLab = false;

@@ -195,6 +195,14 @@ void Modify_Frm::BuildControls()
     picSpr_->setObjectName("Pic_Spr");
     picSpr_->SetCanvas(headerCanvas_.get());
     PlaceTwips(*picSpr_, 1680, 3360, 5295, 1935);
+    // The checks of the test stand under its header.
+    lblChecks_ = new QLabel(this);
+    lblChecks_->setObjectName("Lbl_Checks");
+    lblChecks_->setWordWrap(true);
+    lblChecks_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblChecks_->setTextFormat(Qt::PlainText);
+    PlaceTwips(*lblChecks_, 1740, 5355, 6600, 3600);
+    lblChecks_->hide();
     picDensogram_ = new CanvasWidget(this);
     picDensogram_->setObjectName("Pic_Densogram");
     picDensogram_->SetCanvas(gridCanvas_.get());
@@ -285,7 +293,7 @@ void Modify_Frm::ChangeDrive(int index)
         return;
     const std::string drive = drives_[static_cast<std::size_t>(index)];
     shownFile_.clear();
-    picSpr_->hide();
+    ShowHeaderPicture(false);
     if (!Readable(drive)) {
         ReportMessage(host_, "Device " + drive + " Unavailable");
         QSignalBlocker quiet(drive1_);
@@ -327,7 +335,7 @@ void Modify_Frm::OpenDirectory(const std::string& dir)
         file1_->addItem(QString::fromStdString(name));
     quiet.unblock();
     if (file1_->count() == 0) {
-        picSpr_->hide();
+        ShowHeaderPicture(false);
         return;
     }
     // A new directory opens on its first file.
@@ -344,8 +352,11 @@ void Modify_Frm::ShowHeader(int row)
     txtFileName_->setText(item->text());
     setWindowTitle("Modify File");
     picDensogram_->hide();
-    picSpr_->show();
     grid_ = ReadDataGrid(host_, shownFile_);
+    checks_.reset();
+    if (grid_)
+        checks_ = CheckDataGrid(*grid_);
+    ShowHeaderPicture(true);
 
     // A metric file is shown in metric units whatever the main window's.
     units_ = store_.Units;
@@ -380,11 +391,38 @@ void Modify_Frm::DrawHeader()
     }
 }
 
+void Modify_Frm::ShowHeaderPicture(bool shown)
+{
+    picSpr_->setVisible(shown);
+    ShowChecks();
+    lblChecks_->setVisible(shown && checks_.has_value());
+}
+
+void Modify_Frm::ShowChecks()
+{
+    if (!checks_) {
+        lblChecks_->clear();
+        return;
+    }
+    const std::string recovered = RecoveredText(*checks_);
+    std::string text = checks_->Warnings.empty() ? "Test-data checks: no warnings" : "Test-data checks:";
+    if (!recovered.empty())
+        text += (checks_->Warnings.empty() ? "; " : " ") + recovered + ".";
+    for (const std::string& note : checks_->Notes)
+        text += "\nNote: " + note + ".";
+    if (!checks_->Warnings.empty())
+        text += "\n" + WarningLines(*checks_);
+    lblChecks_->setText(QString::fromStdString(text));
+    QPalette colours = lblChecks_->palette();
+    colours.setColor(QPalette::WindowText, checks_->Warnings.empty() ? QColor(Qt::black) : QColor(160, 0, 0));
+    lblChecks_->setPalette(colours);
+}
+
 void Modify_Frm::ViewCommand()
 {
     if (!grid_)
         return;
-    picSpr_->hide();
+    ShowHeaderPicture(false);
     BusyGuard busy(host_);
     ViewGrid();
 }

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include "analysis/test_data_checks.h"
 #include "core/units.h"
 #include "datafiles/data_grid_file.h"
 #include "draw/grid_file_view.h"
@@ -70,6 +71,8 @@ class Modify_Frm : public QWidget {
     const UnitTable& Units() const { return units_; }
     const Canvas& Densogram() const;
     const Canvas& Header() const;
+    // The test-data checks of the file shown (none when it could not be read).
+    const std::optional<TestDataReport>& Checks() const { return checks_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -81,6 +84,8 @@ class Modify_Frm : public QWidget {
     void ViewGrid();
     void TurnTextChanged();
     void DrawHeader();
+    void ShowChecks();
+    void ShowHeaderPicture(bool shown);
     void SelectFile(const std::string& name);
     void PlaceDensogram();
 
@@ -92,6 +97,7 @@ class Modify_Frm : public QWidget {
     std::string shownFile_;
     int spinAngle_ = 0;
     std::optional<SprinklerGrid> grid_;
+    std::optional<TestDataReport> checks_;
     GridFileView view_;
     UnitTable units_;
     std::unique_ptr<Canvas> headerCanvas_;
@@ -111,5 +117,6 @@ class Modify_Frm : public QWidget {
     QPushButton* cmdClose_ = nullptr;
     QLabel* lblMeasure_ = nullptr;
     CanvasWidget* picSpr_ = nullptr;
+    QLabel* lblChecks_ = nullptr;
     CanvasWidget* picDensogram_ = nullptr;
 };

@@ -45,8 +45,8 @@ constexpr std::pair<int, ReportKind> kReportBoxes[] = {
 
 } // namespace
 
-Frm_Print::Frm_Print(Store& store, Host& host, ReportOutput& output, QWidget* parent)
-    : QDialog(parent), store_(store), host_(host), output_(output)
+Frm_Print::Frm_Print(Store& store, Host& host, ReportOutput& output, QWidget* parent, PrintMemory* memory)
+    : QDialog(parent), store_(store), host_(host), output_(output), memory_(memory)
 {
     setObjectName("Frm_Print");
     setWindowTitle("Print");
@@ -55,6 +55,11 @@ Frm_Print::Frm_Print(Store& store, Host& host, ReportOutput& output, QWidget* pa
     BuildControls();
     SetDialogButtons(*this, nullptr);
     SetHelpContext(this, kHelpContext);
+    if (memory_) {
+        for (std::size_t k = 0; k < chkPrnt_.size(); ++k)
+            chkPrnt_[k]->setChecked(memory_->Ticked[k]);
+        txtHeading_->setText(QString::fromStdString(memory_->Heading));
+    }
 }
 
 void Frm_Print::BuildControls()
@@ -107,6 +112,11 @@ void Frm_Print::PrintChosen()
     options_.IdentifyHeads = chkPrnt_[0]->isChecked();
     // Typed text, kept whole: a character beyond the 8-bit code page prints too.
     options_.Heading = txtHeading_->text().toUtf8().toStdString();
+    if (memory_) {
+        for (std::size_t k = 0; k < chkPrnt_.size(); ++k)
+            memory_->Ticked[k] = chkPrnt_[k]->isChecked();
+        memory_->Heading = txtHeading_->text().toStdString();
+    }
     PrintRun run;
     for (const auto& [index, kind] : kReportBoxes)
         if (chkPrnt_[static_cast<std::size_t>(index)]->isChecked())
@@ -116,37 +126,100 @@ void Frm_Print::PrintChosen()
         lblStatus_->repaint();
     };
     run.Cancelled = [this] { return store_.DialogCancelled; };
+    bool prepared = true;
     {
         BusyGuard busy(host_);
-        PrintReports(store_, host_, output_, options_, run);
+        prepared = PrintReports(store_, host_, output_, options_, run);
     }
+    // Where to was not chosen: the dialog stays for another try or Cancel.
+    if (!prepared)
+        return;
     if (!store_.DialogCancelled)
         accept();
 }
 
-void ShowPrintDialog(Store& store, Host& host, UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent)
+namespace {
+
+// The PDF files of one print, asked for when Print is pressed.
+class AskedPdfOutput : public ReportOutput {
+  public:
+    AskedPdfOutput(Host& host, UiDialogs& dialogs, const Store& store, QPageLayout layout, PrintMemory* memory)
+        : host_(host), dialogs_(dialogs), store_(store), layout_(std::move(layout)), memory_(memory)
+    {
+    }
+    bool Prepare(const std::vector<ReportKind>& chosen) override
+    {
+        const std::filesystem::path file(store_.LayoutFile);
+        ReportFiles proposed{file.has_parent_path() ? file.parent_path().string() : store_.DataDir,
+                             ReportBaseName(store_.LayoutFile)};
+        if (memory_ && memory_->Files && memory_->FilesLayout == store_.LayoutFile)
+            proposed = *memory_->Files;
+        const std::optional<ReportFiles> files = AskReportFiles(host_, dialogs_, chosen, proposed);
+        if (!files)
+            return false;
+        if (memory_) {
+            memory_->Files = files;
+            memory_->FilesLayout = store_.LayoutFile;
+        }
+        pdf_.emplace(*files, layout_);
+        return true;
+    }
+    std::unique_ptr<ReportJob> Start(ReportKind kind) override { return pdf_ ? pdf_->Start(kind) : nullptr; }
+
+  private:
+    Host& host_;
+    UiDialogs& dialogs_;
+    const Store& store_;
+    QPageLayout layout_;
+    PrintMemory* memory_;
+    std::optional<PdfReportOutput> pdf_;
+};
+
+} // namespace
+
+std::optional<ReportFiles> AskReportFiles(Host& host, UiDialogs& dialogs, const std::vector<ReportKind>& chosen,
+                                          const ReportFiles& proposed)
+{
+    ReportFiles start = proposed;
+    for (;;) {
+        FileDialogRequest request;
+        request.save = true;
+        request.title = "Save Reports As";
+        request.filter = "PDF Files (*.pdf)|*.pdf";
+        request.initialDir = start.Folder;
+        request.fileName = start.Base;
+        request.helpContext = kHelpContext;
+        const std::optional<std::string> chosenPath = dialogs.ChooseFile(request);
+        if (!chosenPath)
+            return std::nullopt;
+        const std::filesystem::path path(*chosenPath);
+        ReportFiles files{path.has_parent_path() ? path.parent_path().string() : start.Folder,
+                          ReportBaseOf(path.filename().string())};
+        if (files.Base.empty()) {
+            start.Folder = files.Folder;
+            continue;
+        }
+        const std::vector<std::string> existing = ExistingReportFiles(files, chosen);
+        if (existing.empty())
+            return files;
+        std::string question = "File Exists, Overwrite?\n";
+        for (const std::string& name : existing)
+            question += "\n" + std::filesystem::path(name).filename().string();
+        if (ReportMessage(host, question, MbYesNo | MbIconStop) == IdYes)
+            return files;
+        start = files;
+    }
+}
+
+void ShowPrintDialog(Store& store, Host& host, UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent,
+                     PrintMemory* memory)
 {
     std::unique_ptr<ReportOutput> output;
-    if (ReportsToPdf(printer)) {
-        const std::filesystem::path layout(store.LayoutFile);
-        const std::string dir = layout.has_parent_path() ? layout.parent_path().string() : store.DataDir;
-        output = std::make_unique<PdfReportOutput>(
-            [&dialogs, &store, dir](ReportKind kind) {
-                FileDialogRequest request;
-                request.save = true;
-                request.title = "Save " + ReportName(kind) + " As";
-                request.filter = "PDF Files (*.pdf)|*.pdf";
-                request.defaultExt = "pdf";
-                request.initialDir = dir;
-                request.fileName = ReportFileName(store.LayoutFile, kind);
-                request.helpContext = kHelpContext;
-                return dialogs.ChooseFile(request);
-            },
-            PdfLayoutOf(printer));
-    } else {
-        output = std::make_unique<PrinterReportOutput>(printer);
-    }
-    Frm_Print dialog(store, host, *output, parent);
+    if (ReportsToPdf(printer))
+        output = std::make_unique<AskedPdfOutput>(host, dialogs, store, PdfLayoutOf(printer), memory);
+    else
+        output = std::make_unique<PrinterReportOutput>(printer, store.LayoutFile);
+    Frm_Print dialog(store, host, *output, parent, memory);
     CentreOnScreen(dialog);
     dialog.exec();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <QDialog>
 
@@ -16,6 +19,15 @@ class UiDialogs;
 struct PrinterChoice;
 struct Store;
 
+// What the print dialog keeps for the rest of the session: its ticks, the
+// sub-heading and, per layout, the folder and base name the PDF files went to.
+struct PrintMemory {
+    std::array<bool, 5> Ticked{}; // Chk_Prnt(0..4)
+    std::string Heading;          // as typed (UTF-8)
+    std::string FilesLayout;      // the layout Files were chosen for
+    std::optional<ReportFiles> Files;
+};
+
 // The print dialog of the results view: which reports to print, the
 // sub-heading and whether the densogram numbers the heads. Print runs the
 // ticked reports in their fixed order (Sprinkler List, Layout, Grid Listing,
@@ -24,7 +36,8 @@ struct Store;
 class Frm_Print : public QDialog {
     Q_OBJECT
   public:
-    Frm_Print(Store& store, Host& host, ReportOutput& output, QWidget* parent = nullptr);
+    // With `memory` the dialog starts as it was left and keeps its choices there.
+    Frm_Print(Store& store, Host& host, ReportOutput& output, QWidget* parent = nullptr, PrintMemory* memory = nullptr);
 
     // Chk_Prnt(0..4): 0 Identify Sprinkler Heads, 1 Sprinkler List,
     // 2 Densogram, 3 Grid Listing, 4 Layout.
@@ -39,6 +52,7 @@ class Frm_Print : public QDialog {
     Store& store_;
     Host& host_;
     ReportOutput& output_;
+    PrintMemory* memory_ = nullptr;
     ReportOptions options_;
     std::array<QCheckBox*, 5> chkPrnt_{};
     QLineEdit* txtHeading_ = nullptr;
@@ -47,8 +61,16 @@ class Frm_Print : public QDialog {
     QPushButton* cmdCancel_ = nullptr;
 };
 
+// Asks once where the PDF files of the chosen reports go: a save dialog for
+// the folder and base name (proposing `proposed`), then, when any of the
+// files exists, one "File Exists, Overwrite?" naming them; No asks again.
+// None when the user cancels.
+std::optional<ReportFiles> AskReportFiles(Host& host, UiDialogs& dialogs, const std::vector<ReportKind>& chosen,
+                                          const ReportFiles& proposed);
+
 // The Print command of the results view: the reports go to the printer of
-// Printer Setup or, without one (or when Printer Setup chose PDF), each to a
-// PDF file that the save dialog names (default "<layout>-<report>.pdf" beside
-// the layout; cancelling it skips that report).
-void ShowPrintDialog(Store& store, Host& host, UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent);
+// Printer Setup or, without one (or when Printer Setup chose PDF), to PDF
+// files in one folder under one base name, asked for once when Print is
+// pressed (default: the layout's folder and name).
+void ShowPrintDialog(Store& store, Host& host, UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent,
+                     PrintMemory* memory = nullptr);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
+#include "analysis/test_data_checks.h"
 #include "core/host.h"
 #include "core/store.h"
 #include "dialogs/dialog_rules.h"
@@ -32,6 +33,10 @@ constexpr int kShortButtonTop = 2760;
 // pressure (5) and the record column (7), a blank apart.
 constexpr std::array<int, 4> kColumnStops = {0, 27, 48, 54};
 constexpr int kLineWidth = 61;
+// A line whose test data drew warnings carries this sign after its columns,
+// and the warnings as its tooltip.
+constexpr int kWarnedRole = Qt::UserRole + 1;
+constexpr const char* kWarningSign = "!";
 
 // Draws a list line in its columns, each at its stop.
 class ColumnDelegate : public QStyledItemDelegate {
@@ -61,6 +66,11 @@ class ColumnDelegate : public QStyledItemDelegate {
                                   : option.rect.right();
             painter->drawText(QRect(left, option.rect.top(), right - left, option.rect.height()),
                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, columns[i]);
+        }
+        if (index.data(kWarnedRole).toBool()) {
+            const int left = option.rect.left() + 4 + (kLineWidth + 1) * charWidth;
+            painter->drawText(QRect(left, option.rect.top(), 2 * charWidth, option.rect.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromLatin1(kWarningSign));
         }
         painter->restore();
     }
@@ -158,13 +168,32 @@ void Srch_Frm::ArrangeFor(const SearchRequest& request)
     }
 }
 
+namespace {
+
+// A listed line, marked when the checks of its test data warn. The listing
+// already read the file, so a failure to read it again is left unmarked.
+void AddListLine(QListWidget& list, const std::string& dir, const FoundSprinkler& found)
+{
+    auto* item = new QListWidgetItem(FromLegacyText(found.Line), &list);
+    try {
+        const TestDataReport report = CheckListEntry(dir, found.Entry);
+        if (!report.Warnings.empty()) {
+            item->setData(kWarnedRole, true);
+            item->setToolTip(QString::fromStdString(WarningLines(report)));
+        }
+    } catch (const VelmoraError&) {
+    }
+}
+
+} // namespace
+
 bool Srch_Frm::Search()
 {
     found_ = SearchDataDirectory(store_.DataDir, request_, host_);
     for (const FoundSprinkler& f : found_.Grids)
-        lstGrid_->addItem(FromLegacyText(f.Line));
+        AddListLine(*lstGrid_, store_.DataDir, f);
     for (const FoundSprinkler& f : found_.Profiles)
-        lstPrfs_->addItem(FromLegacyText(f.Line));
+        AddListLine(*lstPrfs_, store_.DataDir, f);
     // After a failure the window shows what was listed, with its designed caption.
     if (found_.Stopped)
         return true;

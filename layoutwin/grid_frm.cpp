@@ -256,7 +256,9 @@ void Grid_Frm::BuildToolBar()
     results_->SetPrintHandler([this] {
         static const PrinterChoice noChoice;
         auto* qtHost = dynamic_cast<QtHost*>(&host_);
-        ShowPrintDialog(store_, host_, dialogs_, qtHost ? qtHost->Printer() : noChoice, this);
+        if (!printMemory_)
+            printMemory_ = std::make_unique<PrintMemory>();
+        ShowPrintDialog(store_, host_, dialogs_, qtHost ? qtHost->Printer() : noChoice, this, printMemory_.get());
     });
     lblXy_[1] = results_->RateLine();
     for (QPushButton* button : {results_->CopyButton(), results_->SCButton()})

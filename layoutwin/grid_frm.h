@@ -18,6 +18,8 @@
 #include "platform/aux_library.h"
 #include "platform/ui_dialogs.h"
 
+struct PrintMemory;
+
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -271,6 +273,8 @@ class Grid_Frm : public QMainWindow {
     std::array<QWidget*, 3> picGray_{};
     SprinklerPanel* frmSprs_ = nullptr;
     ResultsView* results_ = nullptr;
+    // The print dialog's choices for the rest of the session.
+    std::unique_ptr<PrintMemory> printMemory_;
     QLabel* imgZIR_ = nullptr;
     QLabel* imgLyt_ = nullptr;
     QPushButton* cmdNew_ = nullptr;

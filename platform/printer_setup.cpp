@@ -10,16 +10,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// With no printer installed the reports can only become PDF files; this dialog
-// says so and lets the user choose the paper they will be laid out on.
-bool RunPdfPageSetup(PrinterChoice& choice, QWidget* parent)
+bool RunPrinterSetup(PrinterChoice& choice, QWidget* parent, const QStringList& printers)
 {
     QDialog dialog(parent);
     dialog.setObjectName("Printer_Setup");
@@ -28,18 +24,35 @@ bool RunPdfPageSetup(PrinterChoice& choice, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 
     auto* target = new QGroupBox("Print to", &dialog);
-    auto* printerOption = new QRadioButton("P&rinter (no printer is installed)", target);
+    auto* printerOption =
+        new QRadioButton(printers.isEmpty() ? "P&rinter (no printer is installed)" : "P&rinter:", target);
     printerOption->setObjectName("Opt_Printer");
-    printerOption->setEnabled(false);
+    printerOption->setEnabled(!printers.isEmpty());
+    auto* printerList = new QComboBox(target);
+    printerList->setObjectName("Cmb_Printer");
+    printerList->addItems(printers);
+    printerList->setEnabled(!printers.isEmpty());
+    // The printer chosen before, or else the print system's default.
+    const QString current = choice.printerName.isEmpty() ? QPrinterInfo::defaultPrinterName() : choice.printerName;
+    if (const int at = printers.indexOf(current); at >= 0)
+        printerList->setCurrentIndex(at);
     auto* pdfOption = new QRadioButton("P&DF files instead of a printer", target);
     pdfOption->setObjectName("Opt_Pdf");
-    pdfOption->setChecked(true);
+    (printers.isEmpty() || choice.toPdf ? pdfOption : printerOption)->setChecked(true);
+    auto* printerRow = new QHBoxLayout;
+    printerRow->addWidget(printerOption);
+    printerRow->addWidget(printerList, 1);
     auto* targetLayout = new QVBoxLayout(target);
-    targetLayout->addWidget(printerOption);
+    targetLayout->addLayout(printerRow);
     targetLayout->addWidget(pdfOption);
-    auto* note = new QLabel("Each report is written as its own PDF file beside the layout.", target);
+    auto* note = new QLabel("Print asks once for a folder and a name, and writes each report as its own "
+                            "PDF file: NAME-list.pdf, -layout.pdf, -grid.pdf and -densogram.pdf.",
+                            target);
+    note->setObjectName("Lbl_Pdf");
     note->setWordWrap(true);
     targetLayout->addWidget(note);
+    QObject::connect(printerList, &QComboBox::activated, printerOption,
+                     [printerOption] { printerOption->setChecked(true); });
 
     auto* paper = new QGroupBox("Paper", &dialog);
     auto* sizes = new QComboBox(paper);
@@ -74,35 +87,15 @@ bool RunPdfPageSetup(PrinterChoice& choice, QWidget* parent)
 
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    choice.toPdf = true;
+    choice.toPdf = pdfOption->isChecked();
+    if (!choice.toPdf)
+        choice.printerName = printerList->currentText();
     choice.pageLayout.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(sizes->currentData().toInt())));
     choice.pageLayout.setOrientation(landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
     return true;
 }
 
-} // namespace
-
 bool RunPrinterSetup(PrinterChoice& choice, QWidget* parent)
 {
-    if (!PrinterInstalled())
-        return RunPdfPageSetup(choice, parent);
-
-    QPrinter printer(QPrinter::HighResolution);
-    ApplyPrinterChoice(choice, printer);
-    if (choice.toPdf)
-        printer.setOutputFormat(QPrinter::PdfFormat);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle("Printer Setup");
-    // Set-up only: what is printed is chosen in the print dialog of the results view.
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    choice.toPdf = printer.outputFormat() == QPrinter::PdfFormat;
-    if (!choice.toPdf)
-        choice.printerName = printer.printerName();
-    choice.pageLayout = printer.pageLayout();
-    return true;
+    return RunPrinterSetup(choice, parent, QPrinterInfo::availablePrinterNames());
 }

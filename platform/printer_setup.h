@@ -2,9 +2,14 @@
 
 #include "platform/printer_choice.h"
 
+#include <QStringList>
+
 class QWidget;
 
-// Printer Setup: the system's printer dialog when a printer is installed
-// (its "print to file" choice selects PDF files), otherwise a page set-up for
-// PDF files. Returns false when the user cancels; the choice is then unchanged.
+// Printer Setup: the printers of the print system (the CUPS queues) to choose
+// from, or PDF files instead (the only choice without a printer), and the
+// paper and orientation. Returns false when the user cancels; the choice is
+// then unchanged.
 bool RunPrinterSetup(PrinterChoice& choice, QWidget* parent);
+// The same with the printers given.
+bool RunPrinterSetup(PrinterChoice& choice, QWidget* parent, const QStringList& printers);

@@ -35,6 +35,26 @@ void RaiseResolutionForPrint(Store& store)
     }
 }
 
+PaperRamp DensogramPaperRamp(const Store& store)
+{
+    int lo = -1;
+    int hi = 0;
+    for (int j = 0; j <= store.GridHeight; ++j) {
+        for (int i = 0; i <= store.GridWidth; ++i) {
+            const int v = store.AppRate(i, j);
+            if (v < 0)
+                continue;
+            lo = lo < 0 ? v : std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    }
+    PaperRamp ramp;
+    ramp.Max = hi;
+    if (lo > 0 && hi > lo)
+        ramp.Base = std::max(0, lo - (hi - lo) / 8);
+    return ramp;
+}
+
 void PrintDensogramReport(ReportContext& report)
 {
     PrintPageHeader(report);
@@ -45,11 +65,8 @@ void PrintDensogramReport(ReportContext& report)
     const double cell = DensogramPointTwips;
 
     RaiseResolutionForPrint(store);
-    int max = 0;
-    for (int j = 0; j <= store.GridHeight; ++j)
-        for (int i = 0; i <= store.GridWidth; ++i)
-            max = std::max<int>(max, store.AppRate(i, j));
-    const float k = ShadeFactor(static_cast<float>(max));
+    const PaperRamp ramp = DensogramPaperRamp(store);
+    const float k = ShadeFactor(static_cast<float>(ramp.Max - ramp.Base));
 
     // The text above the picture: the list and the statistics, or the list
     // on a page of its own when the picture would not fit under it.
@@ -60,7 +77,7 @@ void PrintDensogramReport(ReportContext& report)
     double textBlock = free;
     PrintSprinklerList(report);
     if (kinds * lineH <= free) {
-        textBlock = (kinds + 7) * lineH;
+        textBlock = (kinds + 8) * lineH; // the kinds and the row of their total
     } else {
         s.NewPage();
         PrintPageHeader(report);
@@ -79,7 +96,10 @@ void PrintDensogramReport(ReportContext& report)
     // The shades; white points (no water, outside points) are not drawn.
     for (int j = 0; j <= store.GridHeight; ++j) {
         for (int i = 0; i <= store.GridWidth; ++i) {
-            const int shade = ShadeValue(store.AppRate(i, j), k);
+            const int v = store.AppRate(i, j);
+            if (v <= 0)
+                continue; // no water, or outside the area
+            const int shade = ShadeValue(static_cast<float>(v - ramp.Base), k);
             if (shade >= 255)
                 continue;
             const ShadeRgb c = PaperColour(shade);
@@ -130,10 +150,15 @@ void PrintDensogramReport(ReportContext& report)
     }
 
     if (store.SchedCoeff >= 0) {
+        // Black on a wider white line: the window shows on the darkest greys.
+        const double left = x0 + store.SCWindowLeft * cell * f;
+        const double top = y0 + store.SCWindowTop * cell * f;
+        const double right = x0 + (store.SCWindowLeft + store.SCWindowWidth) * cell * f;
+        const double bottom = y0 + (store.SCWindowTop + store.SCWindowHeight) * cell * f;
+        s.SetLineWidth(6);
+        s.Box(left, top, right, bottom, White);
         s.SetLineWidth(2);
-        s.Box(x0 + store.SCWindowLeft * cell * f, y0 + store.SCWindowTop * cell * f,
-              x0 + (store.SCWindowLeft + store.SCWindowWidth) * cell * f,
-              y0 + (store.SCWindowTop + store.SCWindowHeight) * cell * f);
+        s.Box(left, top, right, bottom, Black);
         s.SetLineWidth(1);
     }
 
@@ -154,6 +179,17 @@ void PrintDensogramReport(ReportContext& report)
         }
         s.SetFillStyle(FillStyle::Transparent);
     }
+
+    // What the greys stand for.
+    SetReportFont(report, 8);
+    s.SetColour(Black);
+    const auto rate = [&](int v) {
+        return FormatMask(static_cast<float>(v) / store.Units.RateScale, store.Units.RateFormat.Str());
+    };
+    PrintCentred(s, x0 + gw / 2, y0 + gh + 2 * cell,
+                 ReportText("Greys from white at " + rate(ramp.Base) + " to black at " + rate(ramp.Max) + " " +
+                            RateUnitText(store)));
+    SetReportFont(report, 10);
 
     SetPageUnits(report);
     store.RaisedResolution = true;

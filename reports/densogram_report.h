@@ -11,9 +11,22 @@ inline constexpr int DensogramPointTwips = 50;
 // or 4). A field already raised (RaisedResolution) is left as it is.
 void RaiseResolutionForPrint(Store& store);
 
+// The rates the greys of the printed densogram run over: white at Base, black
+// at Max (the highest rate). Base is 0 (the plain ramp) when some irrigated
+// point is dry; when every irrigated point has water it lies an eighth of the
+// range below the lowest rate, so that a field of fairly even rates keeps its
+// contrast instead of printing nearly black.
+struct PaperRamp {
+    int Base = 0;
+    int Max = 0;
+};
+PaperRamp DensogramPaperRamp(const Store& store);
+
 // The densogram report: the heading, the sprinkler list (the picture moves
 // to a page of its own when the list leaves no room) and the statistics box,
-// then every point of the field as a grey square, darker for more water,
-// with the polygons blanked, the open outline, the driest SC window and, on
-// request, the numbered heads. Leaves the field at its raised resolution.
+// then every point of the field as a grey square, darker for more water
+// (over the ramp above, which a line under the picture states), with the
+// polygons blanked, the open outline, the driest SC window (black inside a
+// white outline, so that it shows on dark grey) and, on request, the
+// numbered heads. Leaves the field at its raised resolution.
 void PrintDensogramReport(ReportContext& report);

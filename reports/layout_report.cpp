@@ -33,7 +33,21 @@ struct LayoutGeometry {
     double Hh = 0; // half its height
 };
 
-void DrawAxisNumbers(const Store& store, Surface& s, const LayoutGeometry& g)
+// The grid lines at every `step`-th division (the border is drawn apart).
+void DrawGridLines(const Store& store, Surface& s, const LayoutGeometry& g, int step)
+{
+    const int w = store.LayoutWidth;
+    const int h = store.LayoutHeight;
+    const double xr = g.X0 + w * g.Cell;
+    const double yb = g.Yg + h * g.Cell;
+    for (int i = step; i < w; i += step)
+        s.Line(g.X0 + i * g.Cell, g.Yg, g.X0 + i * g.Cell, yb);
+    for (int j = step; j < h; j += step)
+        s.Line(g.X0, g.Yg + j * g.Cell, xr, g.Yg + j * g.Cell);
+}
+
+// The numbers of the lines drawn (every `step`-th and the border's).
+void DrawAxisNumbers(const Store& store, Surface& s, const LayoutGeometry& g, int step)
 {
     const int w = store.LayoutWidth;
     const int h = store.LayoutHeight;
@@ -41,12 +55,13 @@ void DrawAxisNumbers(const Store& store, Surface& s, const LayoutGeometry& g)
     const double yb = g.Yg + h * g.Cell;
     const double hw = g.Hw;
     const double hh = g.Hh;
+    const auto numbered = [step](int n, int last) { return n % step == 0 || n == last; };
 
     // Columns: stacked digits, read from top to bottom.
     for (int i = 0; i <= w; ++i) {
+        if (!numbered(i, w))
+            continue;
         const double x = g.X0 + i * g.Cell;
-        if (i > 0)
-            s.Line(x, g.Yg, x, yb);
         const double tx = x - hw;
         s.PrintAt(tx, g.Yg - 4 * hh, Digit(i));
         s.PrintAt(tx, yb + 6 * hh, Digit(i));
@@ -61,9 +76,9 @@ void DrawAxisNumbers(const Store& store, Surface& s, const LayoutGeometry& g)
     }
     // Rows: digits side by side, read from left to right.
     for (int j = 0; j <= h; ++j) {
+        if (!numbered(j, h))
+            continue;
         const double y = g.Yg + j * g.Cell;
-        if (j > 0)
-            s.Line(g.X0, y, xr, y);
         const double ty = y - hh;
         s.PrintAt(g.X0 - 6 * hw, ty, Digit(j));
         s.PrintAt(xr + 6 * hw, ty, Digit(j));
@@ -76,6 +91,23 @@ void DrawAxisNumbers(const Store& store, Surface& s, const LayoutGeometry& g)
             s.PrintAt(xr + 2 * hw, ty, Digit(j / 100));
         }
     }
+}
+
+// Everything outside the field is painted white, so that wetted arcs and
+// strips of heads near the edge end at the field, not in the page margins
+// or over the axis numbers.
+void ClipToField(const Store& store, Surface& s, const LayoutGeometry& g)
+{
+    const double xr = g.X0 + store.LayoutWidth * g.Cell;
+    const double yb = g.Yg + store.LayoutHeight * g.Cell;
+    const double left = -s.DeviceWidth();
+    const double right = 2.0 * s.DeviceWidth();
+    const double top = -s.DeviceHeight();
+    const double bottom = 2.0 * s.DeviceHeight();
+    s.FilledBox(left, top, right, g.Yg - 1, White);
+    s.FilledBox(left, yb + 1, right, bottom, White);
+    s.FilledBox(left, g.Yg, g.X0 - 1, yb, White);
+    s.FilledBox(xr + 1, g.Yg, right, yb, White);
 }
 
 void DrawPolygons(const Store& store, Surface& s, const LayoutGeometry& g)
@@ -129,7 +161,12 @@ void DrawHeadsToScale(ReportContext& report, const LayoutGeometry& g)
         DrawHeadSymbol(s, ShapeOfHead(head), unitPerPixel, static_cast<float>(g.X0 + head.X * g.Cell),
                        static_cast<float>(g.Yg + head.Y * g.Cell));
     }
+}
 
+void DrawHeadMarks(ReportContext& report, const LayoutGeometry& g)
+{
+    const Store& store = report.Data;
+    Surface& s = report.Page.Draw;
     SetReportFont(report, 5);
     s.SetFillStyle(FillStyle::Solid);
     s.SetFillColour(White);
@@ -249,6 +286,16 @@ void PrintStatsBlock(ReportContext& report)
     s.SetCurrentPosition(ReportGridScale.Left, y0 + 2);
 }
 
+int LayoutGridStep(double cellTwips)
+{
+    // About 1.5 mm on paper.
+    constexpr double kClosestTwips = 1.5 / 25.4 * 1440;
+    for (int step : {1, 5})
+        if (cellTwips * step >= kClosestTwips)
+            return step;
+    return 10;
+}
+
 int LayoutCellPixels(int pageWidth, int pageHeight, double top, int layoutWidth, int layoutHeight)
 {
     if (layoutWidth <= 0 || layoutHeight <= 0)
@@ -268,11 +315,23 @@ void PrintLayoutReport(ReportContext& report)
     Surface& s = report.Page.Draw;
 
     SetReportGrid(report);
-    PrintSprinklerList(report);
+    // The rows of the list on the page of the drawing (none: the list ran so
+    // long that the drawing has a page of its own).
+    const int listFrom = PrintSprinklerList(report);
+    bool listOnPage = true;
     SetPrinterPixels(report);
-    const double top = s.CurrentY();
+    double top = s.CurrentY();
     const int pw = s.DeviceWidth();
     const int ph = s.DeviceHeight();
+    if (ph - top - 600 < ph / 3.0) {
+        s.NewPage();
+        PrintPageHeader(report);
+        if (report.PrintError)
+            return;
+        SetPrinterPixels(report);
+        top = s.CurrentY();
+        listOnPage = false;
+    }
 
     LayoutGeometry g;
     g.Cell = LayoutCellPixels(pw, ph, top, store.LayoutWidth, store.LayoutHeight);
@@ -287,11 +346,19 @@ void PrintLayoutReport(ReportContext& report)
     g.Hw = s.TextWidth("0") / 2;
     g.Hh = s.TextHeight("0") / 2;
 
-    DrawAxisNumbers(store, s, g);
+    const int step = LayoutGridStep(g.Cell * report.Page.WidthTwips / std::max(1, pw));
+    DrawGridLines(store, s, g, step);
     s.SetDrawStyle(DrawStyle::Solid);
-    s.Box(g.X0, g.Yg, g.X0 + store.LayoutWidth * g.Cell, g.Yg + store.LayoutHeight * g.Cell);
     DrawPolygons(store, s, g);
     DrawHeadsToScale(report, g);
+    ClipToField(store, s, g);
+    SetReportFont(report, 4);
+    s.SetColour(Black);
+    s.SetLineWidth(1);
+    s.SetFillStyle(FillStyle::Transparent);
+    DrawAxisNumbers(store, s, g, step);
+    s.Box(g.X0, g.Yg, g.X0 + store.LayoutWidth * g.Cell, g.Yg + store.LayoutHeight * g.Cell);
+    DrawHeadMarks(report, g);
 
     // The grid-size caption under the field, without its access-key marker:
     // the layout's own size, whatever resolution a densogram printed before
@@ -312,6 +379,7 @@ void PrintLayoutReport(ReportContext& report)
     s.FilledBox(0, 0, pw, top, White);
     PrintPageHeader(report);
     SetReportGrid(report);
-    PrintSprinklerList(report);
+    if (listOnPage)
+        PrintSprinklerList(report, listFrom);
     SetPageUnits(report);
 }

@@ -12,8 +12,14 @@ void PrintStatsBlock(ReportContext& report);
 // 600) / layout height, at most 30.
 int LayoutCellPixels(int pageWidth, int pageHeight, double top, int layoutWidth, int layoutHeight);
 
+// The step between the grid lines the layout drawing shows: every line when
+// they stand at least about 1.5 mm apart on paper, otherwise every 5th or
+// every 10th. Only the lines drawn are numbered.
+int LayoutGridStep(double cellTwips);
+
 // The layout report: the heading and the sprinkler list, then the field drawn
-// to scale in printer pixels: dotted grid lines with their numbers on all four
-// sides, the border, the polygons, the open outline, every head's wetted arc
-// or strip, the heads numbered by kind, and the grid-size caption.
+// to scale in printer pixels: dotted grid lines (thinned where they would
+// stand too close) with their numbers on all four sides, the polygons, the
+// open outline, every head's wetted arc or strip clipped to the field, the
+// border, the heads numbered by kind, and the grid-size caption.
 void PrintLayoutReport(ReportContext& report);

@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 
 #include "core/errors.h"
+#include "core/numtext.h"
 #include "files/atomic_file.h"
 #include "reports/densogram_report.h"
 #include "reports/grid_listing.h"
@@ -74,12 +75,53 @@ std::string ReportFileSuffix(ReportKind kind)
     return {};
 }
 
-std::string ReportFileName(const std::string& layoutFile, ReportKind kind)
+std::string ReportBaseName(const std::string& layoutFile)
 {
     std::string base = std::filesystem::path(layoutFile).stem().string();
-    if (base.empty())
-        base = "Untitled";
-    return base + "-" + ReportFileSuffix(kind) + ".pdf";
+    return base.empty() ? std::string("Untitled") : base;
+}
+
+std::string ReportFileName(const std::string& layoutFile, ReportKind kind)
+{
+    return ReportBaseName(layoutFile) + "-" + ReportFileSuffix(kind) + ".pdf";
+}
+
+std::string ReportFiles::PathOf(ReportKind kind) const
+{
+    return (std::filesystem::path(Folder) / (Base + "-" + ReportFileSuffix(kind) + ".pdf")).string();
+}
+
+std::vector<std::string> ExistingReportFiles(const ReportFiles& files, const std::vector<ReportKind>& chosen)
+{
+    std::vector<std::string> existing;
+    for (ReportKind kind : AllReports) {
+        if (std::find(chosen.begin(), chosen.end(), kind) == chosen.end())
+            continue;
+        std::error_code ec;
+        const std::string path = files.PathOf(kind);
+        if (std::filesystem::exists(path, ec))
+            existing.push_back(path);
+    }
+    return existing;
+}
+
+std::string ReportBaseOf(const std::string& chosenName)
+{
+    std::string base = std::filesystem::path(chosenName).filename().string();
+    const auto endsWith = [&](const std::string& end) {
+        return base.size() > end.size() && ToUpper(base.substr(base.size() - end.size())) == ToUpper(end);
+    };
+    if (!endsWith(".pdf"))
+        return base;
+    base.erase(base.size() - 4);
+    for (ReportKind kind : AllReports) {
+        const std::string suffix = "-" + ReportFileSuffix(kind);
+        if (endsWith(suffix)) {
+            base.erase(base.size() - suffix.size());
+            break;
+        }
+    }
+    return base;
 }
 
 QPageLayout PdfPageLayout(QPageSize::PageSizeId paper)
@@ -89,6 +131,12 @@ QPageLayout PdfPageLayout(QPageSize::PageSizeId paper)
 
 PdfReportOutput::PdfReportOutput(PathFor pathFor, QPageLayout layout)
     : pathFor_(std::move(pathFor)), layout_(std::move(layout))
+{
+}
+
+PdfReportOutput::PdfReportOutput(const ReportFiles& files, QPageLayout layout)
+    : PdfReportOutput([files](ReportKind kind) { return std::optional<std::string>(files.PathOf(kind)); },
+                      std::move(layout))
 {
 }
 
@@ -137,7 +185,7 @@ bool PrintReport(ReportKind kind, Store& store, Host& host, ReportOutput& output
         return true;
     } catch (const VelmoraError& e) {
         if (e.Code() == ErrPrinterError) {
-            ReportMessage(host, "Printer Error");
+            ReportMessage(host, e.Detail().empty() ? std::string("Printer Error") : "Printer Error: " + e.Detail());
             return false;
         }
         ReportCurrentError(host);
@@ -148,16 +196,21 @@ bool PrintReport(ReportKind kind, Store& store, Host& host, ReportOutput& output
     }
 }
 
-void PrintReports(Store& store, Host& host, ReportOutput& output, const ReportOptions& options, const PrintRun& run)
+bool PrintReports(Store& store, Host& host, ReportOutput& output, const ReportOptions& options, const PrintRun& run)
 {
+    if (run.Chosen.empty())
+        return true;
+    if (!output.Prepare(run.Chosen))
+        return false;
     for (ReportKind kind : AllReports) {
         if (std::find(run.Chosen.begin(), run.Chosen.end(), kind) == run.Chosen.end())
             continue;
         if (run.Cancelled && run.Cancelled())
-            return;
+            return true;
         if (run.Progress)
             run.Progress("Printing " + ReportName(kind) + "...");
         host.PumpEvents();
         PrintReport(kind, store, host, output, options);
     }
+    return true;
 }

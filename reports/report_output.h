@@ -24,6 +24,22 @@ std::string ReportName(ReportKind kind);
 std::string ReportFileSuffix(ReportKind kind);
 // "<layout base>-<suffix>.pdf"; "Untitled" for a layout without a file.
 std::string ReportFileName(const std::string& layoutFile, ReportKind kind);
+// The layout's base name ("FIELD" for /fields/FIELD.LYT), "Untitled" without a file.
+std::string ReportBaseName(const std::string& layoutFile);
+
+// The PDF files of one print: Folder/Base-list.pdf, -layout.pdf, -grid.pdf,
+// -densogram.pdf.
+struct ReportFiles {
+    std::string Folder;
+    std::string Base;
+    std::string PathOf(ReportKind kind) const;
+    bool operator==(const ReportFiles&) const = default;
+};
+// The files of the chosen reports that exist already, in report order.
+std::vector<std::string> ExistingReportFiles(const ReportFiles& files, const std::vector<ReportKind>& chosen);
+// The base name in a name typed or picked in the save dialog: "FIELD",
+// "FIELD.pdf" and "FIELD-grid.pdf" (an earlier report picked) all give "FIELD".
+std::string ReportBaseOf(const std::string& chosenName);
 
 // One print job: a document of its own, on a printer or in a PDF file.
 class ReportJob {
@@ -40,6 +56,10 @@ class ReportJob {
 class ReportOutput {
   public:
     virtual ~ReportOutput() = default;
+    // Called once before the chosen reports (none when nothing is chosen):
+    // where they go may be asked here. False: the user cancelled, nothing
+    // is printed.
+    virtual bool Prepare(const std::vector<ReportKind>& /*chosen*/) { return true; }
     virtual std::unique_ptr<ReportJob> Start(ReportKind kind) = 0;
 };
 
@@ -54,6 +74,8 @@ class PdfReportOutput : public ReportOutput {
   public:
     using PathFor = std::function<std::optional<std::string>(ReportKind)>;
     PdfReportOutput(PathFor pathFor, QPageLayout layout);
+    // The files of one print, every report in its file.
+    PdfReportOutput(const ReportFiles& files, QPageLayout layout);
     std::unique_ptr<ReportJob> Start(ReportKind kind) override;
     // The files written so far, in order.
     const std::vector<std::string>& Written() const { return written_; }
@@ -68,17 +90,18 @@ class PdfReportOutput : public ReportOutput {
 void DrawReport(ReportKind kind, ReportContext& report);
 
 // Prints one report as a job of its own. A printer error reports "Printer
-// Error"; any other failure (a file that cannot be written) its system text
-// with the file. Returns whether the report was printed.
+// Error" with the printer's name ("Printer Error: PDF"); any other failure (a file that cannot be written) its system
+// text with the file. Returns whether the report was printed.
 bool PrintReport(ReportKind kind, Store& store, Host& host, ReportOutput& output, const ReportOptions& options);
 
 // The chosen reports, always in the order of AllReports, each with its
 // progress text ("Printing Sprinkler List...") shown and pending events let
 // run first. `cancelled` is asked before each report: Cancel stops the
-// reports not yet started, the one printing finishes.
+// reports not yet started, the one printing finishes. Returns false when the
+// output's Prepare was cancelled (nothing printed).
 struct PrintRun {
     std::vector<ReportKind> Chosen;
     std::function<void(const std::string&)> Progress;
     std::function<bool()> Cancelled;
 };
-void PrintReports(Store& store, Host& host, ReportOutput& output, const ReportOptions& options, const PrintRun& run);
+bool PrintReports(Store& store, Host& host, ReportOutput& output, const ReportOptions& options, const PrintRun& run);

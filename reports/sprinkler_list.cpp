@@ -1,6 +1,8 @@
 #include "reports/sprinkler_list.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/numtext.h"
 
@@ -34,56 +36,127 @@ void PrintFitted(ReportContext& report, double x, double y, const QString& text,
 
 } // namespace
 
-void PrintSprinklerList(ReportContext& report)
+std::vector<SprinklerKindRow> SprinklerKindRows(const Store& store)
 {
-    if (report.PrintError)
-        return;
-    const Store& store = report.Data;
-    Surface& s = report.Page.Draw;
+    std::vector<SprinklerKindRow> rows;
+    const int n = std::min<int>(store.HeadCount, static_cast<int>(store.HeadSummary.size()) - 1);
+    // The heads are sorted by kind: the first head of each kind gives its row.
+    int kind = 1;
+    for (int h = 1; h <= n; ++h) {
+        const HeadSummaryEntry& e = store.HeadSummary[static_cast<std::size_t>(h)];
+        if (e.KindNo == kind) {
+            rows.push_back(SprinklerKindRow{kind, e, 0});
+            ++kind;
+        }
+    }
+    for (int h = 1; h <= n; ++h) {
+        const int k = store.HeadSummary[static_cast<std::size_t>(h)].KindNo;
+        if (k >= 1 && k <= static_cast<int>(rows.size()))
+            ++rows[static_cast<std::size_t>(k) - 1].Heads;
+    }
+    return rows;
+}
 
-    const double top = s.CurrentY() + 0.2;
-    const double y0 = top + 1;
+std::string FlowUnitText(const Store& store)
+{
+    return store.MetricMode ? "m\xB3/h" : "gpm";
+}
+
+namespace {
+
+constexpr double kListLeft = 8;
+constexpr double kListRight = 79;
+// The last line a row may end on.
+constexpr double kListBottom = 74;
+
+// The header row at `top`; the rows start on the next line.
+void PrintListHeader(ReportContext& report, double top)
+{
+    Surface& s = report.Page.Draw;
     SetReportFont(report, 10, true);
     s.PrintAt(10, top, "No.");
     s.PrintAt(14, top, "Sprinkler Name");
     s.PrintAt(35, top, "Nozzle");
-    s.PrintAt(54, top, "Pressure");
-    s.PrintAt(69.2, top, "Arc");
+    s.PrintAt(48, top, "Pressure");
+    s.PrintAt(57, top, ReportText("Flow (" + FlowUnitText(report.Data) + ")"));
+    s.PrintAt(67.5, top, "Arc");
+    s.PrintAt(72.5, top, "Heads");
     SetReportFont(report, 10, false);
+}
 
-    const int kinds = SprinklerKindCount(store);
-    for (int i = 0; i < std::min(kinds, ShadedListRows); ++i) {
-        const int grey = i % 2 == 0 ? 236 : 250;
-        s.FilledBox(8, y0 + i, 73, y0 + i + 1, qRgb(grey, grey, grey));
-    }
-
-    // The heads are sorted by kind: the first head of each kind gives its row.
-    int kind = 1;
-    int rows = 0;
-    bool untested = false;
-    const int n = std::min<int>(store.HeadCount, static_cast<int>(store.HeadSummary.size()) - 1);
+void FrameList(Surface& s, double y0, int rows)
+{
+    s.SetFillStyle(FillStyle::Transparent);
     s.SetColour(qRgb(0, 0, 0));
-    for (int h = 1; h <= n; ++h) {
-        const HeadSummaryEntry& e = store.HeadSummary[static_cast<std::size_t>(h)];
-        if (e.KindNo != kind)
-            continue;
-        const double y = y0 + rows;
-        s.PrintAt(9, y, e.TestedAtLab ? " " : "*");
-        untested = untested || !e.TestedAtLab;
-        PrintRightAligned(s, 12, y, ReportText(NumberToText(kind)));
-        PrintFitted(report, 14, y, ReportText(Trim(e.Manufacturer.Str()) + " " + TrimRight(e.Model.Str())),
-                    35 - 14 - 0.5);
-        s.PrintAt(35, y, ReportText(TrimRight(e.Nozzle.Str())));
-        PrintRightAligned(s, 60, y, ReportText(FormatMask(e.Pressure, "##0.0")));
-        PrintRightAligned(s, 72, y, ReportText(FormatMask(e.Arc, "###")));
-        ++kind;
-        ++rows;
+    s.Box(kListLeft, y0 - 1.25, kListRight, y0 + rows);
+    s.Line(kListLeft, y0, kListRight, y0);
+}
+
+} // namespace
+
+int PrintSprinklerList(ReportContext& report, int fromRow)
+{
+    if (report.PrintError)
+        return fromRow;
+    const Store& store = report.Data;
+    Surface& s = report.Page.Draw;
+    const std::vector<SprinklerKindRow> kinds = SprinklerKindRows(store);
+    const int total = static_cast<int>(kinds.size());
+    bool untested = false;
+    for (const SprinklerKindRow& k : kinds)
+        untested = untested || !k.Summary.TestedAtLab;
+
+    double top = s.CurrentY() + 0.2;
+    double y0 = top + 1;
+    PrintListHeader(report, top);
+    int pageFirst = std::min(fromRow, total);
+    int onPage = 0;
+    int heads = 0;
+    for (const SprinklerKindRow& k : kinds)
+        heads += k.Heads;
+    // The rows of the kinds and, last, the total of the heads.
+    for (int row = pageFirst; row <= total; ++row) {
+        if (y0 + onPage + 1 > kListBottom && onPage > 0) {
+            // The rows that do not fit go on a next page under its heading.
+            FrameList(s, y0, onPage);
+            s.NewPage();
+            PrintPageHeader(report);
+            if (report.PrintError)
+                return row;
+            SetReportGrid(report);
+            top = s.CurrentY() + 0.2;
+            y0 = top + 1;
+            PrintListHeader(report, top);
+            pageFirst = row;
+            onPage = 0;
+        }
+        const double y = y0 + onPage;
+        const int grey = row % 2 == 0 ? 236 : 250;
+        s.FilledBox(kListLeft, y, kListRight, y + 1, qRgb(grey, grey, grey));
+        s.SetColour(qRgb(0, 0, 0));
+        if (row == total) {
+            SetReportFont(report, 10, true);
+            s.PrintAt(62.5, y, "Total");
+            PrintRightAligned(s, 77, y, ReportText(NumberToText(heads)));
+            SetReportFont(report, 10, false);
+        } else {
+            const SprinklerKindRow& k = kinds[static_cast<std::size_t>(row)];
+            const HeadSummaryEntry& e = k.Summary;
+            s.PrintAt(9, y, e.TestedAtLab ? " " : "*");
+            PrintRightAligned(s, 12, y, ReportText(NumberToText(k.Kind)));
+            PrintFitted(report, 14, y, ReportText(Trim(e.Manufacturer.Str()) + " " + TrimRight(e.Model.Str())),
+                        35 - 14 - 0.5);
+            PrintFitted(report, 35, y, ReportText(TrimRight(e.Nozzle.Str())), 47.5 - 35);
+            PrintRightAligned(s, 54.5, y, ReportText(FormatMask(e.Pressure, "##0.0")));
+            PrintRightAligned(s, 64.5, y, ReportText(FormatMask(e.FlowRate, "##0.00")));
+            PrintRightAligned(s, 70.5, y, ReportText(FormatMask(e.Arc, "###")));
+            PrintRightAligned(s, 77, y, ReportText(NumberToText(k.Heads)));
+        }
+        ++onPage;
     }
     if (untested)
-        s.PrintAt(9, y0 + rows, "*Sprinkler was not tested at ZIR.");
-
-    s.SetFillStyle(FillStyle::Transparent);
-    s.Box(8, y0 - 1.25, 73, y0 + rows);
-    s.Line(8, y0, 73, y0);
-    s.SetCurrentPosition(ReportGridScale.Left, y0 + rows + 2);
+        s.PrintAt(9, y0 + onPage, "*Sprinkler was not tested at ZIR.");
+    FrameList(s, y0, onPage);
+    s.SetCurrentPosition(ReportGridScale.Left, y0 + onPage + 2);
+    return pageFirst;
 }

@@ -10,6 +10,8 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core
   xvfb xauth poppler-utils
+  # printing: the tests start a print scheduler of their own with a cups-pdf queue
+  libcups2-dev cups cups-client printer-driver-cups-pdf
 )
 
 missing=()

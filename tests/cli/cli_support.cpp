@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -22,7 +25,7 @@ std::string ReadFileBytes(const std::string& path)
     return ss.str();
 }
 
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& args)
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds)
 {
     TempDir io;
     std::string outPath = io.File("stdout");
@@ -42,7 +45,21 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     RunResult result;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
+        if (timeoutSeconds <= 0) {
+            waitpid(pid, &wstatus, 0);
+        } else {
+            // A program that hangs (a print queue that never answers) is ended.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+            while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    kill(pid, SIGKILL);
+                    waitpid(pid, &wstatus, 0);
+                    result.timedOut = true;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
         result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);

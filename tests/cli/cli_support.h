@@ -10,11 +10,13 @@ struct RunResult {
     int status = -1; // exit status; -1 when the program did not exit normally (a crash)
     std::string out;
     std::string err;
+    bool timedOut = false; // ended after its time ran out
 };
 
 std::string ReadFileBytes(const std::string& path);
 // Runs `program` with `args`, standard input empty, and collects its output.
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+// With a timeout the program is killed when it runs longer.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds = 0);
 RunResult RunCli(const std::vector<std::string>& args);
 
 // A small JSON reader, enough for the program's output.

@@ -90,6 +90,7 @@ TEST(SprinklerListReport, OneRowPerKindWithAsterisksNoteAndFrame)
     const int kindOfHead[] = {0, 1, 1, 1, 2, 2, 3};
     for (int h = 1; h <= 6; ++h)
         store.HeadSummary[static_cast<std::size_t>(h)] = kinds[kindOfHead[h] - 1];
+    store.HeadSummary[1].FlowRate = 2.25f;
 
     Recorded r;
     r.surface.SetScale(ReportGridScale);
@@ -103,11 +104,12 @@ TEST(SprinklerListReport, OneRowPerKindWithAsterisksNoteAndFrame)
         std::vector<QString> texts;
     };
     const Row rows[] = {
-        {10.2, {"No.", "Sprinkler Name", "Nozzle", "Pressure", "Arc"}},
-        {y0, {" ", " 1", "Acme R50", "std 12", "45.0", "360"}},
-        {y0 + 1, {"*", " 2", "Rainco H2", "blue", "32.5", "180"}},
-        {y0 + 2, {" ", " 3", "Rainco S7", "strip", "30.0", "90"}},
-        {y0 + 3, {"*Sprinkler was not tested at ZIR."}},
+        {10.2, {"No.", "Sprinkler Name", "Nozzle", "Pressure", "Flow (gpm)", "Arc", "Heads"}},
+        {y0, {" ", " 1", "Acme R50", "std 12", "45.0", "2.25", "360", " 3"}},
+        {y0 + 1, {"*", " 2", "Rainco H2", "blue", "32.5", "0.00", "180", " 2"}},
+        {y0 + 2, {" ", " 3", "Rainco S7", "strip", "30.0", "0.00", "90", " 1"}},
+        {y0 + 3, {"Total", " 6"}},
+        {y0 + 4, {"*Sprinkler was not tested at ZIR."}},
     };
     for (const Row& row : rows) {
         std::vector<QString> printed;
@@ -115,25 +117,87 @@ TEST(SprinklerListReport, OneRowPerKindWithAsterisksNoteAndFrame)
             printed.push_back(text);
         EXPECT_EQ(printed, row.texts) << "line " << row.y;
     }
-    // Numbers end at their column: the kind at 12, the pressure at 60, the arc at 72.
+    // Numbers end at their column: the kind at 12, pressure 54.5, flow 64.5, arc 70.5, heads 77.
     const auto second = TextsAt(r.surface, y0 + 1);
-    ASSERT_EQ(second.size(), 6u);
-    EXPECT_NEAR(second[1].first + r.surface.TextWidth(second[1].second), 12, 1e-6);
-    EXPECT_NEAR(second[4].first + r.surface.TextWidth(second[4].second), 60, 1e-6);
-    EXPECT_NEAR(second[5].first + r.surface.TextWidth(second[5].second), 72, 1e-6);
+    ASSERT_EQ(second.size(), 8u);
+    const std::pair<std::size_t, double> ends[] = {{1, 12}, {4, 54.5}, {5, 64.5}, {6, 70.5}, {7, 77}};
+    for (const auto& [k, end] : ends)
+        EXPECT_NEAR(second[k].first + r.surface.TextWidth(second[k].second), end, 1e-6) << k;
 
-    // Shaded rows alternate 236 and 250; the frame closes under the last row.
+    // Shaded rows alternate 236 and 250; the frame closes under the total.
     const auto shades = r.surface.CallsOf(DrawCall::Kind::FilledBox);
-    ASSERT_EQ(shades.size(), 3u);
+    ASSERT_EQ(shades.size(), 4u);
     EXPECT_EQ(shades[0].Colour, qRgb(236, 236, 236));
     EXPECT_EQ(shades[1].Colour, qRgb(250, 250, 250));
-    EXPECT_NEAR(shades[2].At[1], y0 + 2, 1e-6);
-    EXPECT_NEAR(shades[2].At[3], y0 + 3, 1e-6);
+    EXPECT_NEAR(shades[3].At[1], y0 + 3, 1e-6);
+    EXPECT_NEAR(shades[3].At[3], y0 + 4, 1e-6);
     const auto frame = r.surface.CallsOf(DrawCall::Kind::Box);
     ASSERT_EQ(frame.size(), 1u);
     EXPECT_NEAR(frame[0].At[1], y0 - 1.25, 1e-6);
-    EXPECT_NEAR(frame[0].At[3], y0 + 3, 1e-6);
-    EXPECT_NEAR(r.surface.CurrentY(), y0 + 3 + 2, 1e-6);
+    EXPECT_NEAR(frame[0].At[3], y0 + 4, 1e-6);
+    EXPECT_NEAR(r.surface.CurrentY(), y0 + 4 + 2, 1e-6);
+}
+
+// 75 kinds do not fit one page: the rows that do not fit, the total and the
+// note follow on a second page under its heading and the header row; the
+// layout report draws the field under them there, and prints the second
+// page's rows again after its clean-up, not the first page's.
+TEST(SprinklerListReport, SeventyFiveKindsContinueOnASecondPage)
+{
+    Store store = FieldOf(20, 20, [](int, int) { return 100; });
+    const int kinds = 75;
+    ResizeHeads(store, kinds);
+    store.HeadCount = kinds;
+    store.HeadSummary.assign(kinds + 1, HeadSummaryEntry{});
+    for (int k = 1; k <= kinds; ++k) {
+        store.HeadSummary[static_cast<std::size_t>(k)] = Kind(k, "Rainco", "H2", "blue", 30, 360, false);
+        store.Heads[static_cast<std::size_t>(k)].X = static_cast<float>(k % 20);
+        store.Heads[static_cast<std::size_t>(k)].Y = static_cast<float>(k / 4);
+        store.Heads[static_cast<std::size_t>(k)].Slot = 3;
+    }
+    for (bool layout : {false, true}) {
+        Recorded r;
+        ReportContext report = ContextOf(store, r);
+        if (layout) {
+            PrintLayoutReport(report);
+        } else {
+            PrintPageHeader(report);
+            SetReportGrid(report);
+            PrintSprinklerList(report);
+        }
+        // Pages and the kind numbers printed at x = 12 on each.
+        std::vector<std::vector<int>> numbers(1);
+        bool total = false, note = false;
+        int fieldsDrawn = 0;
+        for (const DrawCall& c : r.surface.Calls()) {
+            if (c.What == DrawCall::Kind::NewPage)
+                numbers.emplace_back();
+            if (c.What == DrawCall::Kind::Box && c.Scale.Right == 1000 && c.Style == DrawStyle::Solid)
+                ++fieldsDrawn; // the field's border, in printer pixels
+            if (c.What != DrawCall::Kind::Text || c.Scale != ReportGridScale)
+                continue;
+            total = total || c.Text == "Total";
+            note = note || c.Text.startsWith("*Sprinkler");
+            if (c.At[0] > 10 && c.At[0] < 12 && c.Text.trimmed().toInt() > 0) // the kind, ending at x = 12
+                numbers.back().push_back(c.Text.trimmed().toInt());
+        }
+        ASSERT_EQ(numbers.size(), 2u) << "layout " << layout;
+        ASSERT_FALSE(numbers[0].empty());
+        // Page 1: 1..n once; page 2: n+1..75, twice in the layout report (printed again after its clean-up).
+        const int n = numbers[0].back();
+        EXPECT_LT(n, kinds);
+        std::vector<int> first(static_cast<std::size_t>(n)), rest;
+        for (int k = 1; k <= n; ++k)
+            first[static_cast<std::size_t>(k) - 1] = k;
+        for (int pass = 0; pass < (layout ? 2 : 1); ++pass)
+            for (int k = n + 1; k <= kinds; ++k)
+                rest.push_back(k);
+        EXPECT_EQ(numbers[0], first) << "layout " << layout;
+        EXPECT_EQ(numbers[1], rest) << "layout " << layout;
+        EXPECT_TRUE(total);
+        EXPECT_TRUE(note);
+        EXPECT_EQ(fieldsDrawn, layout ? 1 : 0);
+    }
 }
 
 TEST(SprinklerListReport, NoNoteWhenEveryKindWasTestedAndNothingAfterAPrinterError)
@@ -420,7 +484,7 @@ TEST(DensogramReport, PrintsAGreyForEveryWetPointAndNothingForDryOrOutsidePoints
     int squares = 0;
     bool black = false;
     for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::FilledBox)) {
-        if (c.Colour == qRgb(255, 255, 255))
+        if (c.Colour == qRgb(255, 255, 255) || c.Scale == ReportGridScale) // not the list's shaded rows
             continue;
         ++squares;
         EXPECT_EQ(qRed(c.Colour), qGreen(c.Colour));
@@ -491,8 +555,52 @@ TEST(PrintSequence, ARaisedFieldIsForgottenByTheNextAnalysis)
     EXPECT_EQ(Print(store, PrintDensogramReport).polygons, densogram.polygons);
 }
 
+// A field of fairly even rates (900 to 1000) keeps the contrast of its greys:
+// the ramp runs from just below the lowest rate, not from 0, and the line
+// under the picture says so; the SC window is black inside a white outline.
+TEST(DensogramReport, AnEvenFieldSpreadsItsGreysAndTheSCWindowShowsOnThem)
+{
+    Store store = FieldOf(120, 80, [](int x, int y) { return 900 + (x + y) % 101; });
+    ResizeHeads(store, 0);
+    store.SchedCoeff = 1.2f;
+    store.SCWindowLeft = 10;
+    store.SCWindowTop = 10;
+    store.SCWindowWidth = 5;
+    store.SCWindowHeight = 4;
+    EXPECT_EQ(DensogramPaperRamp(store).Base, 900 - 100 / 8);
+    EXPECT_EQ(DensogramPaperRamp(store).Max, 1000);
+
+    Recorded r;
+    ReportContext report = ContextOf(store, r);
+    PrintDensogramReport(report);
+    int lightest = 0, darkest = 255;
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::FilledBox)) {
+        if (c.Colour == qRgb(255, 255, 255) || c.Scale == ReportGridScale)
+            continue;
+        lightest = std::max(lightest, qRed(c.Colour));
+        darkest = std::min(darkest, qRed(c.Colour));
+    }
+    EXPECT_EQ(darkest, 0);
+    EXPECT_GE(lightest, 220); // 255 - 12 × 255 / 112; the plain ramp gave 26 at most
+
+    std::vector<DrawCall> boxes;
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Box))
+        if (c.Scale != ReportGridScale)
+            boxes.push_back(c);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].Colour, qRgb(255, 255, 255));
+    EXPECT_EQ(boxes[1].Colour, qRgb(0, 0, 0));
+    EXPECT_GT(boxes[0].LineWidth, boxes[1].LineWidth);
+    EXPECT_EQ(boxes[0].At, boxes[1].At);
+
+    bool legend = false;
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Text))
+        legend = legend || c.Text == "Greys from white at 0.888 to black at 1.000 In/Hr";
+    EXPECT_TRUE(legend);
+}
+
 // A printer that refuses every job: each chosen report says "Printer Error"
-// and the next one still tries the printer.
+// naming it, and the next one still tries the printer.
 TEST(PrintReports, APrinterErrorIsReportedAndTheNextReportStillTries)
 {
     class RefusingPrinter : public ReportOutput {
@@ -517,7 +625,7 @@ TEST(PrintReports, APrinterErrorIsReportedAndTheNextReportStillTries)
         << "the fixed order";
     ASSERT_EQ(host.messages.size(), 2u);
     for (const ScriptedHost::Message& m : host.messages)
-        EXPECT_EQ(m.text, "Printer Error");
+        EXPECT_EQ(m.text, "Printer Error: printer"); // the printer named
     EXPECT_EQ(progress.size(), 2u);
 }
 } // namespace

@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_support.h"
+#include "core/store.h"
+#include "reports/layout_report.h"
+#include "reports/report_output.h"
+#include "scripted_host.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +50,8 @@ std::vector<long> Integers(const std::string& line)
 }
 
 // The grey levels of the first page, at 30 pixels an inch.
-std::vector<unsigned char> FirstPageGreys(const std::string& pdf, const std::string& dir)
+std::vector<unsigned char> FirstPageGreys(const std::string& pdf, const std::string& dir, int* width = nullptr,
+                                          int* height = nullptr)
 {
     const std::string prefix = (fs::path(dir) / fs::path(pdf).stem()).string();
     RunResult run = RunProgram(kPdfToPpm, {"-gray", "-r", "30", "-f", "1", "-l", "1", "-singlefile", pdf, prefix});
@@ -60,6 +65,10 @@ std::vector<unsigned char> FirstPageGreys(const std::string& pdf, const std::str
     std::vector<unsigned char> greys(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     in.read(reinterpret_cast<char*>(greys.data()), static_cast<std::streamsize>(greys.size()));
     EXPECT_EQ(magic, "P5");
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
     return greys;
 }
 
@@ -205,6 +214,51 @@ TEST_F(ReportPdfTest, DensogramIsShadedInGreys)
     EXPECT_NE(text.find("Distr. Uniformity"), std::string::npos);
     const auto greys = FirstPageGreys(Pdf("densogram"), dir_->Path());
     EXPECT_GT(CountGreys(greys, 40, 215), 5000);
+}
+
+// The largest field, 200 × 200 divisions of 1 ft, with full circles of 40 ft
+// on its edges and corners: the layout report keeps the page margins white
+// (the circles end at the field) and thins the grid to every 5th line.
+TEST(LayoutReportPdf, TheLargestFieldStaysOffTheMarginsAndItsGridThins)
+{
+    Store store;
+    store.GridWidth = store.LayoutWidth = 200;
+    store.GridHeight = store.LayoutHeight = 200;
+    ResetAppRate(store);
+    LoadEnglishUnits(store.Units);
+    const float places[][2] = {{0, 0}, {200, 0}, {0, 200}, {200, 200}, {100, 0}, {0, 100}, {200, 100}, {100, 200}};
+    ResizeHeads(store, 8);
+    store.HeadCount = 8;
+    store.HeadSummary.assign(9, HeadSummaryEntry{});
+    for (int k = 1; k <= 8; ++k) {
+        PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
+        head.X = places[k - 1][0];
+        head.Y = places[k - 1][1];
+        head.Slot = 3;
+        head.Radius = 40;
+        store.HeadSummary[static_cast<std::size_t>(k)].KindNo = 1;
+    }
+    TempDir dir;
+    ScriptedHost host;
+    PdfReportOutput output(ReportFiles{dir.Path(), "BIG"}, PdfPageLayout(QPageSize::Letter));
+    ASSERT_TRUE(PrintReport(ReportKind::Layout, store, host, output, ReportOptions{}));
+
+    int w = 0, h = 0;
+    const auto greys = FirstPageGreys(dir.File("BIG-layout.pdf"), dir.Path(), &w, &h);
+    ASSERT_EQ(w, 255); // 8.5 in at 30 pixels an inch
+    // The quarter-inch margins are 7.5 pixels: the outer 7 stay white.
+    long marked = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((x < 7 || x >= w - 7 || y < 7 || y >= h - 7) && greys[static_cast<std::size_t>(y * w + x)] < 250)
+                ++marked;
+    EXPECT_EQ(marked, 0);
+    EXPECT_GT(CountGreys(greys, 0, 200), 2000); // the field is drawn
+
+    // 21 printer pixels a division are 50 twips, under 1.5 mm: every 5th line.
+    EXPECT_EQ(LayoutGridStep(50), 5);
+    EXPECT_EQ(LayoutGridStep(100), 1);
+    EXPECT_EQ(LayoutGridStep(8), 10);
 }
 
 TEST(ReportCommand, RefusesUnknownReportsAndAMissingOutDirectory)

@@ -326,3 +326,21 @@ TEST(SystemDrives, DirectoriesBelongToTheLongestDriveHoldingThem)
     EXPECT_EQ(DriveOf("/home/data", drives), "/");
     EXPECT_EQ(SystemDrives().front(), "/");
 }
+
+// The checks of the file shown stand under its header: the turned test's water
+// outside its arc, and no warnings for the bundled clean full circle.
+TEST_F(ModifyFrmTest, ShowsTheTestDataChecksUnderTheHeader)
+{
+    std::filesystem::copy_file(std::string(VELMORA_SOURCE_DIR) + "/samples/data/FULL1.DT1", dir.File("CLEAN.DT1"));
+    Open();
+    Choose("PART.DTA");
+    auto* checks = Find<QLabel>("Lbl_Checks");
+    ASSERT_TRUE(window->Checks().has_value());
+    EXPECT_TRUE(checks->isVisible());
+    EXPECT_TRUE(checks->text().contains("\narc: ")) << checks->text().toStdString();
+
+    Choose("CLEAN.DT1");
+    EXPECT_TRUE(window->Checks()->Warnings.empty());
+    EXPECT_TRUE(checks->text().startsWith("Test-data checks: no warnings; 98.3 % of the stated 4.20 gpm caught"))
+        << checks->text().toStdString();
+}

@@ -1,6 +1,7 @@
 #include "dialogs/print_frm.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,10 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/store.h"
+#include "platform/printer_choice.h"
 #include "reports/report_page.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
@@ -51,7 +55,12 @@ struct PrintSession {
     Frm_Print* dialog = nullptr;
     PdfReportOutput output{[this](ReportKind kind) -> std::optional<std::string> {
                                started.push_back(kind);
-                               progress.push_back(dialog->findChild<QLabel*>("Lbl_Status")->text().toStdString());
+                               auto* status = dialog->findChild<QLabel*>("Lbl_Status");
+                               progress.push_back(status->text().toStdString());
+                               // The whole text shows while the report prints.
+                               EXPECT_TRUE(status->isVisible());
+                               EXPECT_LE(status->fontMetrics().horizontalAdvance(status->text()), status->width())
+                                   << status->text().toStdString();
                                if (onStart)
                                    onStart(kind);
                                return dir.File(ReportFileName(store.LayoutFile, kind));
@@ -154,6 +163,92 @@ TEST(PrintDialog, AReportThatCannotBeWrittenIsReportedAndTheNextOneStillPrints)
     EXPECT_EQ(s.started, (std::vector<ReportKind>{ReportKind::SprinklerList, ReportKind::Densogram}));
     ASSERT_EQ(s.host.messages.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_regular_file(s.dir.File("FIELD-densogram.pdf")));
+}
+
+// The one question of the PDF path: the folder and base name from the save
+// dialog ("X", "X.pdf" and an earlier "X-grid.pdf" all give X), and one
+// "File Exists, Overwrite?" naming only the chosen reports' files that exist;
+// No asks for another name, Cancel prints nothing.
+TEST(ReportFilesQuestion, AsksOnceAndOverwritesOnlyWhenTold)
+{
+    TempDir dir;
+    dir.Write("OLD-grid.pdf", "%PDF");
+    dir.Write("OLD-layout.pdf", "%PDF");
+    const std::vector<ReportKind> chosen = {ReportKind::SprinklerList, ReportKind::GridListing};
+    const ReportFiles proposed{dir.Path(), "FIELD"};
+
+    ScriptedHost host;
+    host.fileAnswers = {dir.File("NEW.pdf")};
+    EXPECT_EQ(AskReportFiles(host, host, chosen, proposed), (ReportFiles{dir.Path(), "NEW"}));
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_EQ(host.fileRequests.size(), 1u);
+    EXPECT_TRUE(host.fileRequests[0].save);
+    EXPECT_EQ(host.fileRequests[0].initialDir, dir.Path());
+    EXPECT_EQ(host.fileRequests[0].fileName, "FIELD");
+
+    // An existing grid file: No, then another name.
+    ScriptedHost no;
+    no.fileAnswers = {dir.File("OLD-grid.pdf"), dir.File("OTHER")};
+    no.answers = {IdNo};
+    EXPECT_EQ(AskReportFiles(no, no, chosen, proposed), (ReportFiles{dir.Path(), "OTHER"}));
+    ASSERT_EQ(no.messages.size(), 1u);
+    EXPECT_EQ(no.messages[0].text, "File Exists, Overwrite?\n\nOLD-grid.pdf"); // not the layout: not chosen
+    EXPECT_EQ(no.fileRequests[1].fileName, "OLD");
+
+    ScriptedHost yes;
+    yes.fileAnswers = {dir.File("OLD")};
+    yes.answers = {IdYes};
+    EXPECT_EQ(AskReportFiles(yes, yes, chosen, proposed), (ReportFiles{dir.Path(), "OLD"}));
+    EXPECT_EQ(yes.messages.size(), 1u);
+
+    ScriptedHost cancel;
+    EXPECT_EQ(AskReportFiles(cancel, cancel, chosen, proposed), std::nullopt);
+}
+
+// Print in the PDF path with every box ticked: one save dialog, four files
+// beside the layout under its name; the dialog comes back with its ticks and
+// sub-heading; a cancelled save dialog prints nothing and leaves the dialog open.
+TEST(PrintDialog, OneQuestionForFourPdfsAndTheChoicesAreKept)
+{
+    if (PrinterInstalled())
+        GTEST_SKIP() << "a printer is installed: the reports would go to it";
+    Store store = AnalysedField();
+    TempDir dir;
+    store.LayoutFile = dir.File("FIELD.LYT");
+    ScriptedHost host;
+    PrintMemory memory;
+    const auto run = [&](const std::function<void(QWidget*)>& act) {
+        QTimer::singleShot(0, [&] { act(QApplication::activeModalWidget()); });
+        ShowPrintDialog(store, host, host, PrinterChoice{}, nullptr, &memory);
+    };
+
+    host.fileAnswers = {dir.File("FIELD")};
+    run([](QWidget* modal) {
+        ASSERT_NE(modal, nullptr);
+        for (int k = 0; k <= 4; ++k)
+            modal->findChild<QCheckBox*>(QString("Chk_Prnt(%1)").arg(k))->setChecked(true);
+        QTest::keyClicks(modal->findChild<QLineEdit*>("Txt_Heading"), "North");
+        modal->findChild<QPushButton*>("Cmd_Print")->click();
+    });
+    EXPECT_EQ(host.fileRequests.size(), 1u);
+    EXPECT_EQ(host.fileRequests[0].fileName, "FIELD");
+    EXPECT_EQ(EntriesIn(dir.Path()), 4u);
+    for (const char* name : {"FIELD-list.pdf", "FIELD-layout.pdf", "FIELD-grid.pdf", "FIELD-densogram.pdf"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir.File(name))) << name;
+
+    bool stayed = false;
+    run([&](QWidget* modal) {
+        ASSERT_NE(modal, nullptr);
+        for (int k = 0; k <= 4; ++k)
+            EXPECT_TRUE(modal->findChild<QCheckBox*>(QString("Chk_Prnt(%1)").arg(k))->isChecked()) << k;
+        EXPECT_EQ(modal->findChild<QLineEdit*>("Txt_Heading")->text(), "North");
+        modal->findChild<QPushButton*>("Cmd_Print")->click(); // the save dialog is cancelled
+        stayed = modal->isVisible();
+        modal->findChild<QPushButton*>("Cmd_Cancel")->click();
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(EntriesIn(dir.Path()), 4u);
 }
 
 } // namespace

@@ -9,11 +9,13 @@
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include "platform/printer_setup.h"
 #include "platform/qt_host.h"
 #include "test_support.h"
 
@@ -230,6 +232,35 @@ TEST(QtHostTest, PrinterSetupWithoutPrinterChoosesPdfFiles)
     EXPECT_TRUE(host.Printer().toPdf);
     EXPECT_EQ(host.Printer().pageLayout.orientation(), QPageLayout::Landscape);
     EXPECT_TRUE(ReportsToPdf(host.Printer()));
+}
+
+// With printers the dialog lists them: the one chosen is where the reports
+// go, until PDF files are chosen again.
+TEST(QtHostTest, PrinterSetupListsThePrintersAndKeepsTheOneChosen)
+{
+    PrinterChoice choice;
+    choice.toPdf = true;
+    OnNextModal([](QWidget* modal) {
+        auto* list = modal->findChild<QComboBox*>("Cmb_Printer");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), 2);
+        EXPECT_TRUE(modal->findChild<QRadioButton*>("Opt_Pdf")->isChecked());
+        list->setCurrentIndex(1);
+        modal->findChild<QRadioButton*>("Opt_Printer")->setChecked(true);
+        modal->findChild<QPushButton*>("Cmd_OK")->click();
+    });
+    EXPECT_TRUE(RunPrinterSetup(choice, nullptr, {"PDF", "Office"}));
+    EXPECT_FALSE(choice.toPdf);
+    EXPECT_EQ(choice.printerName, "Office");
+
+    OnNextModal([](QWidget* modal) {
+        EXPECT_EQ(modal->findChild<QComboBox*>("Cmb_Printer")->currentText(), "Office");
+        EXPECT_TRUE(modal->findChild<QRadioButton*>("Opt_Printer")->isChecked());
+        modal->findChild<QRadioButton*>("Opt_Pdf")->setChecked(true);
+        modal->findChild<QPushButton*>("Cmd_OK")->click();
+    });
+    EXPECT_TRUE(RunPrinterSetup(choice, nullptr, {"PDF", "Office"}));
+    EXPECT_TRUE(choice.toPdf);
 }
 
 } // namespace

@@ -75,6 +75,21 @@ CliRun RunCli(const std::string& arguments)
     return run;
 }
 
+// The text of a PDF file, page by page, as pdftotext lays it out.
+std::string PdfText(const std::string& pdf)
+{
+    std::string text;
+    FILE* pipe = popen(("/usr/bin/pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return text;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        text.append(buffer.data(), n);
+    pclose(pipe);
+    return text;
+}
+
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -189,31 +204,60 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
     w.window->SaveLayout(1);
     EXPECT_EQ(ReadLayoutFile(out.File("again.lyt")).CellPixels, 8);
 
-    // Print: the print dialog, all four reports ticked; without a printer each
-    // report becomes the PDF file the save dialog names.
-    const std::vector<std::string> pdfs = {out.File("list.pdf"), out.File("layout.pdf"), out.File("grid.pdf"),
-                                           out.File("densogram.pdf")};
-    for (const std::string& pdf : pdfs)
-        w.host.fileAnswers.push_back(pdf);
-    bool dialogShown = false;
-    QTimer::singleShot(0, [&dialogShown] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        ASSERT_EQ(modal->objectName(), "Frm_Print");
-        dialogShown = true;
-        for (int k = 1; k <= 4; ++k)
-            modal->findChild<QCheckBox*>(QString("Chk_Prnt(%1)").arg(k))->setChecked(true);
-        modal->findChild<QPushButton*>("Cmd_Print")->click();
-    });
-    w.Find<QPushButton>("Cmd_Clear")->click();
-    EXPECT_TRUE(dialogShown);
-    if (!PrinterInstalled())
-        for (const std::string& pdf : pdfs) {
-            std::ifstream in(pdf, std::ios::binary);
-            std::string head(4, '\0');
-            in.read(head.data(), 4);
-            EXPECT_EQ(head, "%PDF") << pdf;
-        }
+    // Print: the print dialog, all four reports ticked; without a printer one
+    // save dialog names the folder and base name of the four PDF files.
+    if (PrinterInstalled())
+        return; // the reports go to the printer instead
+    const std::vector<std::string> pdfs = {out.File("walk-list.pdf"), out.File("walk-layout.pdf"),
+                                           out.File("walk-grid.pdf"), out.File("walk-densogram.pdf")};
+    const auto print = [&](bool tick) {
+        bool dialogShown = false;
+        QTimer::singleShot(0, [&dialogShown, tick] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            ASSERT_EQ(modal->objectName(), "Frm_Print");
+            dialogShown = true;
+            for (int k = 1; k <= 4; ++k) {
+                auto* box = modal->findChild<QCheckBox*>(QString("Chk_Prnt(%1)").arg(k));
+                EXPECT_EQ(box->isChecked(), !tick) << "the ticks of the last Print";
+                box->setChecked(true);
+            }
+            modal->findChild<QPushButton*>("Cmd_Print")->click();
+        });
+        w.Find<QPushButton>("Cmd_Clear")->click();
+        EXPECT_TRUE(dialogShown);
+    };
+    const std::size_t asked = w.host.fileRequests.size();
+    w.host.fileAnswers.push_back(out.File("walk"));
+    print(true);
+    ASSERT_EQ(w.host.fileRequests.size(), asked + 1) << "one question for the four files";
+    EXPECT_EQ(w.host.fileRequests.back().initialDir, out.Path()); // the layout's folder and name
+    EXPECT_EQ(w.host.fileRequests.back().fileName, "again");
+    for (const std::string& pdf : pdfs) {
+        std::ifstream in(pdf, std::ios::binary);
+        std::string head(4, '\0');
+        in.read(head.data(), 4);
+        EXPECT_EQ(head, "%PDF") << pdf;
+    }
+
+    // velmora-cli report gives the same pages for the same layout and choices.
+    ASSERT_EQ(RunCli("report " + layout + " --sc 100 --out " + out.File("cli")).status, 0);
+    for (const char* report : {"list", "layout", "grid", "densogram"}) {
+        const std::string fromWindow = PdfText(out.File(std::string("walk-") + report + ".pdf"));
+        EXPECT_FALSE(fromWindow.empty()) << report;
+        EXPECT_EQ(fromWindow, PdfText(out.File(std::string("cli/SAMPLE-") + report + ".pdf"))) << report;
+    }
+
+    // Again: the same four files, one question before they are overwritten;
+    // the dialog proposes the folder and name chosen last.
+    const std::size_t messages = w.host.messages.size();
+    w.host.fileAnswers.push_back(out.File("walk.pdf"));
+    w.host.answers.push_back(IdYes);
+    print(false);
+    EXPECT_EQ(w.host.fileRequests.back().fileName, "walk");
+    ASSERT_EQ(w.host.messages.size(), messages + 1);
+    EXPECT_EQ(w.host.messages.back().text,
+              "File Exists, Overwrite?\n\nwalk-list.pdf\nwalk-layout.pdf\nwalk-grid.pdf\nwalk-densogram.pdf");
 }
 
 // A layout whose every 7 × 7 window holds a point outside the irrigated area:

@@ -191,6 +191,30 @@ TEST(SprinklerPanel, SearchOnTheQuarterSlotFillsItsList)
     EXPECT_EQ(s.List(0)->count(), 2);
 }
 
+// A listed test whose checks warn is marked, with the warnings as its
+// tooltip, and still listed: of the quarter-circle profiles only the first
+// recovers its stated flow.
+TEST(SprinklerPanel, SearchMarksTestsWhoseChecksWarn)
+{
+    Samples s;
+    s.Trigger("Mnu_Edit_Spr");
+    s.List(0)->setFocus();
+    s.Find<QRadioButton>("Opt_Srch(2)")->setChecked(true);
+    QStringList tips;
+    s.OnModal("Srch_Frm", [&](QDialog* dialog) {
+        auto* lstPrfs = dialog->findChild<QListWidget*>("Lst_Prfs");
+        for (int i = 0; i < lstPrfs->count(); ++i)
+            tips << lstPrfs->item(i)->toolTip();
+        dialog->findChild<QPushButton*>("Cmd_Cancel")->click();
+    });
+    s.Find<QPushButton>("Cmd_Srch")->click();
+    ASSERT_EQ(tips.size(), 3);
+    EXPECT_TRUE(tips[0].isEmpty()) << tips[0].toStdString();
+    EXPECT_TRUE(tips[1].startsWith("mass-balance: the cans caught 0.650 gpm of the stated 0.750 gpm"))
+        << tips[1].toStdString();
+    EXPECT_TRUE(tips[2].startsWith("mass-balance: ")) << tips[2].toStdString();
+}
+
 TEST(SprinklerPanel, ChangeHeadsGivesTheTickedSlotsHeadsTheirSprinkler)
 {
     Samples s;
