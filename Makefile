@@ -9,7 +9,7 @@ JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 DATA_DIR    := $(BUILD)/data
 
-.PHONY: all deps configure build run test test-asan fuzz bench clean
+.PHONY: all deps configure build run test test-asan fuzz bench package clean
 
 all: build
 
@@ -24,6 +24,7 @@ build: configure
 
 # A fresh copy of the bundled samples in the build tree: the program writes its
 # settings into its data directory and must never change the repository.
+# (scripts/run.sh keeps the run's own settings in $(BUILD)/config.)
 $(DATA_DIR)/.stamp: $(wildcard samples/data/*)
 	@rm -rf $(DATA_DIR) && mkdir -p $(DATA_DIR)
 	@cp samples/data/* $(DATA_DIR)/
@@ -52,6 +53,11 @@ fuzz: deps
 		-DVELMORA_FUZZ=ON -DVELMORA_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target velmora_fuzzers
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run_fuzzers.sh $(FUZZ_BUILD)
+
+# The Debian package, $(BUILD)/velmora_<version>_<arch>.deb (CPack; the
+# dependencies come from dpkg-shlibdeps).
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -1,6 +1,7 @@
 # The Qt Widgets side: velmora_ui, the velmora program and the auxiliary library.
-# Everything that ships next to the program (velmora, ZIR, VELMORA.HLP) goes to the build root,
-# where the program looks for it at start-up.
+# Everything that ships next to the program (velmora, ZIR, VELMORA.HLP, bundled-samples/) goes to the
+# build root, where the program looks for it when it runs from the build folder
+# (install.cmake puts the same files into share/velmora and lib/velmora).
 
 # velmora_printer: the reports on a real printer through QPrinter (PrintSupport), shared by the
 # window and velmora-cli report --printer.
@@ -25,6 +26,7 @@ add_library(velmora_ui STATIC
   platform/help_context.cpp
   platform/aux_library.cpp
   platform/program_icon.cpp
+  platform/program_paths.cpp
   dialogs/about_box.cpp
   # the main window
   layoutwin/grid_frm.cpp
@@ -32,6 +34,7 @@ add_library(velmora_ui STATIC
   layoutwin/grid_view.cpp
   layoutwin/grid_editing.cpp
   layoutwin/layout_commands.cpp
+  layoutwin/program_settings.cpp
   layoutwin/tool_pictures.cpp
   layoutwin/grid_frm_widgets.h
   layoutwin/window_state.h
@@ -57,6 +60,8 @@ add_library(velmora_ui STATIC
 )
 target_link_libraries(velmora_ui PUBLIC velmora_draw velmora_reports velmora_printer Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 target_include_directories(velmora_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(velmora_ui PRIVATE VELMORA_VERSION="${PROJECT_VERSION}"
+  VELMORA_INSTALL_DATADIR="${VELMORA_INSTALL_DATADIR}" VELMORA_INSTALL_LIBDIR="${VELMORA_INSTALL_LIBDIR}")
 
 # ZIR: the auxiliary library with the eraser cursor, loaded at run time from the program directory.
 add_library(ZIR SHARED auxlib/zir.cpp)
@@ -78,9 +83,24 @@ add_custom_command(
   COMMENT "Copying the help file VELMORA.HLP")
 add_custom_target(velmora_help ALL DEPENDS ${CMAKE_BINARY_DIR}/VELMORA.HLP)
 
+# The bundled data directory beside the program, as an install has it in
+# share/velmora/samples (build/samples is the sample tool's own build folder): the default
+# settings of the first start come from it.
+set(VELMORA_SAMPLE_FILES ARC270.DTM CORNER0.DT0 FSTRIP.DT1 FULL1.DT1 FULL5.DT5 HSTRIP.DTM SAMPLE.LYT SAMPLE.PRF
+    TURN270.DTA VELMORA.INI)
+set(VELMORA_BUILD_SAMPLES)
+foreach(name IN LISTS VELMORA_SAMPLE_FILES)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/bundled-samples/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/samples/data/${name} ${CMAKE_BINARY_DIR}/bundled-samples/${name}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/samples/data/${name})
+  list(APPEND VELMORA_BUILD_SAMPLES ${CMAKE_BINARY_DIR}/bundled-samples/${name})
+endforeach()
+add_custom_target(velmora_samples_copy ALL DEPENDS ${VELMORA_BUILD_SAMPLES})
+
 # velmora: the desktop program.
 add_executable(velmora app/main.cpp)
 target_link_libraries(velmora PRIVATE velmora_ui)
 target_compile_definitions(velmora PRIVATE VELMORA_VERSION="${PROJECT_VERSION}")
 set_target_properties(velmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-add_dependencies(velmora ZIR velmora_help)
+add_dependencies(velmora ZIR velmora_help velmora_samples_copy)

@@ -8,6 +8,7 @@
 #include "core/store.h"
 #include "layoutwin/command_guard.h"
 #include "layoutwin/grid_frm.h"
+#include "platform/program_paths.h"
 #include "platform/qt_host.h"
 #include "platform/qt_text.h"
 
@@ -19,9 +20,11 @@ constexpr const char* kUsage = "usage: velmora [LAYOUT.lyt]\n"
 
 } // namespace
 
-// The desktop program: one store, one host, one main window. Everything it
-// needs comes from its own directory (VELMORA.INI, VELMORA.HLP, ZIR). A layout
-// named on the command line (as a file manager passes one) is opened at once.
+// The desktop program: one store, one host, one main window. What it ships
+// with (VELMORA.HLP, the samples, ZIR) comes from the install's data folders
+// or the build folder; the user's settings live in the user's configuration
+// folder. A layout named on the command line (as a file manager passes one)
+// is opened at once.
 int main(int argc, char** argv)
 {
     // Answered before any window system is asked for, so that they work
@@ -47,12 +50,16 @@ int main(int argc, char** argv)
                   << kUsage;
         return 2;
     }
-    QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
+    // The name under which the user's folders are found ($XDG_CONFIG_HOME/velmora)
+    // and the desktop entry that the window belongs to.
+    QApplication::setApplicationName("velmora");
+    QApplication::setApplicationVersion(VELMORA_VERSION);
+    QGuiApplication::setDesktopFileName("velmora");
     QApplication::setStyle("Fusion");
 
     Store store;
     QtHost host;
-    Grid_Frm window(store, host, host);
+    Grid_Frm window(store, host, host, RunningProgramPaths());
     QObject::connect(&window, &Grid_Frm::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.StartUp();
     window.show();

@@ -30,8 +30,9 @@ enum MbAnswer : int {
 };
 
 inline constexpr const char* kAppTitle = "Velmora";
-// The caption of the main window and the about box.
-inline constexpr const char* kWindowTitle = "Velmora for Windows";
+// The caption of the main window (followed by the layout's path) and the
+// about box: the program's name, and no platform it might not run on.
+inline constexpr const char* kWindowTitle = "Velmora";
 
 // Everything the engine needs of the user interface. The Qt program, the
 // command-line program and the tests each provide one.

@@ -274,21 +274,3 @@ bool ReadSettings(Store& store, Host& host, const std::string& directory)
     AcceptDirectoryWithoutSettings(store, directory);
     return true;
 }
-
-std::string ProgramSettingsDirectory(const std::string& programDir)
-{
-    if (!programDir.empty() && access(programDir.c_str(), W_OK) == 0)
-        return programDir;
-    std::string base;
-    // A relative XDG_CONFIG_HOME is to be ignored.
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
-        base = JoinPath(home, ".config");
-    else
-        return programDir;
-    std::string dir = JoinPath(base, "velmora");
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-}

@@ -79,7 +79,3 @@ void ApplyDataDirSettings(Store& store, const SettingsData& data, const std::str
 void AcceptDirectoryWithoutSettings(Store& store, const std::string& directory);
 // The question asked for a directory without a settings file.
 std::string NoSettingsQuestion(const std::string& directory);
-
-// Where the program keeps its own settings file: the program directory when it
-// is writable, otherwise the user's configuration directory (created on demand).
-std::string ProgramSettingsDirectory(const std::string& programDir);

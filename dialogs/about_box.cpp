@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSysInfo>
+#include <QtGlobal>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -24,6 +25,10 @@
 #include "platform/help_context.h"
 #include "platform/program_icon.h"
 #include "platform/qt_text.h"
+
+#ifndef VELMORA_VERSION
+#define VELMORA_VERSION "1.0"
+#endif
 
 namespace {
 
@@ -164,15 +169,21 @@ void AboutBox::Build(const SystemFacts& facts)
     icon->setPixmap(ProgramIconPixmap(32));
     icon->setAlignment(Qt::AlignCenter);
 
-    auto* name = new QLabel("Velmora for Windows", this);
+    auto* name = new QLabel(QString::fromUtf8(kWindowTitle), this);
     name->setObjectName("Lbl_WINVELMORA");
     name->setFont(LegacyFont("MS Sans Serif", 18, true));
     name->setGeometry(Twips(990, 270, 4920, 450));
 
-    auto* version = new QLabel("Version 1.0", this);
+    auto* version = new QLabel(QStringLiteral("Version " VELMORA_VERSION), this);
     version->setObjectName("Lbl_Version");
     version->setFont(LegacyFont("MS Sans Serif", 9.75f, true));
     version->setGeometry(Twips(990, 840, 1470, 240));
+
+    // The Qt the program runs on, which is not always the one it was built with.
+    auto* qtVersion = new QLabel(QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())), this);
+    qtVersion->setObjectName("Lbl_QtVersion");
+    qtVersion->setFont(LegacyFont("MS Sans Serif", 9.75f, false));
+    qtVersion->setGeometry(Twips(990, 1140, 3000, 240));
 
     auto* rule = new QFrame(this);
     rule->setObjectName("Line1");

@@ -15,6 +15,7 @@ int FuzzDataGridFile(const std::uint8_t* data, std::size_t size);
 int FuzzLibraryFile(const std::uint8_t* data, std::size_t size);
 int FuzzSettingsFile(const std::uint8_t* data, std::size_t size);
 int FuzzLayoutFile(const std::uint8_t* data, std::size_t size);
+int FuzzProgramConf(const std::uint8_t* data, std::size_t size);
 
 struct FuzzTarget {
     const char* name; // also the name of its corpus directory

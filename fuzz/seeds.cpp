@@ -183,6 +183,18 @@ LayoutData Field(int width, int height, int cellPixels)
     return d;
 }
 
+// ---- velmora.conf -------------------------------------------------------------
+
+std::vector<SeedFile> ConfFixtures()
+{
+    return {
+        {"recent-and-print.conf", "# Velmora\nrecent.1=/a/A.LYT\nrecent.2=/b/B&W.lyt\nprint.reports=list,grid\n"
+                                  "print.heading=North, \"2\"\n"},
+        {"full-and-repeated.conf", "recent.1=/1\nrecent.2=/2\nrecent.3=/3\nrecent.4=/4\nrecent.2=/9\nrecent.5=/5\n"},
+        {"crlf-and-strays.conf", "recent.1=/x\r\n\r\nno equals\r\n=value\r\n#c=1\r\nrecent.3=/x"},
+    };
+}
+
 std::vector<SeedFile> LayoutFixtures()
 {
     LayoutData empty = Field(20, 10, 10);
@@ -233,10 +245,8 @@ void AddSamples(std::vector<SeedFile>& seeds, const std::string& samplesDir, std
 std::vector<FuzzTarget> FuzzTargets()
 {
     return {
-        {"data_grid", FuzzDataGridFile},
-        {"library", FuzzLibraryFile},
-        {"settings", FuzzSettingsFile},
-        {"layout", FuzzLayoutFile},
+        {"data_grid", FuzzDataGridFile}, {"library", FuzzLibraryFile}, {"settings", FuzzSettingsFile},
+        {"layout", FuzzLayoutFile},      {"conf", FuzzProgramConf},
     };
 }
 
@@ -255,6 +265,8 @@ std::vector<SeedFile> SeedFiles(std::string_view target, const std::string& samp
     } else if (target == "layout") {
         seeds = LayoutFixtures();
         AddSamples(seeds, samplesDir, "*.LYT");
+    } else if (target == "conf") {
+        seeds = ConfFixtures();
     }
     return seeds;
 }

@@ -101,8 +101,12 @@ QString Indexed(const char* name, int i)
 } // namespace
 
 Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const QString& programDir, QWidget* parent)
-    : QMainWindow(parent), store_(store), host_(host), dialogs_(dialogs),
-      programDir_(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir)
+    : Grid_Frm(store, host, dialogs, ProgramPaths::InOneDirectory(programDir), parent)
+{
+}
+
+Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPaths& paths, QWidget* parent)
+    : QMainWindow(parent), store_(store), host_(host), dialogs_(dialogs), paths_(paths)
 {
     setObjectName("Grid_Frm");
     setWindowTitle(kWindowTitle);
@@ -253,13 +257,7 @@ void Grid_Frm::BuildToolBar()
         SetStatusText(text);
         host_.PumpEvents();
     });
-    results_->SetPrintHandler([this] {
-        static const PrinterChoice noChoice;
-        auto* qtHost = dynamic_cast<QtHost*>(&host_);
-        if (!printMemory_)
-            printMemory_ = std::make_unique<PrintMemory>();
-        ShowPrintDialog(store_, host_, dialogs_, qtHost ? qtHost->Printer() : noChoice, this, printMemory_.get());
-    });
+    results_->SetPrintHandler([this] { PrintCommand(); });
     lblXy_[1] = results_->RateLine();
     for (QPushButton* button : {results_->CopyButton(), results_->SCButton()})
         PressOnEnter(button);
@@ -390,16 +388,11 @@ void Grid_Frm::StartUp()
         BusyGuard busy(host_);
         splash_->ShowAsSplash();
 
-        helpViewer_->OpenHelp(programDir_ + "/" + kHelpFileName);
+        helpViewer_->OpenHelp(paths_.dataDir + "/" + kHelpFileName);
 
-        // The program's own settings: where the program keeps them now, else
-        // the copy that came with the program.
-        const std::string programDir = ToPathText(programDir_);
-        std::string settingsDir = ProgramSettingsDirectory(programDir);
-        if (!FindFile(settingsDir, kSettingsFileName))
-            settingsDir = programDir;
-        const bool settingsRead = ReadStartupSettings(store_, host_, settingsDir);
+        const bool settingsRead = ReadProgramSettings();
         ApplyStartupDefaults(settingsRead);
+        ReadProgramConf();
         // The stored selections load their sprinklers; the default fill
         // spacing follows the quarter slot's radius.
         ShowStoredSprinklers();
@@ -418,7 +411,7 @@ void Grid_Frm::StartUp()
         frmSprs_->hide();
         EnterMode(WindowMode::StartScreen);
 
-        state_.AuxLibraryLoaded = auxLibrary_.Load(programDir_);
+        state_.AuxLibraryLoaded = auxLibrary_.Load(paths_.libDir);
         eraserCursor_ = auxLibrary_.EraserCursor();
     }
     // The banner closes once it has been up long enough to be read; the window
@@ -849,7 +842,7 @@ bool Grid_Frm::CloseMainWindow()
     auxLibrary_.Free();
     state_.AuxLibraryLoaded = false;
     helpViewer_->QuitHelp();
-    WriteSettings(store_, host_, ProgramSettingsDirectory(ToPathText(programDir_)));
+    WriteSettings(store_, host_, ToPathText(paths_.configDir));
     // Before a data directory is known there is nothing to keep there.
     if (!store_.DataDir.empty())
         WriteSettings(store_, host_, store_.DataDir);

@@ -13,9 +13,11 @@
 #include <QString>
 
 #include "draw/canvas.h"
+#include "datafiles/program_conf.h"
 #include "layoutwin/window_modes.h"
 #include "layoutwin/window_state.h"
 #include "platform/aux_library.h"
+#include "platform/program_paths.h"
 #include "platform/ui_dialogs.h"
 
 struct PrintMemory;
@@ -55,10 +57,11 @@ struct ToolContext;
 class Grid_Frm : public QMainWindow {
     Q_OBJECT
   public:
-    // `programDir` holds VELMORA.INI, VELMORA.HLP and the ZIR library; by
-    // default the directory of the running program.
-    Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const QString& programDir = QString(),
-             QWidget* parent = nullptr);
+    // `paths` say where the help file, the samples, the ZIR library and the
+    // user's settings are (RunningProgramPaths for the program).
+    Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPaths& paths, QWidget* parent = nullptr);
+    // Everything in `programDir` (the window tests).
+    Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const QString& programDir, QWidget* parent = nullptr);
     ~Grid_Frm() override;
 
     // ---- Start-up and shut-down --------------------------------------------
@@ -68,6 +71,20 @@ class Grid_Frm : public QMainWindow {
     // The close handling: the save question, then the library, the help
     // window and both settings files. False when the close is refused.
     bool CloseMainWindow();
+
+    // ---- velmora.conf and the recent layouts -------------------------------
+    // The settings kept beside VELMORA.INI; SaveProgramConf writes them at once
+    // (reported on failure), unless the file could not be read at start-up:
+    // then it is left as it is for the whole run.
+    ProgramConf& Conf() { return conf_; }
+    void SaveProgramConf();
+    // File ▸ 1..4: the recent layout `index` (0 newest) opened as Open does
+    // after its dialog; one that is gone is reported and leaves the list.
+    void OpenRecentLayout(int index);
+    // The results view's Print: the print dialog with the ticks and sub-heading
+    // of its last Print, which velmora.conf keeps for the next run.
+    void PrintCommand();
+    const ProgramPaths& Paths() const { return paths_; }
 
     // ---- Modes -------------------------------------------------------------
     // Shows, enables and captions what `mode` has (the mode table) and makes
@@ -207,6 +224,12 @@ class Grid_Frm : public QMainWindow {
     void SetUndoEnabled(bool on);
     void ApplyCommandStates(WindowMode mode);
     void UpdateTitle();
+    // The program's VELMORA.INI, made from the bundled default at the first start.
+    bool ReadProgramSettings();
+    void ReadProgramConf();
+    // A layout opened or saved under `path` heads the recent list.
+    void RememberLayout(const std::string& path);
+    void UpdateRecentMenu();
     void RedrawGridBase();
     void DrawOutlinesOnGrid();
     void ScrollBarsToMinimum();
@@ -233,7 +256,9 @@ class Grid_Frm : public QMainWindow {
     Store& store_;
     Host& host_;
     UiDialogs& dialogs_;
-    QString programDir_;
+    ProgramPaths paths_;
+    ProgramConf conf_;
+    bool confUsable_ = false;
     WindowState state_;
     Canvas canvas_;
     AuxLibrary auxLibrary_;
@@ -294,6 +319,8 @@ class Grid_Frm : public QMainWindow {
     QAction* mnuPrinterSet_ = nullptr;
     QAction* mnuFonts_ = nullptr;
     QAction* mnuExit_ = nullptr;
+    QAction* mnuRecentLine_ = nullptr;
+    std::array<QAction*, kRecentLayoutCount> mnuRecent_{};
     QAction* mnuUndo_ = nullptr;
     QAction* mnuData_ = nullptr;
     QAction* mnuHeads_ = nullptr;

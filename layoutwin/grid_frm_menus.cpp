@@ -80,6 +80,14 @@ void Grid_Frm::BuildMenus()
     AddSeparator(mnuFile_, "Mnu_Modify(3)");
     mnuPrinterSet_ = AddAction(mnuFile_, "Mnu_Printer_Set", "&Printer Setup...");
     mnuFonts_ = AddAction(mnuFile_, "Mnu_Fonts", "Printer &Font...");
+    // The recent layouts, shown by UpdateRecentMenu.
+    mnuRecentLine_ = mnuFile_->addSeparator();
+    mnuRecentLine_->setObjectName("Mnu_Recent(0)");
+    for (std::size_t i = 0; i < mnuRecent_.size(); ++i) {
+        const QByteArray name = QStringLiteral("Mnu_Recent(%1)").arg(i + 1).toLatin1();
+        mnuRecent_[i] = AddAction(mnuFile_, name.constData(), QString());
+        mnuRecent_[i]->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i))));
+    }
     AddSeparator(mnuFile_, "Mnu_Exit(0)");
     mnuExit_ = AddAction(mnuFile_, "Mnu_Exit(1)", "E&xit", "Ctrl+F4");
 
@@ -151,6 +159,9 @@ void Grid_Frm::ConnectCommands()
     connect(mnuPrinterSet_, &QAction::triggered, this, guarded([this] { PrinterSetupCommand(); }));
     connect(mnuFonts_, &QAction::triggered, this, guarded([this] { PrinterFontCommand(); }));
     connect(mnuExit_, &QAction::triggered, this, [this] { close(); });
+    for (std::size_t i = 0; i < mnuRecent_.size(); ++i)
+        connect(mnuRecent_[i], &QAction::triggered, this,
+                guarded([this, i] { OpenRecentLayout(static_cast<int>(i)); }));
 
     connect(mnuUndo_, &QAction::triggered, this, guarded([this] { BackupCommand(); }));
     connect(mnuGridSize_, &QAction::triggered, this, guarded([this] { GridCommand(); }));

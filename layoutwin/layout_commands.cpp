@@ -129,6 +129,7 @@ void Grid_Frm::SaveLayout(int index)
     store_.LayoutFile = target;
     store_.LayoutSaved = true;
     UpdateTitle();
+    RememberLayout(target);
 }
 
 void Grid_Frm::NewLayout()
@@ -265,5 +266,6 @@ bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
 
     store_.LayoutFile = path;
     UpdateTitle();
+    RememberLayout(path);
     return true;
 }

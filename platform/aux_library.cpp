@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -36,11 +35,6 @@ bool AuxLibrary::Load(const QString& directory)
         return false;
     }
     return true;
-}
-
-bool AuxLibrary::LoadFromProgramDirectory()
-{
-    return Load(QCoreApplication::applicationDirPath());
 }
 
 std::optional<QCursor> AuxLibrary::Cursor(const char* name) const

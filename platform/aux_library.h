@@ -18,8 +18,6 @@ class AuxLibrary {
 
     // Loads ZIR from a directory; false when it is missing or of another interface version.
     bool Load(const QString& directory);
-    // Loads ZIR from the program's own directory.
-    bool LoadFromProgramDirectory();
     bool IsLoaded() const { return library_.isLoaded(); }
     // Why the last Load failed.
     const QString& ErrorText() const { return error_; }

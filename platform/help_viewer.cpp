@@ -65,11 +65,6 @@ QString Inline(const QString& text)
 
 } // namespace
 
-QString ProgramHelpFilePath()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath("VELMORA.HLP");
-}
-
 QString TopicHtml(const HelpTopic& topic)
 {
     QString html = "<h2>" + QString::fromStdString(topic.title).toHtmlEscaped() + "</h2>\n";

@@ -88,8 +88,5 @@ class HelpViewer : public QWidget {
     QTextBrowser* text_ = nullptr;
 };
 
-// The program's help file: "VELMORA.HLP" in the program's directory.
-QString ProgramHelpFilePath();
-
 // A topic's text as the viewer shows it (HTML), links as "topic:<context>".
 QString TopicHtml(const HelpTopic& topic);

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth poppler-utils
   # printing: the tests start a print scheduler of their own with a cups-pdf queue
   libcups2-dev cups cups-client printer-driver-cups-pdf
+  librsvg2-bin dpkg-dev desktop-file-utils appstream man-db shared-mime-info
 )
 
 missing=()

@@ -543,45 +543,4 @@ TEST(SettingsFileTest, FailedWriteIsReportedAndKeepsTheOldFile)
     }
 }
 
-TEST(SettingsFileTest, ProgramSettingsDirectoryFallsBackToTheUserConfiguration)
-{
-    struct Row {
-        const char* name;
-        bool programWritable;
-        bool xdgSet;
-    };
-    const Row rows[] = {
-        {"WritableProgramDir", true, true}, {"XdgConfigHome", false, true}, {"HomeConfig", false, false}};
-    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
-    const char* savedHome = std::getenv("HOME");
-    const std::string xdgBefore = savedXdg ? savedXdg : "";
-    const std::string homeBefore = savedHome ? savedHome : "";
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        TempDir program, config, home;
-        // A program directory that cannot be written to (missing, so that even
-        // the superuser cannot write there).
-        const std::string programDir = row.programWritable ? program.Path() : program.File("absent");
-        if (row.xdgSet)
-            setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        setenv("HOME", home.Path().c_str(), 1);
-
-        const std::string got = ProgramSettingsDirectory(programDir);
-
-        std::string expected = programDir;
-        if (!row.programWritable)
-            expected = row.xdgSet ? JoinPath(config.Path(), "velmora") : JoinPath(home.File(".config"), "velmora");
-        EXPECT_EQ(got, expected);
-        EXPECT_TRUE(fs::is_directory(got));
-    }
-    if (savedXdg)
-        setenv("XDG_CONFIG_HOME", xdgBefore.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
-    if (savedHome)
-        setenv("HOME", homeBefore.c_str(), 1);
-}
-
 } // namespace

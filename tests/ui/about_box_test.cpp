@@ -58,11 +58,12 @@ TEST(AboutBoxTest, SplashHidesOkAndTheMenuShowsIt)
 {
     const SystemFacts facts{"Standard Mode", 3u * 1024 * 1024, true};
     AboutBox box(facts);
-    EXPECT_EQ(box.windowTitle(), "Velmora for Windows");
+    EXPECT_EQ(box.windowTitle(), "Velmora");
     for (const char* name : {"Pic_Icon", "Lbl_WINVELMORA", "Lbl_Version", "Line1", "Lbl_Info", "Lbl_InfoValues"})
         EXPECT_NE(box.findChild<QWidget*>(name), nullptr) << name;
-    EXPECT_EQ(box.findChild<QLabel*>("Lbl_WINVELMORA")->text(), "Velmora for Windows");
+    EXPECT_EQ(box.findChild<QLabel*>("Lbl_WINVELMORA")->text(), "Velmora");
     EXPECT_EQ(box.findChild<QLabel*>("Lbl_Version")->text(), "Version 1.0");
+    EXPECT_EQ(box.findChild<QLabel*>("Lbl_QtVersion")->text(), QString("Qt ") + qVersion());
     EXPECT_EQ(box.findChild<QLabel*>("Lbl_Info")->text(), "Standard Mode\nFree Memory:\nMath Co-processor:");
     EXPECT_EQ(box.findChild<QLabel*>("Lbl_InfoValues")->text(), "\n 3072 KB\nPresent");
     EXPECT_EQ(box.minimumSize(), box.maximumSize()); // fixed border

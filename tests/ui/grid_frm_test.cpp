@@ -315,7 +315,7 @@ TEST(MainWindow, NewShowsTheGridWithItsScrollBars)
     EXPECT_EQ(h.Picture()->size(), QSize(460, 360));
     EXPECT_EQ(h.Grid()->size(), QSize(458, 358)); // inside the picture's border
     EXPECT_EQ(h.Find<QLabel>("Lbl_Grid")->text(), "&Grid Size: 40.0' x 30.0', 1 Unit = 1.0'");
-    EXPECT_EQ(h.window->windowTitle(), "Velmora for Windows");
+    EXPECT_EQ(h.window->windowTitle(), "Velmora");
     EXPECT_FALSE(h.store.LayoutSaved);
 
     auto* hBar = h.Find<QScrollBar>("HScroll1");
@@ -798,7 +798,7 @@ TEST(MainWindow, SaveWritesALayoutThatReadsBack)
     EXPECT_EQ(request.initialDir, h.dataDir);
     EXPECT_TRUE(h.store.LayoutSaved);
     EXPECT_EQ(h.store.LayoutFile, path);
-    EXPECT_EQ(h.window->windowTitle().toStdString(), "Velmora for Windows - " + path);
+    EXPECT_EQ(h.window->windowTitle().toStdString(), "Velmora - " + path);
 
     const LayoutData read = ReadLayoutFile(path);
     EXPECT_EQ(read.GridWidth, 30);
@@ -872,7 +872,7 @@ TEST(MainWindow, FailedSaveReportsAndKeepsTheOldFile)
     EXPECT_FALSE(h.store.LayoutSaved);
     EXPECT_TRUE(h.store.LayoutFile.empty());
     EXPECT_TRUE(h.store.DialogCancelled);
-    EXPECT_EQ(h.window->windowTitle(), "Velmora for Windows");
+    EXPECT_EQ(h.window->windowTitle(), "Velmora");
     EXPECT_EQ(h.host.busyDepth, 0);
 
     // A close guarded by that save is abandoned.

@@ -153,7 +153,7 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
 
     w.Open(layout);
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
-    EXPECT_EQ(w.window->windowTitle().toStdString(), "Velmora for Windows - " + layout);
+    EXPECT_EQ(w.window->windowTitle().toStdString(), "Velmora - " + layout);
     EXPECT_EQ(w.store.DataDir, data);
 
     auto* done = w.Find<QPushButton>("Cmd_Close");
@@ -428,13 +428,13 @@ TEST_P(OpenCases, OpenReadsTheLayoutInItsOwnDirectory)
     }
     if (!row.opened) {
         EXPECT_EQ(w.store.DataDir, home) << "nothing changes";
-        EXPECT_EQ(w.window->windowTitle(), "Velmora for Windows");
+        EXPECT_EQ(w.window->windowTitle(), "Velmora");
         return;
     }
     EXPECT_EQ(w.store.DataDir, dir);
     EXPECT_EQ(w.store.GridWidth, 20);
     EXPECT_TRUE(w.store.LayoutSaved);
-    EXPECT_EQ(w.window->windowTitle().toStdString(), "Velmora for Windows - " + path);
+    EXPECT_EQ(w.window->windowTitle().toStdString(), "Velmora - " + path);
     EXPECT_EQ(w.store.MetricMode, row.where == "other") << "the units of the layout's directory";
     // The old data directory's settings are written before it is left.
     EXPECT_EQ(w.host.fileRequests.back().initialDir, home);

@@ -1,0 +1,195 @@
+// The program's own settings: VELMORA.INI in the user's configuration folder
+// (made from the bundled default at the first start), velmora.conf beside it,
+// and what velmora.conf keeps: the recent layouts of the File menu and the
+// print dialog's last choices.
+
+#include <filesystem>
+#include <memory>
+#include <utility>
+#include <system_error>
+
+#include <QAction>
+
+#include "core/host.h"
+#include "core/store.h"
+#include "datafiles/program_conf.h"
+#include "datafiles/settings_file.h"
+#include "dialogs/dialog_rules.h"
+#include "dialogs/print_frm.h"
+#include "files/dir_listing.h"
+#include "layoutwin/grid_frm.h"
+#include "platform/printer_choice.h"
+#include "platform/qt_host.h"
+#include "platform/qt_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The user's own copy of the bundled samples, so that the first data
+// directory is one the user may write into (the install's is read-only). A
+// copy that exists already is kept as it is; one that cannot be made leaves
+// the bundled directory as the data directory.
+std::string UserCopyOfSamples(const std::string& bundled, const std::string& copy)
+{
+    std::error_code ec;
+    if (fs::is_directory(copy, ec))
+        return copy;
+    // Built beside the target and renamed into place: a half-made copy is never taken for one.
+    const std::string part = copy + ".part";
+    fs::remove_all(part, ec);
+    fs::create_directories(part, ec);
+    if (!ec) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(bundled, ec)) {
+            if (entry.is_regular_file(ec))
+                fs::copy_file(entry.path(), fs::path(part) / entry.path().filename(), ec);
+            if (ec)
+                break;
+        }
+    }
+    if (!ec)
+        fs::rename(part, copy, ec);
+    if (!ec)
+        return copy;
+    fs::remove_all(part, ec);
+    return bundled;
+}
+
+// The print dialog's boxes (Chk_Prnt index) under the report names of
+// velmora-cli report --reports.
+constexpr std::pair<std::size_t, const char*> kPrintBoxNames[] = {
+    {1, "list"}, {4, "layout"}, {3, "grid"}, {2, "densogram"}};
+
+QString MenuText(std::size_t index, const std::string& path)
+{
+    QString text = FromLegacyText(path);
+    text.replace('&', "&&");
+    return QStringLiteral("&%1 %2").arg(index + 1).arg(text);
+}
+
+// The print dialog's ticks and sub-heading as velmora.conf keeps them.
+void LoadPrintChoices(const ProgramConf& conf, PrintMemory& memory)
+{
+    const std::string reports = "," + conf.Get("print.reports").value_or("") + ",";
+    for (const auto& [box, name] : kPrintBoxNames)
+        memory.Ticked[box] = reports.find("," + std::string(name) + ",") != std::string::npos;
+    memory.Ticked[0] = conf.Get("print.identify-heads") == "1";
+    memory.Heading = conf.Get("print.heading").value_or("");
+}
+
+void StorePrintChoices(ProgramConf& conf, const PrintMemory& memory)
+{
+    std::string reports;
+    for (const auto& [box, name] : kPrintBoxNames)
+        if (memory.Ticked[box])
+            reports += (reports.empty() ? "" : ",") + std::string(name);
+    conf.Set("print.reports", reports);
+    conf.Set("print.identify-heads", memory.Ticked[0] ? "1" : "0");
+    conf.Set("print.heading", memory.Heading);
+}
+
+} // namespace
+
+bool Grid_Frm::ReadProgramSettings()
+{
+    const std::string configDir = ToPathText(paths_.configDir);
+    std::error_code ec;
+    fs::create_directories(configDir, ec);
+    const std::string bundled = ToPathText(paths_.samplesDir);
+    if (FindFile(configDir, kSettingsFileName) || !FindFile(bundled, kSettingsFileName))
+        return ReadStartupSettings(store_, host_, configDir);
+
+    // The first start: the bundled settings, with the user's copy of the samples as the data directory.
+    if (!ReadStartupSettings(store_, host_, bundled))
+        return false;
+    store_.DataDir = UserCopyOfSamples(bundled, ToPathText(paths_.UserSamplesDir()));
+    store_.DataDrive = store_.DataDir.substr(0, 2);
+    WriteSettings(store_, host_, configDir);
+    return true;
+}
+
+void Grid_Frm::ReadProgramConf()
+{
+    const std::string path = ToPathText(paths_.configDir + "/" + kProgramConfFileName);
+    try {
+        conf_ = ::ReadProgramConf(path);
+        confUsable_ = true;
+    } catch (...) {
+        // What could not be read is not written over: this run keeps its
+        // settings in memory only.
+        ReportCurrentError(host_, path);
+        confUsable_ = false;
+    }
+    UpdateRecentMenu();
+}
+
+void Grid_Frm::PrintCommand()
+{
+    static const PrinterChoice noChoice;
+    auto* qtHost = dynamic_cast<QtHost*>(&host_);
+    if (!printMemory_) {
+        printMemory_ = std::make_unique<PrintMemory>();
+        LoadPrintChoices(conf_, *printMemory_);
+    }
+    const auto before = std::make_pair(printMemory_->Ticked, printMemory_->Heading);
+    ShowPrintDialog(store_, host_, dialogs_, qtHost ? qtHost->Printer() : noChoice, this, printMemory_.get());
+    if (std::make_pair(printMemory_->Ticked, printMemory_->Heading) == before)
+        return;
+    StorePrintChoices(conf_, *printMemory_);
+    SaveProgramConf();
+}
+
+void Grid_Frm::SaveProgramConf()
+{
+    if (!confUsable_)
+        return;
+    const std::string path = ToPathText(paths_.configDir + "/" + kProgramConfFileName);
+    try {
+        WriteProgramConf(conf_, path);
+    } catch (...) {
+        ReportCurrentError(host_, path);
+    }
+}
+
+void Grid_Frm::RememberLayout(const std::string& path)
+{
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    const std::string before = conf_.Text();
+    RememberRecentLayout(conf_, ec ? path : absolute.lexically_normal().string());
+    // Saving the newest layout again changes nothing to keep.
+    if (conf_.Text() == before)
+        return;
+    SaveProgramConf();
+    UpdateRecentMenu();
+}
+
+void Grid_Frm::UpdateRecentMenu()
+{
+    const std::vector<std::string> recent = RecentLayouts(conf_);
+    for (std::size_t i = 0; i < mnuRecent_.size(); ++i) {
+        mnuRecent_[i]->setVisible(i < recent.size());
+        mnuRecent_[i]->setText(i < recent.size() ? MenuText(i, recent[i]) : QString());
+    }
+    mnuRecentLine_->setVisible(!recent.empty());
+}
+
+void Grid_Frm::OpenRecentLayout(int index)
+{
+    const std::vector<std::string> recent = RecentLayouts(conf_);
+    if (index < 0 || static_cast<std::size_t>(index) >= recent.size())
+        return;
+    const std::string path = recent[static_cast<std::size_t>(index)];
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        ForgetRecentLayout(conf_, path);
+        SaveProgramConf();
+        UpdateRecentMenu();
+        ReportMessage(host_, path + " was not found; it has been removed from the recent files.");
+        return;
+    }
+    store_.DialogCancelled = false;
+    if (!ConfirmSave())
+        return;
+    OpenLayoutFile(path);
+}

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary DESTDIR, checked file by file: the desktop
+# entry, the metainfo and the MIME types by their validators, the manual pages
+# by man against the programs' own usage texts, the icons by their sizes, and
+# the installed programs run from there on the installed samples.
+# usage: install_test.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source_dir=$1
+build_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+dest=$work/dest
+prefix=$dest/usr
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+DESTDIR=$dest cmake --install "$build_dir" --prefix /usr >/dev/null
+
+# Every file, and nothing else.
+expected=(
+  bin/velmora bin/velmora-cli
+  lib/velmora/libZIR.so
+  share/velmora/VELMORA.HLP
+  share/applications/velmora.desktop
+  share/mime/packages/velmora.xml
+  share/metainfo/velmora.metainfo.xml
+  share/icons/hicolor/scalable/apps/velmora.svg
+  share/man/man1/velmora.1.gz share/man/man1/velmora-cli.1.gz
+)
+sizes=(16 22 24 32 48 64 128 256)
+for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/velmora.png"); done
+for f in "$source_dir"/samples/data/*; do expected+=("share/velmora/samples/$(basename "$f")"); done
+diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) ||
+  fail "the installed files differ from the list above (< expected, > installed)"
+for f in "$source_dir"/samples/data/*; do
+  cmp -s "$f" "$prefix/share/velmora/samples/$(basename "$f")" || fail "sample $(basename "$f") differs"
+done
+[ -x "$prefix/bin/velmora" ] && [ -x "$prefix/bin/velmora-cli" ] || fail "the programs are not executable"
+
+# The desktop entry: valid, opens a layout as `velmora FILE`, for the layout type.
+desktop=$prefix/share/applications/velmora.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+grep -qx 'Exec=velmora %f' "$desktop" || fail "Exec does not pass the file"
+grep -qx 'MimeType=application/x-velmora-layout;' "$desktop" || fail "MimeType"
+grep -qx 'Icon=velmora' "$desktop" || fail "Icon"
+
+# The metainfo.
+appstreamcli validate --no-net "$prefix/share/metainfo/velmora.metainfo.xml" >/dev/null ||
+  fail "appstreamcli validate: $(appstreamcli validate --no-net "$prefix/share/metainfo/velmora.metainfo.xml")"
+
+# The MIME types, compiled as the desktop compiles them.
+mkdir -p "$work/mime/packages"
+cp "$prefix/share/mime/packages/velmora.xml" "$work/mime/packages/"
+XDG_DATA_DIRS=$work update-mime-database "$work/mime" 2>"$work/mime.err" || fail "update-mime-database: $(cat "$work/mime.err")"
+[ ! -s "$work/mime.err" ] || fail "update-mime-database: $(cat "$work/mime.err")"
+for glob in 'application/x-velmora-layout:\*\.lyt' 'application/x-velmora-data-grid:\*\.dt?' \
+            'application/x-velmora-library:\*\.prf'; do
+  grep -q ":$glob\$" "$work/mime/globs2" || fail "no glob $glob"
+done
+grep -q '<glob pattern="\*\.LYT"/>' "$work/mime/packages/velmora.xml" || fail "no *.LYT glob"
+
+# The icons: each PNG of its own size (the IHDR's width and height).
+for s in "${sizes[@]}"; do
+  png=$prefix/share/icons/hicolor/${s}x${s}/apps/velmora.png
+  read -r w h < <(od -An -tu1 -j16 -N8 "$png" | awk '{ print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
+  [ "$w" = "$s" ] && [ "$h" = "$s" ] || fail "icon ${s}x${s} is ${w}x${h}"
+done
+
+# The manual pages: man formats them without a warning, and each names every
+# command and option of its program's usage text.
+for page in velmora velmora-cli; do
+  man_file=$prefix/share/man/man1/$page.1.gz
+  LC_ALL=C MANWIDTH=200 man --warnings -l "$man_file" >"$work/$page.txt" 2>"$work/$page.err" || fail "man -l $page"
+  [ ! -s "$work/$page.err" ] || fail "man $page: $(cat "$work/$page.err")"
+  "$prefix/bin/$page" --help >"$work/$page.usage"
+  words=$(grep -oE -- '--?[a-z][a-z-]*' "$work/$page.usage" | sort -u)
+  [ "$page" = velmora-cli ] && words="$words $(grep -oE 'velmora-cli [a-z]+' "$work/$page.usage" | cut -d' ' -f2)"
+  for word in $words; do
+    grep -qF -- "$word" "$work/$page.txt" || fail "man $page does not mention $word"
+  done
+done
+
+# The installed programs find their data from their own place.
+cli_out=$("$prefix/bin/velmora-cli" analyze "$prefix/share/velmora/samples/SAMPLE.LYT")
+built_out=$("$build_dir/cli/velmora-cli" analyze "$source_dir/samples/data/SAMPLE.LYT")
+[ "$cli_out" = "$built_out" ] || fail "installed analyze: $cli_out"
+grep -q '^DU = ' <<<"$cli_out" || fail "analyze printed no DU: $cli_out"
+
+# The window program, opened on a layout as a file manager opens it, with its
+# own user folders: it makes its settings there and writes nothing beside
+# itself or into the install.
+before=$(cd "$dest" && find . | sort)
+mkdir -p "$work/layouts" "$work/home"
+cp "$source_dir"/samples/data/* "$work/layouts/"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data QT_QPA_PLATFORM=offscreen
+"$prefix/bin/velmora" "$work/layouts/SAMPLE.LYT" >"$work/velmora.log" 2>&1 &
+pid=$!
+conf=$XDG_CONFIG_HOME/velmora/velmora.conf
+for _ in $(seq 100); do
+  grep -qs "^recent.1=$work/layouts/SAMPLE.LYT\$" "$conf" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+kill "$pid" 2>/dev/null || fail "velmora ended by itself: $(cat "$work/velmora.log")"
+wait "$pid" 2>/dev/null || true
+grep -qs "^recent.1=$work/layouts/SAMPLE.LYT\$" "$conf" || fail "the opened layout is not in $conf"
+ini=$XDG_CONFIG_HOME/velmora/VELMORA.INI
+[ -f "$ini" ] || fail "no $ini"
+sed -n 4p "$ini" | grep -qF "\"$XDG_DATA_HOME/velmora/samples\"" || fail "the first settings name $(sed -n 4p "$ini")"
+cmp -s "$source_dir/samples/data/FULL1.DT1" "$XDG_DATA_HOME/velmora/samples/FULL1.DT1" || fail "no copy of the samples"
+[ "$(cd "$dest" && find . | sort)" = "$before" ] || fail "velmora wrote into the install"
+echo "install checked: ${#expected[@]} files"
