@@ -152,6 +152,7 @@ TEST(FiguresAfterEdits, ALayoutReopensInTheUnitsItWasDrawnIn)
         SCOPED_TRACE(row.answer);
         Window w(work.Path());
         w.host.answers.push_back(row.answer);
+        const QString title = w.window->windowTitle();
         w.Open(field);
         ASSERT_FALSE(w.host.messages.empty());
         EXPECT_EQ(w.host.messages.front().text, question);
@@ -161,7 +162,7 @@ TEST(FiguresAfterEdits, ALayoutReopensInTheUnitsItWasDrawnIn)
         EXPECT_EQ(w.window->findChild<QAction*>("Mnu_Metric")->isChecked(), row.metric);
         if (row.answer == IdCancel) {
             EXPECT_EQ(w.store.DataDir, work.Path()) << "nothing opened";
-            EXPECT_EQ(w.window->windowTitle(), "Velmora for Windows");
+            EXPECT_EQ(w.window->windowTitle(), title);
             continue;
         }
         EXPECT_EQ(w.store.DataDir, data);
