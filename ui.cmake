@@ -46,6 +46,8 @@ add_library(velmora_ui STATIC
   layoutwin/sprinkler_panel.cpp
   layoutwin/results_view.cpp
   layoutwin/results_commands.cpp
+  layoutwin/edit_history.cpp
+  layoutwin/history_commands.cpp
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp
@@ -57,8 +59,12 @@ add_library(velmora_ui STATIC
   dialogs/fill_dialogs.cpp
   dialogs/rot_frm.cpp
   dialogs/station_frm.cpp
+  dialogs/study_frm.cpp
 )
-target_link_libraries(velmora_ui PUBLIC velmora_draw velmora_reports velmora_printer Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
+# The spacing study window plots with Qt Charts; only the window side links it.
+find_package(Qt6 REQUIRED COMPONENTS Charts)
+target_link_libraries(velmora_ui PUBLIC velmora_draw velmora_reports velmora_printer Qt6::Widgets Qt6::PrintSupport
+                      Qt6::Svg Qt6::Charts)
 target_include_directories(velmora_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(velmora_ui PRIVATE VELMORA_VERSION="${PROJECT_VERSION}"
   VELMORA_INSTALL_DATADIR="${VELMORA_INSTALL_DATADIR}" VELMORA_INSTALL_LIBDIR="${VELMORA_INSTALL_LIBDIR}")

@@ -507,3 +507,8 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
     StoreWorkField(work, store);
     return true;
 }
+
+bool ConvertCatchToRates(SprinklerGrid& grid, const PlacedHead& head, float lengthFactor)
+{
+    return ConvertToRates(grid, head, lengthFactor) == HeadResult::Ok;
+}

@@ -39,6 +39,13 @@ class DataDirSource : public SprinklerSource {
 // (ignoring case) counts as tested by the laboratory.
 inline constexpr const char* kLabName = "Z. I. R.";
 
+// A head's grid of catch values (marker replaced) made its grid of rates, as
+// the fill makes it: turned to the head's rotation, the test minutes scaled to
+// the head's arc and run time, in 1/RateScale of the active rate unit
+// (`lengthFactor` from LengthFactorOf). False for data the fill refuses (no
+// test time, a negative or absurd catch).
+bool ConvertCatchToRates(SprinklerGrid& grid, const PlacedHead& head, float lengthFactor);
+
 // Adds every head of Heads into AppRate and rebuilds HeadSummary (kind numbers,
 // record texts). The caller provides AppRate with every irrigated point at 0
 // and every other point at -1; outside points never change. Per head the

@@ -40,64 +40,72 @@ bool SCWindowCapped(float side, int area)
     return longSide * shortSide <= static_cast<float>(area);
 }
 
-std::optional<SCWindow> ComputeSC(Store& store, std::int16_t& area)
+std::optional<DriestWindow> FindDriestWindow(const Array2D<std::int16_t>& rate, int width, int height,
+                                             SCWindowSize size)
 {
-    const SCWindowSize size =
-        ComputeSCWindowSize(store.UnitLength * store.Units.DisplayScale, area, store.GridWidth, store.GridHeight);
     const int rows = size.rows;
     const int columns = size.columns;
-    area = static_cast<std::int16_t>(rows * columns);
-    store.SCWindowHeight = static_cast<std::int16_t>(rows);
-    store.SCWindowWidth = static_cast<std::int16_t>(columns);
+    width = std::min(width, rate.Hi1());
+    height = std::min(height, rate.Hi2());
+    if (width < 0 || height < 0 || rate.Lo1() > 0 || rate.Lo2() > 0)
+        return std::nullopt;
 
     // Window sums from summed-area tables of the values and of the outside
     // points: each position costs four lookups whatever the window size. The
     // sums are integers, exact in any order.
-    const Array2D<std::int16_t>& rate = store.AppRate;
-    const int width = std::min<int>(store.GridWidth, rate.Hi1());
-    const int height = std::min<int>(store.GridHeight, rate.Hi2());
-    float driest = 9000;
-    bool found = false;
-    if (width >= 0 && height >= 0 && rate.Lo1() <= 0 && rate.Lo2() <= 0) {
-        const int nx = width + 2; // table index x + 1 for point x, 0 for "before the grid"
-        const int ny = height + 2;
-        std::vector<std::int32_t> sums(static_cast<std::size_t>(nx) * ny, 0);
-        std::vector<std::int32_t> outside(static_cast<std::size_t>(nx) * ny, 0);
-        auto at = [ny](int x, int y) { return static_cast<std::size_t>(x) * ny + static_cast<std::size_t>(y); };
-        for (int x = 0; x <= width; ++x) {
-            const std::int16_t* column = &rate(x, 0);
-            for (int y = 0; y <= height; ++y) {
-                std::int16_t v = column[y];
-                std::size_t i = at(x + 1, y + 1);
-                sums[i] = (v >= 0 ? v : 0) + sums[at(x, y + 1)] + sums[at(x + 1, y)] - sums[at(x, y)];
-                outside[i] = (v < 0 ? 1 : 0) + outside[at(x, y + 1)] + outside[at(x + 1, y)] - outside[at(x, y)];
-            }
+    const int nx = width + 2; // table index x + 1 for point x, 0 for "before the grid"
+    const int ny = height + 2;
+    std::vector<std::int32_t> sums(static_cast<std::size_t>(nx) * ny, 0);
+    std::vector<std::int32_t> outside(static_cast<std::size_t>(nx) * ny, 0);
+    auto at = [ny](int x, int y) { return static_cast<std::size_t>(x) * ny + static_cast<std::size_t>(y); };
+    for (int x = 0; x <= width; ++x) {
+        const std::int16_t* column = &rate(x, 0);
+        for (int y = 0; y <= height; ++y) {
+            std::int16_t v = column[y];
+            std::size_t i = at(x + 1, y + 1);
+            sums[i] = (v >= 0 ? v : 0) + sums[at(x, y + 1)] + sums[at(x + 1, y)] - sums[at(x, y)];
+            outside[i] = (v < 0 ? 1 : 0) + outside[at(x, y + 1)] + outside[at(x + 1, y)] - outside[at(x, y)];
         }
-        const float points = static_cast<float>(rows * columns);
-        // Top-left positions 0..GridWidth - columns across and 0..GridHeight - rows
-        // down, as the program has always searched them.
-        for (int y0 = 0; y0 <= height - rows; ++y0) {
-            for (int x0 = 0; x0 <= width - columns; ++x0) {
-                const int x1 = x0 + columns;
-                const int y1 = y0 + rows;
-                if (outside[at(x1, y1)] - outside[at(x0, y1)] - outside[at(x1, y0)] + outside[at(x0, y0)] != 0)
-                    continue;
-                const std::int32_t sum = sums[at(x1, y1)] - sums[at(x0, y1)] - sums[at(x1, y0)] + sums[at(x0, y0)];
-                const float average = static_cast<float>(sum) / points;
-                // The first window found sets the driest, even when it is wetter than
-                // the starting 9000; after that, the first of equal averages wins.
-                if (!found || average < driest) {
-                    driest = average;
-                    found = true;
-                    store.SCWindowLeft = static_cast<std::int16_t>(x0);
-                    store.SCWindowTop = static_cast<std::int16_t>(y0);
-                }
-            }
+    }
+    const float points = static_cast<float>(rows * columns);
+    std::optional<DriestWindow> driest;
+    // Top-left positions 0..width - columns across and 0..height - rows down, as
+    // the program has always searched them.
+    for (int y0 = 0; y0 <= height - rows; ++y0) {
+        for (int x0 = 0; x0 <= width - columns; ++x0) {
+            const int x1 = x0 + columns;
+            const int y1 = y0 + rows;
+            if (outside[at(x1, y1)] - outside[at(x0, y1)] - outside[at(x1, y0)] + outside[at(x0, y0)] != 0)
+                continue;
+            const std::int32_t sum = sums[at(x1, y1)] - sums[at(x0, y1)] - sums[at(x1, y0)] + sums[at(x0, y0)];
+            const float average = static_cast<float>(sum) / points;
+            // The first of equal averages wins.
+            if (!driest || average < driest->Average)
+                driest = DriestWindow{SCWindow{x0, y0, columns, rows}, average};
         }
+    }
+    return driest;
+}
+
+std::optional<SCWindow> ComputeSC(Store& store, std::int16_t& area)
+{
+    const SCWindowSize size =
+        ComputeSCWindowSize(store.UnitLength * store.Units.DisplayScale, area, store.GridWidth, store.GridHeight);
+    area = static_cast<std::int16_t>(size.rows * size.columns);
+    store.SCWindowHeight = static_cast<std::int16_t>(size.rows);
+    store.SCWindowWidth = static_cast<std::int16_t>(size.columns);
+
+    // Without a window the driest average stays at its starting 9000; the first
+    // window found sets it, even when it is wetter than that.
+    std::optional<DriestWindow> found = FindDriestWindow(store.AppRate, store.GridWidth, store.GridHeight, size);
+    float driest = found ? found->Average : 9000.0f;
+    if (found) {
+        store.SCWindowLeft = static_cast<std::int16_t>(found->Window.Left);
+        store.SCWindowTop = static_cast<std::int16_t>(found->Window.Top);
     }
     driest = driest / static_cast<float>(store.Units.RateScale);
     store.SchedCoeff = driest > 0 ? store.MeanRate / driest : 0.0f;
     if (!found)
         return std::nullopt;
-    return SCWindow{store.SCWindowLeft, store.SCWindowTop, columns, rows};
+    return found->Window;
 }

@@ -28,6 +28,18 @@ struct SCWindow {
     bool operator==(const SCWindow&) const = default;
 };
 
+// The driest window of `size` in `rate` over the points 0..width × 0..height:
+// top-left positions 0..width - columns across and 0..height - rows down, a
+// window holding an outside point (below 0) skipped, the first of equal
+// averages kept. Its average is in grid units. No window when every one holds
+// an outside point.
+struct DriestWindow {
+    SCWindow Window;
+    float Average = 0;
+};
+std::optional<DriestWindow> FindDriestWindow(const Array2D<std::int16_t>& rate, int width, int height,
+                                             SCWindowSize size);
+
 // Finds the driest window of the given area (square length units) in AppRate
 // and sets SchedCoeff = MeanRate / its average rate (0 when that average is 0),
 // SCWindowWidth/Height and, when a window without outside points exists,

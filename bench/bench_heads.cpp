@@ -1,6 +1,6 @@
 // Placing heads at the largest field (200 × 200 divisions at 10 pixels): the
-// preview that every mouse move redraws, and a fill across and down of 400
-// heads with their drawing.
+// preview that every mouse move redraws, a fill across and down of 400
+// heads with their drawing, and what the undo history adds to a press.
 
 #include <cstdlib>
 
@@ -12,6 +12,7 @@
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
 #include "draw/placement.h"
+#include "editing/layout_edit.h"
 
 namespace {
 
@@ -99,6 +100,31 @@ void BM_FillAcrossAndDown400(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FillAcrossAndDown400)->Unit(benchmark::kMillisecond);
+
+// One press as a step of the undo history beside 400 heads: the layout
+// captured before it, the edit kept after it, then undone and redone.
+void BM_PressAsHistoryStep(benchmark::State& state)
+{
+    Store store = LargestField();
+    HeadEditing editing;
+    for (int k = 0; k < 400; ++k) {
+        float x = static_cast<float>(k % 20) * 10, y = static_cast<float>(k / 20) * 10;
+        PlaceHeadAt(store, editing, 3, 1, x, y);
+    }
+    for (auto _ : state) {
+        const LayoutState before = CaptureLayout(store);
+        float x = 105, y = 105;
+        PlaceHeadAt(store, editing, 3, 1, x, y);
+        const LayoutEdit edit = DiffLayout(before, store);
+        RevertEdit(store, edit);
+        ApplyEdit(store, edit);
+        RevertEdit(store, edit);
+        benchmark::DoNotOptimize(store.HeadCount);
+    }
+    if (store.HeadCount != 400)
+        state.SkipWithError("the step was not taken back");
+}
+BENCHMARK(BM_PressAsHistoryStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -26,6 +26,7 @@ struct Command {
 int RunGridCommand(const CommandContext& context);
 int RunProfileCommand(const CommandContext& context);
 int RunSpinCommand(const CommandContext& context);
+int RunStudyCommand(const CommandContext& context);
 int RunCheckCommand(const CommandContext& context);
 // Needs the drawing library (not in an engine-only build).
 int RunAnalyzeCommand(const CommandContext& context);
@@ -35,6 +36,9 @@ inline constexpr const char* kGridUsage = "FILE [--json]";
 inline constexpr const char* kProfileUsage =
     "FILE RECORD --slot S [--arc DEG] [--rotate DEG] [--units english|metric] [--json]";
 inline constexpr const char* kSpinUsage = "FILE DEGREES [--out FILE] [--force]";
+inline constexpr const char* kStudyUsage =
+    "FILE [--record N] --pattern square|rect|triangle --spacing A[:B[:STEP]] [--rows A[:B[:STEP]]] [--sc AREA] "
+    "[--units english|metric] [--json|--csv]";
 inline constexpr const char* kCheckUsage = "FILE [--record N] [--json]";
 inline constexpr const char* kAnalyzeUsage = "LAYOUT [--data DIR] [--units english|metric] [--sc AREA] [--json] "
                                              "[--grid-csv FILE] [--densogram-png FILE]";

@@ -15,7 +15,8 @@ namespace {
 // file with its Run function and one line here.
 constexpr Command kCommands[] = {
     {"grid", kGridUsage, RunGridCommand},          {"profile", kProfileUsage, RunProfileCommand},
-    {"spin", kSpinUsage, RunSpinCommand},          {"check", kCheckUsage, RunCheckCommand},
+    {"spin", kSpinUsage, RunSpinCommand},          {"study", kStudyUsage, RunStudyCommand},
+    {"check", kCheckUsage, RunCheckCommand},
 #ifdef VELMORA_CLI_ANALYZE
     {"analyze", kAnalyzeUsage, RunAnalyzeCommand}, {"report", kReportUsage, RunReportCommand},
 #endif

@@ -150,11 +150,6 @@ void TakeBackOutline(Store& store, const GridView& view, Canvas& canvas, Host& h
     TemporaryDrawing(canvas);
 }
 
-bool HasOutlineWork(const Store& store)
-{
-    return store.OutlineCount > 0 || store.PolygonCount > 0;
-}
-
 void DrawRubberLine(const Store& store, Canvas& canvas, float x, float y, int tool)
 {
     if (!store.OutlineOpen || tool > 2 || store.OutlineCount <= 0 ||

@@ -8,7 +8,7 @@ class Host;
 
 // Editing the area outlines: adding points (mouse, "&Anchor", Insert),
 // closing an outline on an earlier vertex into a polygon, and taking back the
-// last point or polygon (right button, Delete, Backup). The window snaps and
+// last point or polygon (right button, Delete). The window snaps and
 // clamps the position first (layoutwin/placement.h) and wires the events.
 
 // What adding a point did.
@@ -34,9 +34,6 @@ OutlineStep AddOutlinePoint(Store& store, const GridView& view, Canvas& canvas, 
 // back changes nothing but the redraw. Drawing returns to the temporary layer.
 // The open outline is redrawn in the colour of `tool`, the current area tool.
 void TakeBackOutline(Store& store, const GridView& view, Canvas& canvas, Host& host, int tool);
-
-// Outline points or polygons exist: Backup has something to take back.
-bool HasOutlineWork(const Store& store);
 
 // The rubber line of the open outline: the temporary layer is cleared and a
 // dotted line drawn from the last outline point to (x, y). Nothing is drawn

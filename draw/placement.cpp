@@ -365,7 +365,7 @@ class Filler {
     std::optional<PointS> stoppedAt_;
 };
 
-// Runs one fill and records it as the step Backup takes back.
+// Runs one fill and records it as the last fill.
 template <class Loop> FillResult RunFill(Store& store, HeadEditing& editing, const PlaceFunction& place, Loop loop)
 {
     const int before = store.HeadCount;
@@ -452,20 +452,4 @@ FillResult FillAcrossAndDown(Store& store, HeadEditing& editing, const PlaceFunc
                 return; // the snapping swallowed the step down
         } while (!(y > store.GridHeight));
     });
-}
-
-bool BackupHeads(Store& store, HeadEditing& editing)
-{
-    bool removed = false;
-    if (editing.LastWasFill) {
-        const int take = std::min<int>(editing.LastFillCount, store.HeadCount);
-        store.HeadCount = static_cast<std::int16_t>(store.HeadCount - take);
-        editing.LastWasFill = false;
-        removed = take > 0;
-    } else if (store.HeadCount > 0) {
-        --store.HeadCount;
-        removed = true;
-    }
-    ResizeHeads(store, store.HeadCount);
-    return removed;
 }

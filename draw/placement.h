@@ -132,12 +132,13 @@ using PlaceFunction = std::function<void(float& x, float& y)>;
 // position). Across and Down start one step beyond the anchor and never place
 // on the right or bottom edge; Across and Down starts at the anchor and shifts
 // every second row by RowOffset. Each records how many heads it added
-// (LastFillCount, never below 0: a fill with the Eraser adds none) and makes
-// itself the step Backup takes back. A step that the snapping swallows (a
+// (LastFillCount, never below 0: a fill with the Eraser adds none) and marks
+// itself the last fill (LastWasFill). A step that the snapping swallows (a
 // distance below the snapping step) ends the row instead of repeating it.
 // Every row of Across and Down reaches as far as Fill Across reaches from the
 // row's first head. A fill that meets the head limit ends there, keeps what
-// it placed as one Backup step and returns the position it stopped at.
+// it placed (one step to undo, as every fill) and returns the position it
+// stopped at.
 struct FillResult {
     std::optional<PointS> StoppedAt; // the position the limit left without a head
 };
@@ -146,7 +147,3 @@ FillResult FillDown(Store& store, HeadEditing& editing, const PlaceFunction& pla
 FillResult FillAcrossAndDown(Store& store, HeadEditing& editing, const PlaceFunction& place);
 // "At most 32,767 heads: the fill stopped at (x, y)"
 std::string FillStoppedText(const PointS& at);
-
-// Backup in heads mode: the last fill's heads (at most as many as exist), or
-// the last head of the array. False when there was no head to take.
-bool BackupHeads(Store& store, HeadEditing& editing);

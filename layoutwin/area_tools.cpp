@@ -8,7 +8,6 @@ void AreaOutlineTool::Press(ToolContext& context, int button, float x, float y)
 {
     if (button == 2) {
         TakeBackOutline(context.store, GridViewOf(context.store), context.canvas, context.host, style_);
-        context.setUndoEnabled(HasOutlineWork(context.store));
         return;
     }
     AddOutlinePoint(context.store, GridViewOf(context.store), context.canvas, x, y, style_);

@@ -20,6 +20,7 @@
 #include "draw/outline_editing.h"
 #include "draw/placement.h"
 #include "layoutwin/area_tools.h"
+#include "layoutwin/edit_history.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/sprinkler_panel.h"
@@ -30,6 +31,17 @@ namespace {
 QString PositionText(float v)
 {
     return QString::fromStdString(FormatMask(v, "##0.0"));
+}
+
+// The name of the step a press makes, by what it changed.
+QString PressStepName(bool heads, int tool, int button, const LayoutEdit& edit)
+{
+    if (heads)
+        return QString::fromLatin1(tool == kEraserTool ? "Erase Head" : "Place Head");
+    if (button == 2)
+        return QString::fromLatin1(edit.PolygonCount.After < edit.PolygonCount.Before ? "Take Back Outline"
+                                                                                      : "Take Back Point");
+    return QString::fromLatin1(edit.PolygonCount.After > edit.PolygonCount.Before ? "Close Outline" : "Outline Point");
 }
 
 } // namespace
@@ -47,15 +59,17 @@ GridTool* Grid_Frm::CurrentGridTool()
 
 ToolContext Grid_Frm::MakeToolContext()
 {
-    return ToolContext{store_, canvas_, host_, state_, [this](bool on) { SetUndoEnabled(on); }};
+    return ToolContext{store_, canvas_, host_, state_};
 }
 
 void Grid_Frm::PlaceAt(int button, int /*shift*/, float& x, float& y)
 {
-    SetUndoEnabled(true);
     if (ShowsResults(state_))
         return;
-    store_.LayoutSaved = false;
+    const bool heads = store_.HeadsMode;
+    const int tool = state_.CurrentTool;
+    const EditHistory::Step step(
+        *history_, [heads, tool, button](const LayoutEdit& edit) { return PressStepName(heads, tool, button, edit); });
     SnapAndClamp(store_, x, y);
     txtXY_[0]->setText(PositionText(x));
     txtXY_[1]->setText(PositionText(y));
@@ -89,8 +103,6 @@ void Grid_Frm::ToolClick(int i)
         SetStatusText("");
     else if (store_.HeadsMode)
         LoadSlotSprinkler(i);
-    if (!store_.HeadsMode && HasOutlineWork(store_))
-        SetUndoEnabled(true);
     canvas_.Clear();
     if (i < 6) {
         state_.Editing.FillAcrossStep = SlotFillStep(store_, i);
@@ -145,6 +157,8 @@ void Grid_Frm::GridMouseMove(float x, float y)
 
 void Grid_Frm::GridMouseUp(float x, float y)
 {
+    // The end of a Pointer move.
+    const EditHistory::Step step(*history_, "Move Head");
     if (GridTool* tool = CurrentGridTool()) {
         ToolContext context = MakeToolContext();
         tool->Release(context, x, y);

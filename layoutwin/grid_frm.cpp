@@ -29,6 +29,7 @@
 #include "dialogs/data_dir_dialog.h"
 #include "dialogs/dialog_rules.h"
 #include "dialogs/modify_frm.h"
+#include "dialogs/study_frm.h"
 #include "dialogs/print_frm.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
@@ -109,13 +110,20 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
     : QMainWindow(parent), store_(store), host_(host), dialogs_(dialogs), paths_(paths)
 {
     setObjectName("Grid_Frm");
-    setWindowTitle(kWindowTitle);
+    UpdateTitle();
     setWindowIcon(ProgramIcon());
     resize(kDesignWidth, kDesignHeight);
 
     for (std::int16_t tool = 0; tool < static_cast<std::int16_t>(areaTools_.size()); ++tool)
         areaTools_[static_cast<std::size_t>(tool)] = std::make_unique<AreaOutlineTool>(tool);
     BuildHeadTools();
+
+    EditHistory::Hooks historyHooks;
+    historyHooks.mark = [this] { return CurrentEditingMark(); };
+    historyHooks.show = [this](const LayoutEdit& edit, const EditingMark& mark) { ShowEditedLayout(edit, mark); };
+    historyHooks.saved = [this](bool saved) { FollowSavedState(saved); };
+    history_ = new EditHistory(store_, host_, std::move(historyHooks), this);
+    connect(history_, &EditHistory::changed, this, [this] { UpdateUndoActions(); });
 
     BuildControls();
     BuildMenus();
@@ -213,6 +221,8 @@ void Grid_Frm::BuildToolBar()
     cmdClear_ = MakeButton(picToolBar_, "Cmd_Clear", "C&lear", {192, 0, 41, kToolHeight});
     cmdClose_ = MakeButton(picToolBar_, "Cmd_Close", "&Done", {232, 0, 41, kToolHeight});
     cmdClose_->hide();
+    cmdEditLayout_ = MakeButton(picToolBar_, "Cmd_Edit_Layout", "&Edit Layout", {0, 0, 73, kToolHeight});
+    cmdEditLayout_->hide();
 
     picXY_ = new QWidget(picToolBar_);
     picXY_->setObjectName("Pic_XY");
@@ -290,6 +300,8 @@ void Grid_Frm::BuildStartScreen()
         if (!picGrid_->isHidden())
             picGrid_->setFocus();
     };
+    hooks.history = history_;
+    hooks.openStudy = [this](int k) { RunGuarded(host_, [this, k] { StudyCommand(k); }); };
     frmSprs_ = new SprinklerPanel(store_, host_, state_, std::move(hooks), client_);
 
     picTemp_ = new QWidget(client_);
@@ -551,12 +563,17 @@ void Grid_Frm::EnterMode(WindowMode mode)
     cmdAnchor_->setText(look.anchorCaption);
     SetHelpContext(cmdAnchor_, look.anchorHelp);
     results_->SetShown(look.resultsButtons, look.rateLine);
+    cmdEditLayout_->setVisible(look.resultsButtons);
 
     mnuEdit_->menuAction()->setVisible(look.editMenu);
+    // A hidden menu keeps its access key in the menu bar: without it, Alt+E
+    // in the results view is Edit Layout's alone.
+    mnuEdit_->setTitle(look.editMenu ? QStringLiteral("&Edit") : QStringLiteral("Edit"));
     mnuTool_->menuAction()->setVisible(look.toolMenu);
     mnuFill_->menuAction()->setVisible(look.fillMenu);
     mnuUnits_->menuAction()->setVisible(look.unitsMenu);
     ApplyCommandStates(mode);
+    UpdateUndoActions();
 }
 
 void Grid_Frm::ApplyCommandStates(WindowMode mode)
@@ -590,7 +607,8 @@ void Grid_Frm::PlaceToolButtons(ButtonRow row)
     case ButtonRow::Results: {
         cmdClose_->move(0, 0);
         cmdClear_->move(cmdClose_->x() + cmdClose_->width(), 0);
-        results_->PlaceButtons(cmdClear_->x() + cmdClear_->width());
+        cmdEditLayout_->move(cmdClear_->x() + cmdClear_->width(), 0);
+        results_->PlaceButtons(cmdEditLayout_->x() + cmdEditLayout_->width());
         // The status text follows the rate line.
         const QLabel* rate = results_->RateLine();
         lblXy_[4]->move(std::max(448, rate->x() + rate->width() + 8), 5);
@@ -625,11 +643,6 @@ void Grid_Frm::ShowCurrentTool()
                                                          state_.CurrentTool < look.toolCount);
 }
 
-void Grid_Frm::SetUndoEnabled(bool on)
-{
-    mnuUndo_->setEnabled(on);
-}
-
 void Grid_Frm::SetStatusText(const std::string& text)
 {
     state_.StatusText = text;
@@ -640,8 +653,6 @@ void Grid_Frm::SetStatusText(const std::string& text)
 
 void Grid_Frm::ClearButtonPressed()
 {
-    // Either caption: the layout counts as changed.
-    store_.LayoutSaved = false;
     switch (LookOf(state_.Mode).clearRole) {
     case ButtonRole::Clear:
         ClearCommand();
@@ -670,11 +681,9 @@ void Grid_Frm::CloseButtonPressed()
 
 void Grid_Frm::ClearCommand()
 {
-    store_.LayoutSaved = false;
+    const EditHistory::Step step(*history_, "Clear");
     {
         BusyGuard busy(host_);
-        if (store_.OutlineCount == 0 && store_.PolygonCount == 0)
-            SetUndoEnabled(false);
         if (!store_.HeadsMode) {
             ResetTools();
             ClearOutlines(store_);
@@ -827,6 +836,35 @@ void Grid_Frm::ModifyCommand()
     modifyFrm_->show();
     modifyFrm_->raise();
     modifyFrm_->activateWindow();
+}
+
+void Grid_Frm::StudyCommand(int slot)
+{
+    if (!studyFrm_) {
+        studyFrm_ = new Study_Frm(
+            store_, host_, dialogs_,
+            [this](float across, float down, float rowOffset) { UseSpacingForFill(across, down, rowOffset); }, this);
+        studyFrm_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    studyFrm_->show();
+    studyFrm_->raise();
+    studyFrm_->activateWindow();
+    if (slot >= 0 && slot < 6 && store_.Slots[static_cast<std::size_t>(slot)].ListIndexField >= 0)
+        studyFrm_->StudySlot(slot);
+}
+
+Study_Frm* Grid_Frm::StudyWindow() const
+{
+    return studyFrm_;
+}
+
+void Grid_Frm::UseSpacingForFill(float across, float down, float rowOffset)
+{
+    const float unit = store_.UnitLength > 0 ? store_.UnitLength : 1.0f;
+    HeadEditing& editing = state_.Editing;
+    editing.FillAcrossStep = across / unit;
+    editing.FillDownStep = down / unit;
+    editing.RowOffset = rowOffset / unit;
 }
 
 int Grid_Frm::HelpWindowTop() const

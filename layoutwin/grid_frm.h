@@ -14,6 +14,8 @@
 
 #include "draw/canvas.h"
 #include "datafiles/program_conf.h"
+#include "editing/layout_edit.h"
+#include "layoutwin/edit_history.h"
 #include "layoutwin/window_modes.h"
 #include "layoutwin/window_state.h"
 #include "platform/aux_library.h"
@@ -41,6 +43,7 @@ struct HeadToolWindow;
 class Host;
 class LabelControl;
 class Modify_Frm;
+class Study_Frm;
 class ResultsView;
 class SprinklerPanel;
 struct Store;
@@ -111,6 +114,9 @@ class Grid_Frm : public QMainWindow {
     void DetermineArea();
     // Done: the analysis into the results view.
     void RunAnalysis();
+    // Edit Layout: from the results view back to heads mode, with the area,
+    // the heads and the history as they were before Done; the results go.
+    void EditLayoutCommand();
     // 0 Save, 1 Save As. A cancelled dialog or a failed write raises DialogCancelled.
     void SaveLayout(int index);
     void ClearCommand();
@@ -129,6 +135,13 @@ class Grid_Frm : public QMainWindow {
     void AboutCommand();
     // The one Modify File window, shown beside the main window (or raised again).
     void ModifyCommand();
+    // Edit ▸ Spacing Study and the panel's button: the one study window, shown
+    // (or raised again) on the sprinkler of `slot` when the slot holds one.
+    void StudyCommand(int slot);
+    // Its Use for Fill: the fill steps across and down and the row offset of
+    // Fill Across and Down, given in the length unit, in grid units.
+    void UseSpacingForFill(float across, float down, float rowOffset);
+    Study_Frm* StudyWindow() const;
 
     // ---- The palette -------------------------------------------------------
     // Loads the sprinkler of slot k's selected line into the slot.
@@ -170,9 +183,10 @@ class Grid_Frm : public QMainWindow {
     // ---- Heads -------------------------------------------------------------
     // The fills: 0 Across, 1 Down, 2 Across and Down, each after its dialog.
     void FillCommand(int kind);
-    // Edit ▸ Backup: the last outline point or polygon in area mode, the last
-    // head or fill in heads mode.
-    void BackupCommand();
+    // Edit ▸ Undo and Redo: the last step of the history taken back, or the
+    // step last taken back made again.
+    void UndoCommand();
+    void RedoCommand();
     // Edit ▸ Run Time: the list of the heads and their run times.
     void RunTimeCommand();
     // Edit ▸ Grid: the grid-size dialog for the open layout.
@@ -193,6 +207,7 @@ class Grid_Frm : public QMainWindow {
     Canvas& GridCanvas() { return canvas_; }
     WindowState& State() { return state_; }
     ResultsView& Results() { return *results_; }
+    EditHistory& History() { return *history_; }
     const QCursor& EraserCursor() const { return eraserCursor_; }
 
   signals:
@@ -221,7 +236,16 @@ class Grid_Frm : public QMainWindow {
     void SetToolPictures(int pressed);
     void ShowCurrentTool();
     void PlaceToolButtons(ButtonRow row);
-    void SetUndoEnabled(bool on);
+    // Undo and Redo captioned with their steps and enabled while there is one.
+    void UpdateUndoActions();
+    // After an undo or redo: the window in the mode the layout is in, the
+    // picture drawn again, the editing marks of the step.
+    void ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark);
+    EditingMark CurrentEditingMark() const;
+    // The layout differs from its file, or no longer: the saved flag and the title's mark.
+    void FollowSavedState(bool saved);
+    // Heads mode with its tools over an area that is already there.
+    void ShowHeadsMode();
     void ApplyCommandStates(WindowMode mode);
     void UpdateTitle();
     // The program's VELMORA.INI, made from the bundled default at the first start.
@@ -266,6 +290,17 @@ class Grid_Frm : public QMainWindow {
     bool ended_ = false;
     std::array<std::unique_ptr<AreaOutlineTool>, 8> areaTools_;
     std::unique_ptr<HeadToolWindow> headToolWindow_;
+    EditHistory* history_ = nullptr;
+    // What Done found, for Edit Layout: the layout (the heads in their order
+    // before the sort), the resolution, the tool and the editing marks.
+    struct BeforeResults {
+        LayoutState layout;
+        std::int16_t resolutionFactor = 1;
+        bool raisedResolution = false;
+        std::int16_t tool = 0;
+        EditingMark mark;
+    };
+    std::optional<BeforeResults> beforeResults_;
     std::array<std::unique_ptr<GridTool>, 8> headTools_;
     // The keyboard's own cursor on the grid while the pointer stays put.
     std::optional<QPoint> keyboardCursor_;
@@ -275,6 +310,7 @@ class Grid_Frm : public QMainWindow {
     std::unique_ptr<AboutBox> splash_; // the start-up banner while it is up
     AboutBox* aboutBox_ = nullptr;     // Help ▸ About
     QPointer<Modify_Frm> modifyFrm_;   // File ▸ Modify Grid File, until its Close
+    QPointer<Study_Frm> studyFrm_;     // Edit ▸ Spacing Study, until its Close
 
     // Controls.
     QWidget* client_ = nullptr;
@@ -285,6 +321,7 @@ class Grid_Frm : public QMainWindow {
     QPushButton* cmdSpr_ = nullptr;
     QPushButton* cmdClear_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
+    QPushButton* cmdEditLayout_ = nullptr;
     QWidget* picXY_ = nullptr;
     std::array<QLineEdit*, 2> txtXY_{};
     QPushButton* cmdAnchor_ = nullptr;
@@ -316,12 +353,15 @@ class Grid_Frm : public QMainWindow {
     QAction* mnuOpen_ = nullptr;
     std::array<QAction*, 2> mnuSave_{};
     QAction* mnuModify_ = nullptr;
+    QAction* mnuStudy_ = nullptr;
     QAction* mnuPrinterSet_ = nullptr;
     QAction* mnuFonts_ = nullptr;
     QAction* mnuExit_ = nullptr;
     QAction* mnuRecentLine_ = nullptr;
     std::array<QAction*, kRecentLayoutCount> mnuRecent_{};
     QAction* mnuUndo_ = nullptr;
+    QAction* mnuRedo_ = nullptr;
+    QAction* mnuEditLayout_ = nullptr;
     QAction* mnuData_ = nullptr;
     QAction* mnuHeads_ = nullptr;
     QAction* mnuGridSize_ = nullptr;

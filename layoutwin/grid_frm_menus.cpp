@@ -75,6 +75,7 @@ void Grid_Frm::BuildMenus()
     mnuOpen_ = AddAction(mnuFile_, "Mnu_Open", "&Open...", "Ctrl+F12");
     mnuSave_[0] = AddAction(mnuFile_, "Mnu_Save(0)", "&Save", "Shift+F12");
     mnuSave_[1] = AddAction(mnuFile_, "Mnu_Save(1)", "Save &As...", "F12");
+    mnuEditLayout_ = AddAction(mnuFile_, "Mnu_Edit_Layout", "&Edit Layout");
     AddSeparator(mnuFile_, "Mnu_Modify(0)");
     mnuModify_ = AddAction(mnuFile_, "Mnu_Modify(1)", "&Modify Grid File...");
     AddSeparator(mnuFile_, "Mnu_Modify(3)");
@@ -92,13 +93,17 @@ void Grid_Frm::BuildMenus()
     mnuExit_ = AddAction(mnuFile_, "Mnu_Exit(1)", "E&xit", "Ctrl+F4");
 
     mnuEdit_ = AddMenu(bar, "Mnu_Edit", "&Edit", 1101);
-    mnuUndo_ = AddAction(mnuEdit_, "Mnu_Undo", "&Backup", "Ctrl+Z");
+    mnuUndo_ = AddAction(mnuEdit_, "Mnu_Undo", "&Undo", "Ctrl+Z");
+    mnuRedo_ = AddAction(mnuEdit_, "Mnu_Redo", "&Redo", "Ctrl+Y");
+    mnuRedo_->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
     AddSeparator(mnuEdit_, "Mnu_Data(0)");
     mnuData_ = AddAction(mnuEdit_, "Mnu_Data(1)", "&Data Directory...", "Ctrl+I");
     mnuHeads_ = AddAction(mnuEdit_, "Mnu_Heads", "&Change Heads...", "Ctrl+H");
     mnuGridSize_ = AddAction(mnuEdit_, "Mnu_Grid_Size", "&Grid...", "Ctrl+G");
     mnuRunTime_ = AddAction(mnuEdit_, "Mnu_Run_Time", "Run &Time...", "Ctrl+T");
     mnuEditSpr_ = AddAction(mnuEdit_, "Mnu_Edit_Spr", "&Sprinklers...", "Ctrl+S");
+    mnuStudy_ = AddAction(mnuEdit_, "Mnu_Study", "Spacing Stud&y...");
+    SetHelpContext(mnuStudy_, 1208);
     SetHelpContext(mnuData_, 1200);
     SetHelpContext(mnuEditSpr_, 1201);
     SetHelpContext(mnuGridSize_, 1202);
@@ -163,7 +168,10 @@ void Grid_Frm::ConnectCommands()
         connect(mnuRecent_[i], &QAction::triggered, this,
                 guarded([this, i] { OpenRecentLayout(static_cast<int>(i)); }));
 
-    connect(mnuUndo_, &QAction::triggered, this, guarded([this] { BackupCommand(); }));
+    connect(mnuUndo_, &QAction::triggered, this, guarded([this] { UndoCommand(); }));
+    connect(mnuRedo_, &QAction::triggered, this, guarded([this] { RedoCommand(); }));
+    connect(mnuEditLayout_, &QAction::triggered, this, guarded([this] { EditLayoutCommand(); }));
+    connect(cmdEditLayout_, &QPushButton::clicked, this, guarded([this] { EditLayoutCommand(); }));
     connect(mnuGridSize_, &QAction::triggered, this, guarded([this] { GridCommand(); }));
     connect(mnuRunTime_, &QAction::triggered, this, guarded([this] { RunTimeCommand(); }));
     connect(mnuAcross_, &QAction::triggered, this, guarded([this] { FillCommand(0); }));
@@ -174,6 +182,11 @@ void Grid_Frm::ConnectCommands()
     connect(mnuData_, &QAction::triggered, this, guarded([this] { DataDirectoryCommand(); }));
     connect(mnuHeads_, &QAction::triggered, this, guarded([this] { ChangeHeadsCommand(); }));
     connect(mnuEditSpr_, &QAction::triggered, this, guarded([this] { SprinklersCommand(); }));
+    // The study of the current tool's slot while placing heads, else of the active slot.
+    connect(mnuStudy_, &QAction::triggered, this, guarded([this] {
+                StudyCommand(state_.Mode == WindowMode::Heads && state_.CurrentTool < 6 ? state_.CurrentTool
+                                                                                        : state_.ActiveSlot);
+            }));
     for (int k = 0; k < 11; ++k)
         connect(mnuSpr_[k], &QAction::triggered, this, guarded([this, k] { MenuToolClick(k); }));
     connect(mnuRotate_, &QAction::triggered, this, [this] {

@@ -68,10 +68,10 @@ class PictureControl : public QWidget {
 };
 
 // Lets the window's menu shortcuts win over a text field's own keys: a field
-// claims Ctrl+Z (undo) and Ctrl+A (select all) for itself, which would keep
-// Backup and Fill Across from the user after every typed placement. While an
-// enabled action of `window` has the key as its shortcut, the field does not
-// claim it.
+// claims Ctrl+Z (undo), Ctrl+Y (redo) and Ctrl+A (select all) for itself,
+// which would keep Undo, Redo and Fill Across from the user after every typed
+// placement. While an enabled action of `window` has the key as one of its
+// shortcuts, the field does not claim it.
 class MenuKeysFirst : public QObject {
     Q_OBJECT
   public:
@@ -84,11 +84,13 @@ class MenuKeysFirst : public QObject {
             return QObject::eventFilter(watched, event);
         const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
         for (const QAction* action : window_->findChildren<QAction*>()) {
-            if (action->isEnabled() && !action->shortcut().isEmpty() &&
-                action->shortcut().matches(keys) == QKeySequence::ExactMatch) {
-                event->ignore();
-                return true;
-            }
+            if (!action->isEnabled())
+                continue;
+            for (const QKeySequence& shortcut : action->shortcuts())
+                if (shortcut.matches(keys) == QKeySequence::ExactMatch) {
+                    event->ignore();
+                    return true;
+                }
         }
         return false;
     }

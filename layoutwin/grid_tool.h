@@ -1,20 +1,18 @@
 #pragma once
 
-#include <functional>
-
 class Canvas;
 class Host;
 struct Store;
 struct WindowState;
 
 // What a tool works on: the layout, the grid picture, the Host for messages,
-// and the window's state. `setUndoEnabled` switches Edit ▸ Backup.
+// and the window's state. What a press changes in the layout becomes a step of
+// the window's undo history.
 struct ToolContext {
     Store& store;
     Canvas& canvas;
     Host& host;
     WindowState& state;
-    std::function<void(bool)> setUndoEnabled;
 };
 
 // One tool of the tool bar and the Tool menu. The window snaps, clamps and

@@ -1,5 +1,6 @@
 // The heads-mode commands of the main window: Draw Sprinklers, the fills,
-// Backup, the run-time list, the Grid command and the rotation step.
+// the run-time list, the Grid command and the rotation step. Each command
+// that changes the layout is one step of the undo history.
 
 #include <QAction>
 #include <QFrame>
@@ -19,6 +20,7 @@
 #include "draw/head_drawing.h"
 #include "draw/outline_editing.h"
 #include "draw/placement.h"
+#include "layoutwin/edit_history.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/head_tools.h"
 #include "layoutwin/sprinkler_panel.h"
@@ -56,6 +58,7 @@ void Grid_Frm::SetFillsEnabled(bool on)
 
 void Grid_Frm::DetermineArea()
 {
+    const EditHistory::Step step(*history_, "Draw Sprinklers");
     int first = -1;
     for (int slot = 0; slot < 6 && first < 0; ++slot)
         if (store_.Slots[static_cast<std::size_t>(slot)].ListIndexField >= 0)
@@ -96,6 +99,9 @@ void Grid_Frm::DetermineArea()
 
 void Grid_Frm::FillCommand(int kind)
 {
+    // The whole fill is one step.
+    static const char* const kFillNames[] = {"Fill Across", "Fill Down", "Fill Across and Down"};
+    const EditHistory::Step step(*history_, kFillNames[kind == 0 || kind == 1 ? kind : 2]);
     HeadEditing& editing = state_.Editing;
     store_.DialogCancelled = false;
     bool accepted = false;
@@ -126,33 +132,15 @@ void Grid_Frm::FillCommand(int kind)
         }
     }
     SetFillsEnabled(false);
-    if (kind == 1 && editing.LastFillCount != 0)
-        SetUndoEnabled(true);
-    // What it placed stays, and Backup takes it back in one step.
+    // What it placed stays, one step to undo.
     if (result.StoppedAt)
         ReportMessage(host_, FillStoppedText(*result.StoppedAt));
 }
 
-void Grid_Frm::BackupCommand()
-{
-    if (!store_.HeadsMode) {
-        // The right button's action at (0, 0): the last outline point or polygon.
-        float x = 0;
-        float y = 0;
-        PlaceAt(2, 0, x, y);
-    }
-    if (!store_.HeadsMode && state_.Editing.LastFillCount == 0)
-        return;
-    BusyGuard busy(host_);
-    BackupHeads(store_, state_.Editing);
-    store_.LayoutSaved = false;
-    RedrawLayout();
-    if (store_.HeadCount == 0 && !HasOutlineWork(store_))
-        SetUndoEnabled(false);
-}
-
 void Grid_Frm::RunTimeCommand()
 {
+    // The sort and the run times changed in the list are one step.
+    const EditHistory::Step step(*history_, "Run Time");
     std::vector<std::string> lines;
     {
         BusyGuard busy(host_);
@@ -163,13 +151,13 @@ void Grid_Frm::RunTimeCommand()
         DataDirSource source(store_.DataDir);
         lines = RunTimeLines(store_, source);
     }
-    store_.LayoutSaved = false;
     Station_Frm dialog(store_, lines, this);
     dialog.exec();
 }
 
 void Grid_Frm::GridCommand()
 {
+    const EditHistory::Step step(*history_, "Grid");
     state_.ResizingGrid = true;
     store_.DialogCancelled = false;
     {

@@ -21,7 +21,6 @@ void HeadToolBase::Release(ToolContext& context, float x, float y)
         return;
     BusyGuard busy(context.host);
     DropDraggedHead(context.store, context.state.Editing, x, y);
-    context.store.LayoutSaved = false;
     window_.redrawPicture();
 }
 
@@ -35,7 +34,6 @@ void HeadSlotTool::Press(ToolContext& context, int button, float x, float y)
     DrawPlacedHead(context.store, GridViewOf(context.store), context.canvas,
                    context.store.Heads[static_cast<std::size_t>(context.store.HeadCount)]);
     window_.setFillsEnabled(true);
-    context.setUndoEnabled(true);
 }
 
 bool HeadSlotTool::Key(ToolContext& context, int character)

@@ -69,6 +69,8 @@ void Grid_Frm::UpdateTitle()
         setWindowTitle(kWindowTitle);
     else
         setWindowTitle(QString::fromLatin1(kWindowTitle) + " - " + FromLegacyText(store_.LayoutFile));
+    // The mark shows while the layout differs from its file (setWindowModified).
+    setWindowTitle(windowTitle() + QStringLiteral("[*]"));
 }
 
 bool Grid_Frm::ConfirmSave()
@@ -127,7 +129,8 @@ void Grid_Frm::SaveLayout(int index)
         }
     }
     store_.LayoutFile = target;
-    store_.LayoutSaved = true;
+    // The history's current step is the one saved.
+    history_->MarkSaved();
     UpdateTitle();
     RememberLayout(target);
 }
@@ -156,8 +159,7 @@ void Grid_Frm::NewLayout()
     ResizeHeads(store_, 0);
     store_.HeadCount = 0;
     store_.HeadsMode = false;
-    // Nothing is left to take back.
-    SetUndoEnabled(false);
+    beforeResults_.reset();
 
     RedrawGridBase();
     canvas_.SetPersistent(false);
@@ -166,8 +168,9 @@ void Grid_Frm::NewLayout()
     SetGridCaption();
     picGrid_->setFocus();
 
-    store_.LayoutSaved = false;
     store_.LayoutFile.clear();
+    // A new layout starts without history, unsaved.
+    history_->Clear(false);
     UpdateTitle();
     StartWithoutFillHistory(state_.Editing);
 }
@@ -261,8 +264,10 @@ bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
     store_.SavedCellPixels = store_.CellPixels;
     SetGridCaption();
     picGrid_->setFocus();
-    SetUndoEnabled(store_.PolygonCount > 0 || store_.HeadCount > 0);
     StartWithoutFillHistory(state_.Editing);
+    // The opened layout starts without history, as saved.
+    beforeResults_.reset();
+    history_->Clear(true);
 
     store_.LayoutFile = path;
     UpdateTitle();

@@ -1,5 +1,5 @@
 // Done: the analysis of the layout on the window's own picture, and the
-// window turned into the results view.
+// window turned into the results view; Edit Layout: back to heads mode.
 
 #include <QFrame>
 #include <QPushButton>
@@ -7,6 +7,8 @@
 #include "core/host.h"
 #include "core/store.h"
 #include "draw/analysis_job.h"
+#include "draw/grid_drawing.h"
+#include "draw/head_drawing.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
@@ -14,6 +16,10 @@
 void Grid_Frm::RunAnalysis()
 {
     BusyGuard busy(host_);
+    // The analysis sorts the heads, fills the area grid and changes the
+    // picture's geometry; Edit Layout brings back what it found.
+    beforeResults_ = BeforeResults{CaptureLayout(store_), store_.ResolutionFactor, store_.RaisedResolution,
+                                   state_.CurrentTool, CurrentEditingMark()};
     results_->Begin();
     // The results tool bar, without its buttons and without the grid until the
     // picture is finished. A failed fill leaves the window so: the File and
@@ -23,6 +29,7 @@ void Grid_Frm::RunAnalysis()
     cmdClose_->hide();
     cmdClear_->hide();
     results_->SetShown(false, false);
+    cmdEditLayout_->hide();
     host_.PumpEvents();
 
     // The same job as velmora-cli analyze, drawing into the window's picture;
@@ -42,5 +49,55 @@ void Grid_Frm::RunAnalysis()
     cmdClose_->show();
     cmdClear_->show();
     results_->SetShown(true, true);
+    cmdEditLayout_->show();
     results_->ShowFigures(result.Figures);
+}
+
+void Grid_Frm::EditLayoutCommand()
+{
+    if (!ShowsResults(state_) || !beforeResults_)
+        return;
+    BusyGuard busy(host_);
+    const BeforeResults before = std::move(*beforeResults_);
+    beforeResults_.reset();
+
+    // The layout as Done found it: the heads in their order (the history's
+    // steps name heads by their place), the area, the editing geometry.
+    RestoreLayout(store_, before.layout);
+    store_.ResolutionFactor = before.resolutionFactor;
+    store_.RaisedResolution = before.raisedResolution;
+    // The results are dropped; Done computes them again.
+    store_.MeanRate = 0;
+    store_.MinRate = 0;
+    store_.MaxRate = 0;
+    store_.DistUniformity = 0;
+    store_.ChristiansenCU = 0;
+    store_.SchedCoeff = -1;
+    store_.SCWindowWidth = 0;
+    store_.SCWindowHeight = 0;
+    store_.SCWindowLeft = 0;
+    store_.SCWindowTop = 0;
+    store_.HeadSummary.assign(1, HeadSummaryEntry{});
+    results_->Begin();
+    SetStatusText("");
+
+    state_.CurrentTool = before.tool;
+    state_.Editing.AnchorX = before.mark.AnchorX;
+    state_.Editing.AnchorY = before.mark.AnchorY;
+    state_.Editing.PickedHead = -1;
+    state_.Editing.Dragging = false;
+    canvas_.SetFillStyle(FillStyle::Transparent);
+    canvas_.SetFillColour(HeadMarkerColour);
+    SizeGridPicture();
+    EnterMode(WindowMode::Heads);
+    if (state_.CurrentTool < 6)
+        LoadSlotSprinkler(state_.CurrentTool);
+    ArrangeView();
+    ScrollBarsToMinimum();
+    SetGridCaption();
+    picGrid_->show();
+    RedrawLayout();
+    SetFillsEnabled(before.mark.FillsEnabled);
+    gridDrawing_->setCursor(state_.CurrentTool == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
+    picGrid_->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "layoutwin/sprinkler_panel.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include "dialogs/dialog_rules.h"
 #include "dialogs/search_dialog.h"
 #include "draw/surface.h"
+#include "layoutwin/edit_history.h"
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/tool_pictures.h"
 #include "layoutwin/window_state.h"
@@ -35,7 +37,8 @@ constexpr int kHelpContext = 1201;
 // Designed sizes in twips: the frame, and the frame widened for the tick boxes.
 constexpr int kPanelWidth = 7695;
 constexpr int kWidePanelWidth = 8310;
-constexpr int kPanelHeight = 3855;
+// The designed height, and a row below it for the spacing study's button.
+constexpr int kPanelHeight = 3855 + 450;
 constexpr int kRowTop = 600;
 constexpr int kRowStep = 360;
 constexpr int kListLeft = 600;
@@ -159,6 +162,13 @@ void SprinklerPanel::BuildControls()
     }
     connect(cmdSrch_, &QPushButton::clicked, this, [this] { SearchSprinklers(); });
     connect(cmdCloseHead_, &QPushButton::clicked, this, [this] { ClosePanel(); });
+    cmdStudy_ = MakeDialogButton(*this, "Cmd_Study", "Spacing Stud&y...", 5520, 3840, 1695, 330);
+    cmdStudy_->setAutoDefault(false);
+    PressOnEnter(cmdStudy_);
+    connect(cmdStudy_, &QPushButton::clicked, this, [this] {
+        if (hooks_.openStudy)
+            hooks_.openStudy(state_.ActiveSlot);
+    });
 
     shape1_ = new QFrame(this);
     shape1_->setObjectName("Shape1");
@@ -339,7 +349,6 @@ void SprinklerPanel::ChangeHeads()
         tick->setChecked(false);
     SetWidened(true);
     changeHeadsMode_ = true;
-    store_.LayoutSaved = false;
     show();
     raise();
 }
@@ -390,6 +399,10 @@ void SprinklerPanel::TakeSlotSprinkler(int headIndex)
 void SprinklerPanel::ClosePanel()
 {
     hide();
+    // The heads that take their slot's sprinkler now are one step.
+    std::optional<EditHistory::Step> step;
+    if (hooks_.history)
+        step.emplace(*hooks_.history, changeHeadsMode_ ? "Change Heads" : "Change Sprinkler");
     bool redraw = false;
     if (state_.Editing.PickedHead >= 0) {
         for (QComboBox* list : cmbSprs_)

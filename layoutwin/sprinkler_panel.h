@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class EditHistory;
 class Host;
 class LabelControl;
 struct Store;
@@ -31,6 +32,8 @@ class SprinklerPanel : public QGroupBox {
         std::function<void(const std::string&)> setStatus; // the tool bar's status text
         std::function<void()> redraw;                      // grid base, outlines and heads
         std::function<void()> focusGrid;                   // the grid picture, when it is shown
+        EditHistory* history = nullptr;                    // where a change of heads becomes a step
+        std::function<void(int)> openStudy;                // the spacing study of a slot's sprinkler
     };
 
     SprinklerPanel(Store& store, Host& host, WindowState& state, Hooks hooks, QWidget* parent);
@@ -96,4 +99,5 @@ class SprinklerPanel : public QGroupBox {
     QLineEdit* txtArc_ = nullptr;
     QPushButton* cmdSrch_ = nullptr;
     QPushButton* cmdCloseHead_ = nullptr;
+    QPushButton* cmdStudy_ = nullptr;
 };

@@ -57,7 +57,7 @@ const ModeLook& LookOf(WindowMode mode);
 const char* RoleCaption(ButtonRole role);
 
 // Whether a menu item or button is enabled in a mode: on, off, or left as the
-// commands set it (Backup and the fills follow what there is to take back or
+// commands set it (Undo and Redo follow the history, the fills what there is to
 // fill from).
 enum class Avail : std::uint8_t { Off, On, Keep };
 

@@ -144,7 +144,6 @@ TEST_P(OutlineEditing, StoresAndDrawsWhatTheStepsMake)
     EXPECT_EQ(f.store.OutlineCount, c.outlineCount);
     EXPECT_EQ(f.store.OutlineOpen, c.outlineOpen);
     EXPECT_EQ(f.store.CurrentPolygon.size(), static_cast<std::size_t>(c.outlineCount));
-    EXPECT_EQ(HasOutlineWork(f.store), polygons > 0 || c.outlineCount > 0);
     EXPECT_EQ(f.host.busyDepth, 0);
     for (const ColourAt& at : c.picture)
         EXPECT_EQ(f.canvas.ColourAt(at.x, at.y), std::optional<QRgb>(at.colour)) << "at " << at.x << ", " << at.y;

@@ -266,8 +266,8 @@ TEST(Placement, FillsRepeatTheAnchorWithinTheField)
     }
 }
 
-// A fill that meets the head limit ends there: what it placed is one Backup
-// step, and it says where it stopped. A single press at the limit is refused.
+// A fill that meets the head limit ends there, keeps what it placed and says
+// where it stopped. A single press at the limit is refused.
 TEST(Placement, FillsStopAtTheHeadLimit)
 {
     struct Row {
@@ -303,8 +303,7 @@ TEST(Placement, FillsStopAtTheHeadLimit)
 
         float x = 1, y = 1;
         EXPECT_EQ(PlaceHeadAt(store, editing, 3, 1, x, y), HeadPress::LimitReached);
-        EXPECT_TRUE(BackupHeads(store, editing));
-        EXPECT_EQ(store.HeadCount, kMaxHeads - 5);
+        EXPECT_EQ(store.HeadCount, kMaxHeads);
     }
     EXPECT_EQ(FillStoppedText(PointS{6, 0.5f}), "At most 32,767 heads: the fill stopped at (6, .5)");
 
@@ -315,60 +314,6 @@ TEST(Placement, FillsStopAtTheHeadLimit)
     EXPECT_FALSE(FillAcross(store, editing, [&](float& px, float& py) {
                      PlaceHeadAt(store, editing, 3, 1, px, py);
                  }).StoppedAt.has_value());
-}
-
-// ---- Backup ------------------------------------------------------------------------
-
-TEST(Placement, BackupTakesTheLastHeadOrTheLastFillAndNeverMore)
-{
-    Store store = Field();
-    store.AutoRotate = false;
-    HeadEditing editing;
-    const PlaceFunction place = [&](float& x, float& y) { PlaceHeadAt(store, editing, 3, 1, x, y); };
-    float x = 0, y = 0;
-    PlaceHeadAt(store, editing, 3, 1, x, y);
-    x = 7, y = 7;
-    PlaceHeadAt(store, editing, 3, 1, x, y);
-
-    // After a head: that head.
-    EXPECT_TRUE(BackupHeads(store, editing));
-    EXPECT_EQ(Positions(store), (std::vector<std::pair<float, float>>{{0, 0}}));
-
-    // After a fill: all of it at once, then one head at a time.
-    editing.AnchorX = 0, editing.AnchorY = 0;
-    editing.FillAcrossStep = 5;
-    FillAcross(store, editing, place);
-    ASSERT_EQ(store.HeadCount, 4);
-    EXPECT_TRUE(BackupHeads(store, editing));
-    EXPECT_EQ(store.HeadCount, 1);
-    EXPECT_TRUE(BackupHeads(store, editing));
-    EXPECT_EQ(store.HeadCount, 0);
-    EXPECT_FALSE(BackupHeads(store, editing));
-
-    // After an erase: the erased head stays gone and Backup takes the last one
-    // left, even when the fill it belonged to counted more.
-    editing.AnchorX = 0, editing.AnchorY = 0;
-    FillAcross(store, editing, place); // 5, 10, 15
-    x = 10, y = 0;
-    PlaceHeadAt(store, editing, kEraserHeadTool, 1, x, y);
-    x = 15, y = 0;
-    PlaceHeadAt(store, editing, kEraserHeadTool, 1, x, y);
-    EXPECT_TRUE(BackupHeads(store, editing));
-    EXPECT_EQ(store.HeadCount, 0);
-    EXPECT_EQ(store.Heads.size(), 1u);
-
-    // A fill with the Eraser adds nothing, so Backup after it takes nothing.
-    for (float px : {2.f, 4.f, 6.f}) {
-        x = px, y = 4;
-        PlaceHeadAt(store, editing, 3, 1, x, y);
-    }
-    editing.AnchorX = 0, editing.AnchorY = 4;
-    editing.FillAcrossStep = 4;
-    FillAcross(store, editing, [&](float& px, float& py) { PlaceHeadAt(store, editing, kEraserHeadTool, 1, px, py); });
-    EXPECT_EQ(Positions(store), (std::vector<std::pair<float, float>>{{2, 4}, {6, 4}}));
-    EXPECT_EQ(editing.LastFillCount, 0);
-    EXPECT_FALSE(BackupHeads(store, editing));
-    EXPECT_EQ(store.HeadCount, 2);
 }
 
 } // namespace

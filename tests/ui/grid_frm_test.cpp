@@ -131,7 +131,8 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
          {"Mnu_File", "Mnu_Edit", "Mnu_Units", "Mnu_Hlp"},
          {"Mnu_Tool", "Mnu_Fill"},
          {"Mnu_New", "Mnu_Open", "Mnu_Fonts", "Mnu_Rotate(1)", "Mnu_Data(1)", "Mnu_Edit_Spr"},
-         {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_Undo", "Mnu_Heads", "Mnu_Grid_Size", "Mnu_Run_Time", "Mnu_Across"},
+         {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_Undo", "Mnu_Redo", "Mnu_Heads", "Mnu_Grid_Size", "Mnu_Run_Time",
+          "Mnu_Across", "Mnu_Edit_Layout"},
          {},
          {}},
         {"AreaDrawing",
@@ -143,7 +144,7 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
          QStringList{"Mnu_File", "Mnu_Edit", "Mnu_Tool", "Mnu_Hlp"} + Indexed("Mnu_Spr", 0, 2),
          QStringList{"Mnu_Units", "Mnu_Fill"} + Indexed("Mnu_Spr", 3, 10),
          {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_Grid_Size", "Mnu_Run_Time"},
-         {"Mnu_Heads", "Mnu_Undo", "Mnu_Across"},
+         {"Mnu_Heads", "Mnu_Undo", "Mnu_Redo", "Mnu_Across", "Mnu_Edit_Layout"},
          {{"Cmd_Clear", "C&lear"}, {"Cmd_Anchor", "&Anchor"}, {"Cmd_Spr", "Dra&w Sprinklers"}},
          {{"Cmd_Clear", 193}}},
         {"HeadsMode",
@@ -153,7 +154,7 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
              h.window->EnterMode(WindowMode::Heads);
          },
          QStringList{"Cmd_Clear", "Cmd_Close", "Pic_XY", "Pic_Grid"} + Indexed("Img_Tools", 0, 7),
-         {"Cmd_Spr", "Cmd_Copy", "Cmd_SC"},
+         {"Cmd_Spr", "Cmd_Copy", "Cmd_SC", "Cmd_Edit_Layout"},
          QStringList{"Mnu_Tool", "Mnu_Fill", "Mnu_Edit"} + Indexed("Mnu_Spr", 3, 10),
          QStringList{"Mnu_Units"} + Indexed("Mnu_Spr", 0, 2),
          {"Mnu_Save(0)", "Mnu_Heads", "Mnu_Grid_Size", "Mnu_Run_Time", "Mnu_Deg(1)"},
@@ -167,15 +168,15 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
              h.window->EnterMode(WindowMode::Heads);
              h.window->EnterMode(WindowMode::Results);
          },
-         {"Cmd_Close", "Cmd_Clear", "Cmd_Copy", "Cmd_SC"},
+         {"Cmd_Close", "Cmd_Clear", "Cmd_Edit_Layout", "Cmd_Copy", "Cmd_SC"},
          QStringList{"Pic_XY", "Lbl_Grid", "HScroll1", "VScroll1", "Cmd_Spr"} + Indexed("Img_Tools", 0, 7) +
              Indexed("Pic_Gray", 0, 2),
          {"Mnu_File", "Mnu_Hlp"},
          {"Mnu_Tool", "Mnu_Edit", "Mnu_Fill", "Mnu_Units"},
-         {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_New"},
-         {},
-         {{"Cmd_Close", "E&xit"}, {"Cmd_Clear", "&Print"}},
-         {{"Cmd_Close", 0}, {"Cmd_Clear", 41}, {"Cmd_Copy", 82}, {"Cmd_SC", 123}}},
+         {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_New", "Mnu_Edit_Layout"},
+         {"Mnu_Undo", "Mnu_Redo"},
+         {{"Cmd_Close", "E&xit"}, {"Cmd_Clear", "&Print"}, {"Cmd_Edit_Layout", "&Edit Layout"}},
+         {{"Cmd_Close", 0}, {"Cmd_Clear", 41}, {"Cmd_Edit_Layout", 82}, {"Cmd_Copy", 155}, {"Cmd_SC", 196}}},
     };
 
     for (const ModeRow& row : rows) {
@@ -241,12 +242,12 @@ TEST(MainWindow, MenusCarryTheirShortcutsAndMarks)
 {
     Harness h;
     const std::pair<const char*, const char*> shortcuts[] = {
-        {"Mnu_Open", "Ctrl+F12"},   {"Mnu_Save(0)", "Shift+F12"}, {"Mnu_Save(1)", "F12"},
-        {"Mnu_Exit(1)", "Ctrl+F4"}, {"Mnu_Undo", "Ctrl+Z"},       {"Mnu_Data(1)", "Ctrl+I"},
-        {"Mnu_Heads", "Ctrl+H"},    {"Mnu_Grid_Size", "Ctrl+G"},  {"Mnu_Run_Time", "Ctrl+T"},
-        {"Mnu_Edit_Spr", "Ctrl+S"}, {"Mnu_Across", "Ctrl+A"},     {"Mnu_Down", "Ctrl+D"},
-        {"Mnu_AandD", "Ctrl+B"},    {"Mnu_Deg(1)", "Ctrl+E"},     {"Mnu_Rotate(1)", "Ctrl+O"},
-        {"Mnu_Outside", "Ctrl+P"},
+        {"Mnu_Open", "Ctrl+F12"},    {"Mnu_Save(0)", "Shift+F12"}, {"Mnu_Save(1)", "F12"},
+        {"Mnu_Exit(1)", "Ctrl+F4"},  {"Mnu_Undo", "Ctrl+Z"},       {"Mnu_Redo", "Ctrl+Y"},
+        {"Mnu_Data(1)", "Ctrl+I"},   {"Mnu_Heads", "Ctrl+H"},      {"Mnu_Grid_Size", "Ctrl+G"},
+        {"Mnu_Run_Time", "Ctrl+T"},  {"Mnu_Edit_Spr", "Ctrl+S"},   {"Mnu_Across", "Ctrl+A"},
+        {"Mnu_Down", "Ctrl+D"},      {"Mnu_AandD", "Ctrl+B"},      {"Mnu_Deg(1)", "Ctrl+E"},
+        {"Mnu_Rotate(1)", "Ctrl+O"}, {"Mnu_Outside", "Ctrl+P"},
     };
     for (const auto& [name, keys] : shortcuts)
         EXPECT_EQ(h.Action(name)->shortcut(), QKeySequence(keys)) << name;
@@ -315,7 +316,8 @@ TEST(MainWindow, NewShowsTheGridWithItsScrollBars)
     EXPECT_EQ(h.Picture()->size(), QSize(460, 360));
     EXPECT_EQ(h.Grid()->size(), QSize(458, 358)); // inside the picture's border
     EXPECT_EQ(h.Find<QLabel>("Lbl_Grid")->text(), "&Grid Size: 40.0' x 30.0', 1 Unit = 1.0'");
-    EXPECT_EQ(h.window->windowTitle(), "Velmora");
+    // Not saved yet: the title marks it.
+    EXPECT_EQ(ShownTitle(*h.window), "Velmora*");
     EXPECT_FALSE(h.store.LayoutSaved);
 
     auto* hBar = h.Find<QScrollBar>("HScroll1");
@@ -400,15 +402,15 @@ TEST(MainWindow, PolygonIsDrawnClosedAndTakenBackWithTheMouse)
 {
     Harness h;
     h.NewGrid("20", "20");
-    QAction* backup = h.Action("Mnu_Undo");
-    ASSERT_FALSE(backup->isEnabled());
+    QAction* undo = h.Action("Mnu_Undo");
+    ASSERT_FALSE(undo->isEnabled());
 
     h.Press(2, 2);
     h.Press(9.3, 2.2); // snapped to (9, 2)
     EXPECT_EQ(h.Find<QLineEdit>("Txt_XY(0)")->text(), "9.0");
     EXPECT_EQ(h.Find<QLineEdit>("Txt_XY(1)")->text(), "2.0");
     h.Press(9, 8);
-    EXPECT_TRUE(backup->isEnabled());
+    EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(h.store.OutlineCount, 3);
     h.Press(2, 2);
     EXPECT_EQ(h.store.PolygonCount, 1);
@@ -444,12 +446,16 @@ TEST(MainWindow, PolygonIsDrawnClosedAndTakenBackWithTheMouse)
     h.Press(3, 3, Qt::RightButton);
     EXPECT_EQ(h.store.OutlineCount, 0);
     EXPECT_FALSE(h.store.OutlineOpen);
-    EXPECT_TRUE(backup->isEnabled());
-    backup->trigger();
+    const std::vector<PointS> polygon = h.store.PolygonList;
+    h.Press(3, 3, Qt::RightButton);
     EXPECT_EQ(h.store.PolygonCount, 0);
     EXPECT_EQ(h.store.PolygonList, (std::vector<PointS>{{0, 0}}));
-    EXPECT_FALSE(backup->isEnabled());
     EXPECT_EQ(h.window->GridCanvas().ColourAt(7.5, 3.5), std::optional<QRgb>(qRgb(255, 255, 255)));
+    // Undo brings the polygon back, and draws it.
+    EXPECT_EQ(undo->text(), "&Undo Take Back Outline");
+    undo->trigger();
+    EXPECT_EQ(h.store.PolygonList, polygon);
+    EXPECT_EQ(h.window->GridCanvas().ColourAt(7.5, 3.5), std::optional<QRgb>(qRgb(128, 128, 128)));
     EXPECT_EQ(h.host.busyDepth, 0);
 }
 
@@ -608,8 +614,14 @@ TEST(MainWindow, MenuShortcutsWinOverTheCoordinateFields)
     x->setFocus();
     QTest::keyClicks(x, "7");
     QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(h.store.OutlineCount, 1); // Backup took the last point back
-    EXPECT_EQ(x->text(), "0.0");        // and showed where it acted, as a press does
+    EXPECT_EQ(h.store.OutlineCount, 1); // Undo took the last point back
+    EXPECT_EQ(x->text(), "7");          // and the field kept its text
+    QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(h.store.OutlineCount, 2); // Redo, by either key
+    QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(x, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(h.store.OutlineCount, 2);
+    EXPECT_EQ(x->text(), "7");
 
     // Fill Across in heads mode, where its menu is shown.
     h.store.HeadsMode = true;
@@ -798,7 +810,7 @@ TEST(MainWindow, SaveWritesALayoutThatReadsBack)
     EXPECT_EQ(request.initialDir, h.dataDir);
     EXPECT_TRUE(h.store.LayoutSaved);
     EXPECT_EQ(h.store.LayoutFile, path);
-    EXPECT_EQ(h.window->windowTitle().toStdString(), "Velmora - " + path);
+    EXPECT_EQ(ShownTitle(*h.window), "Velmora - " + path);
 
     const LayoutData read = ReadLayoutFile(path);
     EXPECT_EQ(read.GridWidth, 30);
@@ -815,6 +827,80 @@ TEST(MainWindow, SaveWritesALayoutThatReadsBack)
     EXPECT_EQ(h.host.fileRequests.size(), 1u);
     EXPECT_TRUE(h.store.LayoutSaved);
     EXPECT_EQ(ReadLayoutFile(path).Outline.size(), 3u);
+}
+
+// The layout counts as saved exactly while the history stands at the step
+// that was saved: the title's mark and the save question follow it.
+TEST(MainWindow, TheSavedStateFollowsTheHistory)
+{
+    Harness h;
+    h.NewGrid("20", "20");
+    h.Press(2, 2);
+    h.Press(6, 2);
+    const std::string path = h.program.File("steps.lyt");
+    h.host.fileAnswers = {path};
+    h.Action("Mnu_Save(1)")->trigger();
+    ASSERT_TRUE(h.store.LayoutSaved);
+
+    QAction* undo = h.Action("Mnu_Undo");
+    QAction* redo = h.Action("Mnu_Redo");
+    h.Press(6, 8);
+    EXPECT_EQ(ShownTitle(*h.window), "Velmora - " + path + "*");
+    undo->trigger(); // back at the saved step
+    EXPECT_TRUE(h.store.LayoutSaved);
+    EXPECT_EQ(ShownTitle(*h.window), "Velmora - " + path);
+    EXPECT_TRUE(h.window->ConfirmSave());
+    EXPECT_TRUE(h.host.messages.empty()) << "no question while nothing differs from the file";
+
+    undo->trigger(); // before the saved step: changed again
+    EXPECT_FALSE(h.store.LayoutSaved);
+    h.host.answers = {IdNo};
+    EXPECT_TRUE(h.window->ConfirmSave());
+    ASSERT_EQ(h.host.messages.size(), 1u);
+    EXPECT_EQ(h.host.messages[0].text, "The current file has not been saved, save it now?");
+    redo->trigger();
+    EXPECT_TRUE(h.store.LayoutSaved);
+
+    // The Grid command is a step: its undo gives the old size and picture back.
+    const QSize picture = h.Picture()->size();
+    QTimer::singleShot(0, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        modal->findChild<QLineEdit*>("Txt_Grid(0)")->setText("30");
+        modal->findChild<QPushButton*>("Cmd_OK")->click();
+    });
+    h.Action("Mnu_Grid_Size")->trigger();
+    ASSERT_EQ(h.store.GridWidth, 30);
+    EXPECT_EQ(undo->text(), "&Undo Grid");
+    EXPECT_FALSE(h.store.LayoutSaved);
+    undo->trigger();
+    EXPECT_EQ(h.store.GridWidth, 20);
+    EXPECT_EQ(h.store.AppRate.Hi1(), 21);
+    EXPECT_EQ(h.Picture()->size(), picture);
+    EXPECT_TRUE(h.store.LayoutSaved);
+
+    // Open starts a history of its own.
+    h.host.fileAnswers = {path};
+    h.Action("Mnu_Open")->trigger();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_TRUE(h.store.LayoutSaved);
+}
+
+// A layout changed behind the history's back is not "undone" into another one.
+TEST(MainWindow, UndoRefusesALayoutItsHistoryDoesNotDescribe)
+{
+    Harness h;
+    h.NewGrid("20", "20");
+    h.Press(2, 2);
+    h.Press(6, 2);
+    h.store.OutlinePoints[2].X = 7; // by no command
+    h.Action("Mnu_Undo")->trigger();
+    EXPECT_EQ(h.store.OutlineCount, 2);
+    EXPECT_EQ(h.store.OutlinePoints[2].X, 7);
+    EXPECT_EQ(h.host.LastMessage(), "The layout no longer matches the undo history; the history has been emptied.");
+    EXPECT_FALSE(h.Action("Mnu_Undo")->isEnabled());
+    EXPECT_FALSE(h.store.LayoutSaved) << "still not saved";
 }
 
 TEST(MainWindow, SaveAsOverAnExistingFileAsksAndLoopsBack)
@@ -872,7 +958,7 @@ TEST(MainWindow, FailedSaveReportsAndKeepsTheOldFile)
     EXPECT_FALSE(h.store.LayoutSaved);
     EXPECT_TRUE(h.store.LayoutFile.empty());
     EXPECT_TRUE(h.store.DialogCancelled);
-    EXPECT_EQ(h.window->windowTitle(), "Velmora");
+    EXPECT_EQ(ShownTitle(*h.window), "Velmora*");
     EXPECT_EQ(h.host.busyDepth, 0);
 
     // A close guarded by that save is abandoned.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "dialogs/fill_dialogs.h"
 #include "dialogs/rot_frm.h"
 #include "draw/grid_drawing.h"
+#include "editing/layout_edit.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/canvas_widget.h"
 #include "test_support.h"
@@ -123,7 +125,7 @@ bool Drawn(const Canvas& canvas, QPoint at)
     return false;
 }
 
-// The whole keyboard path: Draw Sprinklers, a typed placement, Backup, the
+// The whole keyboard path: Draw Sprinklers, a typed placement, Undo, the
 // fill, the state Done starts from, and the saved layout read back.
 TEST(HeadEditing, KeyboardPlacesFillsAndSavesHeads)
 {
@@ -166,7 +168,7 @@ TEST(HeadEditing, KeyboardPlacesFillsAndSavesHeads)
     EXPECT_EQ(canvas.ColourAt(10, 10), HeadMarkerColour);
     EXPECT_TRUE(w.Find<QAction>("Mnu_Across")->isEnabled());
 
-    QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier); // Backup
+    QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier); // Undo
     EXPECT_EQ(w.store.HeadCount, 3);
     EXPECT_NE(canvas.ColourAt(20, 20), HeadMarkerColour); // no longer shown
 
@@ -228,6 +230,13 @@ TEST(HeadEditing, MousePlacesErasesAndDragsHeads)
     EXPECT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{20, 0}, {14, 12}}));
     EXPECT_EQ(canvas.ColourAt(14, 12), HeadMarkerColour);
     EXPECT_FALSE(w.window->State().Editing.Dragging);
+
+    // The move is one step: Undo puts the head back where it stood.
+    QAction* undo = w.Find<QAction>("Mnu_Undo");
+    EXPECT_EQ(undo->text(), "&Undo Move Head");
+    undo->trigger();
+    EXPECT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{20, 0}, {10, 10}}));
+    EXPECT_EQ(canvas.ColourAt(10, 10), HeadMarkerColour);
 }
 
 // Run times: every selected head takes the typed percentage; a head whose
@@ -262,6 +271,11 @@ TEST(HeadEditing, RunTimeListSetsTheSelectedHeads)
     EXPECT_EQ(w.store.Heads[1].RunPercent, 50);
     EXPECT_EQ(w.store.Heads[2].RunPercent, 100);
     EXPECT_EQ(w.store.Heads[3].RunPercent, 50);
+
+    // The list's changes are one step.
+    w.Find<QAction>("Mnu_Undo")->trigger();
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(w.store.Heads[k].RunPercent, 100) << k;
 }
 
 // The Grid command refuses a new size in heads mode and a smaller one once
@@ -358,3 +372,202 @@ TEST(HeadEditingDialogs, RefuseOutOfRangeValuesAndStoreTheRest)
 }
 
 } // namespace
+
+// ---- The undo history -------------------------------------------------------------
+
+// Undo takes back the user's last action, whatever it was: an erase brings
+// back the head erased (and no other), a Clear every head, Draw Sprinklers
+// the outlines to draw; Redo makes them again.
+TEST(HeadEditing, UndoAndRedoTakeBackAndMakeAgainEachAction)
+{
+    Window w;
+    w.NewGrid(30, 30);
+    w.store.Slots[3].ListIndexField = 0;
+    w.PressAltW();
+    ASSERT_EQ(w.window->State().CurrentTool, 3);
+    const Array2D<std::int16_t> area = w.store.AppRate;
+    for (int x : {5, 10, 15})
+        QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(x, 5));
+    ASSERT_EQ(w.store.HeadCount, 3);
+    const std::vector<PlacedHead> three = w.store.Heads;
+
+    w.Find<QAction>("Mnu_Spr(9)")->trigger(); // Eraser
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(10, 5));
+    ASSERT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{5, 5}, {15, 5}}));
+    QAction* undo = w.Find<QAction>("Mnu_Undo");
+    QAction* redo = w.Find<QAction>("Mnu_Redo");
+    EXPECT_EQ(undo->text(), "&Undo Erase Head");
+    EXPECT_FALSE(redo->isEnabled());
+
+    w.Find<QPushButton>("Cmd_Clear")->click();
+    ASSERT_EQ(w.store.HeadCount, 0);
+    EXPECT_EQ(undo->text(), "&Undo Clear");
+    const Canvas& canvas = w.window->GridCanvas();
+    undo->trigger();
+    EXPECT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{5, 5}, {15, 5}}));
+    EXPECT_EQ(canvas.ColourAt(15, 5), HeadMarkerColour);
+    undo->trigger();
+    EXPECT_EQ(w.store.Heads, three) << "the erased head in its place, the others as they were";
+    EXPECT_EQ(redo->text(), "&Redo Erase Head");
+
+    redo->trigger();
+    redo->trigger();
+    EXPECT_EQ(w.store.HeadCount, 0);
+    EXPECT_NE(canvas.ColourAt(5, 5), HeadMarkerColour);
+    EXPECT_FALSE(redo->isEnabled());
+
+    // Clear without heads goes back to the outlines; Undo brings heads mode and its area.
+    w.Find<QPushButton>("Cmd_Clear")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Area);
+    undo->trigger();
+    EXPECT_EQ(w.window->State().Mode, WindowMode::Heads);
+    EXPECT_TRUE(w.store.HeadsMode);
+    EXPECT_EQ(w.store.AppRate, area);
+
+    // All the way back: Draw Sprinklers taken back leaves the area tools.
+    while (undo->isEnabled())
+        undo->trigger();
+    EXPECT_EQ(w.window->State().Mode, WindowMode::Area);
+    EXPECT_FALSE(w.store.HeadsMode);
+    EXPECT_TRUE(w.Find<QPushButton>("Cmd_Spr")->isVisible());
+    EXPECT_EQ(w.store.HeadCount, 0);
+    redo->trigger();
+    EXPECT_EQ(w.window->State().Mode, WindowMode::Heads);
+    EXPECT_EQ(w.store.AppRate, area);
+    EXPECT_EQ(w.host.busyDepth, 0);
+
+    // A new action after an undo leaves nothing to redo.
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(20, 20));
+    EXPECT_EQ(w.store.HeadCount, 1);
+    EXPECT_FALSE(redo->isEnabled());
+}
+
+// A fill is one step; after its undo the fill is offered again and starts
+// from the same anchor head.
+TEST(HeadEditing, UndoOfAFillOffersTheFillAgain)
+{
+    Window w;
+    w.NewGrid(30, 30);
+    w.store.Slots[3].ListIndexField = 0;
+    w.PressAltW();
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(5, 5));
+    QAction* across = w.Find<QAction>("Mnu_Across");
+    ASSERT_TRUE(across->isEnabled());
+
+    Window::AnswerDialog({{"Txt_Fill", "5"}});
+    across->trigger();
+    const std::vector<std::pair<float, float>> filled = w.Positions();
+    ASSERT_EQ(filled, (std::vector<std::pair<float, float>>{{5, 5}, {10, 5}, {15, 5}, {20, 5}, {25, 5}}));
+    EXPECT_FALSE(across->isEnabled());
+    QAction* undo = w.Find<QAction>("Mnu_Undo");
+    EXPECT_EQ(undo->text(), "&Undo Fill Across");
+
+    undo->trigger();
+    EXPECT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{5, 5}}));
+    EXPECT_TRUE(across->isEnabled());
+    EXPECT_NE(w.window->GridCanvas().ColourAt(20, 5), HeadMarkerColour);
+    Window::AnswerDialog({{"Txt_Fill", "5"}});
+    across->trigger();
+    EXPECT_EQ(w.Positions(), filled);
+
+    // Redo after an undo of the fill: disabled again, as after the fill.
+    undo->trigger();
+    w.Find<QAction>("Mnu_Redo")->trigger();
+    EXPECT_EQ(w.Positions(), filled);
+    EXPECT_FALSE(across->isEnabled());
+}
+
+// Random sessions through the window's own commands, undo and redo among
+// them: every change passes through the history, so undoing every step gives
+// the layout as New made it and redoing every step the last one.
+TEST(HeadEditing, ARandomSessionUndoesToItsStartAndRedoesToItsEnd)
+{
+    Window w;
+    w.NewGrid(30, 30);
+    for (SlotInfo& slot : w.store.Slots)
+        slot.ListIndexField = 0;
+    const LayoutState start = CaptureLayout(w.store);
+    QAction* undo = w.Find<QAction>("Mnu_Undo");
+    QAction* redo = w.Find<QAction>("Mnu_Redo");
+    std::mt19937 random(20);
+    auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    auto point = [&] { return w.At(pick(31), pick(31)); };
+
+    for (int step = 0; step < 150; ++step) {
+        const bool heads = w.store.HeadsMode;
+        switch (pick(10)) {
+        case 0:
+            undo->trigger();
+            break;
+        case 1:
+            redo->trigger();
+            break;
+        case 2:
+            if (pick(3) == 0)
+                w.Find<QPushButton>("Cmd_Clear")->click();
+            break;
+        case 3: // the right button: a point taken back, or a slot turned
+            QTest::mouseClick(w.Grid(), Qt::RightButton, {}, point());
+            break;
+        case 4:
+            if (!heads) {
+                w.window->DetermineArea();
+            } else {
+                w.Find<QAction>("Mnu_Spr(10)")->trigger(); // Pointer: a drag
+                QTest::mousePress(w.Grid(), Qt::LeftButton, {}, point());
+                QTest::mouseRelease(w.Grid(), Qt::LeftButton, {}, point());
+            }
+            break;
+        case 5:
+            if (heads && w.Find<QAction>("Mnu_Across")->isEnabled()) {
+                Window::AnswerDialog({{"Txt_Fill", QString::number(3 + pick(5))}});
+                w.Find<QAction>(pick(2) ? "Mnu_Across" : "Mnu_Down")->trigger();
+            } else if (!heads && w.store.GridWidth < 40) {
+                Window::AnswerDialog({{"Txt_Grid(0)", QString::number(w.store.GridWidth + 1 + pick(3))}});
+                w.Find<QAction>("Mnu_Grid_Size")->trigger();
+            }
+            break;
+        case 6:
+            if (heads) {
+                QTimer::singleShot(0, [] {
+                    QWidget* modal = QApplication::activeModalWidget();
+                    ASSERT_NE(modal, nullptr);
+                    auto* list = modal->findChild<QListWidget*>("Lst_Sprs");
+                    if (list->count() > 0) {
+                        list->item(list->count() - 1)->setSelected(true);
+                        modal->findChild<QLineEdit*>("Txt_Runtime")->setText("75");
+                    }
+                    modal->findChild<QPushButton*>("Cmd_Close")->click();
+                });
+                w.Find<QAction>("Mnu_Run_Time")->trigger();
+            }
+            break;
+        default: { // a press of a head tool (the Eraser among them), or an outline point
+            if (heads)
+                w.Find<QAction>(QString("Mnu_Spr(%1)").arg(3 + pick(7)).toLatin1().constData())->trigger();
+            QPoint at = point();
+            // Now and then an earlier vertex of the open outline, which closes it.
+            const std::size_t n = static_cast<std::size_t>(w.store.OutlineCount);
+            if (!heads && n >= 3 && w.store.OutlinePoints[n].Continued && w.store.OutlinePoints[n - 1].Continued &&
+                pick(2) == 0)
+                at = w.At(w.store.OutlinePoints[n - 2].X, w.store.OutlinePoints[n - 2].Y);
+            QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, at);
+            break;
+        }
+        }
+    }
+    while (redo->isEnabled())
+        redo->trigger();
+    const LayoutState end = CaptureLayout(w.store);
+    ASSERT_NE(end, start);
+    while (undo->isEnabled())
+        undo->trigger();
+    EXPECT_EQ(CaptureLayout(w.store), start);
+    EXPECT_EQ(w.window->State().Mode, WindowMode::Area);
+    while (redo->isEnabled())
+        redo->trigger();
+    EXPECT_EQ(CaptureLayout(w.store), end);
+    for (const ScriptedHost::Message& message : w.host.messages)
+        EXPECT_EQ(message.text.find("undo history"), std::string::npos) << message.text;
+    EXPECT_EQ(w.host.busyDepth, 0);
+}

@@ -27,6 +27,7 @@
 #include "platform/program_paths.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
+#include "tests/ui/test_window.h"
 
 namespace fs = std::filesystem;
 
@@ -149,7 +150,7 @@ TEST(ProgramFiles, RecentLayoutsFollowOpenAndSave)
     // The second entry opens the layout again and heads the list.
     install.Action("Mnu_Recent(2)")->trigger();
     EXPECT_EQ(install.store->LayoutFile, a);
-    EXPECT_EQ(install.window->windowTitle().toStdString(), "Velmora - " + a);
+    EXPECT_EQ(ShownTitle(*install.window), "Velmora - " + a);
     EXPECT_EQ(RecentLayouts(install.window->Conf()), (std::vector<std::string>{a, b}));
 
     // One that is gone is reported and leaves the list; the open layout stays.

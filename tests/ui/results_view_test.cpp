@@ -24,8 +24,11 @@
 #include "core/store.h"
 #include "datafiles/layout_file.h"
 #include "dialogs/sc_frm.h"
+#include "draw/placement.h"
+#include "editing/layout_edit.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
+#include "platform/canvas_widget.h"
 #include "platform/printer_choice.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
@@ -153,7 +156,7 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
 
     w.Open(layout);
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
-    EXPECT_EQ(w.window->windowTitle().toStdString(), "Velmora - " + layout);
+    EXPECT_EQ(ShownTitle(*w.window), "Velmora - " + layout);
     EXPECT_EQ(w.store.DataDir, data);
 
     auto* done = w.Find<QPushButton>("Cmd_Close");
@@ -317,10 +320,80 @@ TEST(ResultsView, AFailedFillLeavesOnlyTheFileCommands)
     w.Find<QPushButton>("Cmd_Close")->click();
     EXPECT_NE(w.host.LastMessage().find("Invalid data in Sprinkler"), std::string::npos) << w.host.LastMessage();
     EXPECT_FALSE(w.Find<QWidget>("Pic_Grid")->isVisible());
-    for (const char* name : {"Cmd_Close", "Cmd_Clear", "Cmd_Copy", "Cmd_SC", "Lbl_Xy(1)"})
+    for (const char* name : {"Cmd_Close", "Cmd_Clear", "Cmd_Edit_Layout", "Cmd_Copy", "Cmd_SC", "Lbl_Xy(1)"})
         EXPECT_FALSE(w.Find<QWidget>(name)->isVisible()) << name;
     EXPECT_TRUE(w.window->findChild<QAction*>("Mnu_Open")->isEnabled());
     EXPECT_TRUE(w.window->findChild<QAction*>("Mnu_Save(1)")->isEnabled());
+
+    // File ▸ Edit Layout leads back to the heads.
+    w.window->findChild<QAction*>("Mnu_Edit_Layout")->trigger();
+    EXPECT_EQ(w.window->State().Mode, WindowMode::Heads);
+    EXPECT_TRUE(w.Find<QWidget>("Pic_Grid")->isVisible());
+    EXPECT_TRUE(w.Find<QWidget>("Cmd_Close")->isVisible());
+}
+
+// Edit Layout: from the results back to heads mode with the layout and its
+// history as Done found them; one more head and Done again give the figures
+// velmora-cli computes from the saved file.
+TEST(ResultsView, EditLayoutLeadsBackToTheLayoutAndDoneRunsAgain)
+{
+    TempDir work;
+    const std::string data = work.File("data");
+    CopySamples(data);
+    Window w(work.Path());
+    w.Open(data + "/SAMPLE.LYT");
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
+    const int heads = w.store.HeadCount;
+
+    // A head where the area is irrigated and none stands.
+    auto placeHead = [&w] {
+        for (int y = 1; y < w.store.GridHeight; ++y)
+            for (int x = 1; x < w.store.GridWidth; ++x)
+                if (w.store.AppRate(x, y) == 0 &&
+                    HeadNear(w.store, static_cast<float>(x), static_cast<float>(y)) == 0) {
+                    QTest::mouseClick(w.Find<CanvasWidget>("Pic_Grid_Drawing"), Qt::LeftButton, {},
+                                      w.window->GridCanvas().ToDevice(x, y));
+                    return;
+                }
+    };
+    placeHead();
+    ASSERT_EQ(w.store.HeadCount, heads + 1);
+    const LayoutState beforeDone = CaptureLayout(w.store);
+    const QSize editingPicture = w.Find<QWidget>("Pic_Grid")->size();
+
+    w.Find<QPushButton>("Cmd_Close")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    const std::string first = w.Status();
+    auto* editLayout = w.Find<QPushButton>("Cmd_Edit_Layout");
+    ASSERT_TRUE(editLayout->isVisible());
+    QTest::keyClick(w.window.get(), Qt::Key_E, Qt::AltModifier); // the button's access key
+    QTest::qWait(250);
+
+    EXPECT_EQ(w.window->State().Mode, WindowMode::Heads);
+    EXPECT_EQ(CaptureLayout(w.store), beforeDone) << "the area, the heads in their order, the editing geometry";
+    EXPECT_EQ(w.Find<QWidget>("Pic_Grid")->size(), editingPicture);
+    EXPECT_EQ(w.store.SchedCoeff, -1);
+    EXPECT_EQ(w.Find<QPushButton>("Cmd_Close")->text(), "&Done");
+    QAction* undo = w.window->findChild<QAction*>("Mnu_Undo");
+    EXPECT_EQ(undo->text(), "&Undo Place Head");
+    EXPECT_TRUE(undo->isEnabled());
+
+    placeHead();
+    ASSERT_EQ(w.store.HeadCount, heads + 2);
+    w.Find<QPushButton>("Cmd_Close")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    EXPECT_NE(w.Status(), first) << "the figures follow the new head";
+
+    const std::string saved = data + "/AGAIN.LYT"; // beside its data files
+    w.host.fileAnswers.push_back(saved);
+    w.window->findChild<QAction*>("Mnu_Save(1)")->trigger();
+    EXPECT_EQ(ReadLayoutFile(saved).Heads.size(), static_cast<std::size_t>(heads + 2));
+    const CliRun cli = RunCli("analyze " + saved);
+    ASSERT_EQ(cli.status, 0);
+    const std::vector<std::string> lines = Lines(cli.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(w.Status(), lines[0]);
+    EXPECT_EQ(w.Find<QLabel>("Lbl_Xy(1)")->text().toStdString(), lines[1]);
 }
 
 // ---- The window-size dialog ---------------------------------------------------------
@@ -428,13 +501,13 @@ TEST_P(OpenCases, OpenReadsTheLayoutInItsOwnDirectory)
     }
     if (!row.opened) {
         EXPECT_EQ(w.store.DataDir, home) << "nothing changes";
-        EXPECT_EQ(w.window->windowTitle(), "Velmora");
+        EXPECT_EQ(ShownTitle(*w.window), "Velmora");
         return;
     }
     EXPECT_EQ(w.store.DataDir, dir);
     EXPECT_EQ(w.store.GridWidth, 20);
     EXPECT_TRUE(w.store.LayoutSaved);
-    EXPECT_EQ(w.window->windowTitle().toStdString(), "Velmora - " + path);
+    EXPECT_EQ(ShownTitle(*w.window), "Velmora - " + path);
     EXPECT_EQ(w.store.MetricMode, row.where == "other") << "the units of the layout's directory";
     // The old data directory's settings are written before it is left.
     EXPECT_EQ(w.host.fileRequests.back().initialDir, home);

@@ -256,6 +256,16 @@ TEST(SprinklerPanel, ChangeHeadsGivesTheTickedSlotsHeadsTheirSprinkler)
     EXPECT_TRUE(s.List(0)->isEnabled());
     EXPECT_EQ(s.store.Heads[3].DataFile.TrimRight(), "FULL1.DT1");
     EXPECT_EQ(s.window->State().Editing.PickedHead, -1);
+
+    // Each closing of the panel that changed heads is one step.
+    QAction* undo = s.window->findChild<QAction*>("Mnu_Undo");
+    EXPECT_EQ(undo->text(), "&Undo Change Sprinkler");
+    undo->trigger();
+    EXPECT_EQ(s.store.Heads[3].DataFile.TrimRight(), "OLD.DT1");
+    EXPECT_EQ(undo->text(), "&Undo Change Heads");
+    undo->trigger();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(s.store.Heads[i].DataFile.TrimRight(), "OLD.DT1") << i;
 }
 
 TEST(DataDirectory, SwitchesToAnotherDirectoryAndBack)

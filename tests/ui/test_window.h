@@ -1,16 +1,27 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <QSize>
 #include <QString>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "core/store.h"
 #include "layoutwin/grid_frm.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
+
+// The title as the window system shows it: the modified mark "[*]" as "*"
+// while the window is modified, else nothing.
+inline std::string ShownTitle(const QWidget& window)
+{
+    QString title = window.windowTitle();
+    title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+    return title.toStdString();
+}
 
 // The main window of a window test: a program directory, the store, a
 // scripted host answering for the user, and the window started on them.

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/array2d.h"
+#include "core/store.h"
+
+// The edits of the undo history. An edit is the change one user action made
+// to the layout, held as the parts that changed and nothing else: the heads
+// removed and the heads put in their place, the outline points, the polygon
+// list, the old and new grid size, the area before and after. Applying an edit
+// gives the layout after the action; reverting it gives the layout before,
+// exactly.
+
+// The layout as the history sees it: what the layout file keeps, the area
+// Draw Sprinklers found (AppRate) and the grid sizes. The palette, the options
+// and the analysis results are not part of it.
+struct LayoutState {
+    std::int16_t GridWidth = 0;
+    std::int16_t GridHeight = 0;
+    std::int16_t LayoutWidth = 0;
+    std::int16_t LayoutHeight = 0;
+    float UnitLength = 1;
+    float SnapStep = 1;
+    std::int16_t CellPixels = 10;
+    std::int16_t SavedCellPixels = 10;
+    Array2D<std::int16_t> AppRate;
+    std::vector<PointS> PolygonList;
+    std::int16_t PolygonCount = 0;
+    std::vector<OutlinePoint> OutlinePoints;
+    std::int16_t OutlineCount = 0;
+    std::vector<PointS> CurrentPolygon;
+    bool OutlineOpen = false;
+    std::vector<PlacedHead> Heads;
+    std::int16_t HeadCount = 0;
+    bool HeadsMode = false;
+
+    bool operator==(const LayoutState&) const = default;
+};
+
+LayoutState CaptureLayout(const Store& store);
+// Puts a captured layout back into the store as it was.
+void RestoreLayout(Store& store, const LayoutState& layout);
+
+// One changed stretch of a list: from index First, the elements Before were
+// replaced by the elements After.
+template <class T> struct RangeChange {
+    std::size_t First = 0;
+    std::vector<T> Before;
+    std::vector<T> After;
+
+    bool Empty() const { return Before.empty() && After.empty(); }
+    bool operator==(const RangeChange&) const = default;
+};
+
+template <class T> struct ValueChange {
+    T Before{};
+    T After{};
+
+    bool Changed() const { return !(Before == After); }
+    bool operator==(const ValueChange&) const = default;
+};
+
+// The grid-size dialog's values.
+struct GridSize {
+    std::int16_t GridWidth = 0;
+    std::int16_t GridHeight = 0;
+    std::int16_t LayoutWidth = 0;
+    std::int16_t LayoutHeight = 0;
+    float UnitLength = 1;
+    float SnapStep = 1;
+    std::int16_t CellPixels = 10;
+    std::int16_t SavedCellPixels = 10;
+
+    bool operator==(const GridSize&) const = default;
+};
+
+struct LayoutEdit {
+    RangeChange<PlacedHead> Heads;
+    ValueChange<std::int16_t> HeadCount;
+    RangeChange<OutlinePoint> OutlinePoints;
+    ValueChange<std::int16_t> OutlineCount;
+    ValueChange<bool> OutlineOpen;
+    RangeChange<PointS> CurrentPolygon;
+    RangeChange<PointS> PolygonList;
+    ValueChange<std::int16_t> PolygonCount;
+    std::optional<ValueChange<GridSize>> Grid;
+    // The area grid, whole, only when it changed (Draw Sprinklers, a Clear
+    // back to the outlines, a new grid size).
+    std::optional<ValueChange<Array2D<std::int16_t>>> Area;
+    ValueChange<bool> HeadsMode;
+
+    // Nothing changed: the action leaves no step in the history.
+    bool Empty() const;
+    bool operator==(const LayoutEdit&) const = default;
+};
+
+// The edit that turns `before` into the store's layout now. Each list's change
+// is the stretch between the longest common beginning and end: a placed head
+// is one head added, an erase the one head removed, a move that head before
+// and after.
+LayoutEdit DiffLayout(const LayoutState& before, const Store& after);
+
+// Whether the store holds the layout the edit leads to (`after`) or comes
+// from; an undo or redo is refused when it does not, rather than changing a
+// layout the edit does not describe.
+bool HoldsEditResult(const Store& store, const LayoutEdit& edit);
+bool HoldsEditStart(const Store& store, const LayoutEdit& edit);
+
+// Redo and undo. Each raises VelmoraError (ErrSubscriptOutOfRange) without
+// changing anything when the store does not hold the edit's start (ApplyEdit)
+// or result (RevertEdit).
+void ApplyEdit(Store& store, const LayoutEdit& edit);
+void RevertEdit(Store& store, const LayoutEdit& edit);

@@ -1,0 +1,92 @@
+// The undo history of the main window: Edit ▸ Undo and Redo, the window
+// brought in line with the layout after either, and the saved state that
+// follows the history.
+
+#include <QAction>
+#include <QFrame>
+
+#include "core/store.h"
+#include "draw/grid_drawing.h"
+#include "draw/head_drawing.h"
+#include "draw/placement.h"
+#include "layoutwin/edit_history.h"
+#include "layoutwin/grid_frm.h"
+#include "platform/canvas_widget.h"
+
+void Grid_Frm::UndoCommand()
+{
+    history_->Undo();
+}
+
+void Grid_Frm::RedoCommand()
+{
+    history_->Redo();
+}
+
+void Grid_Frm::UpdateUndoActions()
+{
+    // The results view edits nothing; Edit Layout leads back to the history.
+    history_->SetEnabled(state_.Mode == WindowMode::Area || state_.Mode == WindowMode::Heads);
+    const QString undo = history_->UndoName();
+    const QString redo = history_->RedoName();
+    mnuUndo_->setText(undo.isEmpty() ? QStringLiteral("&Undo") : QStringLiteral("&Undo ") + undo);
+    mnuRedo_->setText(redo.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo ") + redo);
+    mnuUndo_->setEnabled(history_->CanUndo());
+    mnuRedo_->setEnabled(history_->CanRedo());
+}
+
+EditingMark Grid_Frm::CurrentEditingMark() const
+{
+    return EditingMark{state_.Editing.AnchorX, state_.Editing.AnchorY, mnuAcross_->isEnabled()};
+}
+
+void Grid_Frm::FollowSavedState(bool saved)
+{
+    store_.LayoutSaved = saved;
+    setWindowModified(!saved);
+}
+
+void Grid_Frm::ShowHeadsMode()
+{
+    int first = kPointerTool;
+    for (int slot = 5; slot >= 0; --slot)
+        if (store_.Slots[static_cast<std::size_t>(slot)].ListIndexField >= 0)
+            first = slot;
+    state_.CurrentTool = static_cast<std::int16_t>(first);
+    if (first < 6)
+        LoadSlotSprinkler(first);
+    canvas_.SetFillStyle(FillStyle::Transparent);
+    canvas_.SetFillColour(HeadMarkerColour);
+    EnterMode(WindowMode::Heads);
+    gridDrawing_->setCursor(first == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
+}
+
+void Grid_Frm::ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark)
+{
+    HeadEditing& editing = state_.Editing;
+    // A head index held from before may stand for another head now.
+    editing.PickedHead = -1;
+    editing.Dragging = false;
+    editing.DragSlot = state_.CurrentTool;
+    // The fills start where they started when the step was made.
+    editing.AnchorX = mark.AnchorX;
+    editing.AnchorY = mark.AnchorY;
+
+    if (store_.HeadsMode && state_.Mode == WindowMode::Area) {
+        ShowHeadsMode();
+    } else if (!store_.HeadsMode && state_.Mode == WindowMode::Heads) {
+        // Back to drawing the outlines, as Clear without heads leads there.
+        state_.CurrentTool = 0;
+        EnterMode(WindowMode::Area);
+        gridDrawing_->setCursor(Qt::CrossCursor);
+        SetStatusText("");
+    }
+    if (edit.Grid) {
+        SizeGridPicture();
+        ArrangeView();
+        SetGridCaption();
+        picGrid_->show();
+    }
+    RedrawLayout();
+    SetFillsEnabled(store_.HeadsMode && mark.FillsEnabled);
+}

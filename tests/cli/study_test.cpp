@@ -1,0 +1,250 @@
+// velmora-cli study, run as a real program on the bundled samples and on
+// layouts of the same pattern analysed by velmora-cli analyze.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/cli_support.h"
+#include "test_support.h"
+
+namespace {
+
+const std::string kSamples = std::string(VELMORA_SOURCE_DIR) + "/samples/data";
+
+std::vector<std::vector<long>> ReadCsv(const std::string& path)
+{
+    std::vector<std::vector<long>> rows;
+    std::istringstream in(ReadFileBytes(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<long> row;
+        std::istringstream cells(line);
+        std::string cell;
+        while (std::getline(cells, cell, ','))
+            row.push_back(std::stol(cell));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// A layout of FULL1.DT1 heads (cans 5 ft apart) on a field of 5 ft units, the
+// rows `rows` units apart and every other row shifted by `shift` units.
+std::string PatternLayout(int across, int rows, int shift)
+{
+    const int size = 72;
+    std::ostringstream s;
+    s << size << "," << size << ",10,1,5\r\n0\r\n0,0\r\n0,0\r\n";
+    std::vector<std::pair<int, int>> heads;
+    for (int l = 0; l * rows <= size; ++l)
+        for (int x = l % 2 != 0 ? shift : 0; x <= size; x += across)
+            heads.push_back({x, l * rows});
+    s << heads.size() << "\r\n";
+    for (const auto& [x, y] : heads)
+        s << x << "\r\n" << y << "\r\n3\r\n0\r\n0\r\n6.283032\r\n0\r\n0\r\n\"FULL1.DT1   \"\r\n0\r\n48\r\n100\r\n";
+    s << "-1\r\n";
+    return s.str();
+}
+
+struct Uniformity {
+    double cu, du;
+};
+
+Uniformity UniformityOf(std::vector<long> v)
+{
+    std::sort(v.begin(), v.end());
+    const double sum = std::accumulate(v.begin(), v.end(), 0.0);
+    const double mean = sum / static_cast<double>(v.size());
+    double deviation = 0;
+    for (long x : v)
+        deviation += std::fabs(static_cast<double>(x) - mean);
+    const std::size_t q = v.size() / 4;
+    const double low = std::accumulate(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(q), 0.0);
+    return {1 - deviation / sum, low / static_cast<double>(q) / mean};
+}
+
+struct LayoutCase {
+    const char* name;
+    const char* pattern;
+    int across, rows, shift; // in 5 ft units
+};
+
+class StudyAgainstAnalyze : public ::testing::TestWithParam<LayoutCase> {};
+
+// At whole multiples of the can spacing the study's cell is a cell of the
+// analysed field, far enough inside it that every head reaching it is there.
+TEST_P(StudyAgainstAnalyze, CellOfTheFieldHasTheStudysFigures)
+{
+    const LayoutCase& p = GetParam();
+    TempDir dir;
+    const std::string csv = dir.File("field.csv");
+    RunResult analyze = RunCli({"analyze", dir.Write("PATTERN.LYT", PatternLayout(p.across, p.rows, p.shift)), "--data",
+                                kSamples, "--units", "english", "--grid-csv", csv});
+    ASSERT_EQ(analyze.status, 0) << analyze.err;
+    const auto field = ReadCsv(csv);
+
+    // A head at (x0, y0) of an even row, well inside the field.
+    const int x0 = 6 * p.across;
+    const int y0 = 4 * p.rows;
+    std::vector<long> cell;
+    for (int y = y0; y < y0 + p.rows; ++y)
+        for (int x = x0; x < x0 + p.across; ++x)
+            cell.push_back(field.at(static_cast<std::size_t>(y)).at(static_cast<std::size_t>(x)));
+    const Uniformity expected = UniformityOf(cell);
+
+    RunResult study = RunCli({"study", kSamples + "/FULL1.DT1", "--pattern", p.pattern, "--spacing",
+                              std::to_string(5 * p.across), "--rows", std::to_string(5 * p.rows), "--json"});
+    ASSERT_EQ(study.status, 0) << study.err;
+    const Json results = ParseJson(study.out)["results"];
+    ASSERT_EQ(results.items.size(), 1u);
+    const Json& r = results.items[0];
+    EXPECT_EQ(r["points"].number, static_cast<double>(cell.size()));
+    EXPECT_NEAR(r["cu"].number, expected.cu, 1e-6);
+    EXPECT_NEAR(r["du"].number, expected.du, 1e-6);
+    EXPECT_NEAR(r["mean"].number,
+                std::accumulate(cell.begin(), cell.end(), 0.0) / static_cast<double>(cell.size()) / 1000, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, StudyAgainstAnalyze,
+                         ::testing::Values(LayoutCase{"Rect30By40", "rect", 6, 8, 0},
+                                           LayoutCase{"Triangle40By35", "triangle", 8, 7, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StudyCommand, SquareSweepOfTheBundledRotorLosesUniformityPastItsRadius)
+{
+    RunResult run = RunCli({"study", kSamples + "/FULL1.DT1", "--pattern", "square", "--spacing", "20:60:5", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json j = ParseJson(run.out);
+    EXPECT_EQ(j["pattern"].text, "square");
+    EXPECT_EQ(j["units"].text, "english");
+    const auto& results = j["results"].items;
+    ASSERT_EQ(results.size(), 9u);
+    // The radius is 48 ft: every spacing beyond it is worse than any up to 35 ft.
+    for (const Json& wide : results) {
+        if (wide["spacing"].number <= 48)
+            continue;
+        for (const Json& close : results) {
+            if (close["spacing"].number <= 35) {
+                EXPECT_LT(wide["cu"].number, close["cu"].number - 0.1) << wide["spacing"].number;
+            }
+        }
+    }
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        const Json& r = results[k];
+        EXPECT_EQ(r["spacing"].number, 20 + 5.0 * static_cast<double>(k));
+        EXPECT_EQ(r["rows"].number, r["spacing"].number);
+        EXPECT_EQ(r["points"].number, std::pow(r["spacing"].number / 5, 2));
+        EXPECT_EQ(r["sc"].kind, Json::Null);
+        // The catch never exceeds what the nozzle delivers by much.
+        EXPECT_NEAR(r["mean"].number / r["gross_rate"].number, 1.0, 0.05);
+        EXPECT_LE(r["du"].number, r["du_lh"].number);
+        EXPECT_LE(r["min"].number, r["mean"].number);
+    }
+}
+
+TEST(StudyCommand, TextCsvAndLibraryRecords)
+{
+    RunResult text =
+        RunCli({"study", kSamples + "/FULL1.DT1", "--pattern", "triangle", "--spacing", "30:40", "--sc", "100"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    // Steps of the can spacing; the equilateral rows to the nearest can.
+    std::istringstream lines(text.out);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);)
+        all.push_back(line);
+    ASSERT_EQ(all.size(), 3u) << text.out;
+    EXPECT_EQ(all[0].rfind("30' x 25': CU ", 0), 0u) << all[0];
+    EXPECT_EQ(all[2].rfind("40' x 35': CU ", 0), 0u) << all[2];
+    EXPECT_NE(all[0].find("; SC "), std::string::npos);
+
+    RunResult csv = RunCli({"study", kSamples + "/SAMPLE.PRF", "--record", "4", "--pattern", "rect", "--spacing",
+                            "30:40:10", "--rows", "20:30:10", "--csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::istringstream rows(csv.out);
+    std::string header, row;
+    std::getline(rows, header);
+    EXPECT_EQ(header, "spacing,rows,points,cu,du,du_lh,mean,min,max,sc,gross_rate");
+    std::vector<std::string> body;
+    while (std::getline(rows, row))
+        body.push_back(row);
+    ASSERT_EQ(body.size(), 4u);
+    EXPECT_EQ(body[1].rfind("30,30,", 0), 0u) << body[1];
+    EXPECT_EQ(body[3].rfind("40,30,", 0), 0u) << body[3];
+    EXPECT_NE(body[0].find(",,"), std::string::npos) << "no SC without --sc";
+
+    // A metric record studies in mm/h, English data in metric units in metres.
+    RunResult metric = RunCli(
+        {"study", kSamples + "/SAMPLE.PRF", "--record", "12", "--pattern", "square", "--spacing", "10", "--json"});
+    ASSERT_EQ(metric.status, 0) << metric.err;
+    EXPECT_EQ(ParseJson(metric.out)["units"].text, "metric");
+    EXPECT_EQ(ParseJson(metric.out)["record"].number, 12);
+    RunResult converted = RunCli(
+        {"study", kSamples + "/FULL1.DT1", "--pattern", "square", "--spacing", "9.144", "--units", "metric", "--json"});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    const Json c = ParseJson(converted.out)["results"].items.at(0);
+    EXPECT_EQ(c["points"].number, 36) << "30 ft in metres is six cans";
+}
+
+TEST(StudyCommand, BadInputIsNamedAndFails)
+{
+    TempDir dir;
+    // A full-circle grid without the 9999 marker: no head position.
+    std::ostringstream noHead;
+    noHead << "3,3,5\r\n1\r\nR\r\n01/02/95\r\nT\r\nMaker\r\n45\r\n2.5\r\n60\r\nh\r\nh\r\nN\r\n"
+           << "1,2,1\r\n2,3,2\r\n1,2,1\r\n360\r\nt\r\nM\r\nLab\r\nnote\r\n";
+    const std::string headless = dir.Write("NOHEAD.DT1", noHead.str());
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const std::string full = kSamples + "/FULL1.DT1";
+    const Case cases[] = {
+        {"zero spacing", {full, "--pattern", "square", "--spacing", "0:20:5"}, 1, "--spacing must be above 0"},
+        {"negative rows", {full, "--pattern", "rect", "--spacing", "20", "--rows", "-5"}, 1, "--rows must be above 0"},
+        {"endless range", {full, "--pattern", "square", "--spacing", "20:60:0"}, 1, "never ends"},
+        {"backwards range", {full, "--pattern", "square", "--spacing", "60:20:5"}, 1, "ends below"},
+        {"missing record",
+         {kSamples + "/SAMPLE.PRF", "--record", "99", "--pattern", "square", "--spacing", "20"},
+         1,
+         "Bad record number"},
+        {"no head", {headless, "--pattern", "square", "--spacing", "20"}, 1, "no head position"},
+        {"part circle",
+         {kSamples + "/ARC270.DTM", "--pattern", "square", "--spacing", "20"},
+         1,
+         "for full circles: this test covers 270 degrees"},
+        {"strip", {kSamples + "/FSTRIP.DT1", "--pattern", "square", "--spacing", "20"}, 1, "wets a strip"},
+        {"metric data in English",
+         {kSamples + "/FULL5.DT5", "--pattern", "square", "--spacing", "20", "--units", "english"},
+         1,
+         "metric units"},
+        {"too many points", {full, "--pattern", "square", "--spacing", "5000"}, 1, "more than 40000"},
+        {"missing file", {dir.File("NONE.DT1"), "--pattern", "square", "--spacing", "20"}, 1, "File not found"},
+        {"no pattern", {full, "--spacing", "20"}, 2, "--pattern is missing"},
+        {"unknown pattern", {full, "--pattern", "hex", "--spacing", "20"}, 2, "square, rect or triangle"},
+        {"rect without rows", {full, "--pattern", "rect", "--spacing", "20"}, 2, "--rows is missing"},
+        {"record of a grid", {full, "--record", "2", "--pattern", "square", "--spacing", "20"}, 2, "--record applies"},
+        {"library without record",
+         {kSamples + "/SAMPLE.PRF", "--pattern", "square", "--spacing", "20"},
+         2,
+         "--record is missing"},
+        {"not a number", {full, "--pattern", "square", "--spacing", "20:x"}, 2, "--spacing"},
+        {"two formats", {full, "--pattern", "square", "--spacing", "20", "--json", "--csv"}, 2, "exclude"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"study"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult run = RunCli(args);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+    }
+}
+
+} // namespace
