@@ -48,6 +48,8 @@ add_library(velmora_ui STATIC
   layoutwin/results_commands.cpp
   layoutwin/edit_history.cpp
   layoutwin/history_commands.cpp
+  layoutwin/picture_display.cpp
+  layoutwin/distribution_panel.cpp
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp

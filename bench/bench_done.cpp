@@ -2,7 +2,8 @@
 // grid. The window's Done (the analysis job on the window's picture, the
 // results picture and the view brought up to date) beside the same layout's
 // analysis as velmora-cli analyze runs it (the area read back from a picture
-// drawn offscreen, the fill, the statistics and the results picture).
+// drawn offscreen, the fill, the statistics and the results picture); then in
+// the results view the rate under the pointer and a zoom step.
 
 #include <cmath>
 #include <cstdlib>
@@ -138,6 +139,74 @@ void BM_CommandLineAnalysis(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CommandLineAnalysis)->Unit(benchmark::kMillisecond);
+
+// The results view of the largest field, after Done, in a window of 1024 × 768.
+struct ResultsWindow {
+    Store store;
+    ScriptedHost host;
+    Grid_Frm window;
+    ResultsWindow() : window(store, host, host, QString::fromStdString(Files().program))
+    {
+        window.StartUp();
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(1024, 768);
+        window.show();
+        if (window.OpenLayoutFile(Files().layout))
+            window.RunAnalysis();
+        QCoreApplication::processEvents();
+    }
+    bool Ready() { return window.State().Mode == WindowMode::Results; }
+};
+
+// The rate under the pointer: a move to the next grid point, the box over the
+// picture and the reading, painted.
+void BM_PointerReadout(benchmark::State& state)
+{
+    ResultsWindow w;
+    if (!w.Ready())
+        state.SkipWithError("Done failed");
+    int n = 0;
+    for (auto _ : state) {
+        const float x = 20.5f + static_cast<float>(n % 150);
+        const float y = 30.5f + static_cast<float>((n / 150) % 150);
+        w.window.GridMouseMove(x, y);
+        QCoreApplication::processEvents(); // the box and the reading painted
+        ++n;
+    }
+}
+BENCHMARK(BM_PointerReadout)->Unit(benchmark::kMillisecond);
+
+// One zoom step of the results picture (1 to 2 and back, a step each
+// iteration), the view arranged and painted.
+void BM_ZoomStep(benchmark::State& state)
+{
+    ResultsWindow w;
+    if (!w.Ready())
+        state.SkipWithError("Done failed");
+    for (auto _ : state) {
+        if (w.window.ZoomFactor() == 1)
+            w.window.ZoomIn();
+        else
+            w.window.ZoomOut();
+        QCoreApplication::processEvents(); // the picture painted at its new size
+    }
+}
+BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond);
+
+// Beside it: the same view painted again whole at actual size, what any full
+// repaint of the window costs.
+void BM_FullRepaint(benchmark::State& state)
+{
+    ResultsWindow w;
+    if (!w.Ready())
+        state.SkipWithError("Done failed");
+    for (auto _ : state) {
+        w.window.update();
+        w.window.findChild<QWidget*>("Pic_Grid_Drawing")->update();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

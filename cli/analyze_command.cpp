@@ -14,7 +14,6 @@
 #include "cli/commands.h"
 #include "cli/engine_call.h"
 #include "cli/exit_codes.h"
-#include "cli/json_writer.h"
 #include "cli/layout_session.h"
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -23,9 +22,10 @@
 #include "draw/analysis_job.h"
 #include "draw/canvas.h"
 #include "draw/grid_drawing.h"
+#include "draw/rate_legend.h"
+#include "draw/results_export.h"
 #include "draw/results_picture.h"
 #include "draw/results_text.h"
-#include "files/text_file.h"
 
 namespace {
 
@@ -84,47 +84,9 @@ AnalyzeRequest ParseRequest(const std::vector<std::string>& words)
     return request;
 }
 
-// AppRate as whole numbers, one line per row y = 0..GridHeight, the points
-// x = 0..GridWidth separated by commas, -1 outside the irrigated area.
-void WriteGridCsv(const Store& store, const std::string& path)
-{
-    TextWriter out;
-    for (int y = 0; y <= store.GridHeight; ++y) {
-        for (int x = 0; x <= store.GridWidth; ++x)
-            out.Integer(store.AppRate(x, y));
-        out.EndLine();
-    }
-    out.Commit(path);
-}
-
 void PrintJson(std::ostream& out, const Store& store, const AnalysisResult& result)
 {
-    const AnalysisFigures& f = result.Figures;
-    JsonWriter json;
-    json.BeginObject();
-    json.Key("units").String(store.MetricMode ? "metric" : "english");
-    json.Key("du").Float(f.DistUniformity);
-    json.Key("cu").Float(f.ChristiansenCU);
-    json.Key("min").Float(f.MinRate);
-    json.Key("mean").Float(f.MeanRate);
-    json.Key("max").Float(f.MaxRate);
-    json.Key("points").Integer(f.CountedPoints);
-    json.Key("heads").Integer(f.Heads);
-    json.Key("kinds").Integer(f.Kinds);
-    if (result.SC) {
-        json.Key("sc").Float(result.SC->SchedCoeff);
-        json.Key("sc_window").BeginObject();
-        json.Key("left").Integer(result.SC->Window.Left);
-        json.Key("top").Integer(result.SC->Window.Top);
-        json.Key("width").Integer(result.SC->Window.Width);
-        json.Key("height").Integer(result.SC->Window.Height);
-        json.EndObject();
-    } else {
-        json.Key("sc").Null();
-        json.Key("sc_window").Null();
-    }
-    json.EndObject();
-    out << json.Text();
+    out << FiguresJson(result.Figures, result.SC, store.MetricMode);
 }
 
 // The status text and the rate line of the results view.
@@ -135,6 +97,7 @@ void PrintFigures(std::ostream& out, const Store& store, const AnalysisResult& r
     if (result.SC && scArea)
         out << SCText(store, result.SC, result.SC->Window.Height, result.SC->Window.Width, *scArea);
     out << '\n' << RateLineText(store, f) << '\n';
+    out << LowHalfText(f.DistUniformityLH) << '\n';
 }
 
 } // namespace
@@ -166,7 +129,7 @@ int RunAnalyzeCommand(const CommandContext& context)
             host.Note(message);
         if (!request.gridCsv.empty()) {
             writing = request.gridCsv;
-            WriteGridCsv(store, request.gridCsv);
+            WriteRateGridCsv(store, request.gridCsv);
         }
         if (!request.densogramPng.empty()) {
             if (result.SC) {
@@ -176,8 +139,14 @@ int RunAnalyzeCommand(const CommandContext& context)
                 DrawSCRectangle(store, picture);
                 picture.SetPersistent(false);
             }
+            // With its legend, as Copy puts it on the clipboard.
+            Canvas legend;
+            std::optional<float> sc;
+            if (result.SC)
+                sc = result.SC->SchedCoeff;
+            DrawRateLegend(store, RateLegendOf(store, result.Figures, sc), legend);
             writing = request.densogramPng;
-            SavePng(picture, request.densogramPng);
+            SavePng(ResultsImage(picture.Image(), legend.Image()), request.densogramPng);
         }
         return true;
     });

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "analysis/coverage_fill.h"
+#include "analysis/rate_distribution.h"
 #include "analysis/sort_heads.h"
 #include "analysis/uniformity_stats.h"
 #include "draw/area.h"
@@ -68,6 +69,7 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
     ComputeStats(store);
     AnalysisFigures& f = result.Figures;
     f.DistUniformity = store.DistUniformity;
+    f.DistUniformityLH = LowHalfDistUniformity(CountedRates(store));
     f.ChristiansenCU = store.ChristiansenCU;
     f.MinRate = store.MinRate;
     f.MeanRate = store.MeanRate;

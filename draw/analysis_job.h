@@ -28,6 +28,7 @@ struct AnalysisRequest {
 // The figures of the results view and the reports.
 struct AnalysisFigures {
     float DistUniformity = 0;
+    float DistUniformityLH = 0; // low half: the mean of the lowest ⌊n / 2⌋ over the mean
     float ChristiansenCU = 0;
     float MinRate = 0;
     float MeanRate = 0;

@@ -64,6 +64,8 @@ class Canvas : public PainterSurface {
     const QImage& Overlay() const;
     // What the window shows: the persistent image with the temporary layer on top.
     QImage Composite() const;
+    // The pixels drawn on the temporary layer since it was last erased.
+    const QRegion& OverlayDrawn() const { return overlayDrawn_; }
 
     // Told after every drawing call which pixels may have changed (a window
     // repaints just those). Resize and ClearImage report the whole picture,

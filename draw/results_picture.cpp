@@ -90,11 +90,16 @@ void DrawResultsPicture(const Store& store, Canvas& canvas)
 
 void SavePng(const Canvas& canvas, const std::string& path)
 {
+    SavePng(canvas.Image(), path);
+}
+
+void SavePng(const QImage& image, const std::string& path)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(canvas.Image()))
+    if (!writer.write(image))
         throw VelmoraError(ErrDeviceIO, path);
     buffer.close();
     WriteFileAtomic(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

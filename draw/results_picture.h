@@ -44,3 +44,5 @@ void DrawSCRectangle(const Store& store, Surface& surface);
 // a failed write leaves an existing file as it was. An image that cannot be
 // encoded raises ErrDeviceIO.
 void SavePng(const Canvas& canvas, const std::string& path);
+// The same for any picture (the results picture joined to its legend).
+void SavePng(const QImage& image, const std::string& path);

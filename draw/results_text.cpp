@@ -8,6 +8,11 @@ std::string UniformityText(float distUniformity, float christiansenCU)
     return "DU = " + FormatMask(distUniformity, "#0%") + " CU = " + FormatMask(christiansenCU, "#0%");
 }
 
+std::string LowHalfText(float distUniformityLH)
+{
+    return "DU lh = " + FormatMask(distUniformityLH, "#0%");
+}
+
 std::string SCText(const std::optional<SCFigures>& sc, int rows, int columns)
 {
     if (sc)

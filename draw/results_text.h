@@ -10,6 +10,8 @@
 
 // "DU = 85% CU = 90%" (whole percentages).
 std::string UniformityText(float distUniformity, float christiansenCU);
+// "DU lh = 91%": the low-half DU as a whole percentage.
+std::string LowHalfText(float distUniformityLH);
 // " SC = 2.0", or when no window of the asked area lies wholly inside the
 // irrigated area " SC = n/a: no window of 7 x 7 points inside the area"
 // (rows x columns).

@@ -22,6 +22,7 @@
 #include "layoutwin/area_tools.h"
 #include "layoutwin/edit_history.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/results_view.h"
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "platform/canvas_widget.h"
@@ -132,7 +133,11 @@ void Grid_Frm::MenuToolClick(int index)
 
 void Grid_Frm::GridMouseMove(float x, float y)
 {
-    if (ShowsResults(state_) || !frmSprs_->isHidden())
+    if (ShowsResults(state_)) {
+        results_->ShowRateAt(x, y);
+        return;
+    }
+    if (!frmSprs_->isHidden())
         return;
     if (!state_.Editing.Dragging)
         state_.Editing.DragSlot = state_.CurrentTool;
@@ -222,7 +227,8 @@ void Grid_Frm::GridKeyDown(int key)
 void Grid_Frm::CursorStep(int key)
 {
     const QPoint at = keyboardCursor_ ? *keyboardCursor_ : client_->mapFromGlobal(QCursor::pos());
-    const float p = store_.CellPixels;
+    // A division as the screen shows it, at the zoom.
+    const float p = static_cast<float>(ShownCellPixels());
     const float step = p * store_.SnapStep;
     float x = static_cast<float>(at.x());
     float y = static_cast<float>(at.y());
@@ -266,8 +272,8 @@ void Grid_Frm::CursorStep(int key)
 void Grid_Frm::MoveKeyboardCursor(QPoint at)
 {
     keyboardCursor_ = at;
-    const QPoint onGrid = gridDrawing_->mapFrom(client_, at);
-    GridMouseMove(static_cast<float>(canvas_.ToUserX(onGrid.x())), static_cast<float>(canvas_.ToUserY(onGrid.y())));
+    const QPointF onGrid = gridDrawing_->UserPositionAt(gridDrawing_->mapFrom(client_, at));
+    GridMouseMove(static_cast<float>(onGrid.x()), static_cast<float>(onGrid.y()));
     // A small cross at the position the keys reached, over whatever the move drew.
     float x = state_.LastMouseX;
     float y = state_.LastMouseY;

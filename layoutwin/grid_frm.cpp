@@ -176,6 +176,7 @@ void Grid_Frm::BuildControls()
     BuildGridView();
     BuildStartScreen();
     BuildToolBar();
+    BuildPictureDisplay();
 }
 
 void Grid_Frm::BuildToolBar()
@@ -269,7 +270,8 @@ void Grid_Frm::BuildToolBar()
     });
     results_->SetPrintHandler([this] { PrintCommand(); });
     lblXy_[1] = results_->RateLine();
-    for (QPushButton* button : {results_->CopyButton(), results_->SCButton()})
+    results_->SetStatusLabel(lblXy_[4]);
+    for (QPushButton* button : {results_->CopyButton(), results_->SCButton(), results_->DistributionButton()})
         PressOnEnter(button);
 
     picToolBar_->hide();
@@ -501,7 +503,10 @@ void Grid_Frm::resizeEvent(QResizeEvent* event)
     lblXy_[4]->resize(std::max(177, client_->width() - lblXy_[4]->x() - 4), lblXy_[4]->height());
     CentreStartScreen();
     if (!picGrid_->isHidden())
-        RunGuarded(host_, [this] { ArrangeView(); });
+        RunGuarded(host_, [this] {
+            RefitZoom();
+            ArrangeView();
+        });
 }
 
 // ---- Modes -------------------------------------------------------------------------
@@ -574,6 +579,8 @@ void Grid_Frm::EnterMode(WindowMode mode)
     mnuUnits_->menuAction()->setVisible(look.unitsMenu);
     ApplyCommandStates(mode);
     UpdateUndoActions();
+    // The legend belongs to the results view.
+    FitPictureFrame();
 }
 
 void Grid_Frm::ApplyCommandStates(WindowMode mode)

@@ -203,6 +203,17 @@ class Grid_Frm : public QMainWindow {
     // The progress and result text at the right of the tool bar.
     void SetStatusText(const std::string& text);
 
+    // ---- Zoom and the results legend (layoutwin/picture_display.cpp) ------
+    // View ▸ Zoom In, Zoom Out, Actual Size, Zoom to Fit: the picture shown at
+    // a whole factor (1..8), kept for the window's session; with Zoom to Fit
+    // the largest factor at which the picture fits the window, again after
+    // every new picture or window size.
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomActualSize();
+    void ZoomToFit();
+    int ZoomFactor() const { return state_.Zoom; }
+
     Store& GetStore() { return store_; }
     Canvas& GridCanvas() { return canvas_; }
     WindowState& State() { return state_; }
@@ -276,6 +287,21 @@ class Grid_Frm : public QMainWindow {
     void BuildHeadTools();
     // The help window's place: below the menu bar and the tool bar.
     int HelpWindowTop() const;
+    // The legend widget, the View menu and File ▸ Export Results.
+    void BuildPictureDisplay();
+    void BuildViewMenu();
+    void AddExportCommand();
+    // The picture frame's size from the canvas, the zoom and the legend.
+    void FitPictureFrame();
+    // Under Zoom to Fit the factor found again; the frame fitted.
+    void RefitZoom();
+    void SetZoom(int factor, bool fit);
+    int FittingZoom() const;
+    // CellPixels times the zoom: a division on the screen.
+    int ShownCellPixels() const;
+    // What the results picture adds to the canvas: the legend's width, and
+    // its height below a lower picture.
+    QSize PictureExtraPixels() const;
 
     Store& store_;
     Host& host_;
@@ -329,6 +355,7 @@ class Grid_Frm : public QMainWindow {
     // The picture box: a 1-pixel border round the drawing area that shows the canvas.
     QFrame* picGrid_ = nullptr;
     CanvasWidget* gridDrawing_ = nullptr;
+    CanvasWidget* legendDrawing_ = nullptr;
     LabelControl* lblGrid_ = nullptr;
     QScrollBar* hScroll_ = nullptr;
     QScrollBar* vScroll_ = nullptr;
@@ -378,4 +405,10 @@ class Grid_Frm : public QMainWindow {
     QAction* mnuMetric_ = nullptr;
     std::array<QAction*, 7> mnuHelp_{};
     QAction* mnuAbout_ = nullptr;
+    QMenu* mnuView_ = nullptr;
+    QAction* mnuZoomIn_ = nullptr;
+    QAction* mnuZoomOut_ = nullptr;
+    QAction* mnuActualSize_ = nullptr;
+    QAction* mnuZoomFit_ = nullptr;
+    QAction* mnuExport_ = nullptr;
 };

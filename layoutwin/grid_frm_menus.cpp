@@ -76,6 +76,7 @@ void Grid_Frm::BuildMenus()
     mnuSave_[0] = AddAction(mnuFile_, "Mnu_Save(0)", "&Save", "Shift+F12");
     mnuSave_[1] = AddAction(mnuFile_, "Mnu_Save(1)", "Save &As...", "F12");
     mnuEditLayout_ = AddAction(mnuFile_, "Mnu_Edit_Layout", "&Edit Layout");
+    AddExportCommand();
     AddSeparator(mnuFile_, "Mnu_Modify(0)");
     mnuModify_ = AddAction(mnuFile_, "Mnu_Modify(1)", "&Modify Grid File...");
     AddSeparator(mnuFile_, "Mnu_Modify(3)");
@@ -140,6 +141,8 @@ void Grid_Frm::BuildMenus()
     mnuEnglish_->setCheckable(true);
     mnuMetric_ = AddAction(mnuUnits_, "Mnu_Metric", "&Metric");
     mnuMetric_->setCheckable(true);
+
+    BuildViewMenu();
 
     mnuHlp_ = AddMenu(bar, "Mnu_Hlp", "&Help", 1105);
     static const char* const kHelpCaptions[] = {"&Search", "&Contents", "&Keyboard", "C&ommands", "&Using Help"};

@@ -16,6 +16,7 @@
 #include "draw/grid_caption.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
+#include "layoutwin/command_guard.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/results_view.h"
@@ -33,6 +34,15 @@ int BarValue(double value)
     return static_cast<int>(std::clamp(rounded, -32768.0, 32767.0));
 }
 
+// Where the picture's edge sits for a bar's value: at the bar's minimum where
+// it sits unzoomed, each division scrolled a division of the zoomed picture.
+float ScrolledPosition(const QScrollBar* bar, int cellPixels, int zoom)
+{
+    const float p = static_cast<float>(cellPixels);
+    const float minimum = static_cast<float>(bar->minimum());
+    return -(static_cast<float>(bar->value()) - minimum) * p * static_cast<float>(zoom) - minimum * p;
+}
+
 } // namespace
 
 void Grid_Frm::SizeGridPicture()
@@ -41,11 +51,13 @@ void Grid_Frm::SizeGridPicture()
     picGrid_->hide();
     const GridView view = GridViewOf(store_);
     ::SizeGridPicture(store_, view, canvas_);
-    picGrid_->setFixedSize(GridPictureSize(store_, view));
     const int minimum = BarValue(-(view.MarginCells + 1));
     vScroll_->setMinimum(minimum);
     if (vScroll_->maximum() < minimum)
         vScroll_->setMaximum(minimum);
+    // The frame: the picture at the zoom (found again under Zoom to Fit), and
+    // the legend beside a results picture.
+    RefitZoom();
 }
 
 // The background behind the picture turns dark with the first grid drawn.
@@ -64,8 +76,12 @@ void Grid_Frm::ArrangeView()
     const int width = client_->width();
     const int height = client_->height();
     const int toolBar = picToolBar_->height();
-    const int p = store_.CellPixels;
+    // A division on the screen: the point size times the zoom.
+    const int p = ShownCellPixels();
     const float m = GridViewOf(store_).MarginCells;
+    const QSize extra = PictureExtraPixels();
+    const float extraAcross = static_cast<float>(extra.width()) / store_.CellPixels;
+    const float extraDown = static_cast<float>(extra.height()) / store_.CellPixels;
     const int bar = hScroll_->height();
     const int gray = picGray_[0]->width();
 
@@ -84,10 +100,11 @@ void Grid_Frm::ArrangeView()
     picGray_[2]->move(0, hScroll_->y());
 
     // A maximum below the minimum only happens while the picture fits, when the bar is hidden.
-    hScroll_->setMaximum(
-        std::max(hScroll_->minimum(), BarValue(store_.GridWidth + 2 * m - static_cast<float>(width) / p + 2)));
-    vScroll_->setMaximum(
-        std::max(vScroll_->minimum(), BarValue(store_.GridHeight + 2 * m - static_cast<float>(height) / p + 2)));
+    // In divisions of the field; the legend counts as the divisions it covers.
+    hScroll_->setMaximum(std::max(
+        hScroll_->minimum(), BarValue(store_.GridWidth + 2 * m + extraAcross - static_cast<float>(width) / p + 2)));
+    vScroll_->setMaximum(std::max(
+        vScroll_->minimum(), BarValue(store_.GridHeight + 2 * m + extraDown - static_cast<float>(height) / p + 2)));
 
     const bool hVisible = picGrid_->width() >= width - p;
     const bool vVisible = picGrid_->height() >= height - toolBar - p;
@@ -119,7 +136,7 @@ void Grid_Frm::ArrangeView()
 void Grid_Frm::HScrollChanged()
 {
     canvas_.Clear();
-    state_.GridLeft = -static_cast<float>(hScroll_->value()) * store_.CellPixels;
+    state_.GridLeft = ScrolledPosition(hScroll_, store_.CellPixels, state_.Zoom);
     picGrid_->move(static_cast<int>(state_.GridLeft), static_cast<int>(state_.GridTop));
     if (!picGrid_->isHidden())
         picGrid_->setFocus();
@@ -129,7 +146,7 @@ void Grid_Frm::HScrollChanged()
 void Grid_Frm::VScrollChanged()
 {
     canvas_.Clear();
-    state_.GridTop = -static_cast<float>(vScroll_->value()) * store_.CellPixels;
+    state_.GridTop = ScrolledPosition(vScroll_, store_.CellPixels, state_.Zoom);
     picGrid_->move(static_cast<int>(state_.GridLeft), static_cast<int>(state_.GridTop));
     if (!picGrid_->isHidden())
         picGrid_->setFocus();
@@ -157,6 +174,13 @@ void Grid_Frm::SetGridCaption()
 void Grid_Frm::wheelEvent(QWheelEvent* event)
 {
     QPoint delta = event->angleDelta();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // Ctrl with the wheel zooms, a notch a factor.
+        if (delta.y() != 0 && !picGrid_->isHidden())
+            RunGuarded(host_, [&] { delta.y() > 0 ? ZoomIn() : ZoomOut(); });
+        event->accept();
+        return;
+    }
     if (event->modifiers() & Qt::ShiftModifier)
         delta = QPoint(delta.y(), delta.x());
     // Three divisions a notch, as the arrows of the scroll bars step one.

@@ -1,7 +1,11 @@
 #include "layoutwin/results_view.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 
+#include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -11,12 +15,18 @@
 #include "dialogs/sc_frm.h"
 #include "draw/analysis_job.h"
 #include "draw/canvas.h"
+#include "core/errors.h"
+#include "core/numtext.h"
 #include "draw/grid_drawing.h"
+#include "draw/rate_legend.h"
+#include "draw/results_export.h"
 #include "draw/results_picture.h"
 #include "draw/results_text.h"
+#include "layoutwin/distribution_panel.h"
 #include "platform/clipboard.h"
 #include "platform/help_context.h"
 #include "platform/qt_text.h"
+#include "platform/ui_dialogs.h"
 
 namespace {
 
@@ -48,22 +58,71 @@ ResultsView::ResultsView(Store& store, Host& host, Canvas& canvas, QWidget* tool
     cmdSC_ = MakeButton(toolBar, "Cmd_SC", "&Sched. Coeff.", {488, 0, 89, kButtonHeight});
     SetHelpContext(cmdCopy_, 1401);
     SetHelpContext(cmdSC_, 1300);
+
+    reading_ = new QLabel(toolBar);
+    reading_->setObjectName("Lbl_Reading");
+    reading_->setFont(LegacyFont("MS Sans Serif", 8));
+    reading_->setTextFormat(Qt::PlainText);
+    reading_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    reading_->hide();
+    PlaceReading();
+    toolBar->installEventFilter(this);
+
+    cmdDistribution_ = MakeButton(toolBar, "Cmd_Distribution", "&Distribution", {576, 0, 77, kButtonHeight});
+    cmdDistribution_->setCheckable(true);
+    SetHelpContext(cmdDistribution_, 1106);
+    distribution_ = new DistributionPanel(store_, toolBar->parentWidget());
+    connect(cmdDistribution_, &QPushButton::toggled, this, [this](bool on) {
+        if (on) {
+            UpdateDistribution();
+            distribution_->show();
+            distribution_->raise();
+        } else {
+            distribution_->hide();
+        }
+    });
+}
+
+bool ResultsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == reading_->parent() && event->type() == QEvent::Resize)
+        PlaceReading();
+    return QObject::eventFilter(watched, event);
+}
+
+void ResultsView::PlaceReading()
+{
+    // At the right end of the tool bar, but never over the status text.
+    constexpr int kWidth = 240;
+    const int toolBar = reading_->parentWidget()->width();
+    int left = std::max(0, toolBar - kWidth - 4);
+    if (statusLabel_ && !statusLabel_->text().isEmpty())
+        left = std::max(left,
+                        statusLabel_->x() + statusLabel_->fontMetrics().horizontalAdvance(statusLabel_->text()) + 12);
+    reading_->setGeometry(left, 4, std::max(0, toolBar - left - 4), 16);
 }
 
 void ResultsView::SetShown(bool buttons, bool rateLine)
 {
     cmdCopy_->setVisible(buttons);
     cmdSC_->setVisible(buttons);
+    cmdDistribution_->setVisible(buttons);
+    if (!buttons)
+        cmdDistribution_->setChecked(false);
     rateLine_->setVisible(rateLine);
+    reading_->setVisible(rateLine);
+    if (!rateLine)
+        reading_->clear();
 }
 
 void ResultsView::PlaceButtons(int left)
 {
     cmdCopy_->move(left, 0);
     cmdSC_->move(cmdCopy_->x() + cmdCopy_->width(), 0);
+    cmdDistribution_->move(cmdSC_->x() + cmdSC_->width(), 0);
     // The rate line starts after the buttons, which reach past its designed
     // left edge (200), so that its beginning is never hidden behind them.
-    rateLine_->move(std::max(200, cmdSC_->x() + cmdSC_->width() + 6), 5);
+    rateLine_->move(std::max(200, cmdDistribution_->x() + cmdDistribution_->width() + 6), 5);
 }
 
 void ResultsView::SetStatus(const std::string& text)
@@ -72,6 +131,7 @@ void ResultsView::SetStatus(const std::string& text)
         setStatus_(text);
     else
         host_.SetStatus(text);
+    PlaceReading();
 }
 
 void ResultsView::Begin()
@@ -80,6 +140,9 @@ void ResultsView::Begin()
     scShown_ = false;
     scWindow_.reset();
     scRows_ = scColumns_ = 0;
+    hasFigures_ = false;
+    reading_->clear();
+    cmdDistribution_->setChecked(false);
 }
 
 void ResultsView::ShowFigures(const AnalysisFigures& figures)
@@ -89,6 +152,10 @@ void ResultsView::ShowFigures(const AnalysisFigures& figures)
     heads_ = figures.Heads;
     SetStatus(StatusText());
     rateLine_->setText(FromLegacyText(RateLineText(store_, figures)));
+    figures_ = figures;
+    hasFigures_ = true;
+    DrawLegend();
+    UpdateDistribution();
 }
 
 std::string ResultsView::StatusText() const
@@ -140,6 +207,8 @@ void ResultsView::RunSC(QWidget* dialogParent)
     scShown_ = true;
     DrawSCRectangle();
     SetStatus(StatusText());
+    DrawLegend();
+    UpdateDistribution();
 }
 
 void ResultsView::DrawSCRectangle()
@@ -167,7 +236,7 @@ void ResultsView::KeepSCRectangle()
 void ResultsView::CopyToClipboard()
 {
     KeepSCRectangle();
-    CopyImageToClipboard(canvas_.Image());
+    CopyImageToClipboard(PictureWithLegend());
 }
 
 void ResultsView::PrintResults()
@@ -180,4 +249,145 @@ void ResultsView::OpenPrintDialog()
 {
     if (openPrintDialog_)
         openPrintDialog_();
+}
+
+// ---- Reading the picture ------------------------------------------------------------
+
+void ResultsView::DrawLegend()
+{
+    if (!hasFigures_)
+        return;
+    std::optional<float> sc;
+    if (scWindow_)
+        sc = store_.SchedCoeff;
+    DrawRateLegend(store_, RateLegendOf(store_, figures_, sc), legend_);
+    if (legendChanged_)
+        legendChanged_();
+}
+
+QImage ResultsView::PictureWithLegend() const
+{
+    return ResultsImage(canvas_.Image(), legend_.Image());
+}
+
+void ResultsView::ShowRateAt(float x, float y)
+{
+    const int i = static_cast<int>(std::floor(x));
+    const int j = static_cast<int>(std::floor(y));
+    const Array2D<std::int16_t>& rate = store_.AppRate;
+    if (i < 1 || i > store_.GridWidth || j < 1 || j > store_.GridHeight || rate.Empty() || i > rate.Hi1() ||
+        j > rate.Hi2()) {
+        reading_->clear();
+        return;
+    }
+    const bool persistent = canvas_.Persistent();
+    canvas_.Clear();
+    DrawSCRectangle();
+    ApplyGridScale(store_, ResultsGridView, canvas_);
+    canvas_.SetPersistent(false);
+
+    const std::int16_t value = rate(i, j);
+    const std::string format = store_.Units.RateFormat.Str();
+    const std::string text = FormatMask(static_cast<float>(value) / store_.Units.RateScale, format);
+    const std::string point = "(" + std::to_string(i) + ", " + std::to_string(j) + "): ";
+    if (value >= 0) {
+        canvas_.SetFont("MS Sans Serif", 8);
+        const QString sample = FromLegacyText(format);
+        const double w = canvas_.TextWidth(sample);
+        const double h = canvas_.TextHeight(sample);
+        const double left = RoundHalfEven(x - w / 2);
+        const double top = RoundHalfEven(y - h);
+        canvas_.FilledBox(left, top, left + w, top + h, qRgb(255, 255, 255));
+        canvas_.SetColour(qRgb(0, 0, 0));
+        canvas_.PrintAt(left, top, FromLegacyText(text));
+        canvas_.SetFont("Small Fonts", 5.25f);
+        reading_->setText(FromLegacyText(point + TrimLeft(text) + " " + TrimLeft(store_.Units.RateUnit.Str())));
+    } else {
+        // An outside point has no rate: its -1 is a mark, not a value to show.
+        reading_->setText(FromLegacyText(point + "outside the irrigated area"));
+    }
+    canvas_.SetPersistent(persistent);
+}
+
+QImage ResultsView::PictureForExport()
+{
+    // The temporary layer holds only the SC rectangle while the picture is
+    // taken, as Copy would draw it into the picture; then the screen is put
+    // back as it was.
+    canvas_.Clear();
+    QImage picture = canvas_.Image();
+    if (scWindow_ && !cmdSC_->isHidden()) {
+        const bool persistent = canvas_.Persistent();
+        ApplyGridScale(store_, ResultsGridView, canvas_);
+        canvas_.SetPersistent(false);
+        ::DrawSCRectangle(store_, canvas_);
+        canvas_.SetPersistent(persistent);
+        picture = canvas_.Composite();
+        canvas_.Clear();
+    }
+    DrawSCRectangle();
+    return ResultsImage(picture, legend_.Image());
+}
+
+void ResultsView::ExportResults(UiDialogs& dialogs)
+{
+    if (!hasFigures_)
+        return;
+    namespace fs = std::filesystem;
+    std::string target;
+    std::string kind;
+    for (;;) {
+        FileDialogRequest request;
+        request.save = true;
+        request.title = "Export Results";
+        request.filter = "Rate Grid (*.csv)|*.csv|Picture (*.png)|*.png|Figures (*.json)|*.json";
+        request.defaultExt = "csv";
+        request.initialDir = store_.DataDir;
+        request.fileName = "*.csv";
+        const std::optional<std::string> chosen = dialogs.ChooseFile(request);
+        if (!chosen)
+            return;
+        target = *chosen;
+        kind = ToUpper(fs::path(target).extension().string());
+        if (kind != ".CSV" && kind != ".PNG" && kind != ".JSON") {
+            ReportMessage(host_, "Export writes a file ending in .csv (the rate grid), .png (the picture) or .json "
+                                 "(the figures)");
+            continue;
+        }
+        std::error_code ec;
+        if (!fs::exists(target, ec))
+            break;
+        if (ReportMessage(host_, "File Exists, Overwrite?", MbYesNo | MbIconStop) == IdYes)
+            break;
+    }
+
+    BusyGuard busy(host_);
+    try {
+        if (kind == ".CSV") {
+            WriteRateGridCsv(store_, target);
+        } else if (kind == ".PNG") {
+            SavePng(PictureForExport(), target);
+        } else {
+            std::optional<SCFigures> sc;
+            if (scWindow_)
+                sc = SCFigures{store_.SchedCoeff, *scWindow_};
+            WriteFiguresJson(figures_, sc, store_.MetricMode, target);
+        }
+    } catch (...) {
+        // The old file, if any, is as it was.
+        ReportCurrentError(host_, target);
+    }
+}
+
+void ResultsView::UpdateDistribution()
+{
+    if (!hasFigures_ || !cmdDistribution_->isChecked())
+        return;
+    SCState sc;
+    sc.Asked = scAsked_;
+    if (scWindow_)
+        sc.Found = SCFigures{store_.SchedCoeff, *scWindow_};
+    sc.Rows = scRows_;
+    sc.Columns = scColumns_;
+    distribution_->ShowFigures(figures_, sc);
 }

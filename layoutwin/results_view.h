@@ -7,13 +7,16 @@
 #include <QObject>
 
 #include "analysis/sched_coeff.h"
+#include "draw/analysis_job.h"
+#include "draw/canvas.h"
 
-class Canvas;
+class DistributionPanel;
 class Host;
+class QImage;
+class UiDialogs;
 class QLabel;
 class QPushButton;
 class QWidget;
-struct AnalysisFigures;
 struct Store;
 
 // The results view of the main window: the Copy and Sched. Coeff. buttons and
@@ -34,6 +37,9 @@ class ResultsView : public QObject {
     QPushButton* CopyButton() const { return cmdCopy_; }
     QPushButton* SCButton() const { return cmdSC_; }
     QLabel* RateLine() const { return rateLine_; }
+    // "&Distribution": shows and hides the distribution panel.
+    QPushButton* DistributionButton() const { return cmdDistribution_; }
+    DistributionPanel* Distribution() const { return distribution_; }
 
     // Shows or hides the buttons and the rate line.
     void SetShown(bool buttons, bool rateLine);
@@ -69,12 +75,54 @@ class ResultsView : public QObject {
     // The SC window found last, if any.
     const std::optional<SCWindow>& SCFound() const { return scWindow_; }
 
+    // ---- Reading the picture ---------------------------------------------
+    // The legend beside the densogram (draw/rate_legend.h), drawn again with
+    // the figures and after each SC; empty before the first figures.
+    Canvas& Legend() { return legend_; }
+    const Canvas& Legend() const { return legend_; }
+    bool HasLegend() const { return hasFigures_; }
+    // Told when the legend has been drawn again (its size may change).
+    void SetLegendHandler(std::function<void()> handler) { legendChanged_ = std::move(handler); }
+    // The picture and its legend as Copy puts them on the clipboard.
+    QImage PictureWithLegend() const;
+    // The figures of the analysis shown.
+    const AnalysisFigures& Figures() const { return figures_; }
+
+    // The pointer at (x, y) in grid units: the rate of the grid point under it
+    // in a white box over the picture (the temporary layer, redrawn with the
+    // SC rectangle) and in the reading label with the point. Row and column 0
+    // and the points beyond the field show nothing.
+    void ShowRateAt(float x, float y);
+    // "(12, 30): 0.181 In/Hr" beside the status text; empty when the pointer
+    // is off the field.
+    QLabel* Reading() const { return reading_; }
+
+    // The window's status text label: the reading keeps clear of its text.
+    void SetStatusLabel(QLabel* label) { statusLabel_ = label; }
+
+    // File ▸ Export Results: the save dialog, then by the name's ending the
+    // rate grid (.csv), the picture with its legend (.png) or the figures
+    // (.json), as velmora-cli analyze writes them; an existing file is
+    // replaced only when the user says so.
+    void ExportResults(UiDialogs& dialogs);
+
+  protected:
+    // Keeps the reading label at the right end of the tool bar.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void PlaceReading();
     // Steps shared by Print and Copy.
     void KeepSCRectangle();
     // The print dialog, once the picture is ready for it.
     void OpenPrintDialog();
     void SetStatus(const std::string& text);
+    void DrawLegend();
+    // The distribution panel's picture and table for the figures and SC now.
+    void UpdateDistribution();
+    // The picture as Copy would make it (the SC rectangle in it), without
+    // hiding Sched. Coeff.
+    QImage PictureForExport();
 
     Store& store_;
     Host& host_;
@@ -95,4 +143,13 @@ class ResultsView : public QObject {
     int scColumns_ = 0;
     int heads_ = 0;  // the heads of the analysis shown
     int scArea_ = 0; // the window area asked for, in square length units
+
+    AnalysisFigures figures_;
+    bool hasFigures_ = false;
+    Canvas legend_;
+    std::function<void()> legendChanged_;
+    QLabel* reading_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QPushButton* cmdDistribution_ = nullptr;
+    DistributionPanel* distribution_ = nullptr;
 };

@@ -58,6 +58,12 @@ constexpr CommandRow kCommands[] = {
     {"Cmd_Copy",       true,  {Off, Off,  Off,  On}},
     {"Cmd_Edit_Layout", true, {Off, Off,  Off,  On}},
     {"Cmd_SC",         true,  {Off, Off,  Off,  On}},
+    {"Cmd_Distribution", true, {Off, Off, Off,  On}},
+    {"Mnu_Export",     true,  {Off, Off,  Off,  On}},
+    {"Mnu_Zoom_In",    true,  {Off, On,   On,   On}},
+    {"Mnu_Zoom_Out",   true,  {Off, On,   On,   On}},
+    {"Mnu_Actual_Size",true,  {Off, On,   On,   On}},
+    {"Mnu_Zoom_Fit",   true,  {Off, On,   On,   On}},
 };
 // clang-format on
 

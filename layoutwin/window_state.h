@@ -42,6 +42,10 @@ struct WindowState {
     float LastMouseX = 0;
     float LastMouseY = 0;
     bool AuxLibraryLoaded = false;
+    // The picture's display scale (each picture pixel Zoom × Zoom), and
+    // whether it follows the window (Zoom to Fit).
+    int Zoom = 1;
+    bool ZoomFit = false;
 
     HeadEditing Editing;
 };

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class Canvas;
 
-// Shows a Canvas (its persistent image with the temporary layer on top) at one
-// pixel per picture pixel, and passes the mouse and the keyboard on as signals.
-// It repaints only the pixels the canvas reports as changed. Mouse positions
-// are given in the canvas's user scale, taken at the top-left of the pixel
-// under the pointer, as the old picture box gave them.
+// Shows a Canvas (its persistent image with the temporary layer on top) at a
+// whole zoom factor k, each picture pixel k × k screen pixels, and passes the
+// mouse and the keyboard on as signals. It repaints only the pixels the canvas
+// reports as changed. Mouse positions are given in the canvas's user scale,
+// taken at the top-left of the picture pixel under the pointer, as the old
+// picture box gave them: the zoom is a display scale only.
 class CanvasWidget : public QWidget {
     Q_OBJECT
   public:
@@ -21,6 +23,12 @@ class CanvasWidget : public QWidget {
     Canvas* GetCanvas() const { return canvas_; }
 
     QSize sizeHint() const override;
+
+    // The zoom factor, 1 or more; the widget takes the canvas's size times it.
+    void SetZoom(int factor);
+    int Zoom() const { return zoom_; }
+    // The user-scale position of the picture pixel at a point of the widget.
+    QPointF UserPositionAt(QPoint widgetPoint) const;
 
   signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y);
@@ -44,6 +52,11 @@ class CanvasWidget : public QWidget {
     void CanvasChanged(const QRect& rect);
     // The user-scale position of the pixel under the pointer.
     QPointF UserPosition(const QMouseEvent* event) const;
+    QSize ShownSize() const;
 
     Canvas* canvas_ = nullptr;
+    int zoom_ = 1;
+    // The zoomed pixels of the last repaint, kept for the next.
+    QImage zoomed_;
+    QImage zoomedOverlay_;
 };

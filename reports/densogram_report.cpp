@@ -1,11 +1,13 @@
 #include "reports/densogram_report.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "analysis/resolution.h"
 #include "analysis/shading.h"
 #include "core/numtext.h"
+#include "draw/rate_legend.h"
 #include "reports/layout_report.h"
 #include "reports/sprinkler_list.h"
 
@@ -18,6 +20,25 @@ bool FitsDoubled(const Store& store)
 {
     const long s = DensogramPointTwips;
     return store.GridWidth * s * 2 <= 10000 && store.GridHeight * s * 2 < 10000;
+}
+
+// The grey ramp under the picture from `top`, when the page has room for it.
+void PrintDensogramLegend(ReportContext& report, double left, double top, double pictureWidth,
+                          const std::function<int(int)>& shadeOf)
+{
+    Store& store = report.Data;
+    Surface& s = report.Page.Draw;
+    AnalysisFigures figures;
+    figures.MinRate = store.MinRate;
+    figures.MeanRate = store.MeanRate;
+    figures.MaxRate = store.MaxRate;
+    RateLegend legend = RateLegendOf(store, figures, std::nullopt);
+    SetReportFont(report, 8);
+    const double width = std::min(pictureWidth, 6000.0);
+    const double needed = 150 + 60 + 2 * s.TextHeight(QStringLiteral("0"));
+    if (top + needed > report.Page.HeightTwips)
+        return; // no room on the page: the statistics box names the figures
+    DrawPaperRateLegend(s, legend, shadeOf, left, top, width);
 }
 
 } // namespace
@@ -189,6 +210,10 @@ void PrintDensogramReport(ReportContext& report)
     PrintCentred(s, x0 + gw / 2, y0 + gh + 2 * cell,
                  ReportText("Greys from white at " + rate(ramp.Base) + " to black at " + rate(ramp.Max) + " " +
                             RateUnitText(store)));
+    // Below that line the ramp itself, with the figures marked on it.
+    const double legendTop = y0 + gh + 2 * cell + s.TextHeight(QStringLiteral("0")) + 100;
+    PrintDensogramLegend(report, x0, legendTop, gw,
+                         [&](int v) { return v > 0 ? ShadeValue(static_cast<float>(v - ramp.Base), k) : 255; });
     SetReportFont(report, 10);
 
     SetPageUnits(report);

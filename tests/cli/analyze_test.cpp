@@ -488,7 +488,7 @@ void AddHead(Field& field, const LayoutSpec& l, const HeadSpec& h, const DataDir
 
 struct Expected {
     Field field;
-    double du = 0, cu = 0, min = 0, mean = 0, max = 0;
+    double du = 0, duLh = 0, cu = 0, min = 0, mean = 0, max = 0;
     int points = 0, kinds = 0;
     double sc = 0;
     int scLeft = -1, scTop = -1, scWidth = 0, scHeight = 0;
@@ -533,6 +533,11 @@ Expected Analyse(const LayoutSpec& l, const DataDir& data, Units units, int scAr
     for (double v : values)
         dev += std::fabs(v - m);
     e.du = low / quarter / m;
+    const std::size_t half = values.size() / 2;
+    double lowHalf = 0;
+    for (std::size_t i = 0; i < half; ++i)
+        lowHalf += values[i];
+    e.duLh = lowHalf / half / m;
     e.cu = 1 - dev / sum;
     e.mean = m / units.rateScale();
     e.min = minValue / units.rateScale();
@@ -729,7 +734,7 @@ TEST_P(AnalyzeCommand, MatchesTheIndependentAnalysis)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     Json j = ParseJson(run.out);
-    EXPECT_EQ(j.members.size(), 11u) << run.out;
+    EXPECT_EQ(j.members.size(), 12u) << run.out;
     EXPECT_EQ(j["units"].text, c.metric ? "metric" : "english");
 
     // The rate grid point by point, the outside points exactly.
@@ -747,6 +752,8 @@ TEST_P(AnalyzeCommand, MatchesTheIndependentAnalysis)
     }
 
     EXPECT_NEAR(j["du"].number, e.du, 0.001);
+    EXPECT_NEAR(j["du_lh"].number, e.duLh, 0.001);
+    EXPECT_GT(e.duLh, e.du) << "the low half is wetter than the low quarter";
     EXPECT_NEAR(j["cu"].number, e.cu, 0.001);
     const double unit = 1 / units.rateScale();
     EXPECT_NEAR(j["min"].number, e.min, unit);
@@ -772,7 +779,7 @@ TEST_P(AnalyzeCommand, MatchesTheIndependentAnalysis)
     std::string rates = std::string("Appl Rate(") + (c.metric ? "mm/Hr" : "In/Hr") + "): Min " +
                         Fixed(j["min"].number, decimals) + ", Mean " + Fixed(j["mean"].number, decimals) + ", Max " +
                         Fixed(j["max"].number, decimals);
-    EXPECT_EQ(text.out, status + "\n" + rates + "\n");
+    EXPECT_EQ(text.out, status + "\n" + rates + "\nDU lh = " + Fixed(j["du_lh"].number * 100, 0) + "%\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1030,11 +1037,11 @@ TEST(AnalyzeCommandSamples, AnalysesTheBundledLayout)
     EXPECT_GE(grid[90][90], 0);
 
     // The results picture: 6 pixels a point, a margin of 5 points, inside the
-    // picture's one-pixel border.
+    // picture's one-pixel border, and its legend at the right.
     std::string bytes = ReadFileBytes(png);
     ASSERT_GT(bytes.size(), 24u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
-    EXPECT_EQ(BigEndian(bytes, 16), (90u + 10) * 6 - 2);
+    EXPECT_GT(BigEndian(bytes, 16), (90u + 10) * 6 - 2 + 40);
     EXPECT_EQ(BigEndian(bytes, 20), (90u + 10) * 6 - 2);
 }
 

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
+#include "analysis/uniformity_stats.h"
+#include "core/numtext.h"
 #include "core/store.h"
 #include "datafiles/layout_file.h"
 #include "draw/analysis_job.h"
@@ -484,7 +486,8 @@ TEST(DensogramReport, PrintsAGreyForEveryWetPointAndNothingForDryOrOutsidePoints
     int squares = 0;
     bool black = false;
     for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::FilledBox)) {
-        if (c.Colour == qRgb(255, 255, 255) || c.Scale == ReportGridScale) // not the list's shaded rows
+        // White, the list's shaded rows, or a step of the legend's ramp (taller than a point's square).
+        if (c.Colour == qRgb(255, 255, 255) || c.Scale == ReportGridScale || c.At[3] - c.At[1] > 100)
             continue;
         ++squares;
         EXPECT_EQ(qRed(c.Colour), qGreen(c.Colour));
@@ -585,7 +588,7 @@ TEST(DensogramReport, AnEvenFieldSpreadsItsGreysAndTheSCWindowShowsOnThem)
 
     std::vector<DrawCall> boxes;
     for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Box))
-        if (c.Scale != ReportGridScale)
+        if (c.Scale != ReportGridScale && c.LineWidth > 1) // not the legend's 1-wide frame
             boxes.push_back(c);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].Colour, qRgb(255, 255, 255));
@@ -597,6 +600,44 @@ TEST(DensogramReport, AnEvenFieldSpreadsItsGreysAndTheSCWindowShowsOnThem)
     for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Text))
         legend = legend || c.Text == "Greys from white at 0.888 to black at 1.000 In/Hr";
     EXPECT_TRUE(legend);
+}
+
+// Below the picture a grey ramp from white at 0 to black at the largest rate,
+// with the minimum, mean and maximum of the irrigated points under it.
+TEST(DensogramReport, AGreyLegendBelowThePicture)
+{
+    Store store = FieldOf(60, 40, [](int x, int) { return 100 + 5 * x; });
+    ComputeStats(store);
+    ResizeHeads(store, 0);
+    Recorded r;
+    ReportContext report = ContextOf(store, r);
+    PrintDensogramReport(report);
+
+    // The picture's lowest square, and the ramp's steps below it.
+    double pictureBottom = 0;
+    std::vector<DrawCall> ramp;
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::FilledBox)) {
+        if (std::abs(c.At[3] - c.At[1] - 150) < 1 && c.Colour != qRgb(255, 255, 255))
+            ramp.push_back(c); // a step of the ramp, 150 high
+        else if (std::abs(c.At[3] - c.At[1] - 58) < 1 && std::abs(c.At[2] - c.At[0] - 58) < 1)
+            pictureBottom = std::max(pictureBottom, c.At[3]); // a point's square
+    }
+    ASSERT_FALSE(ramp.empty());
+    EXPECT_GT(ramp.front().At[1], pictureBottom);
+    EXPECT_GT(qRed(ramp.front().Colour), 245) << "near 0: white";
+    EXPECT_LT(qRed(ramp.back().Colour), 5) << "the largest rate: black";
+    for (std::size_t k = 1; k < ramp.size(); ++k)
+        EXPECT_LE(qRed(ramp[k].Colour), qRed(ramp[k - 1].Colour)) << "darker to the right";
+
+    std::vector<std::string> texts;
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Text))
+        if (c.At[1] > pictureBottom)
+            texts.push_back(c.Text.toStdString());
+    // Points 1..60 hold 105..400 (thousandths of an inch an hour).
+    const std::string mean = "Mean " + TrimLeft(FormatMask(store.MeanRate, "0.000"));
+    for (const std::string& want :
+         {std::string("Max 0.400"), mean, std::string("Min 0.105"), std::string("0.000"), std::string("In/Hr")})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
 }
 
 // A printer that refuses every job: each chosen report says "Printer Error"

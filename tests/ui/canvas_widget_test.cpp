@@ -51,6 +51,53 @@ TEST(CanvasWidgetTest, ShowsTheCanvasAndGivesMousePositionsInUserUnits)
     widget.SetCanvas(nullptr);
 }
 
+// At every zoom each picture pixel is shown as k × k screen pixels, and a
+// press anywhere in such a square gives the position of that picture pixel.
+TEST(CanvasWidgetTest, ZoomShowsEachPixelAsASquareAndMapsPressesBack)
+{
+    Canvas canvas(30, 20);
+    canvas.SetScale(-1, -1, 5, 3); // 5 pixels a unit
+    canvas.SetPersistent(true);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            canvas.FilledPixelBox(x, y, x, y, qRgb(x * 8, y * 12, (x + y) % 2 ? 255 : 0));
+    canvas.SetPersistent(false);
+    canvas.SetPixelScale();
+    canvas.Line(3, 17, 20, 17, qRgb(255, 0, 0)); // temporary layer
+    canvas.SetScale(-1, -1, 5, 3);
+    const QImage composite = canvas.Composite().convertToFormat(QImage::Format_RGB32);
+
+    CanvasWidget widget;
+    widget.SetCanvas(&canvas);
+    widget.show();
+    for (int k = 1; k <= 5; ++k) {
+        widget.SetZoom(k);
+        ASSERT_EQ(widget.size(), QSize(30 * k, 20 * k)) << "zoom " << k;
+        const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, composite.scaled(30 * k, 20 * k, Qt::IgnoreAspectRatio, Qt::FastTransformation))
+            << "zoom " << k;
+
+        QSignalSpy pressed(&widget, &CanvasWidget::mousePressed);
+        for (QPoint pixel : {QPoint(0, 0), QPoint(7, 4), QPoint(29, 19)}) {
+            const QPointF want(canvas.ToUserX(pixel.x()), canvas.ToUserY(pixel.y()));
+            for (int dx = 0; dx < k; ++dx)
+                for (int dy = 0; dy < k; ++dy) {
+                    const QPoint at(pixel.x() * k + dx, pixel.y() * k + dy);
+                    EXPECT_EQ(widget.UserPositionAt(at), want) << "zoom " << k << " at " << at.x() << ", " << at.y();
+                }
+            // The far corner of the square (QTest takes the point 0, 0 for the widget's centre).
+            const QPoint corner(pixel.x() * k + k - 1, pixel.y() * k + k - 1);
+            if (corner.isNull())
+                continue;
+            QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, corner);
+            ASSERT_FALSE(pressed.isEmpty());
+            EXPECT_DOUBLE_EQ(pressed.last()[2].toDouble(), want.x()) << "zoom " << k;
+            EXPECT_DOUBLE_EQ(pressed.last()[3].toDouble(), want.y()) << "zoom " << k;
+        }
+    }
+    widget.SetCanvas(nullptr);
+}
+
 TEST(ClipboardTest, PictureGoesToTheClipboardAsABitmap)
 {
     QImage picture(40, 30, QImage::Format_RGB32);

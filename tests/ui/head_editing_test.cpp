@@ -239,6 +239,41 @@ TEST(HeadEditing, MousePlacesErasesAndDragsHeads)
     EXPECT_EQ(canvas.ColourAt(10, 10), HeadMarkerColour);
 }
 
+// Zoomed in, a press anywhere on a picture pixel's square places the head
+// where the same press places it at actual size; the layout is unchanged by
+// the zoom.
+TEST(HeadEditing, ZoomIsADisplayScaleOnly)
+{
+    Window w;
+    w.NewGrid(20, 20);
+    w.store.Slots[0].ListIndexField = 0;
+    w.window->DetermineArea();
+    const std::int16_t cellPixels = w.store.CellPixels;
+    const QSize actual = w.Grid()->size();
+    QAction* zoomIn = w.Find<QAction>("Mnu_Zoom_In");
+    QAction* zoomOut = w.Find<QAction>("Mnu_Zoom_Out");
+    const std::vector<std::pair<float, float>> spots = {{3, 4}, {12, 7}, {20, 20}, {0, 15}};
+    for (int k = 1; k <= 4; ++k) {
+        if (k > 1)
+            zoomIn->trigger();
+        ASSERT_EQ(w.window->ZoomFactor(), k);
+        EXPECT_EQ(w.Grid()->size(), actual * k);
+        const auto [x, y] = spots[static_cast<std::size_t>(k - 1)];
+        const QPoint pixel = w.At(x, y);
+        QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, QPoint(pixel.x() * k + k - 1, pixel.y() * k + k / 2));
+        ASSERT_EQ(w.store.HeadCount, k) << "zoom " << k;
+        EXPECT_EQ(w.Positions().back(), std::make_pair(x, y)) << "zoom " << k;
+    }
+    zoomOut->trigger();
+    EXPECT_EQ(w.window->ZoomFactor(), 3);
+    w.Find<QAction>("Mnu_Actual_Size")->trigger();
+    EXPECT_EQ(w.window->ZoomFactor(), 1);
+    zoomOut->trigger();
+    EXPECT_EQ(w.window->ZoomFactor(), 1) << "never below actual size";
+    EXPECT_EQ(w.store.CellPixels, cellPixels);
+    EXPECT_EQ(w.Grid()->size(), actual);
+}
+
 // Run times: every selected head takes the typed percentage; a head whose
 // file is missing is listed by its name.
 TEST(HeadEditing, RunTimeListSetsTheSelectedHeads)

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,13 +18,16 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/store.h"
 #include "datafiles/layout_file.h"
+#include "draw/rate_legend.h"
 #include "dialogs/sc_frm.h"
 #include "draw/placement.h"
 #include "editing/layout_edit.h"
@@ -178,12 +183,18 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
     const CliRun plain = RunCli("analyze " + layout + " --densogram-png " + out.File("done.png"));
     ASSERT_EQ(plain.status, 0);
     const std::vector<std::string> lines = Lines(plain.out);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(w.Status(), lines[0]);
     EXPECT_EQ(w.Find<QLabel>("Lbl_Xy(1)")->text().toStdString(), lines[1]);
     EXPECT_TRUE(w.Find<QLabel>("Lbl_Xy(1)")->isVisible());
-    EXPECT_EQ(w.window->GridCanvas().Image(),
-              QImage(QString::fromStdString(out.File("done.png"))).convertToFormat(QImage::Format_RGB32));
+    // The picture with its legend beside it, pixel for pixel.
+    const QImage donePng = QImage(QString::fromStdString(out.File("done.png"))).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(w.window->Results().PictureWithLegend(), donePng);
+    const Canvas& picture = w.window->GridCanvas();
+    EXPECT_EQ(picture.Image(), donePng.copy(0, 0, picture.Width(), picture.Height()));
+    EXPECT_EQ(w.window->Results().Legend().Image(),
+              donePng.copy(picture.Width(), 0, donePng.width() - picture.Width(), donePng.height()));
+    EXPECT_TRUE(w.Find<QWidget>("Pic_Legend")->isVisible());
 
     // SC of 100 sq ft: the status and the red box on the temporary layer only.
     w.SC("100");
@@ -192,8 +203,7 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
     EXPECT_EQ(w.Status(), Lines(sc.out)[0]);
     EXPECT_NE(w.Status().find(" SC = 2.0"), std::string::npos) << w.Status();
     EXPECT_FALSE(NothingOn(w.window->GridCanvas().Overlay()));
-    EXPECT_EQ(w.window->GridCanvas().Image(),
-              QImage(QString::fromStdString(out.File("done.png"))).convertToFormat(QImage::Format_RGB32))
+    EXPECT_EQ(w.window->GridCanvas().Image(), donePng.copy(0, 0, picture.Width(), picture.Height()))
         << "the rectangle is not part of the picture yet";
 
     // Copy: the picture with the rectangle in it, as velmora-cli draws it.
@@ -263,6 +273,159 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
               "File Exists, Overwrite?\n\nwalk-list.pdf\nwalk-layout.pdf\nwalk-grid.pdf\nwalk-densogram.pdf");
 }
 
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The rows of a rate grid written as CSV.
+std::vector<std::vector<int>> CsvRows(const std::string& text)
+{
+    std::vector<std::vector<int>> rows;
+    for (const std::string& line : Lines(text)) {
+        std::vector<int> row;
+        std::istringstream in(line);
+        for (std::string cell; std::getline(in, cell, ',');)
+            row.push_back(std::stoi(cell));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The widget point that shows grid point (i, j)'s division to its lower right
+// (the far corner of its square at the zoom).
+QPoint PointOver(const Canvas& canvas, int zoom, int i, int j)
+{
+    const QPoint pixel = canvas.ToDevice(i + 0.5, j + 0.5);
+    return QPoint(pixel.x() * zoom + zoom - 1, pixel.y() * zoom + zoom - 1);
+}
+
+// The pointer over a grid point names it and its value of --grid-csv, before
+// and after zooming in twice; Export writes what velmora-cli writes.
+TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
+{
+    TempDir work;
+    const std::string data = work.File("data");
+    CopySamples(data);
+    const std::string layout = data + "/SAMPLE.LYT";
+    TempDir out;
+    const CliRun cli =
+        RunCli("analyze " + layout + " --grid-csv " + out.File("cli.csv") + " --densogram-png " + out.File("cli.png"));
+    ASSERT_EQ(cli.status, 0);
+    const CliRun json = RunCli("analyze " + layout + " --json");
+    ASSERT_EQ(json.status, 0);
+    const std::vector<std::vector<int>> grid = CsvRows(FileText(out.File("cli.csv")));
+    ASSERT_EQ(grid.size(), 91u);
+
+    Window w(work.Path());
+    w.Open(layout);
+    w.Find<QPushButton>("Cmd_Close")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    ASSERT_EQ(w.window->ZoomFactor(), 1);
+    // The legend names the figures of the rate line: Min, Mean and Max.
+    {
+        const std::string rates = w.Find<QLabel>("Lbl_Xy(1)")->text().toStdString();
+        auto figure = [&](const std::string& name) {
+            const std::size_t at = rates.find(name + " ") + name.size() + 1;
+            return name + " " + rates.substr(at, rates.find_first_of(",", at) - at);
+        };
+        std::vector<std::string> marks;
+        for (const LegendMark& m : RateLegendOf(w.store, w.window->Results().Figures(), std::nullopt).Marks)
+            marks.push_back(m.Text);
+        EXPECT_EQ(marks, (std::vector<std::string>{figure("Max"), figure("Mean"), figure("Min"), "0.000"})) << rates;
+    }
+    auto* drawing = w.Find<CanvasWidget>("Pic_Grid_Drawing");
+    auto* reading = w.Find<QLabel>("Lbl_Reading");
+    const Canvas& canvas = w.window->GridCanvas();
+
+    auto readingAt = [&](int zoom, int i, int j) {
+        const QPoint at = PointOver(canvas, zoom, i, j);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(drawing->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(drawing, &move);
+        return reading->text().toStdString();
+    };
+    auto expected = [&](int i, int j) {
+        const int v = grid[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)];
+        char text[16];
+        std::snprintf(text, sizeof text, "%d.%03d", v / 1000, v % 1000);
+        return "(" + std::to_string(i) + ", " + std::to_string(j) + "): " + text + " In/Hr";
+    };
+    for (auto [i, j] : {std::pair{1, 1}, std::pair{37, 52}, std::pair{90, 90}})
+        EXPECT_EQ(readingAt(1, i, j), expected(i, j));
+    EXPECT_FALSE(NothingOn(canvas.Overlay())) << "the white box with the rate";
+    EXPECT_EQ(readingAt(1, 70, 70), "(70, 70): outside the irrigated area");
+    readingAt(1, 0, 12);
+    EXPECT_EQ(reading->text(), "") << "column 0 is not read out";
+
+    // Zoom In twice: three times as large, and the pointer still names the point.
+    QAction* zoomIn = w.window->findChild<QAction*>("Mnu_Zoom_In");
+    ASSERT_TRUE(zoomIn->isEnabled());
+    zoomIn->trigger();
+    zoomIn->trigger();
+    EXPECT_EQ(w.window->ZoomFactor(), 3);
+    EXPECT_EQ(drawing->size(), QSize(canvas.Width() * 3, canvas.Height() * 3));
+    const Canvas& legend = w.window->Results().Legend();
+    EXPECT_EQ(w.Find<CanvasWidget>("Pic_Legend")->size(), QSize(legend.Width() * 3, legend.Height() * 3));
+    for (auto [i, j] : {std::pair{1, 1}, std::pair{37, 52}, std::pair{90, 90}})
+        EXPECT_EQ(readingAt(3, i, j), expected(i, j));
+    w.window->findChild<QAction*>("Mnu_Actual_Size")->trigger();
+    EXPECT_EQ(w.window->ZoomFactor(), 1);
+    EXPECT_EQ(drawing->size(), QSize(canvas.Width(), canvas.Height()));
+
+    // Export: each kind by the name's ending, equal to the command line's.
+    auto exportTo = [&](const std::string& path) {
+        w.host.fileAnswers.push_back(path);
+        w.window->findChild<QAction*>("Mnu_Export")->trigger();
+    };
+    exportTo(out.File("grid.csv"));
+    EXPECT_EQ(FileText(out.File("grid.csv")), FileText(out.File("cli.csv")));
+    exportTo(out.File("picture.png"));
+    EXPECT_EQ(QImage(QString::fromStdString(out.File("picture.png"))).convertToFormat(QImage::Format_RGB32),
+              QImage(QString::fromStdString(out.File("cli.png"))).convertToFormat(QImage::Format_RGB32));
+    exportTo(out.File("figures.json"));
+    EXPECT_EQ(FileText(out.File("figures.json")), json.out);
+
+    // An existing file is replaced only on Yes; No asks for another name.
+    std::ofstream(out.File("old.csv"), std::ios::binary) << "keep me";
+    w.host.answers.push_back(IdNo);
+    exportTo(out.File("old.csv"));
+    EXPECT_EQ(w.host.LastMessage(), "File Exists, Overwrite?");
+    EXPECT_EQ(FileText(out.File("old.csv")), "keep me");
+    w.host.answers.push_back(IdYes);
+    exportTo(out.File("old.csv"));
+    EXPECT_EQ(FileText(out.File("old.csv")), FileText(out.File("cli.csv")));
+    // A name of another kind is refused with a word on the kinds.
+    exportTo(out.File("notes.txt"));
+    EXPECT_NE(w.host.LastMessage().find(".csv"), std::string::npos) << w.host.LastMessage();
+    EXPECT_FALSE(fs::exists(out.File("notes.txt")));
+    // A directory that does not exist: reported, nothing written.
+    const std::size_t before = w.host.messages.size();
+    exportTo(out.File("no such directory/grid.csv"));
+    EXPECT_GT(w.host.messages.size(), before);
+
+    // Distribution: the panel with the figures of --json, shown and hidden by its button.
+    auto* distribution = w.Find<QPushButton>("Cmd_Distribution");
+    ASSERT_TRUE(distribution->isVisible());
+    distribution->click();
+    auto* panel = w.Find<QWidget>("Frm_Distribution");
+    ASSERT_TRUE(panel->isVisible());
+    auto* table = w.Find<QTableWidget>("Grd_Figures");
+    std::map<std::string, std::string> figures;
+    for (int r = 0; r < table->rowCount(); ++r)
+        figures[table->item(r, 0)->text().toStdString()] = table->item(r, 1)->text().toStdString();
+    const std::string points = json.out.substr(json.out.find("\"points\": ") + 10);
+    EXPECT_EQ(figures["Points"], points.substr(0, points.find(',')));
+    EXPECT_EQ(figures["DU low quarter"] + " " + figures["CU"], "64% 79%");
+    EXPECT_EQ(figures["DU low half"], "79%");
+    EXPECT_EQ(figures["SC"], "not computed");
+    w.SC("100");
+    EXPECT_EQ(table->item(table->rowCount() - 1, 1)->text().toStdString().substr(0, 11), "2.0 (window");
+    distribution->click();
+    EXPECT_FALSE(panel->isVisible());
+}
+
 // A layout whose every 7 × 7 window holds a point outside the irrigated area:
 // a 10 × 10 field with the middle divisions 3..7 filled.
 std::string FieldWithoutSCWindow(const std::string& dir)
@@ -305,6 +468,47 @@ TEST(ResultsView, WithoutAWindowInsideTheAreaThereIsNoSC)
     const QImage before = w.window->GridCanvas().Image();
     w.Find<QPushButton>("Cmd_Copy")->click();
     EXPECT_EQ(w.window->GridCanvas().Image(), before);
+}
+
+// Zoom to Fit: the largest factor at which the picture and its legend fit the
+// window, again when the window changes; a chosen factor ends it.
+TEST(ResultsView, ZoomToFitFollowsTheWindow)
+{
+    TempDir work;
+    CopySamples(work.File("data"));
+    Window w(work.Path());
+    w.Open(FieldWithoutSCWindow(work.File("data")));
+    w.Find<QPushButton>("Cmd_Close")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    auto* frame = w.Find<QWidget>("Pic_Grid");
+    auto* client = w.Find<QWidget>("Grid_Frm_Client");
+    auto fits = [&] {
+        return frame->x() + frame->width() <= client->width() && frame->y() + frame->height() <= client->height();
+    };
+
+    QAction* fit = w.window->findChild<QAction*>("Mnu_Zoom_Fit");
+    fit->trigger();
+    const int large = w.window->ZoomFactor();
+    EXPECT_GT(large, 1) << "a 10 x 10 field is small in a 900 x 700 window";
+    EXPECT_TRUE(fit->isChecked());
+    EXPECT_TRUE(fits());
+    EXPECT_FALSE(w.Find<QWidget>("HScroll1")->isVisible());
+    w.window->findChild<QAction*>("Mnu_Zoom_In")->trigger();
+    EXPECT_FALSE(fits()) << "one factor more does not fit";
+    fit->trigger();
+    EXPECT_EQ(w.window->ZoomFactor(), large);
+
+    w.window->resize(500, 400);
+    QCoreApplication::processEvents();
+    EXPECT_LT(w.window->ZoomFactor(), large);
+    EXPECT_TRUE(fits());
+
+    w.window->findChild<QAction*>("Mnu_Zoom_In")->trigger();
+    EXPECT_FALSE(fit->isChecked());
+    const int chosen = w.window->ZoomFactor();
+    w.window->resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.window->ZoomFactor(), chosen) << "a chosen factor stays";
 }
 
 TEST(ResultsView, AFailedFillLeavesOnlyTheFileCommands)
@@ -372,6 +576,7 @@ TEST(ResultsView, EditLayoutLeadsBackToTheLayoutAndDoneRunsAgain)
     EXPECT_EQ(w.window->State().Mode, WindowMode::Heads);
     EXPECT_EQ(CaptureLayout(w.store), beforeDone) << "the area, the heads in their order, the editing geometry";
     EXPECT_EQ(w.Find<QWidget>("Pic_Grid")->size(), editingPicture);
+    EXPECT_FALSE(w.Find<QWidget>("Pic_Legend")->isVisible()) << "the legend belongs to the results view";
     EXPECT_EQ(w.store.SchedCoeff, -1);
     EXPECT_EQ(w.Find<QPushButton>("Cmd_Close")->text(), "&Done");
     QAction* undo = w.window->findChild<QAction*>("Mnu_Undo");
@@ -391,7 +596,7 @@ TEST(ResultsView, EditLayoutLeadsBackToTheLayoutAndDoneRunsAgain)
     const CliRun cli = RunCli("analyze " + saved);
     ASSERT_EQ(cli.status, 0);
     const std::vector<std::string> lines = Lines(cli.out);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u); // the status text, the rate line, the low-half DU
     EXPECT_EQ(w.Status(), lines[0]);
     EXPECT_EQ(w.Find<QLabel>("Lbl_Xy(1)")->text().toStdString(), lines[1]);
 }
