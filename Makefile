@@ -37,14 +37,17 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 
-# The engine and analysis tests under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# the fuzzers' corpora replayed under them.
+# Every test (engine, analysis, drawing, reports, command line, windows and the
+# fuzzers' corpora) again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Leaks are reported, but for those of the libraries inside Qt that
+# tests/lsan.supp names.
+SANITIZER_ENV := QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1
+
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_ENGINE_ONLY=ON >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target velmora_engine_tests velmora_analysis_tests velmora_fuzz_replay_tests
-	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/velmora_engine_tests --gtest_brief=1
-	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/velmora_analysis_tests --gtest_brief=1
-	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN_BUILD)/tests/velmora_fuzz_replay_tests --gtest_brief=1
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 # The file fuzzers (clang, libFuzzer, ASan and UBSan) in their own build
 # directory, each run for FUZZ_SECONDS seconds; not part of `make test`.

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "core/store.h"
+#include "files/atomic_file.h"
 #include "layoutwin/command_guard.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/program_paths.h"
@@ -27,6 +28,7 @@ constexpr const char* kUsage = "usage: velmora [LAYOUT.lyt]\n"
 // is opened at once.
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     // Answered before any window system is asked for, so that they work
     // without a display.
     for (int i = 1; i < argc; ++i) {

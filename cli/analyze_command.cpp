@@ -26,6 +26,7 @@
 #include "draw/results_export.h"
 #include "draw/results_picture.h"
 #include "draw/results_text.h"
+#include "files/atomic_file.h"
 
 namespace {
 
@@ -106,6 +107,14 @@ int RunAnalyzeCommand(const CommandContext& context)
 {
     AnalyzeRequest request = ParseRequest(context.words);
     CliHost& host = context.host;
+
+    // An output never replaces the layout it is computed from, whatever name it is given.
+    for (const std::string* output : {&request.gridCsv, &request.densogramPng}) {
+        if (SameFile(*output, request.layout)) {
+            host.Note(*output + " is the layout read; give another file");
+            return ExitOperationFailed;
+        }
+    }
 
     Store store;
     if (!LoadLayoutForAnalysis(store, host, request.dataDir, request.metric, request.layout, request.scArea))

@@ -9,7 +9,7 @@ CliHost::CliHost(std::ostream& err) : err_(err) {}
 int CliHost::MessageBox(const std::string& text, int flags, const std::string& title)
 {
     ++messageCount_;
-    err_ << Cp1252ToUtf8(title) << ": " << Cp1252ToUtf8(text) << '\n';
+    err_ << MessageTextToUtf8(title) << ": " << MessageTextToUtf8(text) << '\n';
     err_.flush();
     return SafeAnswer(flags);
 }

@@ -41,7 +41,12 @@ bool ReadDataDirectory(Store& store, CliHost& host, const std::string& dir, bool
     }
     store.DataDir = dir;
     try {
-        ApplyDataDirSettings(store, ReadSettingsFile(dir), dir);
+        const SettingsData data = ReadSettingsFile(dir);
+        ApplyDataDirSettings(store, data, dir);
+        // A selection outside its list only clears that slot's selection,
+        // which nothing here uses.
+        if (!data.BadSelections.empty())
+            host.Note("warning: " + data.Path + ": " + ErrorText(ErrInvalidPropertyValue));
         return true;
     } catch (const VelmoraError& e) {
         const ErrorReport error = ErrorReportOf(e);

@@ -8,6 +8,7 @@
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "files/atomic_file.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void PrintUsage(std::ostream& out)
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     if (argc < 2) {
         PrintUsage(std::cerr);
         return ExitUsage;

@@ -35,7 +35,9 @@ int RunSpinCommand(const CommandContext& context)
             return grid.has_value();
         }))
         return ExitOperationFailed;
-    if (target == path) {
+    // The same file under another name (./d/X.DTA, a link, another letter
+    // case) is the file read all the same.
+    if (SameFile(target, path)) {
         context.host.Note(target + " is the file read; give another with --out");
         return ExitOperationFailed;
     }

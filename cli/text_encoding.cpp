@@ -23,6 +23,34 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
+// Whether the bytes form valid UTF-8: what the system's file names are, and
+// never what an old 8-bit text with a letter above 127 is.
+bool IsValidUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        if (c < 0x80)
+            extra = 0;
+        else if (c >= 0xC2 && c <= 0xDF)
+            extra = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+            extra = 2;
+        else if (c >= 0xF0 && c <= 0xF4)
+            extra = 3;
+        else
+            return false;
+        if (i + extra >= text.size() && extra > 0)
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 char32_t Cp1252CodePoint(unsigned char byte)
@@ -39,4 +67,11 @@ std::string Cp1252ToUtf8(std::string_view text)
     for (char c : text)
         AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(c)));
     return out;
+}
+
+std::string MessageTextToUtf8(std::string_view text)
+{
+    if (IsValidUtf8(text))
+        return std::string(text);
+    return Cp1252ToUtf8(text);
 }

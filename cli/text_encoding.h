@@ -12,3 +12,8 @@ char32_t Cp1252CodePoint(unsigned char byte);
 
 // The text in UTF-8.
 std::string Cp1252ToUtf8(std::string_view text);
+
+// A message's text in UTF-8. A message that names a file holds the file's name
+// as the system spells it (UTF-8) and stays as it is; any other text is the
+// program's 8-bit text. The window reads its messages by the same rule.
+std::string MessageTextToUtf8(std::string_view text);

@@ -46,10 +46,14 @@ class Host {
     virtual void Busy(bool on) = 0;
     virtual void PumpEvents() = 0;
     virtual void SetStatus(const std::string& text) = 0;
-    // Reports a failure: a beep and its system text in a message box, which
-    // does not name the file. The command-line program names it as well.
+    // Reports a failure: a beep and a message box with the file it concerns
+    // and the system text ("/data/A.LYT: Permission denied"; the text alone when
+    // no file is known). The command-line program prints the same on standard error.
     virtual void ReportError(const ErrorReport& error);
 };
+
+// What a failure's message says: the file, when known, and the system text.
+std::string ErrorMessageText(const ErrorReport& error);
 
 // Beep, then a message box: the form of every validation and error message.
 int ReportMessage(Host& host, const std::string& text, int flags = MbIconExclamation,

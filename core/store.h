@@ -144,6 +144,12 @@ struct Store {
     std::string SettingsReserved; // the opaque first line of the settings file
     std::string DataDrive;
     std::string DataDir;
+    // The data directory the six lists were read from or chosen in (empty for
+    // none): a data directory's settings are written only from its own lists.
+    std::string ListsDir;
+    // Directories whose settings file could not be read; the program keeps
+    // those files as they are.
+    std::vector<std::string> UnreadableSettingsDirs;
     std::string PrinterFontName;
     std::int16_t PrinterFontSize = 10;
     bool OutsidePlacement = false;

@@ -238,7 +238,7 @@ bool WriteDataGrid(const SprinklerGrid& grid, Host& host, const std::string& tar
         WriteDataGridFile(grid, target);
         return true;
     } catch (const VelmoraError& e) {
-        ReportMessage(host, e.what(), MbOk);
+        host.ReportError(ErrorReportOf(e, target));
     }
     return false;
 }

@@ -85,10 +85,14 @@ SettingsData ParseSettings(TextReader& in, SettingsRead read)
         }
         const bool applied = read == SettingsRead::DataDirectory || count > 0;
         // A list takes -1 (no line) or the index of one of its lines; any
-        // other index is an invalid property value of the list.
-        if (applied && (selected < -1 || selected >= count))
-            throw VelmoraError(ErrInvalidPropertyValue, "selected line of list " + std::to_string(k));
-        list.Selected = applied ? selected : -1;
+        // other index is an invalid property value of that list alone: the
+        // slot starts with no selection and the rest of the file holds.
+        if (applied && (selected < -1 || selected >= count)) {
+            d.BadSelections.push_back(k);
+            list.Selected = -1;
+        } else {
+            list.Selected = applied ? selected : -1;
+        }
     }
 
     d.OutsidePlacement = ReadFlag(in);
@@ -105,16 +109,31 @@ SettingsData ParseSettingsFile(const std::string& directory, SettingsRead read)
 {
     std::optional<std::string> path = FindFile(directory, kSettingsFileName);
     if (!path) {
+        // Something else of that name (a folder) is no settings file, and it
+        // does not mean that the directory has none.
+        if (std::optional<std::string> other = FindEntry(directory, kSettingsFileName)) {
+            VelmoraError notAFile(ErrPathFileAccess, "not a file");
+            notAFile.SetFile(*other);
+            throw notAFile;
+        }
         VelmoraError missing(ErrFileNotFound);
         missing.SetFile(JoinPath(directory, kSettingsFileName));
         throw missing;
     }
     try {
         TextReader in(*path);
-        return ParseSettings(in, read);
+        SettingsData data = ParseSettings(in, read);
+        data.Path = *path;
+        return data;
     } catch (...) {
         RethrowInFile(*path);
     }
+}
+
+bool IsUnreadable(const Store& store, const std::string& directory)
+{
+    return std::any_of(store.UnreadableSettingsDirs.begin(), store.UnreadableSettingsDirs.end(),
+                       [&](const std::string& dir) { return SameDirectoryName(dir, directory); });
 }
 
 void LoadUnitsFor(Store& store, bool metric)
@@ -150,12 +169,29 @@ void ApplyStartupSettings(Store& store, const SettingsData& data)
     store.AutoRotate = data.AutoRotate;
     store.RotationStep = data.RotationStep;
     store.UnitLength = data.MetricMode ? 0.5f : 1.0f;
+    // The program's file keeps the lists of the data directory it names.
+    store.ListsDir = data.DataDir;
 }
 
 } // namespace
 
+bool SameDirectoryName(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    std::error_code ec;
+    const std::filesystem::path ca = std::filesystem::weakly_canonical(a, ec);
+    if (ec)
+        return a == b;
+    const std::filesystem::path cb = std::filesystem::weakly_canonical(b, ec);
+    return ec ? a == b : ca == cb;
+}
+
 bool WriteSettings(const Store& store, Host& host, const std::string& directory)
 {
+    // The user was told when it was read that it stays as it is.
+    if (IsUnreadable(store, directory))
+        return true;
     const std::string path = SettingsPathFor(directory);
     try {
         TextWriter out;
@@ -201,15 +237,53 @@ bool ReadStartupSettings(Store& store, Host& host, const std::string& directory)
     try {
         SettingsData data = ParseSettingsFile(directory, SettingsRead::Startup);
         ApplyStartupSettings(store, data);
+        ReportBadSelections(host, data);
         return true;
     } catch (...) {
         ErrorReport error = CurrentErrorReport();
         // The start-up message for a missing file has its own spelling.
-        if (error.Code == ErrFileNotFound)
+        if (error.Code == ErrFileNotFound) {
             error.Text = "File not Found";
-        host.ReportError(error);
+            host.ReportError(error);
+        } else {
+            ReportUnreadableSettings(store, host, error, directory);
+        }
         return false;
     }
+}
+
+void ReportBadSelections(Host& host, const SettingsData& data)
+{
+    if (data.BadSelections.empty())
+        return;
+    host.ReportError(
+        ErrorReport{ErrInvalidPropertyValue, ErrorText(ErrInvalidPropertyValue), data.Path, "selected line of a list"});
+}
+
+std::string UnreadableSettingsNote(const std::string& directory)
+{
+    return std::string(kSettingsFileName) + " in " + directory + " could not be read and will not be changed";
+}
+
+void ReportUnreadableSettings(Store& store, Host& host, const ErrorReport& error, const std::string& directory)
+{
+    if (!IsUnreadable(store, directory))
+        store.UnreadableSettingsDirs.push_back(directory);
+    ReportMessage(host, ErrorMessageText(error) + "\n" + UnreadableSettingsNote(directory));
+}
+
+bool ListsBelongTo(const Store& store, const std::string& directory)
+{
+    return SameDirectoryName(store.ListsDir, directory);
+}
+
+bool WriteDataDirSettings(const Store& store, Host& host)
+{
+    // Before a data directory is known there is nothing to keep there, and
+    // lists of another directory would name files this one may not have.
+    if (store.DataDir.empty() || !ListsBelongTo(store, store.DataDir))
+        return true;
+    return WriteSettings(store, host, store.DataDir);
 }
 
 SettingsData ReadSettingsFile(const std::string& directory)
@@ -227,6 +301,10 @@ void ApplyDataDirSettings(Store& store, const SettingsData& data, const std::str
     store.PrinterFontName = data.PrinterFontName;
     store.PrinterFontSize = data.PrinterFontSize;
     ApplyLists(store, data);
+    store.ListsDir = directory;
+    // Read now, so no longer a file to keep away from.
+    std::erase_if(store.UnreadableSettingsDirs,
+                  [&](const std::string& dir) { return SameDirectoryName(dir, directory); });
     store.OutsidePlacement = data.OutsidePlacement;
     store.DataDrive = store.DataDir.substr(0, 2);
 }
@@ -239,6 +317,7 @@ void AcceptDirectoryWithoutSettings(Store& store, const std::string& directory)
         list = SprinklerList{};
     for (SlotInfo& slot : store.Slots)
         slot.ListIndexField = -1;
+    store.ListsDir = directory;
 }
 
 std::string NoSettingsQuestion(const std::string& directory)
@@ -248,6 +327,7 @@ std::string NoSettingsQuestion(const std::string& directory)
 
 bool ReadSettings(Store& store, Host& host, const std::string& directory)
 {
+    std::optional<SettingsData> read;
     std::optional<ErrorReport> failure;
     {
         BusyGuard busy(host);
@@ -257,15 +337,20 @@ bool ReadSettings(Store& store, Host& host, const std::string& directory)
         try {
             SettingsData data = ReadSettingsFile(directory);
             ApplyDataDirSettings(store, data, directory);
-            return true;
+            read = std::move(data);
         } catch (...) {
             failure = CurrentErrorReport();
         }
     }
+    if (!failure) {
+        ReportBadSelections(host, *read);
+        return true;
+    }
     // The pointer is normal again before anything is asked or reported. A
-    // damaged file applies nothing of what was read before the damage.
+    // damaged file applies nothing of what was read before the damage, and
+    // the program never writes over it.
     if (failure->Code != ErrFileNotFound) {
-        host.ReportError(*failure);
+        ReportUnreadableSettings(store, host, *failure, directory);
         return true;
     }
     const int answer = ReportMessage(host, NoSettingsQuestion(directory), MbYesNoCancel | MbIconExclamation);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/array2d.h"
 #include "core/host.h"
@@ -34,20 +35,32 @@ struct SettingsData {
     bool OutsidePlacement = false;
     bool AutoRotate = false;
     std::int16_t RotationStep = 0;
+    // The file read, and the slots whose stored selection lay outside their
+    // list: those start with no selection, the rest of the file applies.
+    std::string Path;
+    std::vector<int> BadSelections;
 };
 
 // Writes the whole settings file into `directory` (created or replaced,
 // atomically), the reserved first line as the store holds it. A failure is
-// reported through the host; returns false then.
+// reported through the host; returns false then. A settings file that could
+// not be read (the store's UnreadableSettingsDirs) is left as it is.
 bool WriteSettings(const Store& store, Host& host, const std::string& directory);
+
+// Writes the data directory's settings, when its lists are the ones shown
+// (read from it or chosen there, ListsDir); otherwise, and before there is a
+// data directory, writes nothing and returns true.
+bool WriteDataDirSettings(const Store& store, Host& host);
 
 // The start-up read of the program directory's settings file: options, unit
 // table, the six lists with their selections, UnitLength.
-// A missing file gives "File not Found"; any other error its system text;
-// start-up goes on in both cases. A stored selection outside its list (in a
-// list with items) is such an error: "Invalid property value". Returns true when the file was read and
-// applied; on false the store is as it was, and the caller applies the
-// start-up defaults (Auto Rotate on).
+// A missing file gives "File not Found"; any other error its system text
+// naming the file and that the file stays unchanged; start-up goes on in both
+// cases. A stored selection outside its list (in a list with items) is
+// reported as "Invalid property value" naming the file; that slot has no
+// selection and the rest applies. Returns true when the file was read and
+// applied; on false the store is as it was (but for the note of the unreadable
+// file), and the caller applies the start-up defaults (Auto Rotate on).
 // Every slot's ListIndexField is -1 afterwards; the caller loads the
 // sprinkler of each list's Selected line, as a selection change does.
 bool ReadStartupSettings(Store& store, Host& host, const std::string& directory);
@@ -56,9 +69,10 @@ bool ReadStartupSettings(Store& store, Host& host, const std::string& directory)
 // whatever follows. Without a settings file the user is asked whether to go
 // on: No returns false (the refusal flag; the caller sets DialogCancelled from
 // it where its behaviour says so) and changes nothing else; Yes or Cancel
-// accept the directory with empty lists. A file that cannot be read (a stored
-// selection outside its list included) is reported and applies nothing else;
-// the result is true then, as no refusal took place.
+// accept the directory with empty lists. A file that cannot be read is
+// reported, applies nothing else and is never written over; the result is true
+// then, as no refusal took place. A stored selection outside its list is
+// reported and leaves that slot without a selection.
 // AutoRotate and RotationStep are never changed. The caller loads the
 // selected sprinklers and then recomputes what depends on the quarter slot's
 // radius (the default fill spacing).
@@ -69,8 +83,20 @@ bool ReadSettings(Store& store, Host& host, const std::string& directory);
 // Parses the settings file of `directory`; raises VelmoraError naming the file
 // (ErrFileNotFound when there is none, ErrInputPastEnd for a short file,
 // ErrTypeMismatch for an impossible list size or item count,
-// ErrInvalidPropertyValue for a selection outside its list …).
+// ErrPathFileAccess for a folder of that name …). A selection outside its
+// list is no failure: it is listed in BadSelections (ReportBadSelections).
 SettingsData ReadSettingsFile(const std::string& directory);
+// "<file>: Invalid property value" when a stored selection lay outside its list.
+void ReportBadSelections(Host& host, const SettingsData& data);
+// Reports a settings file of `directory` that could not be read, naming it and
+// saying that it stays as it is ("VELMORA.INI in DIR could not be read and will
+// not be changed"), and notes it in the store so that it is never written over.
+void ReportUnreadableSettings(Store& store, Host& host, const ErrorReport& error, const std::string& directory);
+std::string UnreadableSettingsNote(const std::string& directory);
+// Whether the lists shown were read from `directory` or chosen there.
+bool ListsBelongTo(const Store& store, const std::string& directory);
+// Whether two directory names are one directory (canonical paths); an empty name is none.
+bool SameDirectoryName(const std::string& a, const std::string& b);
 // Applies a parsed file as a data directory's settings: DataDir and the data
 // drive, units, printer font, lists and outside placement.
 void ApplyDataDirSettings(Store& store, const SettingsData& data, const std::string& directory);

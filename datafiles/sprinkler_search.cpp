@@ -161,4 +161,6 @@ void SetSlotList(Store& store, int slot, const std::vector<FoundSprinkler>& chos
     list.Selected = list.Items.empty() ? -1 : 0;
     // The line loaded before belongs to the old list.
     store.Slots[static_cast<std::size_t>(slot)].ListIndexField = -1;
+    // Chosen in the data directory: the lists shown are now the ones to keep there.
+    store.ListsDir = store.DataDir;
 }

@@ -220,24 +220,26 @@ bool Data_Dir::eventFilter(QObject* watched, QEvent* event)
 void Data_Dir::PerformClose()
 {
     std::optional<ErrorReport> failure;
+    std::optional<SettingsData> read;
     {
         BusyGuard busy(host_);
         store_.DataDir = HighlightedDirectory();
         try {
-            const SettingsData data = ReadSettingsFile(store_.DataDir);
-            ApplyDataDirSettings(store_, data, store_.DataDir);
+            read = ReadSettingsFile(store_.DataDir);
+            ApplyDataDirSettings(store_, *read, store_.DataDir);
             replaced_ = true;
         } catch (...) {
             failure = CurrentErrorReport();
         }
     }
     if (!failure) {
+        ReportBadSelections(host_, *read);
         accept();
         return;
     }
     if (failure->Code != ErrFileNotFound) {
-        // The dialog stays open for another choice.
-        host_.ReportError(*failure);
+        // The dialog stays open for another choice; the file stays as it is.
+        ReportUnreadableSettings(store_, host_, *failure, store_.DataDir);
         return;
     }
     switch (ReportMessage(host_, NoSettingsQuestion(store_.DataDir), MbYesNoCancel | MbIconExclamation)) {

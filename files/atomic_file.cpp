@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,9 +40,17 @@ int WriteErrorCode(int err)
     }
 }
 
+// Every failure names the file it was writing.
+[[noreturn]] void Raise(int code, const std::string& path)
+{
+    VelmoraError error(code, path);
+    error.SetFile(path);
+    throw error;
+}
+
 [[noreturn]] void Fail(int err, const std::string& path)
 {
-    throw VelmoraError(WriteErrorCode(err), path);
+    Raise(WriteErrorCode(err), path);
 }
 
 // The mode a new file gets from the user's umask (mkstemp makes it 0600).
@@ -69,13 +79,11 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes)
     if (dir.empty())
         dir = ".";
     fs::file_status dirStatus = fs::status(dir, ec);
-    if (!fs::exists(dirStatus))
-        throw VelmoraError(ErrPathNotFound, path);
-    if (!fs::is_directory(dirStatus))
-        throw VelmoraError(ErrPathNotFound, path);
+    if (!fs::exists(dirStatus) || !fs::is_directory(dirStatus))
+        Raise(ErrPathNotFound, path);
     fs::file_status targetStatus = fs::status(target, ec);
     if (fs::is_directory(targetStatus))
-        throw VelmoraError(ErrPathFileAccess, path);
+        Raise(ErrPathFileAccess, path);
 
     std::string tempName = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = mkstemp(tempName.data());
@@ -91,7 +99,8 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes)
     // Keep the old file's permissions; a new file gets the usual ones.
     struct stat old {};
     mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : DefaultFileMode();
-    fchmod(fd, mode);
+    if (fchmod(fd, mode) != 0)
+        abandon(errno);
 
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -132,25 +141,25 @@ std::string ReadWholeFile(const std::string& path)
     std::error_code ec;
     fs::file_status st = fs::status(path, ec);
     if (!fs::exists(st))
-        throw VelmoraError(ErrFileNotFound, path);
+        Raise(ErrFileNotFound, path);
     if (fs::is_directory(st))
-        throw VelmoraError(ErrPathFileAccess, path);
+        Raise(ErrPathFileAccess, path);
     std::uintmax_t size = fs::is_regular_file(st) ? fs::file_size(path, ec) : 0;
     if (ec || size > kMaxReadSize)
-        throw VelmoraError(ec ? ErrPathFileAccess : ErrOutOfMemory, path);
+        Raise(ec ? ErrPathFileAccess : ErrOutOfMemory, path);
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw VelmoraError(errno == EACCES ? ErrPermissionDenied : ErrPathFileAccess, path);
+        Raise(errno == EACCES ? ErrPermissionDenied : ErrPathFileAccess, path);
     std::string text;
     text.reserve(static_cast<std::size_t>(size));
     char buf[65536];
     while (in.read(buf, sizeof buf) || in.gcount() > 0) {
         text.append(buf, static_cast<std::size_t>(in.gcount()));
         if (text.size() > kMaxReadSize)
-            throw VelmoraError(ErrOutOfMemory, path);
+            Raise(ErrOutOfMemory, path);
     }
     if (in.bad())
-        throw VelmoraError(ErrDeviceIO, path);
+        Raise(ErrDeviceIO, path);
     return text;
 }
 
@@ -159,4 +168,31 @@ bool FileExists(const std::string& path)
     std::error_code ec;
     fs::file_status st = fs::status(path, ec);
     return fs::exists(st) && !fs::is_directory(st);
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    // Two names of one existing file: a link, "./", another letter case on a
+    // volume that ignores it, a hard link.
+    struct stat sa {};
+    struct stat sb {};
+    if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    // A name that does not exist yet is another file, unless it is the same
+    // name spelt another way.
+    std::error_code ec;
+    const fs::path ca = fs::weakly_canonical(a, ec);
+    if (ec)
+        return false;
+    const fs::path cb = fs::weakly_canonical(b, ec);
+    return !ec && ca == cb;
+}
+
+void IgnoreFileSizeSignal()
+{
+    // Past a file-size limit, write() then fails with EFBIG, which the writers
+    // report as a full disk, instead of the process being killed mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -5,8 +5,9 @@
 
 // Writes `bytes` to `path` through a temporary file beside it that is flushed
 // and then renamed into place, so that a failed write leaves the old file
-// intact. Raises VelmoraError (75 path/file access, 61 disk full, 70 permission
-// denied, 76 path not found) on failure; the temporary file is removed.
+// intact. Raises VelmoraError naming the file (75 path/file access, 61 disk
+// full, 70 permission denied, 76 path not found) on failure; the temporary file
+// is removed on every failure.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 // Reads a whole file (53 not found, 70 permission denied, 75 cannot be read
@@ -14,3 +15,11 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes);
 std::string ReadWholeFile(const std::string& path);
 
 bool FileExists(const std::string& path);
+
+// Whether two names stand for one file (same device and inode, or the same
+// canonical path for a name that does not exist yet), however they are spelt.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Both programs call this first: a write beyond the file-size limit then fails
+// as a full disk (and is reported, naming the file) instead of killing the program.
+void IgnoreFileSizeSignal();

@@ -147,6 +147,21 @@ std::optional<std::string> FindFile(const std::string& dir, std::string_view nam
     return JoinPath(dir, matches.front());
 }
 
+std::optional<std::string> FindEntry(const std::string& dir, std::string_view name)
+{
+    if (!IsPlainFileName(name))
+        return std::nullopt;
+    std::error_code ec;
+    const std::string exact = JoinPath(dir, name);
+    if (fs::exists(fs::symlink_status(exact, ec)))
+        return exact;
+    fs::directory_iterator it(dir.empty() ? std::string(".") : dir, ec), end;
+    for (; !ec && it != end; it.increment(ec))
+        if (EqualIgnoringCase(it->path().filename().string(), name))
+            return it->path().string();
+    return std::nullopt;
+}
+
 std::string JoinPath(std::string_view dir, std::string_view name)
 {
     while (!name.empty() && IsSeparator(name.front()))

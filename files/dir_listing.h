@@ -28,6 +28,9 @@ bool IsPlainFileName(std::string_view name);
 // Refuses names that are not plain (returns nullopt).
 std::optional<std::string> FindFile(const std::string& dir, std::string_view name);
 
+// The entry of any kind (file, folder, link) named `name` (any case) inside `dir`, or nullopt.
+std::optional<std::string> FindEntry(const std::string& dir, std::string_view name);
+
 // `dir` joined with `name` with exactly one separator between them.
 std::string JoinPath(std::string_view dir, std::string_view name);
 

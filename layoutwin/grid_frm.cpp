@@ -763,9 +763,7 @@ void Grid_Frm::DataDirectoryCommand()
 {
     {
         BusyGuard busy(host_);
-        // Before a data directory is known there is nothing to keep there.
-        if (!store_.DataDir.empty())
-            WriteSettings(store_, host_, store_.DataDir);
+        WriteDataDirSettings(store_, host_);
     }
     Data_Dir dialog(store_, host_, this);
     dialog.exec();
@@ -888,9 +886,7 @@ bool Grid_Frm::CloseMainWindow()
     state_.AuxLibraryLoaded = false;
     helpViewer_->QuitHelp();
     WriteSettings(store_, host_, ToPathText(paths_.configDir));
-    // Before a data directory is known there is nothing to keep there.
-    if (!store_.DataDir.empty())
-        WriteSettings(store_, host_, store_.DataDir);
+    WriteDataDirSettings(store_, host_);
     ended_ = true;
     emit programEnded();
     return true;

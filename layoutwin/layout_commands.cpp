@@ -124,7 +124,7 @@ void Grid_Frm::SaveLayout(int index)
             // The old file is intact and the layout stays unsaved; a guarded
             // New, Open or close is abandoned.
             store_.DialogCancelled = true;
-            ReportMessage(host_, ErrorText(e.Code()));
+            host_.ReportError(ErrorReportOf(e, target));
             return;
         }
     }
@@ -226,9 +226,9 @@ bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
     // A layout is read with the settings and lists of its own directory,
     // whatever the answer about a directory without settings.
     if (!SameDirectory(directory, store_.DataDir)) {
-        if (!store_.DataDir.empty()) {
+        {
             BusyGuard busy(host_);
-            WriteSettings(store_, host_, store_.DataDir);
+            WriteDataDirSettings(store_, host_);
         }
         // The directory's lists shown and their sprinklers loaded into the
         // slots, unless the user kept the old ones (No to a directory without settings).

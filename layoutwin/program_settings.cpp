@@ -96,7 +96,8 @@ bool Grid_Frm::ReadProgramSettings()
     std::error_code ec;
     fs::create_directories(configDir, ec);
     const std::string bundled = ToPathText(paths_.samplesDir);
-    if (FindFile(configDir, kSettingsFileName) || !FindFile(bundled, kSettingsFileName))
+    // Anything of that name (a folder too) is read there, and reported when it is no settings file.
+    if (FindEntry(configDir, kSettingsFileName) || !FindFile(bundled, kSettingsFileName))
         return ReadStartupSettings(store_, host_, configDir);
 
     // The first start: the bundled settings, with the user's copy of the samples as the data directory.
@@ -104,6 +105,8 @@ bool Grid_Frm::ReadProgramSettings()
         return false;
     store_.DataDir = UserCopyOfSamples(bundled, ToPathText(paths_.UserSamplesDir()));
     store_.DataDrive = store_.DataDir.substr(0, 2);
+    // The bundled lists are the lists of that copy.
+    store_.ListsDir = store_.DataDir;
     WriteSettings(store_, host_, configDir);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "platform/file_dialogs.h"
 #include "platform/help_context.h"
 #include "platform/printer_setup.h"
 #include "platform/qt_text.h"
@@ -136,6 +137,11 @@ QStringList ToQtNameFilters(const std::string& filter)
     return result;
 }
 
+QtHost::QtHost(QWidget* window) : window_(window)
+{
+    InstallReadOnlyFileDialogs();
+}
+
 QWidget* QtHost::DialogParent() const
 {
     if (QWidget* modal = QApplication::activeModalWidget())
@@ -205,6 +211,7 @@ std::optional<std::string> QtHost::ChooseFile(const FileDialogRequest& request)
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The caller asks its own "File Exists, Overwrite?" question.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    MakeFileDialogReadOnly(dialog);
     QStringList filters = ToQtNameFilters(request.filter);
     if (request.filter.empty())
         filters = HasWildcard(request.fileName) ? ToQtNameFilters(request.fileName + "|" + request.fileName)

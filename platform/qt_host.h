@@ -20,7 +20,8 @@ class QWidget;
 // program is opened here.
 class QtHost : public Host, public UiDialogs {
   public:
-    explicit QtHost(QWidget* window = nullptr) : window_(window) {}
+    // Makes every file dialog of the application read-only (platform/file_dialogs.h).
+    explicit QtHost(QWidget* window = nullptr);
 
     void Beep() override;
     int MessageBox(const std::string& text, int flags = MbIconExclamation,

@@ -559,7 +559,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InvalidCase{"MissingFile", "GONE.DT1", Uniform(5, 100), "", 3, 360, 100, false, 2,
                                   "@/GONE.DT1: " + ErrorText(ErrFileNotFound)},
                       InvalidCase{"NotAPlainName", "../TEST.DT1", Uniform(5, 100), "", 3, 360, 100, false, 2,
-                                  ErrorText(ErrBadFileName)},
+                                  "@/../TEST.DT1: " + ErrorText(ErrBadFileName)},
                       InvalidCase{"MissingLibrary", "GONE.PRF", Uniform(5, 100), "", 3, 360, 100, false},
                       // The reader reports " is not a Grid file" first; the fill does not go on with what it read.
                       InvalidCase{"TruncatedGridFile", "RAW.DT1", Uniform(5, 100), "5,5,1\r\n1\r\nA\r\n", 3, 360, 100,

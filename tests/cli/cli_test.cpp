@@ -726,6 +726,12 @@ std::vector<BadInputCase> BadInputs()
          grid.substr(0, grid.size() / 2),
          {"profile", "@", "0", "--slot", "3"},
          " is not a Grid file"},
+        // A name beyond ASCII is printed as the system spells it.
+        {"NameBeyondAscii",
+         "l\xc3\xa9 \xe6\x96\x87.DT1",
+         grid.substr(0, grid.size() / 2),
+         {"profile", "@", "0", "--slot", "3"},
+         "/l\xc3\xa9 \xe6\x96\x87.DT1 is not a Grid file"},
         {"NegativeSize", "NEG.DT1", "-3,4,2\r\n" + grid.substr(grid.find("\r\n") + 2), {"grid", "@"}, ""},
         {"HugeSize", "BIG.DT1", "30000,30000,2\r\n" + grid.substr(grid.find("\r\n") + 2), {"grid", "@"}, ""},
         {"BinaryGarbage", "JUNK.DT1", Garbage(7, 3000), {"grid", "@", "--json"}, ""},

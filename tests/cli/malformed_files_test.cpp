@@ -48,7 +48,7 @@ std::string FileText(const std::string& path)
 
 // Runs velmora-cli with `args` under the limits, as an ordinary user when
 // `ordinaryUser` (permissions do not hold for root); a run past its time is killed.
-LimitedRun RunLimited(const std::vector<std::string>& args, bool ordinaryUser = false)
+LimitedRun RunLimited(const std::vector<std::string>& args, bool ordinaryUser = false, rlim_t fileSize = RLIM_INFINITY)
 {
     TempDir io;
     const std::string outPath = io.File("stdout");
@@ -63,10 +63,18 @@ LimitedRun RunLimited(const std::vector<std::string>& args, bool ordinaryUser = 
     LimitedRun run;
     const pid_t pid = fork();
     if (pid == 0) {
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer reserves far more address space than any limit; its
+        // allocator enforces the same bound and fails the allocation instead.
+        std::string options = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+        options += ":allocator_may_return_null=1:max_allocation_size_mb=" + std::to_string(kAddressSpace >> 20);
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+#else
         struct rlimit as {
             kAddressSpace, kAddressSpace
         };
         setrlimit(RLIMIT_AS, &as);
+#endif
         int in = open("/dev/null", O_RDONLY);
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -75,6 +83,13 @@ LimitedRun RunLimited(const std::vector<std::string>& args, bool ordinaryUser = 
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (fileSize != RLIM_INFINITY) {
+            // As under `ulimit -f`: standard output and error are open already.
+            struct rlimit fsize {
+                fileSize, fileSize
+            };
+            setrlimit(RLIMIT_FSIZE, &fsize);
+        }
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         if (ordinaryUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(125);
@@ -265,51 +280,114 @@ TEST_P(MalformedFile, MessageAndStatusOne)
 INSTANTIATE_TEST_SUITE_P(Cli, MalformedFile, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The files analyze writes (the rate grid, the results picture): a write that
-// fails keeps the old file, leaves nothing beside it and ends with a message
-// and status 1.
+// Every file velmora-cli writes (a data grid, the report PDFs, the rate grid,
+// the results picture): a write that fails, for whatever reason, keeps the old
+// file byte for byte, leaves nothing beside it and ends with a message naming
+// the file and status 1. No name of the file a command reads is written to.
 TEST(CliFailedOutput, KeepsTheOldFileAndFails)
 {
     if (!CliHasCommand("analyze"))
         GTEST_SKIP() << "velmora-cli has no analyze command in this build";
-    struct Row {
+    enum class Fault { ReadOnlyDirectory, TargetIsADirectory, MissingDirectory, FileSizeLimit, TargetIsTheSource };
+    struct Writer {
         const char* name;
-        const char* option;
-        bool readOnlyDirectory; // else the target is a directory
+        // The command line that writes `target`; "@" stands for the layout, "%" for its directory.
+        std::vector<std::string> args;
+        const char* file; // the name it writes inside the output folder
     };
-    const Row rows[] = {{"GridCsvReadOnlyDirectory", "--grid-csv", true},
-                        {"GridCsvDirectory", "--grid-csv", false},
-                        {"DensogramReadOnlyDirectory", "--densogram-png", true},
-                        {"DensogramDirectory", "--densogram-png", false}};
+    const Writer writers[] = {
+        {"DataGrid", {"spin", "%/TURN.DTA", "45", "--force", "--out", "#"}, "RESULT"},
+        {"Pdf", {"report", "@", "--data", "%", "--reports", "list", "--out", "#dir"}, "A-list.pdf"},
+        {"Csv", {"analyze", "@", "--data", "%", "--grid-csv", "#"}, "RESULT"},
+        {"Png", {"analyze", "@", "--data", "%", "--densogram-png", "#"}, "RESULT"},
+    };
+    struct Row {
+        std::string name;
+        const Writer* writer;
+        Fault fault;
+        std::string source; // for TargetIsTheSource: the other name of the file read
+    };
+    std::vector<Row> rows;
+    for (const Writer& w : writers) {
+        rows.push_back({std::string(w.name) + "_ReadOnlyDirectory", &w, Fault::ReadOnlyDirectory, {}});
+        rows.push_back({std::string(w.name) + "_Directory", &w, Fault::TargetIsADirectory, {}});
+        rows.push_back({std::string(w.name) + "_FileSizeLimit", &w, Fault::FileSizeLimit, {}});
+        // The report makes its folder; the others do not.
+        if (std::string(w.name) != "Pdf")
+            rows.push_back({std::string(w.name) + "_MissingDirectory", &w, Fault::MissingDirectory, {}});
+    }
+    // The file read, named another way: through "./", through a link.
+    rows.push_back({"DataGridOverItsInput", &writers[0], Fault::TargetIsTheSource, "%/./TURN.DTA"});
+    rows.push_back({"DataGridOverItsInputByALink", &writers[0], Fault::TargetIsTheSource, "%/LINK.DTA"});
+    rows.push_back({"CsvOverTheLayout", &writers[2], Fault::TargetIsTheSource, "%/./A.LYT"});
+    rows.push_back({"PngOverTheLayout", &writers[3], Fault::TargetIsTheSource, "%/LINK.LYT"});
+
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempDir dir;
         chmod(dir.Path().c_str(), 0755); // the ordinary user reads the layout and its data
         dir.Write("GOOD.DT1", kGoodGrid);
         const std::string layout = dir.Write("A.LYT", Layout("GOOD.DT1"));
-        const std::string out = dir.File("out");
+        // A data grid larger than the file-size limit below.
+        std::filesystem::copy_file(std::string(VELMORA_SOURCE_DIR) + "/samples/data/TURN270.DTA", dir.File("TURN.DTA"));
+        std::filesystem::create_symlink(dir.File("TURN.DTA"), dir.File("LINK.DTA"));
+        std::filesystem::create_symlink(dir.File("A.LYT"), dir.File("LINK.LYT"));
+        std::string out = dir.File("out");
         std::filesystem::create_directory(out);
-        const std::string target = out + "/RESULT";
-        if (row.readOnlyDirectory) {
-            dir.Write("out/RESULT", "the old file");
+        std::string target = out + "/" + row.writer->file;
+        const std::string old = "the old file\r\n";
+        std::string kept = target; // the file that must be as it was
+        switch (row.fault) {
+        case Fault::ReadOnlyDirectory:
+            dir.Write("out/" + std::string(row.writer->file), old);
             chmod(out.c_str(), 0555);
-        } else {
+            break;
+        case Fault::TargetIsADirectory:
             std::filesystem::create_directory(target);
+            break;
+        case Fault::MissingDirectory:
+            out = dir.File("gone");
+            target = out + "/" + row.writer->file;
+            break;
+        case Fault::FileSizeLimit:
+            dir.Write("out/" + std::string(row.writer->file), old);
+            break;
+        case Fault::TargetIsTheSource:
+            target = row.source;
+            target.replace(0, 1, dir.Path());
+            kept = std::filesystem::canonical(target).string();
+            break;
         }
-        const LimitedRun run =
-            RunLimited({"analyze", layout, "--data", dir.Path(), row.option, target}, row.readOnlyDirectory);
+        const std::string keptBefore = FileText(kept);
+        std::vector<std::string> args;
+        for (const std::string& a : row.writer->args)
+            args.push_back(a == "@"      ? layout
+                           : a == "#"    ? target
+                           : a == "#dir" ? out
+                           : a[0] == '%' ? dir.Path() + a.substr(1)
+                                         : a);
+        const bool ordinary = row.fault == Fault::ReadOnlyDirectory;
+        const LimitedRun run = RunLimited(args, ordinary, row.fault == Fault::FileSizeLimit ? 256 : RLIM_INFINITY);
         chmod(out.c_str(), 0755);
-        ASSERT_TRUE(run.exited) << run.err;
+
+        ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err;
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_NE(run.err.find(target), std::string::npos) << "the message names the file\n" << run.err;
-        if (row.readOnlyDirectory)
-            EXPECT_EQ(FileText(target), "the old file");
-        else
+        if (row.fault == Fault::FileSizeLimit) {
+            EXPECT_NE(run.err.find(target + ": Disk full"), std::string::npos) << run.err;
+        }
+        if (row.fault == Fault::TargetIsADirectory) {
             EXPECT_TRUE(std::filesystem::is_directory(target));
-        std::size_t entries = 0;
-        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(out))
-            ++entries;
-        EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
+        } else if (row.fault != Fault::MissingDirectory) {
+            EXPECT_EQ(FileText(kept), keptBefore) << "the old file is byte for byte as it was";
+        }
+        if (row.fault == Fault::TargetIsTheSource) {
+            EXPECT_EQ(EntriesIn(dir.Path()), 6u) << "nothing new beside the file read";
+        } else if (row.fault == Fault::MissingDirectory) {
+            EXPECT_FALSE(std::filesystem::exists(out));
+        } else {
+            EXPECT_EQ(EntriesIn(out), 1u) << "no temporary file is left behind";
+        }
     }
 }
 

@@ -103,8 +103,8 @@ TEST(ErrorReport, OneMappingForEveryFailure)
     }
 }
 
-// The message boxes show the system text; the file is for the command line.
-TEST(ErrorReport, MessageBoxesShowTheSystemText)
+// The message boxes name the file before the system text, as the command line does.
+TEST(ErrorReport, MessageBoxesNameTheFileAndShowTheSystemText)
 {
     ScriptedHost host;
     try {
@@ -115,7 +115,7 @@ TEST(ErrorReport, MessageBoxesShowTheSystemText)
         ReportCurrentError(host);
     }
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "File not found");
+    EXPECT_EQ(host.messages[0].text, "/data/RAIN.DT1: File not found");
     EXPECT_EQ(host.messages[0].flags, MbIconExclamation);
     EXPECT_EQ(host.messages[0].title, "Velmora");
     EXPECT_EQ(host.beeps, 1);

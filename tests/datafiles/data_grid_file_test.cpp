@@ -186,7 +186,7 @@ const BadCase kBadCases[] = {
          f.values = "1,2,3\r\n4,x,6";
          return f.Text();
      }(),
-     ErrorText(ErrTypeMismatch), false, ErrTypeMismatch},
+     ": " + ErrorText(ErrTypeMismatch), true, ErrTypeMismatch},
     // A missing file is named like a damaged one.
     {"MissingFile", "", ": " + ErrorText(ErrFileNotFound), true, ErrFileNotFound},
     // Found by the fuzzer: a value a single cannot hold was read as infinity,
@@ -197,8 +197,8 @@ const BadCase kBadCases[] = {
          f.values = "1,2,3\r\n4,9999,3E65";
          return f.Text();
      }(),
-     ErrorText(ErrOverflow), false, ErrOverflow},
-    {"SpacingBeyondSingleRange", Sized("3,2,1E39").Text(), ErrorText(ErrOverflow), false, ErrOverflow},
+     ": " + ErrorText(ErrOverflow), true, ErrOverflow},
+    {"SpacingBeyondSingleRange", Sized("3,2,1E39").Text(), ": " + ErrorText(ErrOverflow), true, ErrOverflow},
 };
 
 class ReadDataGridBadTest : public ::testing::TestWithParam<BadCase> {};
@@ -378,7 +378,8 @@ TEST(WriteDataGrid, FailedWriteIsReported)
     const SprinklerGrid grid = ReadDataGridFile(dir.Write("A.DT1", GridFile{}.Text()));
     EXPECT_FALSE(WriteDataGrid(grid, host, dir.File("missing/A.DTm")));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].flags, MbOk);
+    EXPECT_EQ(host.messages[0].text, dir.File("missing/A.DTm") + ": " + ErrorText(ErrPathNotFound));
+    EXPECT_EQ(host.messages[0].flags, MbIconExclamation);
     EXPECT_EQ(host.beeps, 1);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "datafiles/layout_file.h"
 #include "datafiles/library_file.h"
 #include "datafiles/settings_file.h"
+#include "files/atomic_file.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
 
@@ -127,20 +129,27 @@ struct Writer {
     std::function<int(Store&, ScriptedHost&, const std::string& dir)> save;
 };
 
+// The file the last raised error named.
+std::string raisedFile;
+
 int Raised(const std::function<void()>& f)
 {
     try {
         f();
     } catch (const VelmoraError& e) {
+        raisedFile = e.File();
         return e.Code();
     }
     return 0;
 }
 
-// The good grid of the directory above the one written to.
+// The good grid of the nearest directory above the one written to.
 SprinklerGrid GoodGridBeside(const std::string& dir)
 {
-    return ReadDataGridFile((fs::path(dir).parent_path() / "GOOD.DT1").string());
+    fs::path up = fs::path(dir).parent_path();
+    while (!fs::exists(up / "GOOD.DT1") && up.has_relative_path())
+        up = up.parent_path();
+    return ReadDataGridFile((up / "GOOD.DT1").string());
 }
 
 const Writer kWriters[] = {
@@ -162,7 +171,7 @@ const Writer kWriters[] = {
      }},
 };
 
-enum class Failure { ReadOnlyDirectory, TargetIsADirectory };
+enum class Failure { ReadOnlyDirectory, TargetIsADirectory, MissingDirectory, FileSizeLimit };
 
 struct SaveCase {
     Writer writer;
@@ -171,7 +180,47 @@ struct SaveCase {
 
 std::string SaveCaseName(const SaveCase& c)
 {
-    return std::string(c.writer.name) + (c.failure == Failure::ReadOnlyDirectory ? "_ReadOnlyDirectory" : "_Directory");
+    switch (c.failure) {
+    case Failure::ReadOnlyDirectory:
+        return std::string(c.writer.name) + "_ReadOnlyDirectory";
+    case Failure::TargetIsADirectory:
+        return std::string(c.writer.name) + "_Directory";
+    case Failure::MissingDirectory:
+        return std::string(c.writer.name) + "_MissingDirectory";
+    case Failure::FileSizeLimit:
+        return std::string(c.writer.name) + "_FileSizeLimit";
+    }
+    return c.writer.name;
+}
+
+int ExpectedCode(Failure failure)
+{
+    switch (failure) {
+    case Failure::ReadOnlyDirectory:
+        return ErrPermissionDenied;
+    case Failure::TargetIsADirectory:
+        return ErrPathFileAccess;
+    case Failure::MissingDirectory:
+        return ErrPathNotFound;
+    case Failure::FileSizeLimit:
+        return ErrDiskFull;
+    }
+    return 0;
+}
+
+// Files may not grow beyond a few bytes while `f` runs, as under `ulimit -f`;
+// the program ignores the signal that would otherwise end it.
+template <class F> auto UnderFileSizeLimit(F f)
+{
+    IgnoreFileSizeSignal();
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = 8;
+    setrlimit(RLIMIT_FSIZE, &small);
+    auto result = f();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    return result;
 }
 
 void PrintTo(const SaveCase& c, std::ostream* os)
@@ -183,7 +232,8 @@ std::vector<SaveCase> SaveCases()
 {
     std::vector<SaveCase> cases;
     for (const Writer& w : kWriters)
-        for (Failure f : {Failure::ReadOnlyDirectory, Failure::TargetIsADirectory})
+        for (Failure f : {Failure::ReadOnlyDirectory, Failure::TargetIsADirectory, Failure::MissingDirectory,
+                          Failure::FileSizeLimit})
             cases.push_back({w, f});
     return cases;
 }
@@ -202,40 +252,58 @@ TEST_P(FailedSave, KeepsTheOldFileAndTellsTheUser)
 
     const std::string out = dir.File("out");
     fs::create_directory(out);
+    const std::string target = out + "/" + c.writer.file;
     const std::string old = "the old file\r\n";
     int code = 0;
     ScriptedHost host;
-    if (c.failure == Failure::ReadOnlyDirectory) {
-        std::ofstream(out + "/" + c.writer.file, std::ios::binary) << old;
+    auto kept = [&] {
+        std::ifstream in(target, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::string named = target;
+    switch (c.failure) {
+    case Failure::ReadOnlyDirectory:
+        std::ofstream(target, std::ios::binary) << old;
         chmod(out.c_str(), 0555);
         {
             AsOrdinaryUser user;
             code = c.writer.save(s, host, out);
         }
         chmod(out.c_str(), 0755);
-        std::ifstream in(out + "/" + c.writer.file, std::ios::binary);
-        std::stringstream kept;
-        kept << in.rdbuf();
-        EXPECT_EQ(kept.str(), old) << "the old file is intact";
-    } else {
-        fs::create_directory(out + "/" + c.writer.file);
+        EXPECT_EQ(kept(), old) << "the old file is intact";
+        break;
+    case Failure::TargetIsADirectory:
+        fs::create_directory(target);
         code = c.writer.save(s, host, out);
-        EXPECT_TRUE(fs::is_directory(out + "/" + c.writer.file));
+        EXPECT_TRUE(fs::is_directory(target));
+        break;
+    case Failure::MissingDirectory:
+        named = out + "/gone/" + c.writer.file;
+        code = c.writer.save(s, host, out + "/gone");
+        break;
+    case Failure::FileSizeLimit:
+        std::ofstream(target, std::ios::binary) << old;
+        code = UnderFileSizeLimit([&] { return c.writer.save(s, host, out); });
+        EXPECT_EQ(kept(), old) << "the old file is intact";
+        break;
     }
-    EXPECT_EQ(EntriesIn(out), 1u) << "no temporary file is left behind";
+    EXPECT_EQ(EntriesIn(out), c.failure == Failure::MissingDirectory ? 0u : 1u) << "no temporary file is left behind";
     EXPECT_NE(code, 0) << "the save did not fail";
 
+    const int expected = ExpectedCode(c.failure);
     if (code == -1) {
-        // Reported through the host: the beep, then the system's error text.
+        // Reported through the host: the beep, then the file and the system's error text.
         ASSERT_FALSE(host.messages.empty());
         const ScriptedHost::Message& m = host.messages.back();
-        const int expected = c.failure == Failure::ReadOnlyDirectory ? ErrPermissionDenied : ErrPathFileAccess;
-        EXPECT_EQ(m.text, ErrorText(expected));
+        EXPECT_EQ(m.text, named + ": " + ErrorText(expected));
         EXPECT_EQ(m.title, "Velmora");
         EXPECT_GE(host.beeps, 1);
     } else {
         // Raised for the command that saves, which reports it (the window's Save).
-        EXPECT_EQ(code, c.failure == Failure::ReadOnlyDirectory ? ErrPermissionDenied : ErrPathFileAccess);
+        EXPECT_EQ(code, expected);
+        EXPECT_EQ(raisedFile, named) << "the error names the file";
         EXPECT_TRUE(host.messages.empty());
     }
     EXPECT_FALSE(s.LayoutSaved) << "the layout is still unsaved";

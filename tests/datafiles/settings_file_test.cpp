@@ -239,22 +239,24 @@ std::string SelectionFile(const char* slot0, const char* slot1)
                   "0", "b", "\"B.DT1\"", "0",         slot1,   "0,-1", "0,-1", "0,-1", "0,-1", "0,0,15"});
 }
 
-TEST(SettingsFileTest, StoredSelectionOutsideItsListIsReported)
+TEST(SettingsFileTest, StoredSelectionOutsideItsListClearsOnlyThatSlot)
 {
     // The start-up read selects only in a list with items; a data directory's
-    // read applies every stored index. -1 selects nothing anywhere.
+    // read applies every stored index. -1 selects nothing anywhere. An index
+    // outside its list is reported naming the file; that slot starts without
+    // a selection and everything else of the file applies.
     struct Row {
         const char* name;
         const char* slot0;
         const char* slot1;
-        bool startupReads;
-        bool dataDirReads;
+        bool startupReports;
+        bool dataDirReports;
         int selected0;
     };
     const Row rows[] = {
-        {"NamesAnItem", "2,1", "0,-1", true, true, 1},          {"NoSelection", "2,-1", "0,-1", true, true, -1},
-        {"OnePastTheEnd", "2,2", "0,-1", false, false, 0},      {"BelowMinusOne", "2,-2", "0,-1", false, false, 0},
-        {"IndexIntoAnEmptyList", "2,0", "0,0", true, false, 0},
+        {"NamesAnItem", "2,1", "0,-1", false, false, 1},        {"NoSelection", "2,-1", "0,-1", false, false, -1},
+        {"OnePastTheEnd", "2,2", "0,-1", true, true, -1},       {"BelowMinusOne", "2,-2", "0,-1", true, true, -1},
+        {"IndexIntoAnEmptyList", "2,0", "0,0", false, true, 0},
     };
     for (const Row& row : rows) {
         for (bool startup : {true, false}) {
@@ -263,24 +265,22 @@ TEST(SettingsFileTest, StoredSelectionOutsideItsListIsReported)
             dir.Write(kSettingsFileName, SelectionFile(row.slot0, row.slot1));
             Store s;
             FillRunStore(s);
-            SettingsState expected = StateOf(s);
-            if (!startup)
-                expected.Dir = dir.Path(); // a data directory's read switches it in any case
             ScriptedHost host;
             const bool result = startup ? ReadStartupSettings(s, host, dir.Path()) : ReadSettings(s, host, dir.Path());
-            if (startup ? row.startupReads : row.dataDirReads) {
-                EXPECT_TRUE(result);
+            EXPECT_TRUE(result);
+            EXPECT_EQ(s.SprinklerLists[0].Items, (std::vector<std::string>{"a", "b"}));
+            EXPECT_EQ(s.SprinklerLists[0].Selected, row.selected0);
+            EXPECT_EQ(s.SprinklerLists[1].Selected, -1);
+            EXPECT_EQ(s.PrinterFontName, "Arial") << "the rest of the file applies";
+            EXPECT_EQ(s.ListEntries(0, 1).DataFile.Str().substr(0, 5), "B.DT1");
+            EXPECT_EQ(s.DataDir, startup ? "C:\\D" : dir.Path());
+            if (!(startup ? row.startupReports : row.dataDirReports)) {
                 EXPECT_TRUE(host.messages.empty());
-                EXPECT_EQ(s.SprinklerLists[0].Items, (std::vector<std::string>{"a", "b"}));
-                EXPECT_EQ(s.SprinklerLists[0].Selected, row.selected0);
-                EXPECT_EQ(s.SprinklerLists[1].Selected, -1);
                 continue;
             }
-            EXPECT_EQ(result, !startup);
             ASSERT_EQ(host.messages.size(), 1u);
-            EXPECT_EQ(host.messages[0].text, ErrorText(ErrInvalidPropertyValue));
+            EXPECT_EQ(host.messages[0].text, dir.File(kSettingsFileName) + ": " + ErrorText(ErrInvalidPropertyValue));
             EXPECT_EQ(host.beeps, 1);
-            EXPECT_TRUE(StateOf(s) == expected) << "nothing half-read is applied";
         }
     }
 }
@@ -294,7 +294,7 @@ TEST(SettingsFileTest, MissingFileAtStartUpSaysFileNotFound)
     ScriptedHost host;
     EXPECT_FALSE(ReadStartupSettings(s, host, dir.Path()));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "File not Found");
+    EXPECT_EQ(host.messages[0].text, dir.File(kSettingsFileName) + ": File not Found");
     EXPECT_NE(ErrorText(ErrFileNotFound), "File not Found"); // the start-up text is spelt its own way
     EXPECT_EQ(host.messages[0].flags, MbIconExclamation);
     EXPECT_EQ(host.messages[0].title, "Velmora");
@@ -382,7 +382,7 @@ TEST(SettingsFileTest, DataDirectoryReadKeepsRotationOptionsAndTakesItsOwnDirect
     EXPECT_EQ(s.SettingsReserved, "mine");
 }
 
-TEST(SettingsFileTest, BrokenFileIsReportedAndChangesNothing)
+TEST(SettingsFileTest, BrokenFileIsReportedChangesNothingAndIsNeverWrittenOver)
 {
     struct Row {
         const char* name;
@@ -399,12 +399,18 @@ TEST(SettingsFileTest, BrokenFileIsReportedAndChangesNothing)
         {"CountAboveListSize", SmallFile("1", "3,0"), ErrTypeMismatch},
         {"NegativeCount", SmallFile("1", "-1,0"), ErrTypeMismatch},
         {"FlagNotANumber", Lines({"R", "yes"}), ErrTypeMismatch},
+        // A folder of that name is no settings file, and not "no settings" either.
+        {"Folder", "", ErrPathFileAccess},
     };
     for (const Row& row : rows) {
         for (bool startup : {true, false}) {
             SCOPED_TRACE(std::string(row.name) + (startup ? " at start-up" : " in a data directory"));
             TempDir dir;
-            dir.Write(kSettingsFileName, row.text);
+            const bool folder = row.code == ErrPathFileAccess;
+            if (folder)
+                fs::create_directory(dir.File(kSettingsFileName));
+            else
+                dir.Write(kSettingsFileName, row.text);
             Store s;
             FillRunStore(s);
             SettingsState expected = StateOf(s);
@@ -414,12 +420,24 @@ TEST(SettingsFileTest, BrokenFileIsReportedAndChangesNothing)
             const bool result = startup ? ReadStartupSettings(s, host, dir.Path()) : ReadSettings(s, host, dir.Path());
             EXPECT_EQ(result, !startup); // a data directory's read reports no refusal
             ASSERT_EQ(host.messages.size(), 1u);
-            EXPECT_EQ(host.messages[0].text, ErrorText(row.code));
+            EXPECT_EQ(host.messages[0].text, dir.File(kSettingsFileName) + ": " + ErrorText(row.code) + "\n" +
+                                                 kSettingsFileName + " in " + dir.Path() +
+                                                 " could not be read and will not be changed");
             EXPECT_EQ(host.messages[0].flags, MbIconExclamation);
             EXPECT_EQ(host.messages[0].title, "Velmora");
             EXPECT_EQ(host.beeps, 1);
             EXPECT_EQ(host.busyAtMessage[0], 0);
             EXPECT_TRUE(StateOf(s) == expected);
+
+            // Every later write there leaves the file as it is, without another word.
+            EXPECT_TRUE(WriteSettings(s, host, dir.Path()));
+            EXPECT_TRUE(WriteDataDirSettings(s, host));
+            if (folder)
+                EXPECT_TRUE(fs::is_directory(dir.File(kSettingsFileName)));
+            else
+                EXPECT_EQ(dir.Read(kSettingsFileName), row.text);
+            EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+            EXPECT_EQ(host.messages.size(), 1u);
         }
     }
 }
@@ -431,7 +449,8 @@ TEST(SettingsFileTest, StartUpNeedsTheWholeLastLine)
     Store s;
     ScriptedHost host;
     EXPECT_FALSE(ReadStartupSettings(s, host, dir.Path()));
-    EXPECT_EQ(host.LastMessage(), ErrorText(ErrInputPastEnd));
+    EXPECT_EQ(host.LastMessage().substr(0, host.LastMessage().find('\n')),
+              dir.File(kSettingsFileName) + ": " + ErrorText(ErrInputPastEnd));
     EXPECT_TRUE(s.SprinklerLists[0].Items.empty());
 }
 
@@ -531,7 +550,7 @@ TEST(SettingsFileTest, FailedWriteIsReportedAndKeepsTheOldFile)
         }
         EXPECT_FALSE(written);
         ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].text, ErrorText(row.code));
+        EXPECT_EQ(host.messages[0].text, JoinPath(target, kSettingsFileName) + ": " + ErrorText(row.code));
         EXPECT_EQ(host.messages[0].flags, MbIconExclamation);
         EXPECT_EQ(host.messages[0].title, "Velmora");
         EXPECT_EQ(host.beeps, 1);

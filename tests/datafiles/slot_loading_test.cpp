@@ -178,7 +178,8 @@ TEST(SlotLoading, AFailedLoadReturnsTheSlotToItsLoadedLine)
         int line;
         std::string message;
     };
-    for (const Case& c : {Case{1, dir.File("GONE.DT1") + ": File not found"}, Case{2, "Bad record number"}}) {
+    for (const Case& c :
+         {Case{1, dir.File("GONE.DT1") + ": File not found"}, Case{2, dir.File("LIB.PRF") + ": Bad record number"}}) {
         store.SprinklerLists[4].Selected = c.line;
         host.messages.clear();
         EXPECT_FALSE(LoadSlotSprinkler(store, host, 4).Loaded);

@@ -280,7 +280,7 @@ TEST(MainWindow, StartUpReadsTheSettingsOrGoesOnWithoutThem)
         std::vector<std::string> messages;
     };
     const Row rows[] = {
-        {"WithoutSettingsFile", false, true, {"File not Found"}},
+        {"WithoutSettingsFile", false, true, {": File not Found"}},
         {"AutoRotateStoredOff", true, false, {}},
         {"AutoRotateStoredOn", true, true, {}},
     };
@@ -290,7 +290,10 @@ TEST(MainWindow, StartUpReadsTheSettingsOrGoesOnWithoutThem)
         std::vector<std::string> messages;
         for (const auto& m : h.host.messages)
             messages.push_back(m.text);
-        EXPECT_EQ(messages, row.messages);
+        std::vector<std::string> expected;
+        for (const std::string& m : row.messages)
+            expected.push_back(h.program.File("VELMORA.INI") + m); // the message names the file
+        EXPECT_EQ(messages, expected);
         EXPECT_EQ(h.store.AutoRotate, row.autoRotate);
         EXPECT_EQ(h.Action("Mnu_Rotate(1)")->isChecked(), row.autoRotate);
         EXPECT_EQ(h.store.CellPixels, 10);
@@ -952,7 +955,7 @@ TEST(MainWindow, FailedSaveReportsAndKeepsTheOldFile)
     }
     ASSERT_EQ(h.host.messages.size(), 2u);
     EXPECT_EQ(h.host.messages[0].text, "File Exists, Overwrite?");
-    EXPECT_EQ(h.host.messages[1].text, "Permission denied");
+    EXPECT_EQ(h.host.messages[1].text, old + ": Permission denied");
     EXPECT_EQ(h.host.messages[1].flags, MbIconExclamation);
     EXPECT_EQ(h.program.Read("locked/plan.lyt"), "old plan");
     EXPECT_FALSE(h.store.LayoutSaved);

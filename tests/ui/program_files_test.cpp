@@ -218,7 +218,7 @@ TEST(ProgramFiles, AnUnreadableConfIsReportedAndNotWrittenOver)
     fs::create_directories(install.Config("velmora.conf")); // a folder where the file should be
     install.Start();
     ASSERT_EQ(install.host.messages.size(), 1u);
-    EXPECT_EQ(install.host.messages[0].text, "Path/File access error");
+    EXPECT_EQ(install.host.messages[0].text, install.Config("velmora.conf") + ": Path/File access error");
 
     // The run keeps its recent layouts in memory only.
     ASSERT_TRUE(install.window->OpenLayoutFile(install.UserSamples() + "/SAMPLE.LYT"));

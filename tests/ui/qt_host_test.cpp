@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -5,10 +6,14 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTimer>
@@ -189,6 +194,102 @@ TEST(QtHostTest, FileDialogTakesTheRequestAndOffersHelp)
     });
     EXPECT_FALSE(host.ChooseFile(request).has_value());
     EXPECT_FALSE(hadHelp);
+}
+
+// Whatever is pressed in a file dialog of the program, the files stay: the keys
+// that delete in Qt's own dialog (Delete, and Ctrl+D where the platform binds it
+// so) on a file and on a folder, with any question answered Yes, and F2 to rename.
+// The Save dialogs keep their New Folder button.
+TEST(FileDialogs, NothingCanBeDeletedOrRenamed)
+{
+    TempDir dir;
+    dir.Write("SAMPLE.LYT", "layout");
+    std::filesystem::create_directory(dir.File("SUB"));
+    dir.Write("SUB/KEEP.DT1", "grid");
+    QtHost host;
+    FileDialogRequest open;
+    open.title = "Open";
+    open.filter = "Layout Files (*.lyt)|*.lyt";
+    open.initialDir = dir.Path();
+    FileDialogRequest save = open;
+    save.save = true;
+    save.title = "Save Layout As";
+
+    struct Row {
+        const char* name;
+        bool save;
+        std::function<void()> open;
+    };
+    const Row rows[] = {
+        {"Open", false, [&] { host.ChooseFile(open); }},
+        {"SaveAs", true, [&] { host.ChooseFile(save); }},
+        // One that Qt's own dialogs open (the print dialog's file chooser).
+        {"QtsOwn", true,
+         [&] {
+             QFileDialog::getSaveFileName(nullptr, "Print To File ...", QString::fromStdString(dir.Path()), QString(),
+                                          nullptr, QFileDialog::DontUseNativeDialog);
+         }},
+    };
+    const QKeyCombination keys[] = {QKeyCombination(Qt::ControlModifier, Qt::Key_D),
+                                    QKeyCombination(Qt::NoModifier, Qt::Key_Delete)};
+    // Whatever question a key brings up is answered Yes.
+    QTimer yes;
+    yes.setInterval(20);
+    QObject::connect(&yes, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            if (QAbstractButton* button = box->button(QMessageBox::Yes))
+                button->click();
+    });
+    yes.start();
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bool checked = false;
+        OnNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* view = dialog->findChild<QListView*>("listView");
+            ASSERT_NE(view, nullptr);
+            for (const char* name : {"SAMPLE.LYT", "SUB"}) {
+                // The dialog's own shortcuts act in its active window.
+                dialog->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+                // Clicked in the list, as a user picks it.
+                auto* model = qobject_cast<QFileSystemModel*>(view->model());
+                ASSERT_NE(model, nullptr);
+                const QString path = QString::fromStdString(dir.File(name));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return model->index(path).isValid(); }, 5000)) << name;
+                view->setFocus();
+                view->setCurrentIndex(model->index(path));
+                view->selectionModel()->select(model->index(path),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                for (const QKeyCombination key : keys)
+                    QTest::keyClick(view, key.key(), key.keyboardModifiers());
+                QTest::keyClick(view, Qt::Key_F2);
+                EXPECT_TRUE(view->viewport()->findChildren<QLineEdit*>().isEmpty())
+                    << name << ": no name editor opened";
+            }
+            EXPECT_EQ(view->contextMenuPolicy(), Qt::NoContextMenu);
+            // Whatever the platform binds to deleting (X11: Ctrl+D), no shortcut of the dialog acts on it.
+            for (const QShortcut* shortcut : dialog->findChildren<QShortcut*>()) {
+                if (!shortcut->isEnabled())
+                    continue;
+                for (const QKeySequence& key : shortcut->keys()) {
+                    EXPECT_NE(key, QKeySequence(Qt::CTRL | Qt::Key_D));
+                    EXPECT_NE(key, QKeySequence(Qt::Key_Delete));
+                }
+            }
+            auto* newFolder = dialog->findChild<QAbstractButton*>("newFolderButton");
+            ASSERT_NE(newFolder, nullptr);
+            EXPECT_EQ(newFolder->isEnabled(), row.save);
+            checked = true;
+            dialog->reject();
+        });
+        row.open();
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(dir.Read("SAMPLE.LYT"), "layout");
+        EXPECT_EQ(dir.Read("SUB/KEEP.DT1"), "grid");
+    }
 }
 
 // The printer font dialog starts on the regular face of the family the stored

@@ -736,6 +736,125 @@ std::vector<OpenRow> OpenRows()
     };
 }
 
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+// The settings of a data directory are written back only from lists read from
+// it: a layout opened from a directory whose file cannot be read switches the
+// directory but never writes over that file; one whose lists were kept (No to
+// a directory without settings) gets no file; a stored selection outside its
+// list clears only that slot, and the exit writes every other line back as it was.
+TEST(OpenSettings, ADirectoryGetsOnlyItsOwnListsBack)
+{
+    struct Row {
+        const char* name;
+        std::string settings; // empty: none
+        int answer;           // to a directory without settings
+        int changedLine;      // the one line the exit writes otherwise; -1 when the file stays as it was
+    };
+    TempDir work;
+    const std::string other = work.File("other");
+    const std::string good = SettingsText(other, false, true);
+    std::string badSelection = good;
+    badSelection.replace(badSelection.find("1,0\r\nFULL1"), 3, "1,4");
+    const Row rows[] = {
+        {"Unreadable", good.substr(0, good.size() / 2), IdYes, -1},
+        {"NoneAndAnsweredNo", "", IdNo, -1},
+        {"SelectionOutsideItsList", badSelection, IdYes, 10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string home = work.File(std::string("home-") + row.name);
+        const std::string dir = other + "-" + row.name;
+        fs::create_directories(home);
+        fs::create_directories(dir);
+        std::string settings = row.settings;
+        for (std::size_t at; (at = settings.find(other + "\"")) != std::string::npos;)
+            settings.replace(at, other.size(), dir);
+        if (!settings.empty())
+            std::ofstream(dir + "/VELMORA.INI", std::ios::binary) << settings;
+        fs::copy_file(fs::path(kSamples) / "FULL1.DT1", fs::path(home) / "FULL1.DT1");
+        std::ofstream(home + "/VELMORA.INI", std::ios::binary) << SettingsText(home, false, true);
+        LayoutData layout;
+        layout.GridWidth = 20;
+        layout.GridHeight = 15;
+        const std::string path = dir + "/FIELD.LYT";
+        std::ofstream(path, std::ios::binary) << LayoutFileText(layout);
+
+        Window w(home, true);
+        w.host.messages.clear();
+        w.host.answers.push_back(row.answer);
+        w.Open(path);
+        EXPECT_EQ(w.store.DataDir, dir) << "the layout's directory is the data directory";
+        if (row.name == std::string("Unreadable")) {
+            // (Then the palette's sprinkler, kept from the old directory, is not found in this one.)
+            ASSERT_GE(w.host.messages.size(), 1u);
+            EXPECT_EQ(w.host.messages[0].text, dir + "/VELMORA.INI: Input past end of file\nVELMORA.INI in " + dir +
+                                                   " could not be read and will not be changed");
+        }
+        if (row.changedLine > 0) {
+            ASSERT_EQ(w.host.messages.size(), 1u);
+            EXPECT_EQ(w.host.messages[0].text, dir + "/VELMORA.INI: Invalid property value");
+            EXPECT_EQ(w.store.SprinklerLists[3].Items.size(), 1u) << "the rest of the file applies";
+            EXPECT_EQ(w.store.SprinklerLists[3].Selected, -1);
+        }
+        EXPECT_TRUE(w.window->close());
+
+        const std::string after = fs::exists(dir + "/VELMORA.INI") ? ReadBytes(dir + "/VELMORA.INI") : "";
+        if (row.changedLine < 0) {
+            EXPECT_EQ(after, settings) << "the directory's file is as it was";
+            continue;
+        }
+        const std::vector<std::string> before = LinesOf(settings), written = LinesOf(after);
+        ASSERT_EQ(written.size(), before.size());
+        for (std::size_t n = 0; n < before.size(); ++n) {
+            if (static_cast<int>(n) == row.changedLine)
+                EXPECT_EQ(written[n], "1,-1");
+            else
+                EXPECT_EQ(written[n], before[n]) << "line " << n + 1;
+        }
+    }
+}
+
+// A stored selection outside its list at start-up: the message names the
+// program's settings file, the other slots and options hold, and the exit
+// writes every other line of the file back as it was.
+TEST(OpenSettings, ASelectionOutsideItsListAtStartUpClearsOnlyThatSlot)
+{
+    TempDir data;
+    fs::copy_file(fs::path(kSamples) / "FULL1.DT1", fs::path(data.Path()) / "FULL1.DT1");
+    std::string text = SettingsText(data.Path(), false, true);
+    text.replace(text.find("1,0\r\nFULL1"), 3, "1,3");
+    TestWindow w;
+    w.program.Write("VELMORA.INI", text);
+    w.Start(QSize(900, 700));
+    ASSERT_EQ(w.host.messages.size(), 1u);
+    EXPECT_EQ(w.host.messages[0].text, w.program.File("VELMORA.INI") + ": Invalid property value");
+    EXPECT_EQ(w.store.DataDir, data.Path());
+    EXPECT_EQ(w.store.SprinklerLists[3].Items.size(), 1u);
+    EXPECT_EQ(w.store.SprinklerLists[3].Selected, -1);
+    EXPECT_TRUE(w.window->close());
+    for (const std::string& file : {w.program.File("VELMORA.INI"), data.File("VELMORA.INI")}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> before = LinesOf(text), written = LinesOf(ReadBytes(file));
+        ASSERT_EQ(written.size(), before.size());
+        for (std::size_t n = 0; n < before.size(); ++n)
+            EXPECT_EQ(written[n], n == 10 ? "1,-1" : before[n]) << "line " << n + 1;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Open, OpenCases, testing::ValuesIn(OpenRows()),
                          [](const testing::TestParamInfo<OpenRow>& info) { return info.param.name; });
 

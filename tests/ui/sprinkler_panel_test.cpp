@@ -337,4 +337,59 @@ TEST(DataDirectory, ADirectoryWithoutSettings)
     }
 }
 
+// A directory whose settings cannot be read is reported by name and kept as it
+// is, and the dialog stays open for another choice; one whose stored selection
+// lies outside its list is taken with that slot unselected.
+TEST(DataDirectory, ADirectoryWithSettingsThatCannotBeRead)
+{
+    struct Row {
+        const char* name;
+        std::string ini;
+        bool accepted;
+        std::string message;
+    };
+    std::string good = "[Velmora settings]\r\n0\r\n\"/x\"\r\n\"/x\"\r\nArial\r\n9\r\n0\r\n";
+    for (int k = 0; k < 6; ++k)
+        good += k == 3 ? "1,0\r\nKept line\r\n\"GONE.DT5\"\r\n0\r\n" : "0,-1\r\n";
+    good += "0,-1,15\r\n";
+    std::string badSelection = good;
+    badSelection.replace(badSelection.find("1,0\r\nKept"), 3, "1,7");
+    const Row rows[] = {
+        {"CutShort", good.substr(0, good.size() / 2), false,
+         ": Input past end of file\nVELMORA.INI in @ could not be read and will not be changed"},
+        {"SelectionOutsideItsList", badSelection, true, ": Invalid property value"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Samples s;
+        const std::string other = s.program.File("other");
+        fs::create_directory(other);
+        s.program.Write("other/VELMORA.INI", row.ini);
+        s.host.messages.clear();
+        s.OnModal("Data_Dir", [&](QDialog* dialog) {
+            static_cast<Data_Dir*>(dialog)->OpenInList(other);
+            dialog->findChild<QPushButton*>("Cmd_Close")->click();
+            EXPECT_EQ(dialog->isVisible(), !row.accepted);
+            if (dialog->isVisible())
+                dialog->findChild<QPushButton*>("Cmd_Cancel")->click();
+        });
+        s.Trigger("Mnu_Data(1)");
+
+        std::string message = other + "/VELMORA.INI" + row.message;
+        if (const std::size_t at = message.find('@'); at != std::string::npos)
+            message.replace(at, 1, other);
+        ASSERT_FALSE(s.host.messages.empty());
+        EXPECT_EQ(s.host.messages[0].text, message);
+        EXPECT_EQ(s.store.DataDir, row.accepted ? other : s.dataDir);
+        if (row.accepted) {
+            EXPECT_EQ(s.List(3)->count(), 1);
+            EXPECT_EQ(s.store.SprinklerLists[3].Selected, -1);
+        }
+        EXPECT_TRUE(s.window->close());
+        if (!row.accepted) {
+            EXPECT_EQ(s.program.Read("other/VELMORA.INI"), row.ini) << "kept as it was";
+        }
+    }
+}
+
 } // namespace
