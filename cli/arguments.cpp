@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -63,7 +64,19 @@ long ParseInteger(const std::string& text, const std::string& what, long lo, lon
 
 double ParseDecimal(const std::string& text, const std::string& what, double lo, double hi)
 {
-    if (!text.empty() && text.find_first_of(" \t") == std::string::npos) {
+    // Plain decimal notation only: strtod would also take hexadecimal ("0x10"),
+    // exponents and "inf", which no user means as an angle or a pressure.
+    std::size_t digits = 0, points = 0, at = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    bool plain = at < text.size();
+    for (; at < text.size() && plain; ++at) {
+        if (std::isdigit(static_cast<unsigned char>(text[at])))
+            ++digits;
+        else if (text[at] == '.' && ++points == 1)
+            continue;
+        else
+            plain = false;
+    }
+    if (plain && digits > 0) {
         errno = 0;
         char* end = nullptr;
         double value = std::strtod(text.c_str(), &end);

@@ -29,7 +29,8 @@ struct Arguments {
 Arguments ParseArguments(const std::vector<std::string>& words, const std::set<std::string>& flagNames,
                          const std::set<std::string>& optionNames);
 
-// Whole-word numbers; anything else (blank, trailing text, out of range,
-// not finite) raises UsageError naming `what`.
+// Whole-word numbers in plain decimal notation ("-12", "22.5"); anything else
+// (blank, trailing text, hexadecimal, exponents, out of range, not finite)
+// raises UsageError naming `what`.
 long ParseInteger(const std::string& text, const std::string& what, long lo, long hi);
 double ParseDecimal(const std::string& text, const std::string& what, double lo, double hi);

@@ -42,7 +42,13 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
     std::string name = argv[1];
-    if (name == "--help" || name == "-h" || name == "help") {
+    const bool help = name == "--help" || name == "-h" || name == "help";
+    if ((help || name == "--version") && argc > 2) {
+        std::cerr << "velmora-cli: " << name << " takes no arguments\n";
+        PrintUsage(std::cerr);
+        return ExitUsage;
+    }
+    if (help) {
         PrintUsage(std::cout);
         return ExitSuccess;
     }

@@ -87,6 +87,31 @@ std::string SearchCaption(int searchArc)
     return NumberToText(searchArc) + " Degree Sprinklers";
 }
 
+namespace {
+
+enum class PressureUnit { Psi, KPa, Unknown };
+
+// Every pressure of the list in the unit system in use, so that the lines can
+// be compared: psi in English units, kPa in metric. A value whose unit the
+// file does not say is shown as it stands.
+double PressureInUse(double pressure, PressureUnit held, bool metricMode)
+{
+    if (metricMode && held == PressureUnit::Psi)
+        return pressure * kPsiToKPa;
+    if (!metricMode && held == PressureUnit::KPa)
+        return pressure / kPsiToKPa;
+    return pressure;
+}
+
+PressureUnit RecordPressureUnit(const ProfileRecord& record)
+{
+    if (IsEnglishProfile(record))
+        return PressureUnit::Psi;
+    return record.ProfileType.Str() == " 2" ? PressureUnit::KPa : PressureUnit::Unknown;
+}
+
+} // namespace
+
 SearchResult SearchDataDirectory(const std::string& dir, const SearchRequest& request, Host& host)
 {
     SearchResult result;
@@ -103,11 +128,10 @@ SearchResult SearchDataDirectory(const std::string& dir, const SearchRequest& re
                 const double arc = LeadingNumber(grid->Profile.Arc.Str());
                 if (!GridFileMatches(name, grid->DataCode, arc, request.SearchArc))
                     continue;
-                double pressure = LeadingNumber(grid->Profile.Pressure.Str());
-                // Pressures in psi are shown in kPa in Metric mode; a metric
-                // file (code 5 and above) holds kPa already.
-                if (request.MetricMode && LeadingNumber(grid->DataCode) <= 4)
-                    pressure *= kPsiToKPa;
+                // A data-grid file of code 4 or less holds psi, a metric one kPa.
+                const double pressure = PressureInUse(
+                    LeadingNumber(grid->Profile.Pressure.Str()),
+                    LeadingNumber(grid->DataCode) <= 4 ? PressureUnit::Psi : PressureUnit::KPa, request.MetricMode);
                 result.Grids.push_back({SearchListLine(grid->Profile, pressure), ListEntry{name, 0}});
             }
         }
@@ -122,8 +146,10 @@ SearchResult SearchDataDirectory(const std::string& dir, const SearchRequest& re
                     const ProfileRecord record = ReadLibraryRecord(current, r);
                     if (!ProfileMatches(LeadingNumber(record.Arc.Str()), request.SearchArc, request.IncludePartCircles))
                         continue;
-                    result.Profiles.push_back({SearchListLine(record, LeadingNumber(record.Pressure.Str())),
-                                               ListEntry{name, static_cast<std::int16_t>(r)}});
+                    const double pressure = PressureInUse(LeadingNumber(record.Pressure.Str()),
+                                                          RecordPressureUnit(record), request.MetricMode);
+                    result.Profiles.push_back(
+                        {SearchListLine(record, pressure), ListEntry{name, static_cast<std::int16_t>(r)}});
                 }
             }
         }

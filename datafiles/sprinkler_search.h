@@ -19,6 +19,7 @@ struct SearchRequest {
     bool GridFiles = true;
     bool Profiles = false;
     bool IncludePartCircles = false;
+    // The pressures of the lines in kPa, else in psi, whatever the file holds.
     bool MetricMode = false;
 };
 

@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -74,6 +81,31 @@ bool HasCommandModifier(const QKeyEvent* key)
     return key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
+// Alt+letter (or the Meta key's) that no access key took: the field would
+// insert the letter, but the user asked for a control, not a character.
+// Ctrl+Alt is left alone, as some keyboards type characters with it.
+bool IsUnmatchedAccessKey(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    return (mods & (Qt::AltModifier | Qt::MetaModifier)) && !(mods & Qt::ControlModifier) && !key->text().isEmpty() &&
+           key->text().front() >= QChar(' ');
+}
+
+// The Paste item of a line edit's standard context menu: named so by newer
+// Qt versions, else known by the paste key its text shows.
+QAction* PasteActionOf(const QMenu& menu)
+{
+    const QString key = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == QLatin1String("edit-paste") ||
+            (!key.trimmed().isEmpty() && action->text().endsWith(key))) {
+            action->setObjectName(QStringLiteral("edit-paste"));
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QLineEdit* FieldEditor(QWidget* field)
@@ -99,7 +131,40 @@ KeyFilter* InstallKeyFilter(QWidget* field, KeyRule rule, Host* host)
 {
     auto* filter = new KeyFilter(field, std::move(rule), host);
     field->installEventFilter(filter);
+    // A combo box passes its keys on to its edit part, but the mouse (context
+    // menu, middle-button paste) reaches the edit part directly.
+    if (QLineEdit* edit = FieldEditor(field)) {
+        if (edit != field)
+            edit->installEventFilter(filter);
+        edit->setAcceptDrops(false); // a dropped text would pass no rule
+    }
     return filter;
+}
+
+void KeyFilter::InsertFiltered(const QString& text)
+{
+    QLineEdit* edit = FieldEditor(field_);
+    if (!edit || edit->isReadOnly())
+        return;
+    // Each character as if typed, so that the length rules see the field grow.
+    for (QChar ch : text) {
+        if (ch >= QChar(' ') && ch != QChar(127) && Accepts(ch))
+            edit->insert(QString(ch));
+    }
+}
+
+bool KeyFilter::ShowContextMenu(const QContextMenuEvent* event)
+{
+    QLineEdit* edit = FieldEditor(field_);
+    if (!edit)
+        return false;
+    std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+    if (QAction* paste = PasteActionOf(*menu)) {
+        QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        connect(paste, &QAction::triggered, this, [this] { InsertFiltered(QGuiApplication::clipboard()->text()); });
+    }
+    menu->exec(event->globalPos());
+    return true;
 }
 
 bool KeyFilter::HandleEnter()
@@ -163,6 +228,17 @@ bool KeyFilter::Accepts(QChar ch)
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != field_ && watched != FieldEditor(field_))
+        return false;
+
+    // Pasted text passes the rule character by character, whichever way it comes.
+    if (event->type() == QEvent::ContextMenu)
+        return ShowContextMenu(static_cast<QContextMenuEvent*>(event));
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+        if (QGuiApplication::clipboard()->supportsSelection())
+            InsertFiltered(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return true;
+    }
     if (watched != field_)
         return false;
 
@@ -188,8 +264,14 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         rule_.downFocus->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    // Shortcuts (Ctrl+V pastes, Alt+letter moves to a control) are not typing.
-    if (HasCommandModifier(key))
+    if (key->matches(QKeySequence::Paste)) {
+        InsertFiltered(QGuiApplication::clipboard()->text());
+        return true;
+    }
+    if (IsUnmatchedAccessKey(key))
+        return true;
+    // Other shortcuts (Ctrl+C, Ctrl+Z …) are not typing.
+    if (HasCommandModifier(key) && !(key->modifiers() & Qt::AltModifier))
         return false;
 
     if (key->key() == Qt::Key_Backspace)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+class QContextMenuEvent;
 class QDialog;
 class QLineEdit;
 class QPushButton;
@@ -30,8 +31,11 @@ QLineEdit* FieldEditor(QWidget* field);
 // typing replaces the old value.
 void SelectAllOnFocus(QWidget* field);
 
-// The key rule of one entry field. Only typed characters pass through it;
-// navigation keys, shortcuts and pasting do not.
+// The key rule of one entry field. Every character that reaches the field
+// passes through it: typed, typed with Alt (refused outright: an Alt key that
+// matches no access key does nothing), or pasted (Ctrl+V, Shift+Insert, the
+// context menu, the middle button), one character at a time. Text dropped on
+// the field is not taken. Navigation keys and other shortcuts pass.
 struct KeyRule {
     enum class Chars {
         Listed, // the characters in `accepted`, and erase-left
@@ -95,6 +99,9 @@ class KeyFilter : public QObject {
     bool Accepts(QChar ch);
     bool HandleEnter();
     bool LengthAllows(QChar ch);
+    // Inserts the characters of `text` the rule lets in, as typing them would.
+    void InsertFiltered(const QString& text);
+    bool ShowContextMenu(const QContextMenuEvent* event);
 
     QWidget* field_;
     KeyRule rule_;

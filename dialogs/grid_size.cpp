@@ -177,11 +177,26 @@ void Grid_Size::Load()
     if (store_.GridWidth != 0)
         txtWidth_->setText(NumberField(store_.LayoutWidth));
 
+    // With heads placed the size is fixed: the fields show it and cannot be entered.
+    if (SizeIsFixed()) {
+        txtWidth_->setText(NumberField(store_.GridWidth));
+        txtHeight_->setText(NumberField(store_.GridHeight));
+        for (QWidget* part : {static_cast<QWidget*>(txtWidth_), static_cast<QWidget*>(txtHeight_),
+                              static_cast<QWidget*>(lblWidth_), static_cast<QWidget*>(lblHeight_)})
+            part->setEnabled(false);
+        cmbPoint_->setFocus(Qt::OtherFocusReason);
+    }
+
     // The point size confirmed here last time wins over the live one, which the
     // results view sets to 6. It is only shown: the store changes on OK alone.
     pointSize_ = store_.SavedCellPixels != 0 ? store_.SavedCellPixels : store_.CellPixels;
     SetComboText(cmbPoint_, NumberField(pointSize_));
     SetComboText(cmbDiv_, MaskField(store_.SnapStep, "0.0"));
+}
+
+bool Grid_Size::SizeIsFixed() const
+{
+    return resizing_ && store_.HeadsMode;
 }
 
 void Grid_Size::Refuse(const char* message, QWidget* field)
@@ -195,8 +210,8 @@ void Grid_Size::PerformOk()
 {
     // Pasted text can hold anything; values past the 16-bit (or any) range are
     // held at its ends, where the checks below refuse them.
-    const std::int16_t width = EntryIntegerHeld(txtWidth_->text());
-    const std::int16_t height = EntryIntegerHeld(txtHeight_->text());
+    const std::int16_t width = SizeIsFixed() ? store_.GridWidth : EntryIntegerHeld(txtWidth_->text());
+    const std::int16_t height = SizeIsFixed() ? store_.GridHeight : EntryIntegerHeld(txtHeight_->text());
     const std::int16_t points = EntryIntegerHeld(cmbPoint_->currentText());
     const float divisions = static_cast<float>(EntryValueHeld(cmbDiv_->currentText()));
 
@@ -224,10 +239,6 @@ void Grid_Size::PerformOk()
         const std::string message =
             "Maximum grid size for a point size of " + NumberToText(points) + " is " + limit + " x " + limit;
         Refuse(message.c_str(), width * points > kLargestPicture ? txtWidth_ : txtHeight_);
-        return;
-    }
-    if (resizing_ && store_.HeadsMode && (width != store_.GridWidth || height != store_.GridHeight)) {
-        Refuse("Grid Size cannot be changed!", nullptr);
         return;
     }
     const bool drawn = store_.OutlineCount > 0 || store_.PolygonCount > 0 || store_.HeadCount > 0;

@@ -46,6 +46,8 @@ class Grid_Size : public QDialog {
     Store& store_;
     Host& host_;
     bool resizing_;
+    // The Grid command in heads mode: only the drawing and snap fields apply.
+    bool SizeIsFixed() const;
     std::function<void()> sizeGridPicture_;
     // The point size shown at load time: the one last confirmed here, if any.
     std::int16_t pointSize_ = 0;

@@ -36,6 +36,33 @@ constexpr const char* kGridPattern = "*.DT?";
 constexpr int kControlsRight = 1680;
 constexpr int kPathRole = Qt::UserRole;
 
+// The header picture's designed place, in twips.
+constexpr int kHeaderLeft = 1680, kHeaderTop = 3360, kHeaderWidth = 5295, kHeaderHeight = 1935;
+// The test-data checks under it.
+constexpr int kChecksLeft = 1740, kChecksTop = 5355, kChecksWidth = 6600, kChecksHeight = 3600;
+
+// A button's access key clicks it at once: the animated click merges presses
+// that come quicker than its animation, and each press of a step button is a step.
+class ClickAtOnceFilter : public QObject {
+  public:
+    explicit ClickAtOnceFilter(QPushButton* button) : QObject(button), button_(button) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != button_ || event->type() != QEvent::Shortcut)
+            return false;
+        if (button_->isEnabled()) {
+            button_->setFocus(Qt::ShortcutFocusReason);
+            button_->click();
+        }
+        return true;
+    }
+
+  private:
+    QPushButton* button_;
+};
+
 // Whether a directory can be listed (an unreadable drive cannot).
 bool Readable(const std::string& dir)
 {
@@ -190,18 +217,24 @@ void Modify_Frm::BuildControls()
     lblMeasure_ = new QLabel(this);
     lblMeasure_->setObjectName("Lbl_Measure");
     PlaceTwips(*lblMeasure_, 120, 6480, 1455, 285);
+    // The window's status line: what the last command did.
+    lblStatus_ = new QLabel(this);
+    lblStatus_->setObjectName("Lbl_Status");
+    PlaceTwips(*lblStatus_, 120, 6840, kHeaderLeft + kHeaderWidth - 120, 285);
+    for (QPushButton* step : cmdRot_)
+        step->installEventFilter(new ClickAtOnceFilter(step));
 
     picSpr_ = new CanvasWidget(this);
     picSpr_->setObjectName("Pic_Spr");
     picSpr_->SetCanvas(headerCanvas_.get());
-    PlaceTwips(*picSpr_, 1680, 3360, 5295, 1935);
+    PlaceTwips(*picSpr_, kHeaderLeft, kHeaderTop, kHeaderWidth, kHeaderHeight);
     // The checks of the test stand under its header.
     lblChecks_ = new QLabel(this);
     lblChecks_->setObjectName("Lbl_Checks");
     lblChecks_->setWordWrap(true);
     lblChecks_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblChecks_->setTextFormat(Qt::PlainText);
-    PlaceTwips(*lblChecks_, 1740, 5355, 6600, 3600);
+    PlaceTwips(*lblChecks_, kChecksLeft, kChecksTop, kChecksWidth, kChecksHeight);
     lblChecks_->hide();
     picDensogram_ = new CanvasWidget(this);
     picDensogram_->setObjectName("Pic_Densogram");
@@ -351,7 +384,10 @@ void Modify_Frm::ShowHeader(int row)
     shownFile_ = JoinPath(dir_, name);
     txtFileName_->setText(item->text());
     setWindowTitle("Modify File");
+    lblStatus_->clear();
     picDensogram_->hide();
+    PlaceTwips(*picSpr_, kHeaderLeft, kHeaderTop, kHeaderWidth, kHeaderHeight);
+    PlaceTwips(*lblChecks_, kChecksLeft, kChecksTop, kChecksWidth, kChecksHeight);
     grid_ = ReadDataGrid(host_, shownFile_);
     checks_.reset();
     if (grid_)
@@ -422,7 +458,6 @@ void Modify_Frm::ViewCommand()
 {
     if (!grid_)
         return;
-    ShowHeaderPicture(false);
     BusyGuard busy(host_);
     ViewGrid();
 }
@@ -444,6 +479,7 @@ void Modify_Frm::ViewGrid()
     DrawGridFileView(view_, *gridCanvas_);
     PlaceDensogram();
     picDensogram_->show();
+    PlaceHeaderBesideDensogram();
 
     txtRot_->setText("0");
     txtRot_->setFocus();
@@ -460,6 +496,24 @@ void Modify_Frm::PlaceDensogram()
     const int side = std::max(1, view_.PicturePixels());
     picDensogram_->setGeometry(static_cast<int>(std::lround(left / kTwipsPerPixel)),
                                static_cast<int>(std::lround(top / kTwipsPerPixel)), side, side);
+}
+
+// The header stays in view beside the picture: under it where the window has
+// room, else at its right.
+void Modify_Frm::PlaceHeaderBesideDensogram()
+{
+    const QRect picture = picDensogram_->geometry();
+    const int gap = TwipsToPixels(120);
+    // The checks keep their designed place under the header.
+    const QPoint checks(TwipsToPixels(kChecksLeft - kHeaderLeft), TwipsToPixels(kChecksTop - kHeaderTop));
+    const int needed = lblChecks_->isVisible() ? checks.y() + lblChecks_->height() : picSpr_->height();
+    QPoint at(picture.left(), picture.bottom() + 1 + gap);
+    if (at.y() + needed > height())
+        at = QPoint(picture.right() + 1 + gap, picture.top());
+    picSpr_->move(at);
+    picSpr_->raise();
+    lblChecks_->move(at + checks);
+    lblChecks_->raise();
 }
 
 void Modify_Frm::TurnTextChanged()
@@ -507,6 +561,7 @@ void Modify_Frm::SaveCommand()
         file1_->addItem(QString::fromStdString(name));
     quiet.unblock();
     SelectFile(FileTitleOf(target));
+    lblStatus_->setText("Saved as " + QString::fromStdString(FileTitleOf(target)));
 }
 
 void Modify_Frm::SelectFile(const std::string& name)

@@ -88,6 +88,7 @@ class Modify_Frm : public QWidget {
     void ShowHeaderPicture(bool shown);
     void SelectFile(const std::string& name);
     void PlaceDensogram();
+    void PlaceHeaderBesideDensogram();
 
     const Store& store_;
     Host& host_;
@@ -116,6 +117,7 @@ class Modify_Frm : public QWidget {
     QPushButton* cmdSave_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
     QLabel* lblMeasure_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
     CanvasWidget* picSpr_ = nullptr;
     QLabel* lblChecks_ = nullptr;
     CanvasWidget* picDensogram_ = nullptr;

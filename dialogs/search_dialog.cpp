@@ -76,7 +76,8 @@ class ColumnDelegate : public QStyledItemDelegate {
     }
 };
 
-QListWidget* MakeList(QGroupBox* frame, const char* name, const std::array<const char*, 4>& headingNames)
+QListWidget* MakeList(QGroupBox* frame, const char* name, const std::array<const char*, 4>& headingNames,
+                      const QString& pressureHeading)
 {
     auto* list = new QListWidget(frame);
     list->setObjectName(name);
@@ -86,9 +87,9 @@ QListWidget* MakeList(QGroupBox* frame, const char* name, const std::array<const
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     PlaceTwips(*list, 120, 540, kFrameWidth - 240, kFrameHeight - 660);
     const int charWidth = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('0'));
-    static const char* const kHeadings[] = {"Sprinkler", "Nozzle", "Pressure", "Record"};
+    const QString headings[] = {"Sprinkler", "Nozzle", pressureHeading, "Record"};
     for (int i = 0; i < 4; ++i) {
-        auto* heading = new QLabel(QString::fromLatin1(kHeadings[i]), frame);
+        auto* heading = new QLabel(headings[i], frame);
         heading->setObjectName(QString::fromLatin1(headingNames[i]));
         heading->adjustSize();
         // The text columns are headed from their first character, the number
@@ -123,12 +124,14 @@ void Srch_Frm::BuildControls()
     frmGrid_ = new QGroupBox("&Grid Files", this);
     frmGrid_->setObjectName("Frm_Grid");
     PlaceTwips(*frmGrid_, 120, 120, kFrameWidth, kFrameHeight);
-    lstGrid_ = MakeList(frmGrid_, "Lst_Grid", {"Lbl_Cap(0)", "Lbl_Cap(1)", "Lbl_Cap(2)", "Lbl_Cap(3)"});
+    // Every pressure is listed in the unit system in use (SearchDataDirectory).
+    const QString pressure = request_.MetricMode ? "Pressure (kPa)" : "Pressure (psi)";
+    lstGrid_ = MakeList(frmGrid_, "Lst_Grid", {"Lbl_Cap(0)", "Lbl_Cap(1)", "Lbl_Cap(2)", "Lbl_Cap(3)"}, pressure);
 
     frmPrf_ = new QGroupBox("&Profile Files", this);
     frmPrf_->setObjectName("Frm_Prf");
     PlaceTwips(*frmPrf_, 120, 2640, kFrameWidth, kFrameHeight);
-    lstPrfs_ = MakeList(frmPrf_, "Lst_Prfs", {"Lbl_Cap(7)", "Lbl_Cap(8)", "Lbl_Cap(9)", "Lbl_Cap(4)"});
+    lstPrfs_ = MakeList(frmPrf_, "Lst_Prfs", {"Lbl_Cap(7)", "Lbl_Cap(8)", "Lbl_Cap(9)", "Lbl_Cap(4)"}, pressure);
 
     auto button = [this](const char* name, const char* caption, int left, int width) {
         auto* b = MakeDialogButton(*this, name, caption, left, kButtonTop, width, 375);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 
 #include "analysis/coverage_fill.h"
 #include "core/errors.h"
@@ -18,6 +20,12 @@
 #include "platform/qt_text.h"
 
 namespace {
+
+// The columns of a run-time line.
+constexpr int kNameWidth = 27;
+constexpr int kNozzleColumn = kNameWidth;
+constexpr int kPressureEnd = kNozzleColumn + 20 + 2 + 5;
+constexpr int kArcEnd = kPressureEnd + 1 + 5;
 
 std::string RightAligned(const std::string& text, std::size_t width)
 {
@@ -45,7 +53,7 @@ std::vector<std::string> RunTimeLines(Store& store, SprinklerSource& source)
             record = IsLibraryName(name) ? source.ReadRecord(name, head.RecordNo) : source.ReadGrid(name).Profile;
         } catch (const VelmoraError&) {
             // Listed all the same, so that its run time can still be set.
-            lines.push_back(FixedWidth(name + " (cannot be read)", 27));
+            lines.push_back(FixedWidth(name + " (cannot be read)", kNameWidth));
             continue;
         }
         HeadSummaryEntry& summary = store.HeadSummary[static_cast<std::size_t>(i)];
@@ -55,7 +63,7 @@ std::vector<std::string> RunTimeLines(Store& store, SprinklerSource& source)
         summary.Model = record.Model.Str();
         summary.Nozzle = record.Nozzle.Str();
         summary.Pressure = static_cast<float>(LeadingNumber(record.Pressure.Str()));
-        lines.push_back(FixedWidth(Trim(summary.Manufacturer.Str()) + " " + summary.Model.Str(), 27) +
+        lines.push_back(FixedWidth(Trim(summary.Manufacturer.Str()) + " " + summary.Model.Str(), kNameWidth) +
                         summary.Nozzle.Str() + "  " + RightAligned(FormatMask(summary.Pressure, "##0.0"), 5) + " " +
                         RightAligned(FormatMask(summary.Arc, "###"), 5));
     }
@@ -70,15 +78,6 @@ Station_Frm::Station_Frm(Store& store, const std::vector<std::string>& lines, QW
     ApplyDialogFrame(*this, 8055, 3465, false);
     setFont(DialogFont());
 
-    struct Heading {
-        const char* name;
-        const char* caption;
-        int left;
-    };
-    const Heading headings[] = {{"Lbl_Sprs(0)", "&Sprinkler", 120},
-                                {"Lbl_Sprs(2)", "Nozzle", 3360},
-                                {"Lbl_Sprs(3)", "Pressure", 6000},
-                                {"Lbl_Sprs(4)", "Arc", 7080}};
     lstSprs_ = new QListWidget(this);
     lstSprs_->setObjectName("Lst_Sprs");
     lstSprs_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -86,13 +85,7 @@ Station_Frm::Station_Frm(Store& store, const std::vector<std::string>& lines, QW
     PlaceTwips(*lstSprs_, 120, 360, 7815, 2505);
     for (const std::string& line : lines)
         lstSprs_->addItem(FromLegacyText(line));
-    for (const Heading& h : headings) {
-        auto* label = new QLabel(QString::fromLatin1(h.caption), this);
-        label->setObjectName(h.name);
-        PlaceTwips(*label, h.left, 120, 1200, 255);
-        if (h.left == 120)
-            label->setBuddy(lstSprs_);
-    }
+    PlaceHeadings();
 
     lblPos_ = new QLabel(this);
     lblPos_->setObjectName("Lbl_Pos");
@@ -115,8 +108,10 @@ Station_Frm::Station_Frm(Store& store, const std::vector<std::string>& lines, QW
     setTabOrder(lstSprs_, txtRuntime_);
     setTabOrder(txtRuntime_, cmdClose_);
 
+    // The read-out follows the current line, whether the mouse or the keys move it.
     connect(lstSprs_, &QListWidget::itemPressed, this,
             [this](QListWidgetItem* item) { ShowLine(lstSprs_->row(item)); });
+    connect(lstSprs_, &QListWidget::currentRowChanged, this, &Station_Frm::ShowLine);
     connect(lstSprs_, &QListWidget::itemDoubleClicked, this, [this] { FocusRunTime(); });
     connect(txtRuntime_, &QLineEdit::textChanged, this, &Station_Frm::RunTimeChanged);
     connect(cmdClose_, &QPushButton::clicked, this, &QDialog::accept);
@@ -127,6 +122,35 @@ Station_Frm::Station_Frm(Store& store, const std::vector<std::string>& lines, QW
         ShowLine(0);
     }
     CentreOnScreen(*this);
+}
+
+// The headings stand over the columns of the lines (see RunTimeLines) in the
+// list's font: the name at the left, the nozzle from column 27, the pressure
+// and the arc right-aligned on columns 54 and 60.
+void Station_Frm::PlaceHeadings()
+{
+    struct Heading {
+        const char* name;
+        const char* caption;
+        int column;
+        bool rightAligned;
+    };
+    const Heading headings[] = {{"Lbl_Sprs(0)", "&Sprinkler", 0, false},
+                                {"Lbl_Sprs(2)", "Nozzle", kNozzleColumn, false},
+                                {"Lbl_Sprs(3)", "Pressure", kPressureEnd, true},
+                                {"Lbl_Sprs(4)", "Arc", kArcEnd, true}};
+    const int margin = lstSprs_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstSprs_) + 1;
+    const int textLeft = lstSprs_->x() + lstSprs_->frameWidth() + margin;
+    const QFontMetrics metrics(lstSprs_->font());
+    for (const Heading& h : headings) {
+        auto* label = new QLabel(QString::fromLatin1(h.caption), this);
+        label->setObjectName(h.name);
+        label->adjustSize();
+        const int x = textLeft + metrics.horizontalAdvance(QString(h.column, QLatin1Char('0')));
+        label->move(h.rightAligned ? x - label->width() : x, TwipsToPixels(120));
+        if (h.column == 0)
+            label->setBuddy(lstSprs_);
+    }
 }
 
 void Station_Frm::ShowLine(int line)

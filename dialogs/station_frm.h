@@ -23,7 +23,7 @@ std::vector<std::string> RunTimeLines(Store& store, SprinklerSource& source);
 
 // Station_Frm, "Sprinkler Run Times": the list of the placed heads (line k is
 // head k + 1) with extended multiple selection. Clicking a line shows its run
-// time and position; every change of the run-time text is written at once into
+// time and position (as does moving to it with the keys); every change of the run-time text is written at once into
 // every selected head. There is nothing to cancel.
 class Station_Frm : public QDialog {
     Q_OBJECT
@@ -37,6 +37,7 @@ class Station_Frm : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void PlaceHeadings();
     void RunTimeChanged(const QString& text);
     void FocusRunTime();
 

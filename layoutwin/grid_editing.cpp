@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "draw/outline_editing.h"
 #include "draw/placement.h"
 #include "layoutwin/area_tools.h"
+#include "layoutwin/command_guard.h"
 #include "layoutwin/edit_history.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
@@ -221,9 +223,9 @@ void Grid_Frm::GridKeyDown(int key)
     }
 }
 
-// One snapping step of the mouse pointer; at the edge of the visible grid the
-// view scrolls by one division instead. Edges are compared in the window's
-// pixels, as the window covers the screen from its top-left corner.
+// One snapping step of the mouse pointer; within a division of the edge of the
+// visible grid the view scrolls by one division instead. Edges are compared in
+// the pixels of the window's client area, whose left edge is the view's.
 void Grid_Frm::CursorStep(int key)
 {
     const QPoint at = keyboardCursor_ ? *keyboardCursor_ : client_->mapFromGlobal(QCursor::pos());
@@ -235,7 +237,7 @@ void Grid_Frm::CursorStep(int key)
     auto scroll = [](QScrollBar* bar, int by) { bar->setValue(bar->value() + by); };
     switch (key) {
     case Qt::Key_Left:
-        if (hScroll_->isVisible() && x == p && hScroll_->value() > hScroll_->minimum())
+        if (hScroll_->isVisible() && x <= p && hScroll_->value() > hScroll_->minimum())
             return scroll(hScroll_, -1);
         x -= step;
         break;
@@ -267,6 +269,26 @@ void Grid_Frm::CursorStep(int key)
     // The window system keeps the pointer where the user left it (Wayland):
     // the keys move a cursor of their own.
     MoveKeyboardCursor(to);
+}
+
+void Grid_Frm::FollowPointerAgain()
+{
+    // The results view keeps the SC box on the temporary layer.
+    if (picGrid_->isHidden() || ShowsResults(state_) || state_.Editing.Dragging)
+        return;
+    canvas_.Clear();
+    const QPoint at = gridDrawing_->mapFromGlobal(QCursor::pos());
+    if (gridDrawing_->rect().contains(at)) {
+        const QPointF onGrid = gridDrawing_->UserPositionAt(at);
+        GridMouseMove(static_cast<float>(onGrid.x()), static_cast<float>(onGrid.y()));
+    }
+}
+
+void Grid_Frm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RunGuarded(host_, [this] { FollowPointerAgain(); });
 }
 
 void Grid_Frm::MoveKeyboardCursor(QPoint at)

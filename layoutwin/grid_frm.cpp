@@ -527,10 +527,32 @@ void Grid_Frm::ResetTools()
     store_.SCWindowHeight = 0;
 }
 
+namespace {
+
+// F1 on the grid, or anywhere in the window without a topic of its own, opens
+// the topic of the step the user is at.
+int StepHelpContext(WindowMode mode)
+{
+    switch (mode) {
+    case WindowMode::Area:
+        return 1301;
+    case WindowMode::Heads:
+        return 1303;
+    case WindowMode::Results:
+        return 1001;
+    case WindowMode::StartScreen:
+        break;
+    }
+    return 1000;
+}
+
+} // namespace
+
 void Grid_Frm::EnterMode(WindowMode mode)
 {
     const ModeLook& look = LookOf(mode);
     state_.Mode = mode;
+    SetHelpContext(this, StepHelpContext(mode));
 
     for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, cmdNew_})
         widget->setVisible(look.startScreen);

@@ -228,6 +228,8 @@ class Grid_Frm : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Back from a dialog or another window: the grid follows the pointer again.
+    void changeEvent(QEvent* event) override;
     // The mouse wheel scrolls the grid view (with Shift, or a sideways wheel, across).
     void wheelEvent(QWheelEvent* event) override;
 
@@ -278,6 +280,9 @@ class Grid_Frm : public QMainWindow {
     ToolContext MakeToolContext();
     // Moves the mouse pointer by whole cursor steps, or scrolls at the view's edges.
     void CursorStep(int key);
+    // Clears the preview left on the grid and shows the pointer's position
+    // (and the preview there) when it stands over the grid.
+    void FollowPointerAgain();
     // Where the pointer cannot be moved by the program, the steps move a
     // cursor drawn on the grid (at `at`, in the client's pixels) instead.
     void MoveKeyboardCursor(QPoint at);

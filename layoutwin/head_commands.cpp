@@ -131,6 +131,11 @@ void Grid_Frm::FillCommand(int kind)
             break;
         }
     }
+    // A fill with the Pointer picks a head at each position; none stays held.
+    editing.Dragging = false;
+    editing.DragSlot = static_cast<std::int16_t>(state_.CurrentTool);
+    // The X and Y fields show the last position filled; back to the pointer.
+    FollowPointerAgain();
     SetFillsEnabled(false);
     // What it placed stays, one step to undo.
     if (result.StoppedAt)
@@ -192,4 +197,5 @@ void Grid_Frm::DegreeOfRotationCommand()
     store_.DialogCancelled = false;
     Rot_Frm dialog(store_, host_, this);
     RunModal(dialog, store_);
+    FollowPointerAgain();
 }

@@ -2,6 +2,7 @@
 
 #include "core/host.h"
 #include "core/store.h"
+#include "datafiles/library_file.h"
 #include "draw/canvas.h"
 #include "draw/head_drawing.h"
 #include "draw/placement.h"
@@ -59,10 +60,18 @@ void EraserTool::Press(ToolContext& context, int button, float x, float y)
     window_.showEraserCursor();
 }
 
+std::string PickedHeadText(const PlacedHead& head)
+{
+    const std::string file = head.DataFile.Trimmed();
+    if (!IsLibraryFileName(file))
+        return file;
+    return file + ", record " + std::to_string(head.RecordNo);
+}
+
 void PointerTool::Press(ToolContext& context, int button, float x, float y)
 {
     if (PressHeadTool(context.store, context.state.Editing, kPointerHeadTool, button, x, y) == HeadPress::Picked) {
         const PlacedHead& head = context.store.Heads[static_cast<std::size_t>(context.state.Editing.PickedHead)];
-        window_.setStatus(head.DataFile.Str());
+        window_.setStatus(PickedHeadText(head));
     }
 }

@@ -5,6 +5,8 @@
 
 #include "layoutwin/grid_tool.h"
 
+struct PlacedHead;
+
 // The head tools of heads mode: the six slot tools that place heads, the
 // Eraser and the Pointer. The rules live in draw/placement.h; these classes
 // draw what a press did and ask the window for the rest.
@@ -50,6 +52,10 @@ class EraserTool final : public HeadToolBase {
     using HeadToolBase::HeadToolBase;
     void Press(ToolContext& context, int button, float x, float y) override;
 };
+
+// The status text of a head the Pointer picked: its data file, or its
+// library and record ("SAMPLE.PRF, record 3").
+std::string PickedHeadText(const PlacedHead& head);
 
 // Picks the head under the press (its file name in the status text); moving
 // the mouse with the button down carries its preview, releasing puts it there.

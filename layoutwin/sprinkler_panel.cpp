@@ -8,11 +8,13 @@
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStyleOptionComboBox>
 
 #include "core/host.h"
@@ -96,6 +98,11 @@ SprinklerPanel::SprinklerPanel(Store& store, Host& host, WindowState& state, Hoo
     for (QWidget* child : findChildren<QWidget*>())
         SetHelpContext(child, kHelpContext);
     SetHelpContext(this, kHelpContext);
+    // Esc closes the panel wherever the focus is in the window (the grid after
+    // Ctrl+S, the tool bar); the shortcut lives only while the panel is shown.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { ClosePanel(); });
     hide();
 }
 

@@ -812,10 +812,14 @@ TEST(CliUsage, RefusesCommandLinesItCannotUnderstand)
         {"profile", lib, "1", "--slot", "3", "--rotate", "1.5"},
         {"profile", lib, "1", "--slot", "2", "--arc", "400"},
         {"profile", lib, "1", "--slot", "2", "--arc", "nan"},
-        {"profile", lib, "1", "--slot", "0", "--arc", "90"},
+        {"profile", lib, "1", "--slot", "2", "--arc", "0x10"},
+        {"profile", lib, "1", "--slot", "2", "--arc", "1e2"},
+        {"profile", lib, "1", "--slot", "2", "--arc", "1.2.3"},
+        {"profile", lib, "1", "--slot", "2", "--arc", "-"},
+        {"--version", "extra"},
+        {"--help", "grid"},
         {"profile", lib, "1", "--slot", "4"},
         {"profile", grid, "1", "--slot", "3"},
-        {"profile", grid, "0", "--slot", "2", "--arc", "90"},
         {"profile", lib, "1", "2", "--slot", "3"},
     };
     for (const auto& args : cases) {

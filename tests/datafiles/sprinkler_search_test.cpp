@@ -133,16 +133,43 @@ TEST_F(SearchDir, LinesAndPalettePressures)
     EXPECT_EQ(palette, "GRIDCO G360                nozzle 360     50.0  G-360");
     EXPECT_EQ(palette.size(), 53u);
     EXPECT_EQ(result.Profiles[0].Line, "LIBCO L360\tlib 360             \t 40.0\t  P-360");
+}
 
-    // In Metric mode an English grid's psi become kPa; a metric grid and the
-    // library records keep what they hold.
+// Every pressure of the list in the unit system in use: psi become kPa in
+// metric units and kPa psi in English units, for grid files (by their code)
+// and library records (by their type); a record that names no unit keeps its value.
+TEST_F(SearchDir, PressuresInTheUnitSystemInUse)
+{
     WriteGrid(dir.File("F360.DT5"), "360", "5", "300");
-    request.MetricMode = true;
-    result = SearchDataDirectory(dir.Path(), request, host);
-    ASSERT_EQ(result.Grids.size(), 2u);
-    EXPECT_EQ(result.Grids[0].Line.substr(result.Grids[0].Line.find('\t', 13)), "\t344.8\t  G-360");
-    EXPECT_EQ(result.Grids[1].Line.substr(result.Grids[1].Line.find('\t', 13)), "\t300.0\t  G-360");
-    EXPECT_EQ(result.Profiles[0].Line.substr(result.Profiles[0].Line.find('\t', 12)), "\t 40.0\t  P-360");
+    ProfileRecord english = Record("360"), metric = Record("360");
+    english.ProfileType = " 1";
+    metric.ProfileType = " 2";
+    metric.Pressure = "300";
+    WriteLibraryFile(dir.File("TYPED.PRF"), {english, metric});
+    auto pressures = [](const std::vector<FoundSprinkler>& found) {
+        std::vector<std::string> out;
+        for (const FoundSprinkler& f : found)
+            out.push_back(f.Entry.DataFile.TrimRight() + " " + f.Line.substr(f.Line.rfind('\t') - 5, 5));
+        return out;
+    };
+    struct Row {
+        bool metricMode;
+        std::vector<std::string> grids, profiles;
+    };
+    const Row rows[] = {
+        {false, {"F360.DT1  50.0", "F360.DT5  43.5"}, {"LIB.PRF  40.0", "TYPED.PRF  40.0", "TYPED.PRF  43.5"}},
+        {true, {"F360.DT1 344.8", "F360.DT5 300.0"}, {"LIB.PRF  40.0", "TYPED.PRF 275.8", "TYPED.PRF 300.0"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.metricMode ? "metric" : "English");
+        SearchRequest request;
+        request.SearchArc = 360;
+        request.Profiles = true;
+        request.MetricMode = row.metricMode;
+        const SearchResult result = SearchDataDirectory(dir.Path(), request, host);
+        EXPECT_EQ(pressures(result.Grids), row.grids);
+        EXPECT_EQ(pressures(result.Profiles), row.profiles);
+    }
 }
 
 TEST_F(SearchDir, AnUnreadableGridIsReportedAndLeftOut)

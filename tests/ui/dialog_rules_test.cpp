@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -189,14 +191,68 @@ TEST(KeyFilterTest, EnterAndArrowKeys)
     EXPECT_EQ(QApplication::focusWidget(), bench.edit);
 }
 
-TEST(KeyFilterTest, PastingIsNotFiltered)
+// Pasted and Alt-typed characters meet the same rule as typed ones; an Alt
+// key that is no access key of the dialog inserts nothing at all.
+TEST(KeyFilterTest, PastedAndAltTypedCharactersPassTheRule)
 {
+    struct Row {
+        const char* name;
+        QKeyCombination key;
+        const char* clipboard;
+        const char* start;
+        const char* expect;
+    };
+    const Row rows[] = {
+        {"Ctrl+V keeps the digits up to the length", Qt::ControlModifier | Qt::Key_V, "-12.5 ft", "", "125"},
+        {"Shift+Insert likewise", Qt::ShiftModifier | Qt::Key_Insert, "9a8b7c6", "", "987"},
+        {"pasting over a selection replaces it", Qt::ControlModifier | Qt::Key_V, "4x", "123", "4"},
+        {"Alt+Z inserts nothing", Qt::AltModifier | Qt::Key_Z, "", "4", "4"},
+        {"Alt+digit inserts nothing either", Qt::AltModifier | Qt::Key_5, "", "4", "4"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bench bench;
+        InstallKeyFilter(bench.edit, Listed(kDigits, KeyRule::Length::RefuseWhileUnselected, 3));
+        InstallKeyFilter(bench.combo, Listed(kDigits, KeyRule::Length::RefuseWhileUnselected, 3));
+        QApplication::clipboard()->setText(row.clipboard);
+        for (QWidget* field : {static_cast<QWidget*>(bench.edit), static_cast<QWidget*>(bench.combo)}) {
+            QLineEdit* editor = FieldEditor(field);
+            editor->setText(row.start);
+            field->setFocus();
+            editor->selectAll();
+            if (std::string(row.start) == "4")
+                editor->end(false);
+            QTest::keyClick(field, row.key.key(), row.key.keyboardModifiers());
+            EXPECT_EQ(editor->text().toStdString(), row.expect) << field->objectName().toStdString();
+        }
+    }
+    // The context menu's Paste passes the rule too.
+    {
+        Bench bench;
+        InstallKeyFilter(bench.edit, Listed(kDigits, KeyRule::Length::RefuseWhileUnselected, 3));
+        QApplication::clipboard()->setText("7x8y9z0");
+        bench.edit->setFocus();
+        bool triggered = false;
+        QTimer::singleShot(0, [&triggered] {
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            auto* paste = popup->findChild<QAction*>("edit-paste");
+            ASSERT_NE(paste, nullptr);
+            paste->trigger();
+            triggered = true;
+            popup->close();
+        });
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), bench.edit->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(bench.edit, &menu);
+        EXPECT_TRUE(triggered);
+        EXPECT_EQ(bench.edit->text().toStdString(), "789");
+    }
+    // A program's own text is not typing.
     Bench bench;
-    InstallKeyFilter(bench.edit, Listed(kDigits, KeyRule::Length::RefuseWhileUnselected, 3));
-    QApplication::clipboard()->setText("-12.5 ft");
-    bench.edit->setFocus();
-    QTest::keyClick(bench.edit, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(bench.edit->text().toStdString(), "-12.5 ft");
+    InstallKeyFilter(bench.edit, Listed(kDigits));
+    bench.edit->setText("-12.5");
+    EXPECT_EQ(bench.edit->text().toStdString(), "-12.5");
+    EXPECT_FALSE(bench.edit->acceptDrops());
 }
 
 TEST(SelectAllOnFocusTest, SelectsTheWholeTextWhenTheProgramMovesTheFocus)

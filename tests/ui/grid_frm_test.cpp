@@ -747,6 +747,29 @@ TEST(MainWindow, GridKeysScrollTheViewAndStepThePointer)
     QApplication::processEvents();
     EXPECT_EQ(h.Find<QLineEdit>("Txt_XY(0)")->text(), "6.0");
     EXPECT_EQ(h.Find<QLineEdit>("Txt_XY(1)")->text(), "6.0");
+
+    // Within a division of the left edge of a view scrolled across, Left
+    // scrolls it back one division and the pointer stays where it is, as
+    // Right does at the right edge.
+    QWidget* client = h.Widget("Grid_Frm_Client");
+    QTest::keyClick(grid, Qt::Key_End);
+    for (int x : {3, 10}) {
+        SCOPED_TRACE(x);
+        const QPoint at(x, client->height() / 2);
+        QCursor::setPos(client->mapToGlobal(at));
+        QApplication::processEvents();
+        const int before = hBar->value();
+        QTest::keyClick(grid, Qt::Key_Left);
+        QApplication::processEvents();
+        EXPECT_EQ(hBar->value(), before - 1);
+        EXPECT_EQ(client->mapFromGlobal(QCursor::pos()), at);
+    }
+    const QPoint right(h.Find<QScrollBar>("VScroll1")->x() - 3, client->height() / 2);
+    QCursor::setPos(client->mapToGlobal(right));
+    QApplication::processEvents();
+    const int before = hBar->value();
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(hBar->value(), before + 1);
 }
 
 // Help ▸ About shows the one About box, again and again.

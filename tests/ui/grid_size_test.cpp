@@ -329,18 +329,6 @@ TEST_F(GridSizeTest, EachCheckRefusesWithItsMessage)
          "",
          "",
          "Txt_Grid(1)"},
-        {"heads placed: width changed",
-         [&](Store& s) {
-             resizing(s);
-             s.HeadsMode = true;
-         },
-         "51", "40", "10", "1.0", "Grid Size cannot be changed!", "", "", ""},
-        {"heads placed: height reduced",
-         [&](Store& s) {
-             resizing(s);
-             s.HeadsMode = true;
-         },
-         "50", "39", "10", "1.0", "Grid Size cannot be changed!", "", "", ""},
         {"outline drawn: width reduced",
          [&](Store& s) {
              resizing(s);
@@ -399,6 +387,33 @@ TEST_F(GridSizeTest, EachCheckRefusesWithItsMessage)
         EXPECT_TRUE(ValuesOf(store) == before);
         EXPECT_EQ(sized, 0);
     }
+}
+
+// With heads placed the Grid command shows the size but does not let it be
+// entered; the drawing size still changes, and the size stays as it was.
+TEST_F(GridSizeTest, SizeIsFixedInHeadsMode)
+{
+    SetLayout(store);
+    store.HeadsMode = true;
+    use = Grid_Size::Use::ResizeLayout;
+    Open();
+    for (const char* name : {"Txt_Grid(0)", "Txt_Grid(1)", "Label1(0)", "Label1(1)"})
+        EXPECT_FALSE(Find(name)->isEnabled()) << name;
+    EXPECT_EQ(Text("Txt_Grid(0)"), " 50");
+    EXPECT_EQ(Text("Txt_Grid(1)"), " 40");
+    EXPECT_EQ(FocusName(), "Cmb_Point");
+    Paste("Cmb_Point", "12");
+    ClickOk();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(store.GridWidth, 50);
+    EXPECT_EQ(store.GridHeight, 40);
+    EXPECT_EQ(store.CellPixels, 12);
+
+    // Before heads are placed both fields are open.
+    store.HeadsMode = false;
+    Open();
+    EXPECT_TRUE(Find("Txt_Grid(0)")->isEnabled());
+    EXPECT_TRUE(Find("Txt_Grid(1)")->isEnabled());
 }
 
 TEST_F(GridSizeTest, AcceptedOkStoresEverythingAndSizesThePicture)
@@ -570,6 +585,19 @@ TEST_F(GridSizeTest, KeyRulesOfEachField)
     EXPECT_EQ(Text("Txt_Grid(0)"), "129");
     QTest::keyClick(Find("Cmb_Spc"), Qt::Key_Backspace);
     EXPECT_EQ(Text("Cmb_Spc"), "1:1");
+
+    // Alt with a letter that is no access key inserts nothing; one that is
+    // moves to its field.
+    Open();
+    width = Find("Txt_Grid(0)");
+    width->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(width, "4");
+    QTest::keyClick(width, Qt::Key_Z, Qt::AltModifier);
+    QTest::keyClick(width, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(Text("Txt_Grid(0)"), "4");
+    QTest::keyClick(width, Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(FocusName(), "Txt_Grid(1)");
+    EXPECT_EQ(Text("Txt_Grid(0)"), "4");
 }
 
 TEST_F(GridSizeTest, TenPointsChosenFromTheList)

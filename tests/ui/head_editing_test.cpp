@@ -1,6 +1,7 @@
 // Placing and editing heads through the real main window, offscreen.
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -8,7 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,7 +28,9 @@
 #include "draw/grid_drawing.h"
 #include "editing/layout_edit.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/head_tools.h"
 #include "platform/canvas_widget.h"
+#include "platform/help_viewer.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
 #include "ui/test_window.h"
@@ -223,7 +228,7 @@ TEST(HeadEditing, MousePlacesErasesAndDragsHeads)
 
     w.Find<QAction>("Mnu_Spr(10)")->trigger(); // Pointer
     QTest::mousePress(w.Grid(), Qt::LeftButton, {}, w.At(10, 10));
-    EXPECT_EQ(w.window->State().StatusText, "HEAD0.DT1   ");
+    EXPECT_EQ(w.window->State().StatusText, "HEAD0.DT1");
     QTest::mouseMove(w.Grid(), w.At(14, 12));
     EXPECT_TRUE(Drawn(canvas, w.At(14, 17))); // the carried head's preview
     QTest::mouseRelease(w.Grid(), Qt::LeftButton, {}, w.At(14, 12));
@@ -237,6 +242,103 @@ TEST(HeadEditing, MousePlacesErasesAndDragsHeads)
     undo->trigger();
     EXPECT_EQ(w.Positions(), (std::vector<std::pair<float, float>>{{20, 0}, {10, 10}}));
     EXPECT_EQ(canvas.ColourAt(10, 10), HeadMarkerColour);
+}
+
+// F1 on the grid opens the topic of the step: drawing the areas, placing
+// heads, the results view.
+TEST(HeadEditing, F1OnTheGridOpensTheTopicOfTheStep)
+{
+    Window w;
+    {
+        std::ifstream shipped(VELMORA_BUILD_ROOT "/VELMORA.HLP", std::ios::binary);
+        ASSERT_TRUE(shipped);
+        std::ofstream(w.program.File("VELMORA.HLP"), std::ios::binary) << shipped.rdbuf();
+    }
+    w.NewGrid(20, 20);
+    auto f1 = [&w] {
+        w.window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+        w.Grid()->setFocus();
+        QTest::keyClick(w.Grid(), Qt::Key_F1);
+        auto* help = w.window->findChild<HelpViewer*>("Help_Frm");
+        return help ? help->CurrentContext() : 0;
+    };
+    EXPECT_EQ(f1(), 1301);
+    w.store.Slots[3].ListIndexField = 0;
+    w.window->DetermineArea();
+    EXPECT_EQ(f1(), 1303);
+    float x = 10, y = 10;
+    w.window->PlaceAt(1, 0, x, y);
+    w.Find<QPushButton>("Cmd_Close")->click(); // Done
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    EXPECT_EQ(f1(), 1001);
+}
+
+// A head the Pointer picks is named by its data file, or by its library and record.
+TEST(HeadEditing, PickedHeadIsNamedByItsFileAndRecord)
+{
+    PlacedHead head;
+    head.DataFile = FixedText<12>("SPRAY.DT1");
+    EXPECT_EQ(PickedHeadText(head), "SPRAY.DT1");
+    head.DataFile = FixedText<12>("sample.prf");
+    head.RecordNo = 3;
+    EXPECT_EQ(PickedHeadText(head), "sample.prf, record 3");
+}
+
+// A fill made with the Pointer picks the heads on its way but leaves none
+// held: no preview follows the mouse and the next click moves nothing.
+TEST(HeadEditing, FillWithThePointerLeavesNoHeadHeld)
+{
+    Window w;
+    w.NewGrid(20, 20);
+    w.store.Slots[3].ListIndexField = 0;
+    w.window->DetermineArea();
+    for (float at : {10.0f, 15.0f, 5.0f}) {
+        float x = at, y = 5;
+        w.window->PlaceAt(1, 0, x, y);
+    }
+    w.Find<QAction>("Mnu_Spr(10)")->trigger(); // Pointer
+    Window::AnswerDialog({{"Txt_Fill", "5"}});
+    w.Find<QAction>("Mnu_Across")->trigger();
+    EXPECT_FALSE(w.window->State().Editing.Dragging);
+    const auto before = w.Positions();
+
+    QTest::mouseMove(w.Grid(), w.At(12, 15));
+    EXPECT_FALSE(Drawn(w.window->GridCanvas(), w.At(12, 15)));
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(12, 15));
+    EXPECT_EQ(w.Positions(), before);
+}
+
+// Back from a dialog the grid follows the pointer again: the preview left
+// where the pointer was is gone, and X and Y show where it is now, not the
+// last position a fill placed at.
+TEST(HeadEditing, AfterADialogThePreviewFollowsThePointerAgain)
+{
+    Window w;
+    w.NewGrid(20, 20);
+    w.store.Slots[3].ListIndexField = 0;
+    w.window->DetermineArea();
+    float x = 2, y = 2;
+    w.window->PlaceAt(1, 0, x, y);
+    QCursor::setPos(w.Grid()->mapToGlobal(w.At(5, 5)));
+    QTest::mouseMove(w.Grid(), w.At(5, 5));
+    const Canvas& canvas = w.window->GridCanvas();
+    ASSERT_TRUE(Drawn(canvas, w.At(5, 16)));
+
+    QTimer::singleShot(0, [&w] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        // The pointer moves on while the dialog is up: the grid does not see it.
+        QCursor::setPos(w.Grid()->mapToGlobal(w.At(12, 8)));
+        modal->findChild<QLineEdit*>("Txt_Fill")->setText("5");
+        modal->findChild<QPushButton*>("Cmd_OK")->click();
+    });
+    w.Find<QAction>("Mnu_Across")->trigger();
+    ASSERT_EQ(w.store.HeadCount, 4);
+    EXPECT_EQ(w.Find<QLineEdit>("Txt_XY(0)")->text(), "12.0");
+    EXPECT_EQ(w.Find<QLineEdit>("Txt_XY(1)")->text(), "8.0");
+    EXPECT_FALSE(Drawn(canvas, w.At(5, 16)));
+    EXPECT_TRUE(Drawn(canvas, w.At(12, 16)));
 }
 
 // Zoomed in, a press anywhere on a picture pixel's square places the head
@@ -313,8 +415,62 @@ TEST(HeadEditing, RunTimeListSetsTheSelectedHeads)
         EXPECT_EQ(w.store.Heads[k].RunPercent, 100) << k;
 }
 
-// The Grid command refuses a new size in heads mode and a smaller one once
-// something is drawn; a larger grid in area mode is taken.
+// The keys move through the run-time list as the mouse does: Down Down, Tab,
+// 50 sets the third head, and the read-out shows that head. The headings
+// stand over their columns.
+TEST(HeadEditing, RunTimeListFollowsTheKeys)
+{
+    Window w;
+    w.NewGrid(20, 20);
+    w.store.Slots[3].ListIndexField = 0;
+    w.window->DetermineArea();
+    for (int k = 0; k < 3; ++k) {
+        float x = 2.0f + 5 * k, y = 3.0f + k;
+        w.window->PlaceAt(1, 0, x, y);
+    }
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        auto* list = modal->findChild<QListWidget*>("Lst_Sprs");
+        ASSERT_EQ(list->count(), 3);
+        // Columns of a line: the nozzle from 27, the pressure on 49..53, the arc on 55..59.
+        const QFontMetrics metrics(list->font());
+        auto columnX = [&](int column) {
+            return list->mapTo(modal, list->visualItemRect(list->item(0)).topLeft()).x() +
+                   metrics.horizontalAdvance(QString(column, QLatin1Char('0')));
+        };
+        const QRect nozzle = modal->findChild<QLabel*>("Lbl_Sprs(2)")->geometry();
+        const QRect pressure = modal->findChild<QLabel*>("Lbl_Sprs(3)")->geometry();
+        const QRect arc = modal->findChild<QLabel*>("Lbl_Sprs(4)")->geometry();
+        EXPECT_NEAR(nozzle.left(), columnX(27), 4);
+        EXPECT_NEAR(pressure.right(), columnX(54), 4);
+        EXPECT_NEAR(arc.right(), columnX(60), 4);
+        EXPECT_LT(pressure.right(), arc.left());
+
+        QApplication::setActiveWindow(modal);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->currentRow(), 2);
+        shown = modal->findChild<QLabel*>("Lbl_Pos")->text();
+        QTest::keyClick(list, Qt::Key_Tab);
+        auto* runtime = modal->findChild<QLineEdit*>("Txt_Runtime");
+        EXPECT_TRUE(runtime->hasFocus());
+        QTest::keyClicks(runtime, "50");
+        modal->findChild<QPushButton*>("Cmd_Close")->click();
+    });
+    w.Find<QAction>("Mnu_Run_Time")->trigger();
+    const PlacedHead& third = w.store.Heads[3];
+    EXPECT_EQ(third.RunPercent, 50);
+    EXPECT_EQ(w.store.Heads[1].RunPercent, 100);
+    EXPECT_EQ(w.store.Heads[2].RunPercent, 100);
+    EXPECT_EQ(shown, QString("X = %1  Y = %2").arg(third.X, 0, 'f', 1).arg(third.Y, 0, 'f', 1));
+}
+
+// The Grid command keeps the size fixed in heads mode and refuses a smaller
+// one once something is drawn; a larger grid in area mode is taken.
 TEST(HeadEditing, GridCommandChangesOnlyWhatTheLayoutAllows)
 {
     Window w;
@@ -344,9 +500,16 @@ TEST(HeadEditing, GridCommandChangesOnlyWhatTheLayoutAllows)
 
     w.store.Slots[3].ListIndexField = 0;
     w.window->DetermineArea();
-    answer("30", true);
+    const std::size_t messages = w.host.messages.size();
+    QTimer::singleShot(0, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        EXPECT_FALSE(modal->findChild<QLineEdit*>("Txt_Grid(0)")->isEnabled());
+        EXPECT_FALSE(modal->findChild<QLineEdit*>("Txt_Grid(1)")->isEnabled());
+        modal->findChild<QPushButton*>("Cmd_OK")->click();
+    });
     w.Find<QAction>("Mnu_Grid_Size")->trigger();
-    EXPECT_EQ(w.host.LastMessage(), "Grid Size cannot be changed!");
+    EXPECT_EQ(w.host.messages.size(), messages);
     EXPECT_EQ(w.store.GridWidth, 25);
 }
 

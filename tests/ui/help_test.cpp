@@ -147,7 +147,7 @@ TEST(HelpFileTest, ShippedHelpFileHasEveryContext)
 {
     const HelpFile file = ReadHelpFile(std::string(VELMORA_BUILD_ROOT) + "/VELMORA.HLP");
     EXPECT_EQ(file.contents, 2);
-    for (const int context : {2,    3,    4,    1000, 1100, 1101, 1102, 1103, 1104, 1105, 1106, 1200,
+    for (const int context : {2,    3,    4,    1000, 1001, 1100, 1101, 1102, 1103, 1104, 1105, 1106, 1200,
                               1201, 1202, 1204, 1207, 1208, 1300, 1301, 1302, 1303, 1401, 1502, 1503})
         EXPECT_NE(file.Find(context), nullptr) << context;
     // Every link leads to a topic of the file.

@@ -192,6 +192,34 @@ TEST_F(ModifyFrmTest, TurningWrapsAndRedrawsTheWedge)
     EXPECT_EQ(window->SpinAngle(), 36);
 }
 
+// The header stays in view beside the picture; Alt+L pressed quicker than a
+// button's animation still steps once a press; Save says what it wrote.
+TEST_F(ModifyFrmTest, ViewKeepsTheHeaderStepsEachKeyPressAndSaveSaysWhere)
+{
+    Open();
+    Choose("PART.DTA");
+    Click("Cmd_View");
+    QWidget* header = Find<QWidget>("Pic_Spr");
+    QWidget* picture = Find<QWidget>("Pic_Densogram");
+    ASSERT_TRUE(picture->isVisible());
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_FALSE(header->geometry().intersects(picture->geometry()));
+    EXPECT_TRUE(window->rect().contains(header->geometry()));
+
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(window, Qt::Key_L, Qt::AltModifier);
+    QTest::qWait(250); // past any animated click
+    EXPECT_EQ(window->SpinAngle(), 3);
+    EXPECT_EQ(Rot()->text(), "3");
+
+    Click("Cmd_Spin");
+    Click("Cmd_Save");
+    ASSERT_TRUE(host.messages.empty()) << host.LastMessage();
+    EXPECT_EQ(Find<QLabel>("Lbl_Status")->text(), "Saved as PART.DTm");
+    Choose("wet.dt5");
+    EXPECT_EQ(Find<QLabel>("Lbl_Status")->text(), "");
+}
+
 namespace {
 class SpinSaveTest : public ModifyFrmTest, public ::testing::WithParamInterface<int> {};
 } // namespace

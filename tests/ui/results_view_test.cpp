@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -864,24 +866,32 @@ namespace {
 
 // ---- The program's command line ---------------------------------------------------
 
-TEST(CommandLine, HelpAndVersionNeedNoWindowSystem)
+TEST(CommandLine, HelpVersionAndUsageErrorsNeedNoWindowSystem)
 {
     struct Case {
-        std::string program, argument, starts;
+        std::string program, arguments, starts;
+        int status;
     };
     const std::string velmora = std::string(VELMORA_BUILD_ROOT) + "/velmora";
-    for (const Case& c : {Case{velmora, "--version", "velmora "}, Case{velmora, "--help", "usage: velmora"},
-                          Case{VELMORA_CLI, "--version", "velmora-cli "}}) {
-        SCOPED_TRACE(c.program + " " + c.argument);
+    for (const Case& c : {Case{velmora, "--version", "velmora ", 0}, Case{velmora, "--help", "usage: velmora", 0},
+                          Case{velmora, "-platform offscreen --help", "usage: velmora", 0},
+                          Case{velmora, "a b", "velmora: only one layout can be opened\nusage: velmora", 2},
+                          Case{velmora, "--bogus", "velmora: unknown option \"--bogus\"\nusage: velmora", 2},
+                          Case{velmora, "-style Fusion -x A.LYT", "velmora: unknown option \"-x\"", 2},
+                          Case{VELMORA_CLI, "--version", "velmora-cli ", 0},
+                          Case{VELMORA_CLI, "--version extra", "velmora-cli: --version takes no arguments", 2}}) {
+        SCOPED_TRACE(c.program + " " + c.arguments);
         const std::string command =
-            "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY " + c.program + " " + c.argument + " 2>&1";
+            "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY " + c.program + " " + c.arguments + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string out;
         std::array<char, 1024> buffer{};
         for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
             out.append(buffer.data(), n);
-        EXPECT_EQ(pclose(pipe), 0) << out;
+        const int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << out;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << out;
         EXPECT_EQ(out.rfind(c.starts, 0), 0u) << out;
     }
 }

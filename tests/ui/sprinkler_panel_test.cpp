@@ -101,6 +101,23 @@ TEST(SprinklerPanel, StartUpLoadsTheStoredSprinklersAndUnitsReloadThem)
     EXPECT_FLOAT_EQ(s.store.Slots[0].Radius, 45);
 }
 
+// Esc closes the panel wherever the focus is in the window, not only on its
+// own controls.
+TEST(SprinklerPanel, EscClosesThePanelWhateverHasTheFocus)
+{
+    Samples s;
+    QWidget* panel = s.Find<QWidget>("Frm_Sprs");
+    for (const char* focus : {"Cmb_Sprs(0)", "Txt_XY(0)", "Grid_Frm"}) {
+        SCOPED_TRACE(focus);
+        s.Trigger("Mnu_Edit_Spr");
+        ASSERT_TRUE(panel->isVisible());
+        QWidget* widget = std::string(focus) == "Grid_Frm" ? s.window.get() : s.Find<QWidget>(focus);
+        widget->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : widget, Qt::Key_Escape);
+        EXPECT_FALSE(panel->isVisible());
+    }
+}
+
 TEST(SprinklerPanel, EachSlotEnablesWhatItCanSearchFor)
 {
     struct Row {
@@ -165,6 +182,14 @@ TEST(SprinklerPanel, SearchOnTheQuarterSlotFillsItsList)
             grids << lstGrid->item(i)->text();
         for (int i = 0; i < lstPrfs->count(); ++i)
             profiles << lstPrfs->item(i)->text();
+        // The pressure column is headed with its unit, clear of the nozzle's heading.
+        for (const char* name : {"Lbl_Cap(2)", "Lbl_Cap(9)"}) {
+            auto* pressure = dialog->findChild<QLabel*>(name);
+            auto* nozzle = dialog->findChild<QLabel*>(std::string(name) == "Lbl_Cap(2)" ? "Lbl_Cap(1)" : "Lbl_Cap(8)");
+            ASSERT_TRUE(pressure && nozzle) << name;
+            EXPECT_EQ(pressure->text(), "Pressure (psi)");
+            EXPECT_LT(nozzle->geometry().right(), pressure->geometry().left()) << name;
+        }
         // The second and third profile with Ctrl+click, then Close.
         lstPrfs->item(1)->setSelected(true);
         lstPrfs->item(2)->setSelected(true);
