@@ -17,7 +17,6 @@ target_include_directories(velmora_printer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 # velmora_ui: platform services, windows and dialogs (the print dialog over velmora_reports).
 add_library(velmora_ui STATIC
   # platform services
-  platform/qt_text.cpp
   platform/qt_host.cpp
   platform/file_dialogs.cpp
   platform/printer_setup.cpp

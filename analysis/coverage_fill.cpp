@@ -397,6 +397,10 @@ bool FillField(Store& store, Host& host)
 
 bool FillField(Store& store, Host& host, SprinklerSource& source)
 {
+    // The rates filled in describe the field at its own resolution: whatever
+    // an earlier densogram raised belonged to the grid this one replaces.
+    store.RaisedResolution = false;
+    store.ResolutionFactor = 1;
     const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
     store.HeadSummary.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, HeadSummaryEntry{});
 

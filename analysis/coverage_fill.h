@@ -32,6 +32,8 @@ bool ConvertCatchToRates(SprinklerGrid& grid, const PlacedHead& head, float leng
 // could not be read) and sets DialogCancelled; the heads added before the bad
 // one stay in AppRate. The busy pointer is left to the caller. Each head's
 // grid is prepared as a value; the store keeps only the field and HeadSummary.
+// The field is not raised for printing afterwards (RaisedResolution false,
+// ResolutionFactor 1).
 bool FillField(Store& store, Host& host, SprinklerSource& source);
 // The same with the files of DataDir.
 bool FillField(Store& store, Host& host);

@@ -73,6 +73,15 @@ void DoubleResolution(Store& store)
     store.AppRate = std::move(n);
 }
 
+void LowerResolution(Store& store)
+{
+    if (store.RaisedResolution)
+        for (int factor = store.ResolutionFactor; factor > 1; factor /= 2)
+            HalveResolution(store);
+    store.RaisedResolution = false;
+    store.ResolutionFactor = 1;
+}
+
 void HalveResolution(Store& store)
 {
     const int width = ToInt16(store.GridWidth / 2.0);

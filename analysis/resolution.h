@@ -12,3 +12,9 @@ void DoubleResolution(Store& store);
 // Halves GridWidth and GridHeight (rounded) and keeps the values at the even
 // positions: after DoubleResolution the grid from before comes back unchanged.
 void HalveResolution(Store& store);
+
+// Brings a field raised for the printed densogram (RaisedResolution, doubled
+// ResolutionFactor / 2 times) back to the resolution it was analysed at;
+// afterwards ResolutionFactor is 1 and the field is not raised. A field that
+// is not raised keeps its grid.
+void LowerResolution(Store& store);

@@ -32,6 +32,14 @@ SCWindowSize ComputeSCWindowSize(float side, int area, int gridWidth, int gridHe
     return w;
 }
 
+bool SCWindowCapped(float side, int area)
+{
+    constexpr int kLargest = 19;
+    const float longSide = static_cast<float>(kLargest + 1) * side;
+    const float shortSide = static_cast<float>(kLargest) * side;
+    return longSide * shortSide <= static_cast<float>(area);
+}
+
 std::optional<DriestWindow> FindDriestWindow(const Array2D<std::int16_t>& rate, int width, int height,
                                              SCWindowSize size)
 {

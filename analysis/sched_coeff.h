@@ -15,6 +15,10 @@ struct SCWindowSize {
 // side of the field, at least 2 × 2.
 SCWindowSize ComputeSCWindowSize(float side, int area, int gridWidth, int gridHeight);
 
+// Whether `area` asks for a larger window than the rule searches: a window of
+// 20 × 19 points would still fit it, and the 19 × 19 points searched cover less.
+bool SCWindowCapped(float side, int area);
+
 // The driest window: its top-left grid point and its size in points.
 struct SCWindow {
     int Left = 0;

@@ -85,18 +85,18 @@ AnalyzeRequest ParseRequest(const std::vector<std::string>& words)
     return request;
 }
 
-void PrintJson(std::ostream& out, const AnalysisResult& result)
+void PrintJson(std::ostream& out, const Store& store, const AnalysisResult& result)
 {
-    out << FiguresJson(result.Figures, result.SC);
+    out << FiguresJson(result.Figures, result.SC, store.MetricMode);
 }
 
 // The status text and the rate line of the results view.
-void PrintFigures(std::ostream& out, const Store& store, const AnalysisResult& result)
+void PrintFigures(std::ostream& out, const Store& store, const AnalysisResult& result, std::optional<int> scArea)
 {
     const AnalysisFigures& f = result.Figures;
     out << UniformityText(f.DistUniformity, f.ChristiansenCU);
-    if (result.SC)
-        out << SCText(result.SC, result.SC->Window.Height, result.SC->Window.Width);
+    if (result.SC && scArea)
+        out << SCText(store, result.SC, result.SC->Window.Height, result.SC->Window.Width, *scArea);
     out << '\n' << RateLineText(store, f) << '\n';
     out << LowHalfText(f.DistUniformityLH) << '\n';
 }
@@ -163,8 +163,8 @@ int RunAnalyzeCommand(const CommandContext& context)
         return ExitOperationFailed;
 
     if (request.json)
-        PrintJson(context.out, result);
+        PrintJson(context.out, store, result);
     else
-        PrintFigures(context.out, store, result);
+        PrintFigures(context.out, store, result, request.scArea);
     return ExitSuccess;
 }

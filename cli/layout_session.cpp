@@ -76,23 +76,29 @@ GuiSession::GuiSession()
 bool LoadLayoutForAnalysis(Store& store, CliHost& host, const std::string& dataDir, std::optional<bool> metric,
                            const std::string& layout, std::optional<int> scArea)
 {
-    if (!ReadDataDirectory(store, host, dataDir, metric.has_value()))
+    // The layout is read first: the units it records decide, unless --units
+    // says otherwise, and then a damaged settings file decides nothing.
+    LayoutData read;
+    if (!RunReported(host, [&] {
+            read = ReadLayoutFile(layout);
+            return true;
+        }))
         return false;
-    if (metric) {
-        store.MetricMode = *metric;
+    const std::optional<bool> units = metric ? metric : read.Metric;
+    if (!ReadDataDirectory(store, host, dataDir, units.has_value()))
+        return false;
+    if (units) {
+        store.MetricMode = *units;
         if (store.MetricMode)
             LoadMetricUnits(store.Units);
         else
             LoadEnglishUnits(store.Units);
     }
-    if (!RunReported(host, [&] {
-            ApplyLayout(store, ReadLayoutFile(layout));
-            store.SavedCellPixels = store.CellPixels;
-            return true;
-        }))
-        return false;
+    ApplyLayout(store, read);
+    store.SavedCellPixels = store.CellPixels;
     const long fieldPoints = static_cast<long>(store.GridWidth) * store.GridHeight;
     if (scArea && *scArea > fieldPoints)
-        throw UsageError("--sc must be at most the field's " + std::to_string(fieldPoints) + " square units");
+        throw UsageError("--sc must be at most " + std::to_string(fieldPoints) + ", the layout's " +
+                         std::to_string(store.GridWidth) + " x " + std::to_string(store.GridHeight) + " grid units");
     return true;
 }

@@ -19,8 +19,9 @@
 // only a warning, without it the program cannot tell the units and fails.
 bool ReadDataDirectory(Store& store, CliHost& host, const std::string& dir, bool unitsGiven);
 
-// Everything before an analysis: the data directory read, the units of
-// --units put in force, the layout read into the store (its point size kept
+// Everything before an analysis: the layout and the data directory read, the
+// units of --units, else those the layout records, put in force (a layout
+// that records none keeps the directory's), the layout applied to the store (its point size kept
 // as the editing one) and --sc checked against the field. False after a
 // reported failure; an --sc beyond the field is a usage error.
 bool LoadLayoutForAnalysis(Store& store, CliHost& host, const std::string& dataDir, std::optional<bool> metric,

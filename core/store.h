@@ -170,5 +170,6 @@ struct Store {
 void ResizeHeads(Store& store, int n);
 // The arc of a head in whole degrees: |EndAngle - StartAngle| × 180 / PiValue, rounded.
 int HeadArcDegrees(const PlacedHead& head);
-// AppRate reallocated for the current grid size, every point -1.
+// AppRate reallocated for the current grid size, every point -1, and not
+// raised for printing.
 void ResetAppRate(Store& store);

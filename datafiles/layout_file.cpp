@@ -20,6 +20,8 @@ constexpr int kMinCellPixels = 6;
 constexpr int kMaxCellPixels = 15;
 constexpr int kItemsPerHead = 12;
 constexpr int kLastSlot = 5;
+constexpr const char* kEnglishLine = "English";
+constexpr const char* kMetricLine = "Metric";
 // The grid-size dialog offers unit lengths of 1 to 5 feet or 0.5 to 2.5 metres.
 constexpr float kMinUnitLength = 0.5f;
 constexpr float kMaxUnitLength = 5.0f;
@@ -58,6 +60,21 @@ class LayoutReader {
         return SingleWrittenAs(v);
     }
     std::string Text() { return in_.ReadString(); }
+
+    // The first line after the items read that holds more than blanks (an
+    // old editor's end-of-file character counts as a blank); empty at the end.
+    std::optional<std::string> NextWord()
+    {
+        while (!in_.AtEnd()) {
+            const std::string line = in_.ReadLine();
+            const std::size_t b = line.find_first_not_of(" \t\x1a");
+            if (b == std::string::npos)
+                continue;
+            const std::size_t e = line.find_last_not_of(" \t\x1a");
+            return line.substr(b, e - b + 1);
+        }
+        return std::nullopt;
+    }
 
     // A count of items about to be read: negative counts are refused, and so is
     // one the rest of the file cannot hold (every item takes at least one
@@ -180,6 +197,17 @@ LayoutData ParseLayoutText(std::string text)
         d.Heads.push_back(ReadHead(in));
 
     d.HeadsMode = in.Flag();
+    // What follows the units line is for later readers, as the units line is
+    // for this one.
+    if (std::optional<std::string> units = in.NextWord()) {
+        const std::string word = ToUpper(*units);
+        if (word == ToUpper(kEnglishLine))
+            d.Metric = false;
+        else if (word == ToUpper(kMetricLine))
+            d.Metric = true;
+        else
+            throw VelmoraError(ErrInvalidPropertyValue, "units line \"" + *units + "\"");
+    }
     return d;
 }
 
@@ -242,6 +270,7 @@ LayoutData LayoutFromStore(const Store& store)
         d.Heads.push_back(store.Heads[i]);
 
     d.HeadsMode = store.HeadsMode;
+    d.Metric = store.MetricMode;
     return d;
 }
 
@@ -285,7 +314,17 @@ std::string LayoutFileText(const LayoutData& d)
         line(Num(h.RunPercent));
     }
     line(FlagText(d.HeadsMode));
+    if (d.Metric)
+        line(*d.Metric ? kMetricLine : kEnglishLine);
     return out;
+}
+
+std::string LayoutUnitsQuestion(const std::string& fileName, bool layoutMetric)
+{
+    const std::string drawn = layoutMetric ? kMetricLine : kEnglishLine;
+    const std::string set = layoutMetric ? kEnglishLine : kMetricLine;
+    return fileName + " was drawn in " + drawn + " units; Velmora is set to " + set + ". Open it in " + drawn +
+           " units?";
 }
 
 void WriteLayoutFile(const Store& store, const std::string& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct LayoutData {
     // The placed heads in order (the store's Heads 1..h).
     std::vector<PlacedHead> Heads;
     bool HeadsMode = false;
+    // The unit system the layout was drawn in (true: metric), on one last line
+    // "English" or "Metric" after the heads-mode flag, where a reader of the
+    // older format has stopped. Empty for a layout written without it.
+    std::optional<bool> Metric;
 
     bool operator==(const LayoutData&) const = default;
 };
@@ -35,7 +40,8 @@ struct LayoutData {
 // data file that is not a plain file name, 380 a value outside its limits
 // (grid 1..200, point size 6..15, unit length 0.5..5 as the grid-size dialog
 // offers it, snapping step above 0, slot
-// 0..5, a polygon list whose polygons run past its end).
+// 0..5, a polygon list whose polygons run past its end, a last line other
+// than "English" or "Metric").
 LayoutData ReadLayoutFile(const std::string& path);
 // The same from text already in memory (errors name no file).
 LayoutData ParseLayoutText(std::string text);
@@ -48,12 +54,19 @@ LayoutData ParseLayoutText(std::string text);
 void ApplyLayout(Store& store, const LayoutData& layout);
 
 // The layout to save: line 1 from LayoutWidth, LayoutHeight, SavedCellPixels,
-// SnapStep and UnitLength, then the outline, polygons, heads and HeadsMode.
+// SnapStep and UnitLength, then the outline, polygons, heads and HeadsMode,
+// and the store's unit system.
 LayoutData LayoutFromStore(const Store& store);
 
 // The exact bytes of the file: CR LF lines, numbers in the program's file
-// form, DataFile quoted with exactly 12 characters.
+// form, DataFile quoted with exactly 12 characters; the units line only when
+// the value records units.
 std::string LayoutFileText(const LayoutData& layout);
+
+// The question Open asks about a layout drawn in the other unit system:
+// "<file> was drawn in English units; Velmora is set to Metric. Open it in
+// English units?"
+std::string LayoutUnitsQuestion(const std::string& fileName, bool layoutMetric);
 
 // Writes the store's layout to `path` atomically (the old file survives a
 // failed write). Raises VelmoraError on failure.

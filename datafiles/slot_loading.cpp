@@ -8,6 +8,7 @@
 #include "core/units.h"
 #include "datafiles/library_file.h"
 #include "datafiles/profile_prep.h"
+#include "datafiles/sprinkler_search.h"
 
 namespace {
 
@@ -76,13 +77,17 @@ SlotLoad LoadSlotSprinkler(Store& store, Host& host, SprinklerSource& source, in
         return {};
     }
     const ListEntry& entry = store.ListEntries(k, line);
-    const std::string file = Trim(entry.DataFile.Str());
+    // The entry's blanks on the right are its padding; a name the search
+    // would not list (a leading blank among them) is no sprinkler's.
+    const std::string file = entry.DataFile.TrimRight();
 
     SlotLoad load;
     ProfileRecord header;
     float radius = 0;
     std::optional<StripExtents> strip;
     try {
+        if (!IsSprinklerFileName(file))
+            throw VelmoraError(ErrBadFileName, file);
         if (IsLibraryFileName(file)) {
             header = source.ReadRecord(file, entry.RecordNo);
             radius = ProfileSlotRadius(header, store.MetricMode);
@@ -100,10 +105,13 @@ SlotLoad LoadSlotSprinkler(Store& store, Host& host, SprinklerSource& source, in
             host.ReportError(ErrorReportOf(error, source.PathOf(file)));
         else
             ReportDataGridError(host, source.PathOf(file), error);
-        // Back to the line the slot holds loaded, or to none.
+        // Back to the line the slot holds loaded, or to none: then the slot
+        // has no sprinkler and no radius either.
         const int previous = static_cast<int>(slot.ListIndexField);
         list.Selected = previous >= 0 && previous < static_cast<int>(list.Items.size()) ? previous : -1;
         slot.ListIndexField = static_cast<float>(list.Selected);
+        if (list.Selected < 0)
+            slot.Radius = 0;
         return {};
     }
 
@@ -120,6 +128,12 @@ SlotLoad LoadSlotSprinkler(Store& store, Host& host, SprinklerSource& source, in
         slot.StartAngle = CircleSlotArc(2, static_cast<float>(LeadingNumber(header.Arc.Str()))).StartAngle;
     load.Loaded = true;
     return load;
+}
+
+void ForgetLoadedSprinklers(Store& store)
+{
+    for (SlotInfo& slot : store.Slots)
+        slot.ListIndexField = -1;
 }
 
 SlotLoad LoadSlotSprinkler(Store& store, Host& host, int k)

@@ -57,8 +57,14 @@ struct SlotLoad {
 // The file is read before anything changes: a failure (missing file, a record
 // beyond the end, a file that is not a data grid) is reported through the
 // host, and the list returns to the line the slot had loaded before (or to
-// none), with that line's radius and extents, so that new heads never mix
-// one sprinkler's file with another's radius.
+// none, and then radius 0), with that line's radius and extents, so that new
+// heads never mix one sprinkler's file with another's radius. A name the
+// search would not list is refused as a bad file name (52).
 SlotLoad LoadSlotSprinkler(Store& store, Host& host, SprinklerSource& source, int k);
 // The same over the files of DataDir.
 SlotLoad LoadSlotSprinkler(Store& store, Host& host, int k);
+
+// No slot holds a loaded line any more (the selections stay): what the slots
+// hold was loaded for other units, and a reload that fails must leave the
+// slot empty rather than with a radius in those units.
+void ForgetLoadedSprinklers(Store& store);

@@ -40,6 +40,11 @@ std::string Column(const std::string& line, int index)
 
 } // namespace
 
+bool IsSprinklerFileName(std::string_view name)
+{
+    return name.size() <= kEntryNameWidth && IsPlainFileName(name) && Trim(name) == name;
+}
+
 bool GridFileMatches(const std::string& fileName, const std::string& code, double arc, int searchArc)
 {
     if (Trim(code) == "3")
@@ -114,8 +119,8 @@ SearchResult SearchDataDirectory(const std::string& dir, const SearchRequest& re
     try {
         if (request.GridFiles) {
             for (const std::string& name : ListFiles(dir, "*.DT?")) {
-                if (name.size() > kEntryNameWidth)
-                    continue; // a list entry could not name it
+                if (!IsSprinklerFileName(name))
+                    continue; // a list entry could not name it, or no slot load it
                 current = JoinPath(dir, name);
                 std::optional<SprinklerGrid> grid = ReadDataGrid(host, current);
                 if (!grid)
@@ -132,7 +137,7 @@ SearchResult SearchDataDirectory(const std::string& dir, const SearchRequest& re
         }
         if (request.Profiles) {
             for (const std::string& name : ListFiles(dir, "*.prf")) {
-                if (name.size() > kEntryNameWidth)
+                if (!IsSprinklerFileName(name))
                     continue;
                 current = JoinPath(dir, name);
                 // Whole records only: a part of a record at the end is none.
@@ -180,6 +185,8 @@ void SetSlotList(Store& store, int slot, const std::vector<FoundSprinkler>& chos
         store.ListEntries(slot, static_cast<int>(m)) = chosen[m].Entry;
     }
     list.Selected = list.Items.empty() ? -1 : 0;
+    // The line loaded before belongs to the old list.
+    store.Slots[static_cast<std::size_t>(slot)].ListIndexField = -1;
     // Chosen in the data directory: the lists shown are now the ones to keep there.
     store.ListsDir = store.DataDir;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/errors.h"
@@ -38,6 +39,12 @@ struct SearchResult {
     bool Stopped = false;
 };
 
+// Whether `name` can stand in a list entry and be loaded from it: a plain
+// file name (no path, no "..", no quote) of at most 12 characters with no
+// blank at either end. The search lists only such names and a slot loads
+// only such names.
+bool IsSprinklerFileName(std::string_view name);
+
 // Whether a data-grid file of arc `arc` (its Arc field as a number) and code
 // line `code`, named `fileName`, is offered for `searchArc`. Code 3 files are
 // never offered; part-circle grids only in the form the Modify File window
@@ -72,5 +79,7 @@ SearchResult SearchDataDirectory(const std::string& dir, const SearchRequest& re
 // Fills slot `slot`'s list with the chosen sprinklers, in order, as palette
 // lines with their entries (the entry table grows when it must, keeping what
 // it holds), and selects the first line; an empty choice leaves the list
-// empty with nothing selected. The caller loads the selected sprinkler.
+// empty with nothing selected. The slot holds no loaded line of the new list
+// until the caller loads the selected sprinkler, so a failed load leaves it
+// with none.
 void SetSlotList(Store& store, int slot, const std::vector<FoundSprinkler>& chosen);

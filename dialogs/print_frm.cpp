@@ -110,7 +110,8 @@ void Frm_Print::PrintChosen()
 {
     store_.DialogCancelled = false;
     options_.IdentifyHeads = chkPrnt_[0]->isChecked();
-    options_.Heading = ToLegacyText(txtHeading_->text());
+    // Typed text, kept whole: a character beyond the 8-bit code page prints too.
+    options_.Heading = txtHeading_->text().toUtf8().toStdString();
     if (memory_) {
         for (std::size_t k = 0; k < chkPrnt_.size(); ++k)
             memory_->Ticked[k] = chkPrnt_[k]->isChecked();

@@ -63,7 +63,7 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
     result.Filled = true;
 
     if (store.HeadCount == 0)
-        result.Messages.push_back("the layout has no heads: every rate is 0");
+        result.Messages.push_back(kNoHeadsRemark);
 
     ShowProgress(host, "Calculating Stats...");
     ComputeStats(store);

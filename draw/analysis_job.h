@@ -25,6 +25,9 @@ struct AnalysisRequest {
     Canvas* ResultsPicture = nullptr;
 };
 
+// The remark on a layout without heads, the same from the window and velmora-cli.
+inline constexpr const char* kNoHeadsRemark = "the layout has no heads: every rate is 0";
+
 struct AnalysisResult {
     // False when the fill failed: it has reported the failure and set
     // DialogCancelled, and nothing after it ran.

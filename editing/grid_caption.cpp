@@ -4,10 +4,14 @@
 
 std::string GridSizeCaption(const Store& store)
 {
+    return GridSizeCaption(store, store.GridWidth, store.GridHeight);
+}
+
+std::string GridSizeCaption(const Store& store, int width, int height)
+{
     const std::string unit = store.Units.LengthSymbol.Str();
     const float scale = store.UnitLength * store.Units.DisplayScale;
-    const float width = static_cast<float>(store.GridWidth) * scale;
-    const float height = static_cast<float>(store.GridHeight) * scale;
-    return "&Grid Size: " + FormatMask(width, "###0.0") + unit + " x " + FormatMask(height, "###0.0") + unit +
-           ", 1 Unit = " + FormatMask(scale, "0.0") + unit;
+    return "&Grid Size: " + FormatMask(static_cast<float>(width) * scale, "###0.0") + unit + " x " +
+           FormatMask(static_cast<float>(height) * scale, "###0.0") + unit + ", 1 Unit = " + FormatMask(scale, "0.0") +
+           unit;
 }

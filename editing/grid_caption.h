@@ -8,3 +8,5 @@
 // "&Grid Size: " width' " x " height', "1 Unit = " division length', the
 // width and height in the active length unit ("###0.0"), the division length "0.0".
 std::string GridSizeCaption(const Store& store);
+// The same for a field of `width` × `height` divisions.
+std::string GridSizeCaption(const Store& store, int width, int height);

@@ -145,6 +145,12 @@ HeadPress PlaceNewHead(Store& store, HeadEditing& editing, int tool, float x, fl
         return HeadPress::Refused;
     if (HeadAt(store, x, y))
         return HeadPress::Refused;
+    if (store.HeadCount >= kMaxHeads)
+        return HeadPress::LimitReached;
+    // A slot without a loaded sprinkler has no file and no radius to give.
+    const int line = static_cast<int>(SlotOf(store, tool).ListIndexField);
+    if (line < 0 || !store.ListEntries.InBounds(tool, line))
+        return HeadPress::Refused;
 
     if (store.AutoRotate && tool != 2)
         AutoRotateHead(store, tool, x, y);
@@ -156,12 +162,9 @@ HeadPress PlaceNewHead(Store& store, HeadEditing& editing, int tool, float x, fl
     head.Rotation = ToInt16(slot.SlotTurn);
     head.RunPercent = 100;
     CopySlotShape(slot, tool, head);
-    const int line = static_cast<int>(slot.ListIndexField);
-    if (line >= 0 && store.ListEntries.InBounds(tool, line)) {
-        const ListEntry& entry = store.ListEntries(tool, line);
-        head.DataFile = entry.DataFile;
-        head.RecordNo = entry.RecordNo;
-    }
+    const ListEntry& entry = store.ListEntries(tool, line);
+    head.DataFile = entry.DataFile;
+    head.RecordNo = entry.RecordNo;
     head.Radius = slot.Radius;
 
     ResizeHeads(store, store.HeadCount + 1);
@@ -339,39 +342,88 @@ bool DropDraggedHead(Store& store, HeadEditing& editing, float x, float y)
 
 namespace {
 
+// One fill's placing: every head through the window's place function until
+// the layout holds as many heads as it can; then the position left without
+// a head is kept and nothing more is placed.
+class Filler {
+  public:
+    Filler(Store& store, const PlaceFunction& place) : store_(store), place_(place) {}
+
+    // False once the limit is reached (x and y then name where it stopped).
+    bool Place(float& x, float& y)
+    {
+        if (store_.HeadCount >= kMaxHeads) {
+            stoppedAt_ = PointS{x, y};
+            return false;
+        }
+        place_(x, y);
+        return true;
+    }
+
+    // The heads of one row to the right of x, as both fills along a row place
+    // them: every step while the position before it lay at most one step from
+    // the right edge, each one inside the field placed. False when the row
+    // ended early: the snapping swallowed a step, or the limit was reached.
+    bool Row(float& x, float& y, float step)
+    {
+        do {
+            const float from = x;
+            x += step;
+            if (x < store_.GridWidth) {
+                if (!Place(x, y))
+                    return false;
+                if (x <= from)
+                    return false;
+            }
+        } while (!(x > store_.GridWidth - step));
+        return true;
+    }
+
+    bool Stopped() const { return stoppedAt_.has_value(); }
+    FillResult Result() const { return FillResult{stoppedAt_}; }
+
+  private:
+    Store& store_;
+    const PlaceFunction& place_;
+    std::optional<PointS> stoppedAt_;
+};
+
 // Runs one fill and records it as the last fill.
-template <class Loop> void RunFill(Store& store, HeadEditing& editing, Loop loop)
+template <class Loop> FillResult RunFill(Store& store, HeadEditing& editing, const PlaceFunction& place, Loop loop)
 {
     const int before = store.HeadCount;
-    loop();
+    Filler filler(store, place);
+    loop(filler);
     editing.LastFillCount = static_cast<std::int16_t>(std::max(0, store.HeadCount - before));
     editing.LastWasFill = true;
+    return filler.Result();
 }
 
 } // namespace
 
-void FillAcross(Store& store, HeadEditing& editing, const PlaceFunction& place)
+std::string HeadLimitText()
 {
-    RunFill(store, editing, [&] {
-        float& x = editing.AnchorX;
+    return "At most 32,767 heads";
+}
+
+std::string FillStoppedText(const PointS& at)
+{
+    return HeadLimitText() + ": the fill stopped at (" + TrimLeft(NumberToText(at.X)) + ", " +
+           TrimLeft(NumberToText(at.Y)) + ")";
+}
+
+FillResult FillAcross(Store& store, HeadEditing& editing, const PlaceFunction& place)
+{
+    return RunFill(store, editing, place, [&](Filler& fill) {
         const float step = editing.FillAcrossStep;
-        if (!(step > 0))
-            return;
-        do {
-            const float from = x;
-            x += step;
-            if (x < store.GridWidth) {
-                place(x, editing.AnchorY);
-                if (x <= from)
-                    return; // the snapping swallowed the step
-            }
-        } while (!(x > store.GridWidth - step));
+        if (step > 0)
+            fill.Row(editing.AnchorX, editing.AnchorY, step);
     });
 }
 
-void FillDown(Store& store, HeadEditing& editing, const PlaceFunction& place)
+FillResult FillDown(Store& store, HeadEditing& editing, const PlaceFunction& place)
 {
-    RunFill(store, editing, [&] {
+    return RunFill(store, editing, place, [&](Filler& fill) {
         float& y = editing.AnchorY;
         const float step = editing.FillDownStep;
         if (!(step > 0))
@@ -380,7 +432,8 @@ void FillDown(Store& store, HeadEditing& editing, const PlaceFunction& place)
             const float from = y;
             y += step;
             if (y < store.GridHeight) {
-                place(editing.AnchorX, y);
+                if (!fill.Place(editing.AnchorX, y))
+                    return;
                 if (y <= from)
                     return;
             }
@@ -388,9 +441,9 @@ void FillDown(Store& store, HeadEditing& editing, const PlaceFunction& place)
     });
 }
 
-void FillAcrossAndDown(Store& store, HeadEditing& editing, const PlaceFunction& place)
+FillResult FillAcrossAndDown(Store& store, HeadEditing& editing, const PlaceFunction& place)
 {
-    RunFill(store, editing, [&] {
+    return RunFill(store, editing, place, [&](Filler& fill) {
         float& x = editing.AnchorX;
         float& y = editing.AnchorY;
         const float across = editing.FillAcrossStep;
@@ -401,14 +454,14 @@ void FillAcrossAndDown(Store& store, HeadEditing& editing, const PlaceFunction& 
         bool second = false;
         do {
             const float rowY = y;
-            do {
-                const float from = x;
-                if (x < store.GridWidth && y < store.GridHeight)
-                    place(x, y);
-                x += across;
-                if (x <= from)
-                    break;
-            } while (!(x > store.GridWidth - across));
+            // The row's first head (on the first row the anchor's own place),
+            // then the rest of the row as Fill Across places it.
+            if (y < store.GridHeight) {
+                if (x < store.GridWidth && !fill.Place(x, y))
+                    return;
+                if (!fill.Row(x, y, across) && fill.Stopped())
+                    return;
+            }
             y += down;
             float shift = 0;
             if (!second) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <optional>
 
 #include "core/store.h"
 
@@ -71,13 +73,20 @@ void TakeSlotShape(const Store& store, PlacedHead& head);
 // the window draws what they did (a new head, or everything again after an
 // erase or a move) and shows the texts.
 
+// The most heads a layout holds: HeadCount is a 16-bit integer.
+inline constexpr int kMaxHeads = 32767;
+// "At most 32,767 heads"
+std::string HeadLimitText();
+
 // Tools of heads mode: 0..5 place a head of that palette slot; then:
 inline constexpr int kEraserHeadTool = 6;
 inline constexpr int kPointerHeadTool = 7;
 
 // What a press of a head tool did.
 enum class HeadPress {
-    Refused,       // outside the irrigated area, or a head is there already: silent
+    Refused,       // outside the irrigated area, a head there already, or a slot without a
+                   // loaded sprinkler: silent
+    LimitReached,  // the layout holds kMaxHeads heads already
     Placed,        // a new head is the last in Heads
     Erased,        // a head within one unit was removed
     NothingErased, // the Eraser found no head
@@ -134,6 +143,15 @@ using PlaceFunction = std::function<void(float& x, float& y)>;
 // (LastFillCount, never below 0: a fill with the Eraser adds none) and marks
 // itself the last fill (LastWasFill). A step that the snapping swallows (a
 // distance below the snapping step) ends the row instead of repeating it.
-void FillAcross(Store& store, HeadEditing& editing, const PlaceFunction& place);
-void FillDown(Store& store, HeadEditing& editing, const PlaceFunction& place);
-void FillAcrossAndDown(Store& store, HeadEditing& editing, const PlaceFunction& place);
+// Every row of Across and Down reaches as far as Fill Across reaches from the
+// row's first head. A fill that meets the head limit ends there, keeps what
+// it placed (one step to undo, as every fill) and returns the position it
+// stopped at.
+struct FillResult {
+    std::optional<PointS> StoppedAt; // the position the limit left without a head
+};
+FillResult FillAcross(Store& store, HeadEditing& editing, const PlaceFunction& place);
+FillResult FillDown(Store& store, HeadEditing& editing, const PlaceFunction& place);
+FillResult FillAcrossAndDown(Store& store, HeadEditing& editing, const PlaceFunction& place);
+// "At most 32,767 heads: the fill stopped at (x, y)"
+std::string FillStoppedText(const PointS& at);

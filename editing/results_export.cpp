@@ -50,9 +50,10 @@ void WriteRateGridCsv(const Store& store, const std::string& path)
     out.Commit(path);
 }
 
-std::string FiguresJson(const AnalysisFigures& f, const std::optional<SCFigures>& sc)
+std::string FiguresJson(const AnalysisFigures& f, const std::optional<SCFigures>& sc, bool metric)
 {
     Members m("  ");
+    m.Add("units", metric ? "\"metric\"" : "\"english\"");
     m.Add("du", JsonNumber(f.DistUniformity));
     m.Add("du_lh", JsonNumber(f.DistUniformityLH));
     m.Add("cu", JsonNumber(f.ChristiansenCU));
@@ -77,7 +78,8 @@ std::string FiguresJson(const AnalysisFigures& f, const std::optional<SCFigures>
     return m.Close("") + "\n";
 }
 
-void WriteFiguresJson(const AnalysisFigures& figures, const std::optional<SCFigures>& sc, const std::string& path)
+void WriteFiguresJson(const AnalysisFigures& figures, const std::optional<SCFigures>& sc, bool metric,
+                      const std::string& path)
 {
-    WriteFileAtomic(path, FiguresJson(figures, sc));
+    WriteFileAtomic(path, FiguresJson(figures, sc, metric));
 }

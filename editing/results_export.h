@@ -15,7 +15,9 @@
 // x = 0..GridWidth separated by commas, -1 outside the irrigated area.
 void WriteRateGridCsv(const Store& store, const std::string& path);
 
-// The figures as one JSON object: du, du_lh, cu, min, mean, max, points,
-// heads, kinds, sc and sc_window (null without an SC), ending in a line feed.
-std::string FiguresJson(const AnalysisFigures& figures, const std::optional<SCFigures>& sc);
-void WriteFiguresJson(const AnalysisFigures& figures, const std::optional<SCFigures>& sc, const std::string& path);
+// The figures as one JSON object: units ("english" or "metric"), du, du_lh,
+// cu, min, mean, max, points, heads, kinds, sc and sc_window (null without an
+// SC), ending in a line feed.
+std::string FiguresJson(const AnalysisFigures& figures, const std::optional<SCFigures>& sc, bool metric);
+void WriteFiguresJson(const AnalysisFigures& figures, const std::optional<SCFigures>& sc, bool metric,
+                      const std::string& path);

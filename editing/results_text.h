@@ -16,6 +16,10 @@ std::string LowHalfText(float distUniformityLH);
 // irrigated area " SC = n/a: no window of 7 x 7 points inside the area"
 // (rows x columns).
 std::string SCText(const std::optional<SCFigures>& sc, int rows, int columns);
+// The same for an SC asked for `askedArea` square length units; when the
+// window searched is smaller than asked it says which:
+// " SC = 1.5 for 19 x 19 points (361 sq ft), the largest window searched".
+std::string SCText(const Store& store, const std::optional<SCFigures>& sc, int rows, int columns, int askedArea);
 // "Appl Rate(in/hr): Min  .21, Mean  .35, Max  .52" in the active unit's rate
 // format.
 std::string RateLineText(const Store& store, const AnalysisFigures& figures);

@@ -88,6 +88,13 @@ int FuzzLayoutFile(const std::uint8_t* data, std::size_t size)
 
     Store store;
     store.DataDir = FuzzDataDir();
+    // Opened in the units it records (English where it records none), which
+    // the save records in turn.
+    store.MetricMode = layout.Metric.value_or(false);
+    if (store.MetricMode)
+        LoadMetricUnits(store.Units);
+    LayoutData saved = layout;
+    saved.Metric = store.MetricMode;
     ApplyLayout(store, layout);
     store.SavedCellPixels = store.CellPixels;
     FuzzCheck(store.LayoutSaved, "an opened layout is not marked saved");
@@ -102,7 +109,8 @@ int FuzzLayoutFile(const std::uint8_t* data, std::size_t size)
     } catch (const VelmoraError& e) {
         FuzzFail(std::string("an opened layout cannot be saved: ") + e.what());
     }
-    FuzzCheck(LayoutFileText(ReadLayoutFile(copy)) == written, "a saved layout differs from the one opened");
+    FuzzCheck(LayoutFileText(ReadLayoutFile(copy)) == LayoutFileText(saved),
+              "a saved layout differs from the one opened");
 
     if (!DetermineArea(store))
         return 0;

@@ -210,6 +210,7 @@ std::vector<SeedFile> LayoutFixtures()
                       Head(30, 10, 3, 30, "TINY.DT1", 0), Head(5, 15, 3, 0, "CORNER9.DT9", 0),
                       Head(25, 5, 4, 0, "METRIC.DT5", 0), Head(35, 25, 5, 180, "TINY.DT1", 0)};
     fixtures.HeadsMode = true;
+    fixtures.Metric = false; // the units line; the empty layout is of the older format
 
     LayoutData samples = Field(100, 60, 6);
     samples.SnapStep = 0.5f;
@@ -221,6 +222,7 @@ std::vector<SeedFile> LayoutFixtures()
         Head(20, 40, 2, 0, "ARC270.DTM", 0), Head(80, 50, 3, 15, "FULL5.DT5", 0),  Head(70, 10, 3, 0, "CORNER0.DT0", 0),
         Head(10, 10, 4, 0, "HSTRIP.DTM", 0), Head(30, 55, 5, 90, "FSTRIP.DT1", 0), Head(90, 30, 3, 0, "SAMPLE.PRF", 7)};
     samples.HeadsMode = true;
+    samples.Metric = true;
 
     return {
         {"empty.lyt", LayoutFileText(empty)},

@@ -24,6 +24,7 @@
 #include "core/store.h"
 #include "core/units.h"
 #include "datafiles/settings_file.h"
+#include "datafiles/slot_loading.h"
 #include "dialogs/about_box.h"
 #include "dialogs/data_dir_dialog.h"
 #include "dialogs/dialog_rules.h"
@@ -736,6 +737,7 @@ void Grid_Frm::UseEnglishUnits()
     store_.MetricMode = false;
     ApplyMenuMarks();
     LoadEnglishUnits(store_.Units);
+    ForgetLoadedSprinklers(store_);
     frmSprs_->LoadAllSlots();
 }
 
@@ -744,6 +746,7 @@ void Grid_Frm::UseMetricUnits()
     store_.MetricMode = true;
     ApplyMenuMarks();
     LoadMetricUnits(store_.Units);
+    ForgetLoadedSprinklers(store_);
     frmSprs_->LoadAllSlots();
 }
 

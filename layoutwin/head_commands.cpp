@@ -115,18 +115,21 @@ void Grid_Frm::FillCommand(int kind)
     if (!accepted)
         return;
 
-    BusyGuard busy(host_);
-    const PlaceFunction place = [this](float& x, float& y) { PlaceAt(1, 0, x, y); };
-    switch (kind) {
-    case 0:
-        FillAcross(store_, editing, place);
-        break;
-    case 1:
-        FillDown(store_, editing, place);
-        break;
-    default:
-        FillAcrossAndDown(store_, editing, place);
-        break;
+    FillResult result;
+    {
+        BusyGuard busy(host_);
+        const PlaceFunction place = [this](float& x, float& y) { PlaceAt(1, 0, x, y); };
+        switch (kind) {
+        case 0:
+            result = FillAcross(store_, editing, place);
+            break;
+        case 1:
+            result = FillDown(store_, editing, place);
+            break;
+        default:
+            result = FillAcrossAndDown(store_, editing, place);
+            break;
+        }
     }
     // A fill with the Pointer picks a head at each position; none stays held.
     editing.Dragging = false;
@@ -134,6 +137,9 @@ void Grid_Frm::FillCommand(int kind)
     // The X and Y fields show the last position filled; back to the pointer.
     FollowPointerAgain();
     SetFillsEnabled(false);
+    // What it placed stays, one step to undo.
+    if (result.StoppedAt)
+        ReportMessage(host_, FillStoppedText(*result.StoppedAt));
 }
 
 void Grid_Frm::RunTimeCommand()
@@ -166,13 +172,23 @@ void Grid_Frm::GridCommand()
             return;
     }
     BusyGuard busy(host_);
-    RedrawLayout();
+    if (store_.HeadsMode) {
+        // The size cannot have changed, but the point size may have: the area
+        // is read again from the picture at the new one, as Open reads it, so
+        // that Done finds what an analysis of the saved layout finds.
+        RedrawGridBase();
+        DrawOutlinesOnGrid();
+        ApplyGridScale(store_, GridViewOf(store_), canvas_);
+        DetermineAreaFromPicture(store_, canvas_);
+        DrawHeads(store_, GridViewOf(store_), canvas_);
+        canvas_.SetPersistent(false);
+    } else {
+        RedrawLayout();
+        store_.AppRate.Resize(-1, store_.GridWidth + 1, -1, store_.GridHeight + 1, std::int16_t{0});
+    }
     ArrangeView();
     SetGridCaption();
     picGrid_->show();
-    // In heads mode the size cannot have changed, and the area stays.
-    if (!store_.HeadsMode)
-        store_.AppRate.Resize(-1, store_.GridWidth + 1, -1, store_.GridHeight + 1, std::int16_t{0});
     state_.ResizingGrid = false;
 }
 

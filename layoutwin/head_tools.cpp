@@ -28,6 +28,8 @@ void HeadToolBase::Release(ToolContext& context, float x, float y)
 void HeadSlotTool::Press(ToolContext& context, int button, float x, float y)
 {
     const HeadPress done = PressHeadTool(context.store, context.state.Editing, slot_, button, x, y);
+    if (done == HeadPress::LimitReached)
+        ReportMessage(context.host, HeadLimitText());
     if (done != HeadPress::Placed)
         return;
     DrawPlacedHead(context.store, GridViewOf(context.store), context.canvas,

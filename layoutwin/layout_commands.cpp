@@ -46,6 +46,21 @@ bool CanOpenForReading(const std::string& path)
     return static_cast<bool>(in);
 }
 
+// The unit system in force once a layout from `directory` is open: that of
+// the directory's settings, or the present one where the directory is the data
+// directory already or its settings cannot be read (a missing or damaged file
+// changes no units).
+bool UnitsAfterOpeningFrom(const Store& store, const std::string& directory)
+{
+    if (SameDirectory(directory, store.DataDir))
+        return store.MetricMode;
+    try {
+        return ReadSettingsFile(directory).MetricMode;
+    } catch (const VelmoraError&) {
+        return store.MetricMode;
+    }
+}
+
 } // namespace
 
 void Grid_Frm::UpdateTitle()
@@ -196,9 +211,20 @@ bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
         return false;
     }
 
+    // A layout drawn in the other unit system holds its lengths in those
+    // units: the user chooses before anything changes.
+    const std::string directory = fs::path(path).parent_path().string();
+    bool useLayoutUnits = false;
+    if (layout.Metric && *layout.Metric != UnitsAfterOpeningFrom(store_, directory)) {
+        const int answer = ReportMessage(host_, LayoutUnitsQuestion(fs::path(path).filename().string(), *layout.Metric),
+                                         MbYesNoCancel | MbIconQuestion);
+        if (answer == IdCancel)
+            return false;
+        useLayoutUnits = answer == IdYes;
+    }
+
     // A layout is read with the settings and lists of its own directory,
     // whatever the answer about a directory without settings.
-    const std::string directory = fs::path(path).parent_path().string();
     if (!SameDirectory(directory, store_.DataDir)) {
         {
             BusyGuard busy(host_);
@@ -208,6 +234,13 @@ bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
         // slots, unless the user kept the old ones (No to a directory without settings).
         if (ReadSettings(store_, host_, directory))
             ShowStoredSprinklers();
+    }
+    // As the Units command switches them: unit table, marks, slots reloaded.
+    if (useLayoutUnits && store_.MetricMode != *layout.Metric) {
+        if (*layout.Metric)
+            UseMetricUnits();
+        else
+            UseEnglishUnits();
     }
 
     BusyGuard busy(host_);

@@ -149,6 +149,7 @@ void ResultsView::ShowFigures(const AnalysisFigures& figures)
 {
     du_ = figures.DistUniformity;
     cu_ = figures.ChristiansenCU;
+    heads_ = figures.Heads;
     SetStatus(StatusText());
     rateLine_->setText(FromLegacyText(RateLineText(store_, figures)));
     figures_ = figures;
@@ -160,11 +161,14 @@ void ResultsView::ShowFigures(const AnalysisFigures& figures)
 std::string ResultsView::StatusText() const
 {
     std::string text = UniformityText(du_, cu_);
+    // 0% alone would read as a figure of the layout.
+    if (heads_ == 0)
+        text += std::string(" (") + kNoHeadsRemark + ")";
     if (scAsked_) {
         std::optional<SCFigures> sc;
         if (scWindow_)
             sc = SCFigures{store_.SchedCoeff, *scWindow_};
-        text += SCText(sc, scRows_, scColumns_);
+        text += SCText(store_, sc, scRows_, scColumns_, scArea_);
     }
     return text;
 }
@@ -189,6 +193,7 @@ void ResultsView::RunSC(QWidget* dialogParent)
         SetStatus("Calculating SC...");
         host_.PumpEvents();
         scAsked_ = true;
+        scArea_ = store_.SCWindowArea; // the search leaves the window's point count there
         scWindow_ = ComputeSC(store_, store_.SCWindowArea);
         scRows_ = store_.SCWindowHeight;
         scColumns_ = store_.SCWindowWidth;
@@ -366,7 +371,7 @@ void ResultsView::ExportResults(UiDialogs& dialogs)
             std::optional<SCFigures> sc;
             if (scWindow_)
                 sc = SCFigures{store_.SchedCoeff, *scWindow_};
-            WriteFiguresJson(figures_, sc, target);
+            WriteFiguresJson(figures_, sc, store_.MetricMode, target);
         }
     } catch (...) {
         // The old file, if any, is as it was.

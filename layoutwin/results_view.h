@@ -55,7 +55,9 @@ class ResultsView : public QObject {
     void Begin();
     // The figures of a finished analysis: the status text and the rate line.
     void ShowFigures(const AnalysisFigures& figures);
-    // "DU = 85% CU = 90%", with " SC = 2.0" (or why there is none) once asked for.
+    // "DU = 85% CU = 90%", with " SC = 2.0" (or why there is none) once asked
+    // for; for a layout without heads "DU = 0% CU = 0% (the layout has no
+    // heads: every rate is 0)".
     std::string StatusText() const;
 
     // Sched. Coeff.: the window-size dialog, then the driest window of that
@@ -137,6 +139,8 @@ class ResultsView : public QObject {
     // The size in points of the window that found no place, for the status text.
     int scRows_ = 0;
     int scColumns_ = 0;
+    int heads_ = 0;  // the heads of the analysis shown
+    int scArea_ = 0; // the window area asked for, in square length units
 
     AnalysisFigures figures_;
     bool hasFigures_ = false;

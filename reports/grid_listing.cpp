@@ -152,13 +152,7 @@ GridListingPlan PlanGridListing(int gridWidth, int gridHeight, double availableW
 void PrintGridListing(ReportContext& report)
 {
     Store& store = report.Data;
-    if (!store.RaisedResolution)
-        store.ResolutionFactor = 1;
-    store.RaisedResolution = false;
-    while (store.ResolutionFactor > 1) {
-        HalveResolution(store);
-        store.ResolutionFactor = static_cast<std::int16_t>(store.ResolutionFactor / 2);
-    }
+    LowerResolution(store);
 
     Table table;
     if (!StartListingPage(report, table))

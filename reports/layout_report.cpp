@@ -186,54 +186,96 @@ void DrawHeadMarks(ReportContext& report, const LayoutGeometry& g)
 
 } // namespace
 
+namespace {
+
+// One label of the statistics box; the SC label ends in a square mark set
+// smaller and a quarter line higher, then its closing parenthesis.
+struct StatsLabel {
+    std::string text;
+    bool squared = false;
+};
+
+constexpr float kStatsPoints = 10;
+constexpr float kSmallestLabelPoints = 6;
+// Room kept between a label and its colon, in report columns.
+constexpr double kLabelGap = 0.5;
+
+double LabelWidth(ReportContext& report, const StatsLabel& label, float points)
+{
+    Surface& s = report.Page.Draw;
+    SetReportFont(report, points, true);
+    double width = s.TextWidth(ReportText(label.text));
+    if (label.squared) {
+        SetReportFont(report, points * 0.8f, true);
+        width += s.TextWidth("2");
+        SetReportFont(report, points, true);
+        width += s.TextWidth(")");
+    }
+    return width;
+}
+
+void PrintLabel(ReportContext& report, double x, double y, const StatsLabel& label, float points)
+{
+    Surface& s = report.Page.Draw;
+    SetReportFont(report, points, true);
+    s.PrintAt(x, y, ReportText(label.text));
+    if (label.squared) {
+        SetReportFont(report, points * 0.8f, true);
+        s.PrintAt(s.CurrentX(), y - 0.25, "2");
+        SetReportFont(report, points, true);
+        s.PrintAt(s.CurrentX(), y, ")");
+    }
+}
+
+// The two labels of a column at the size at which both end before the colon:
+// the box's 10 points, made smaller (down to 6) for a wide one, as a metric
+// rate unit or a large SC window is in a proportional printer face.
+void PrintLabelColumn(ReportContext& report, double x, double colon, double y0, const StatsLabel& top,
+                      const StatsLabel& bottom)
+{
+    const double room = colon - x - kLabelGap;
+    float points = kStatsPoints;
+    while (points > kSmallestLabelPoints &&
+           std::max(LabelWidth(report, top, points), LabelWidth(report, bottom, points)) > room)
+        points -= 0.5f;
+    PrintLabel(report, x, y0, top, points);
+    PrintLabel(report, x, y0 + 1, bottom, points);
+    SetReportFont(report, kStatsPoints, true);
+    report.Page.Draw.PrintAt(colon, y0, ":");
+    report.Page.Draw.PrintAt(colon, y0 + 1, ":");
+}
+
+} // namespace
+
 void PrintStatsBlock(ReportContext& report)
 {
     const Store& store = report.Data;
     Surface& s = report.Page.Draw;
     const double y0 = s.CurrentY();
+    const double y1 = y0 + 1;
     const std::string rate = store.Units.RateFormat.Str();
     const std::string unit = RateUnitText(store);
 
-    auto label = [&](double x, double y, const std::string& text) {
-        SetReportFont(report, 10, true);
-        s.PrintAt(x, y, ReportText(text));
-    };
     auto value = [&](double x, double y, const std::string& text) {
-        SetReportFont(report, 10, false);
+        SetReportFont(report, kStatsPoints, false);
         s.PrintAt(x, y, ReportText(text));
     };
 
-    label(6, y0, "Distr. Uniformity");
-    label(22, y0, ":");
-    value(23.5, y0, FormatMask(store.DistUniformity, "##0%"));
-    label(30, y0, "CU (Christiansen)");
-    label(49, y0, ":");
-    value(50.5, y0, FormatMask(store.ChristiansenCU, "##0%"));
+    StatsLabel sc{"SC "};
     if (store.SchedCoeff >= 0) {
         const float side = store.Units.DisplayScale * store.UnitLength;
         const double area = (store.SCWindowHeight * side) * (store.SCWindowWidth * side);
-        label(56.5, y0, "SC (" + NumberToText(area) + store.Units.LengthSymbol.Str());
-        // The square mark, smaller and a quarter line higher.
-        SetReportFont(report, 8, true);
-        s.PrintAt(s.CurrentX(), y0 - 0.25, "2");
-        SetReportFont(report, 10, true);
-        s.PrintAt(s.CurrentX(), y0, ")");
-        value(69.5, y0, FormatMask(store.SchedCoeff, "#0.0"));
-    } else {
-        label(56.5, y0, "SC ");
-        value(69.5, y0, "N/A");
+        sc = StatsLabel{"SC (" + NumberToText(area) + store.Units.LengthSymbol.Str(), true};
     }
-    label(68, y0, ":");
+    PrintLabelColumn(report, 6, 22, y0, {"Distr. Uniformity"}, {"Min (" + unit + ")"});
+    PrintLabelColumn(report, 30, 49, y0, {"CU (Christiansen)"}, {"Mean(" + unit + ")"});
+    PrintLabelColumn(report, 56.5, 68, y0, sc, {"Max (" + unit + ")"});
 
-    const double y1 = y0 + 1;
-    label(6, y1, "Min (" + unit + ")");
-    label(22, y1, ":");
+    value(23.5, y0, FormatMask(store.DistUniformity, "##0%"));
+    value(50.5, y0, FormatMask(store.ChristiansenCU, "##0%"));
+    value(69.5, y0, store.SchedCoeff >= 0 ? FormatMask(store.SchedCoeff, "#0.0") : std::string("N/A"));
     value(23.5, y1, FormatMask(store.MinRate, rate));
-    label(30, y1, "Mean(" + unit + ")");
-    label(49, y1, ":");
     value(50.5, y1, FormatMask(store.MeanRate, rate));
-    label(56.5, y1, "Max (" + unit + ")");
-    label(68, y1, ":");
     value(69.5, y1, FormatMask(store.MaxRate, rate));
 
     s.SetFillStyle(FillStyle::Transparent);
@@ -318,9 +360,11 @@ void PrintLayoutReport(ReportContext& report)
     s.Box(g.X0, g.Yg, g.X0 + store.LayoutWidth * g.Cell, g.Yg + store.LayoutHeight * g.Cell);
     DrawHeadMarks(report, g);
 
-    // The grid-size caption under the field, without its access-key marker.
+    // The grid-size caption under the field, without its access-key marker:
+    // the layout's own size, whatever resolution a densogram printed before
+    // left the field in.
     SetReportFont(report, 12, true);
-    std::string caption = GridSizeCaption(store);
+    std::string caption = GridSizeCaption(store, store.LayoutWidth, store.LayoutHeight);
     if (!caption.empty())
         caption.erase(0, 1);
     const QString text = ReportText(caption);

@@ -1,6 +1,7 @@
 #include "reports/report_page.h"
 
 #include "core/numtext.h"
+#include "platform/qt_text.h"
 
 namespace {
 
@@ -81,5 +82,5 @@ std::string RateUnitText(const Store& store)
 
 QString ReportText(const std::string& text)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return FromLegacyText(text);
 }

@@ -21,7 +21,7 @@ inline constexpr UserScale ReportGridScale{-5, 0, 90, 75};
 
 // What the print dialog (or velmora-cli report) hands the reports.
 struct ReportOptions {
-    std::string Heading;        // the sub-heading under the title
+    std::string Heading;        // the sub-heading under the title, UTF-8 (or 8-bit text)
     bool IdentifyHeads = false; // number the heads on the densogram
 };
 
@@ -66,7 +66,8 @@ void PrintCentred(Surface& surface, double centreX, double y, const QString& tex
 // PrintError is cleared first.
 void PrintPageHeader(ReportContext& report);
 
-// The store's 8-bit text for printing.
+// A text of the program for printing, decoded as everywhere else: UTF-8 when
+// it is valid UTF-8, otherwise the 8-bit text of its files (Windows-1252).
 QString ReportText(const std::string& text);
 
 // The rate unit without its leading blank: "In/Hr".

@@ -684,8 +684,9 @@ struct AnalyzeCase {
     bool dataElsewhere;  // the layout lies elsewhere and --data names the directory
     bool outlines;       // the layout has polygons
     int scArea;
-    bool metric;       // the unit system that results
-    double unitLength; // of a division: feet or metres
+    bool metric;                    // the unit system that results
+    double unitLength;              // of a division: feet or metres
+    const char* recorded = nullptr; // the layout's units line, or none
 };
 
 void PrintTo(const AnalyzeCase& c, std::ostream* os)
@@ -708,7 +709,8 @@ TEST_P(AnalyzeCommand, MatchesTheIndependentAnalysis)
     if (c.settings)
         WriteIn(dataDir, "VELMORA.INI", SettingsText(c.settingsMetric));
     LayoutSpec layout = TestLayout(c.outlines, c.unitLength);
-    std::string layoutPath = WriteIn(layoutDir, "FIELD.LYT", LayoutText(layout));
+    std::string layoutPath =
+        WriteIn(layoutDir, "FIELD.LYT", LayoutText(layout) + (c.recorded ? c.recorded + std::string("\r\n") : ""));
 
     std::vector<std::string> args{"analyze", layoutPath, "--sc", std::to_string(c.scArea)};
     if (c.dataElsewhere) {
@@ -732,7 +734,8 @@ TEST_P(AnalyzeCommand, MatchesTheIndependentAnalysis)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     Json j = ParseJson(run.out);
-    EXPECT_EQ(j.members.size(), 11u) << run.out;
+    EXPECT_EQ(j.members.size(), 12u) << run.out;
+    EXPECT_EQ(j["units"].text, c.metric ? "metric" : "english");
 
     // The rate grid point by point, the outside points exactly.
     auto grid = ReadCsv(csv);
@@ -781,12 +784,17 @@ TEST_P(AnalyzeCommand, MatchesTheIndependentAnalysis)
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, AnalyzeCommand,
-    ::testing::Values(AnalyzeCase{"EnglishDataDirectory", true, false, nullptr, false, true, 50, false, 1},
-                      AnalyzeCase{"MetricDataDirectory", true, true, nullptr, false, true, 20, true, 0.5},
-                      AnalyzeCase{"UnitsOptionOverridesSettings", true, true, "english", false, true, 56, false, 1},
-                      AnalyzeCase{"NoSettingsMeansEnglish", false, false, nullptr, false, true, 12, false, 1},
-                      AnalyzeCase{"DataDirectoryGivenInMetric", true, false, "metric", true, true, 11, true, 0.5},
-                      AnalyzeCase{"NoOutlinesEverythingInside", true, false, nullptr, false, false, 30, false, 1}),
+    ::testing::Values(
+        AnalyzeCase{"EnglishDataDirectory", true, false, nullptr, false, true, 50, false, 1},
+        AnalyzeCase{"MetricDataDirectory", true, true, nullptr, false, true, 20, true, 0.5},
+        AnalyzeCase{"UnitsOptionOverridesSettings", true, true, "english", false, true, 56, false, 1},
+        AnalyzeCase{"NoSettingsMeansEnglish", false, false, nullptr, false, true, 12, false, 1},
+        AnalyzeCase{"DataDirectoryGivenInMetric", true, false, "metric", true, true, 11, true, 0.5},
+        AnalyzeCase{"NoOutlinesEverythingInside", true, false, nullptr, false, false, 30, false, 1},
+        // The units the layout was drawn in decide over the directory's.
+        AnalyzeCase{"EnglishLayoutInAMetricDirectory", true, true, nullptr, false, true, 50, false, 1, "English"},
+        AnalyzeCase{"MetricLayoutInAnEnglishDirectory", true, false, nullptr, false, true, 20, true, 0.5, "Metric"},
+        AnalyzeCase{"UnitsOptionOverridesTheLayout", true, false, "english", false, true, 56, false, 1, "Metric"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Pixels of the SC rectangle's dark red in a results picture.
@@ -928,8 +936,8 @@ TEST(AnalyzeCommandFailures, ReportOnStandardErrorWithStatusOne)
 }
 
 // A damaged settings file of the data directory decides nothing. Without
-// --units nothing tells the unit system, and the analysis fails; with it the
-// file is only worth a warning.
+// --units or a layout that records its units nothing tells the unit system,
+// and the analysis fails; with either the file is only worth a warning.
 TEST(AnalyzeCommandFailures, DamagedSettingsFailOnlyWithoutUnits)
 {
     TempDir dir;
@@ -950,6 +958,12 @@ TEST(AnalyzeCommandFailures, DamagedSettingsFailOnlyWithoutUnits)
         EXPECT_NE(run.err.find("warning: " + named), std::string::npos) << run.err;
         EXPECT_EQ(ParseJson(run.out)["heads"].number, static_cast<double>(TestLayout(true).heads.size()));
     }
+
+    const std::string recorded = dir.Write("METRIC.LYT", LayoutText(TestLayout(true)) + "Metric\r\n");
+    RunResult run = RunCli({"analyze", recorded, "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("warning: " + named), std::string::npos) << run.err;
+    EXPECT_EQ(ParseJson(run.out)["units"].text, "metric");
 }
 
 TEST(AnalyzeCommandUsage, RefusesCommandLinesItCannotUnderstand)

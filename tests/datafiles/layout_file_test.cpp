@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/errors.h"
@@ -93,18 +94,67 @@ TEST(LayoutFileTest, OutlineAndHeadLines)
 TEST(LayoutFileTest, ReadWriteReadRoundTrip)
 {
     TempDir dir;
-    for (const LayoutData& d : {EmptyLayout(), Triangle(), FullLayout()}) {
-        std::string path = dir.Write("A.LYT", LayoutFileText(d));
-        LayoutData read = ReadLayoutFile(path);
-        EXPECT_EQ(read, d);
-        EXPECT_EQ(LayoutFileText(read), LayoutFileText(d));
-        Store s;
-        ApplyLayout(s, read);
-        s.SavedCellPixels = s.CellPixels;
-        WriteLayoutFile(s, dir.File("B.LYT"));
-        EXPECT_EQ(dir.Read("B.LYT"), dir.Read("A.LYT"));
-        EXPECT_EQ(ReadLayoutFile(dir.File("B.LYT")), d);
+    for (LayoutData d : {EmptyLayout(), Triangle(), FullLayout()}) {
+        for (bool metric : {false, true}) {
+            d.Metric = metric;
+            std::string path = dir.Write("A.LYT", LayoutFileText(d));
+            LayoutData read = ReadLayoutFile(path);
+            EXPECT_EQ(read, d);
+            EXPECT_EQ(LayoutFileText(read), LayoutFileText(d));
+            Store s;
+            ApplyLayout(s, read);
+            s.SavedCellPixels = s.CellPixels;
+            s.MetricMode = metric;
+            WriteLayoutFile(s, dir.File("B.LYT"));
+            EXPECT_EQ(dir.Read("B.LYT"), dir.Read("A.LYT"));
+            EXPECT_EQ(ReadLayoutFile(dir.File("B.LYT")), d);
+        }
     }
+}
+
+// The unit system is one last line after the heads-mode flag, where a reader
+// of the older format stops; a file of that format reads as it always did and
+// writes back unchanged.
+TEST(LayoutFileTest, UnitsLine)
+{
+    const std::string old = LayoutFileText(FullLayout());
+    EXPECT_EQ(old.substr(old.size() - 4), "-1\r\n");
+
+    struct Row {
+        const char* tail;
+        std::optional<bool> metric;
+    };
+    const Row rows[] = {
+        {"", std::nullopt},
+        {"\r\n\r\n", std::nullopt}, // blank lines after the flag
+        {"\x1a", std::nullopt},     // an old editor's end-of-file character
+        {"English\r\n", false},
+        {"Metric\r\n", true},
+        {"Metric", true},                // no line end
+        {"  metric \r\n\x1a", true},     // written by hand
+        {"Metric\r\nLater,1\r\n", true}, // lines for later readers
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tail);
+        LayoutData read = ParseLayoutText(old + row.tail);
+        EXPECT_EQ(read.Metric, row.metric);
+        read.Metric.reset();
+        EXPECT_EQ(read, FullLayout());
+    }
+    EXPECT_EQ(LayoutFileText(ParseLayoutText(old)), old);
+
+    LayoutData d = FullLayout();
+    d.Metric = true;
+    EXPECT_EQ(LayoutFileText(d), old + "Metric\r\n");
+    d.Metric = false;
+    EXPECT_EQ(LayoutFileText(d), old + "English\r\n");
+
+    // Saving always records the units in force.
+    Store s;
+    ApplyLayout(s, FullLayout());
+    s.SavedCellPixels = s.CellPixels;
+    s.MetricMode = true;
+    EXPECT_EQ(LayoutFileText(LayoutFromStore(s)), old + "Metric\r\n");
 }
 
 // Singles are written with seven significant digits. Just above a power of
@@ -208,6 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"Empty", "", ErrInputPastEnd},
         BadCase{"TruncatedInTheHeads", kHeadStart + "\"FULL1.DT1   \"\r\n0\r\n", ErrInputPastEnd},
+        BadCase{"UnknownUnits", "10,10,10,1,1\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\nImperial\r\n", ErrInvalidPropertyValue},
         BadCase{"NoHeadsModeFlag", "10,10,10,1,1\r\n0\r\n0,0\r\n0,0\r\n0\r\n", ErrInputPastEnd},
         BadCase{"TextWhereANumberBelongs", "10,ten,10,1,1\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n", ErrTypeMismatch},
         BadCase{"QuotedNameWhereANumberBelongs", kHeadStart + "\"FULL1.DT1   \"\r\n\"X\"\r\n10\r\n100\r\n0\r\n",
@@ -306,6 +357,7 @@ TEST(LayoutFileTest, ApplyLayoutSetsTheStore)
     s.GridWidth = 60; // a doubled densogram grid
     s.SavedCellPixels = 12;
     s.CellPixels = 6; // the results view
+    d.Metric = false; // the store's units
     EXPECT_EQ(LayoutFromStore(s), d);
 }
 

@@ -1,6 +1,7 @@
 #include "datafiles/slot_loading.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/slot_geometry.h"
 #include "datafiles/data_grid_file.h"
 #include "datafiles/library_file.h"
+#include "datafiles/sprinkler_search.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
 
@@ -194,6 +196,73 @@ TEST(SlotLoading, AFailedLoadReturnsTheSlotToItsLoadedLine)
     EXPECT_FALSE(LoadSlotSprinkler(fresh, host, 0).Loaded);
     EXPECT_EQ(fresh.SprinklerLists[0].Selected, -1);
     EXPECT_EQ(fresh.Slots[0].ListIndexField, -1);
+}
+
+// A slot whose list is replaced (the search's Close) or whose units change
+// never keeps the radius of what it held before: it holds the new line's
+// sprinkler, or nothing.
+TEST(SlotLoading, AfterASearchOrAUnitSwitchTheSlotHoldsTheNewSprinklerOrNone)
+{
+    TempDir dir;
+    WriteGrid(dir.File("OLD.DT1"), 10, 10, 2, "1"); // quarter: 20 ft
+    WriteGrid(dir.File("NEW.DT1"), 15, 15, 2, "1"); // 30 ft
+    WriteGrid(dir.File("LEAD.DT1"), 5, 5, 2, "1");
+
+    struct Row {
+        const char* name;
+        std::vector<ListEntry> chosen; // the search's choice; empty: a unit switch instead
+        const char* removed;           // a file gone before the load
+        bool loaded;
+        float radius;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"SearchChoiceLoads", {{"NEW.DT1", 0}, {"OLD.DT1", 0}}, nullptr, true, 30, ""},
+        {"SearchChoiceFails", {{"GONE.DT1", 0}, {"OLD.DT1", 0}}, nullptr, false, 0, "GONE.DT1: File not found"},
+        {"SearchChoiceWithALeadingBlank", {{" LEAD.DT1", 0}, {"OLD.DT1", 0}}, nullptr, false, 0, "Bad file name"},
+        {"UnitSwitchReloads", {}, nullptr, true, 20 * 0.3048f, ""},
+        {"UnitSwitchFails", {}, "OLD.DT1", false, 0, "OLD.DT1: File not found"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Store store;
+        ListIn(store, dir.Path(), 0, {ListEntry{"LEAD.DT1", 0}, ListEntry{"OLD.DT1", 0}});
+        store.SprinklerLists[0].Selected = 1;
+        ScriptedHost host;
+        ASSERT_TRUE(LoadSlotSprinkler(store, host, 0).Loaded);
+        ASSERT_FLOAT_EQ(store.Slots[0].Radius, 20);
+
+        if (row.chosen.empty()) {
+            store.MetricMode = true;
+            LoadMetricUnits(store.Units);
+            ForgetLoadedSprinklers(store);
+        } else {
+            std::vector<FoundSprinkler> found;
+            for (const ListEntry& e : row.chosen)
+                found.push_back({"A\tB\t 1.0\t  X", e});
+            SetSlotList(store, 0, found);
+        }
+        std::string restore;
+        if (row.removed) {
+            restore = dir.Read(row.removed);
+            std::filesystem::remove(dir.File(row.removed));
+        }
+        EXPECT_EQ(LoadSlotSprinkler(store, host, 0).Loaded, row.loaded);
+        if (row.removed)
+            dir.Write(row.removed, restore);
+
+        const SlotInfo& slot = store.Slots[0];
+        EXPECT_NEAR(slot.Radius, row.radius, 1e-4);
+        EXPECT_EQ(slot.ListIndexField, row.loaded ? store.SprinklerLists[0].Selected : -1);
+        if (!row.loaded) {
+            EXPECT_EQ(store.SprinklerLists[0].Selected, -1);
+        }
+        if (row.message.empty()) {
+            EXPECT_TRUE(host.messages.empty()) << host.LastMessage();
+        } else {
+            EXPECT_NE(host.LastMessage().find(row.message), std::string::npos) << host.LastMessage();
+        }
+    }
 }
 
 TEST(SlotLoading, StatusTextNamesALongLine)

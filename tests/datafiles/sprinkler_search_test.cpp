@@ -182,6 +182,27 @@ TEST_F(SearchDir, AnUnreadableGridIsReportedAndLeftOut)
     EXPECT_EQ(Found(result.Grids), std::vector<std::string>{"F360.DT1:0"});
 }
 
+// The search lists a file only under a name a slot can load it by.
+TEST_F(SearchDir, ListsOnlyNamesASlotLoads)
+{
+    // A blank inside the name is the name's own.
+    for (const char* name : {" LEAD.DT1", "MID .DT1", "Q\"UOTE.DT1", "A..B.DT1", "LONGERNAME.DT1", "OK_12345.DT1"})
+        WriteGrid(dir.File(name), "360");
+    SearchRequest request;
+    request.SearchArc = 360;
+    const SearchResult result = SearchDataDirectory(dir.Path(), request, host);
+    EXPECT_EQ(Found(result.Grids), (std::vector<std::string>{"F360.DT1:0", "MID .DT1:0", "OK_12345.DT1:0"}));
+
+    struct Row {
+        const char* name;
+        bool accepted;
+    };
+    for (const Row& row : {Row{"A.DT1", true}, Row{"OK_12345.DT1", true}, Row{" A.DT1", false}, Row{"A.DT1 ", false},
+                           Row{"A\"B.DT1", false}, Row{"A..DT1", false}, Row{"sub/A.DT1", false},
+                           Row{"ABCDEFGHI.DT1", false}, Row{"", false}})
+        EXPECT_EQ(IsSprinklerFileName(row.name), row.accepted) << "\"" << row.name << "\"";
+}
+
 TEST(SprinklerSearch, ChosenLinesReplaceTheSlotsListAndTheTableGrows)
 {
     Store store;
@@ -198,6 +219,8 @@ TEST(SprinklerSearch, ChosenLinesReplaceTheSlotsListAndTheTableGrows)
     EXPECT_EQ(store.ListSize, 1);
     EXPECT_EQ(store.ListEntries(1, 1), (ListEntry{"LIB.PRF", 7}));
     EXPECT_EQ(store.ListEntries(3, 0), (ListEntry{"KEEP.DT1", 0}));
+
+    EXPECT_EQ(store.Slots[1].ListIndexField, -1) << "nothing of the new list is loaded yet";
 
     SetSlotList(store, 1, {});
     EXPECT_TRUE(store.SprinklerLists[1].Items.empty());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/units.h"
+#include "editing/results_text.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
 
@@ -142,6 +143,40 @@ TEST(AnalysisJob, AFailedFillStopsTheJob)
     EXPECT_FALSE(l.host.messages.empty()) << "the fill reports its failure";
     EXPECT_FALSE(result.SC.has_value());
     EXPECT_EQ(IndexOf(l.host.statusTexts, "Calculating Stats..."), l.host.statusTexts.size());
+}
+
+// The SC line says when the window searched is smaller than the area asked:
+// the largest the rule searches is 19 × 19 points.
+TEST(ResultsText, TheSCLineNamesTheLargestWindowWhenItIsCapped)
+{
+    struct Row {
+        const char* name;
+        bool metric;
+        float unitLength;
+        int area, rows, columns;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"FitsTheRule", false, 1, 100, 10, 10, " SC = 1.5"},
+        {"JustBelowTheCap", false, 1, 379, 19, 19, " SC = 1.5"}, // 20 × 19 = 380 would not fit
+        {"AtTheCap", false, 1, 380, 19, 19, " SC = 1.5 for 19 x 19 points (361 sq ft), the largest window searched"},
+        {"FarBeyond", false, 1, 5000, 19, 19, " SC = 1.5 for 19 x 19 points (361 sq ft), the largest window searched"},
+        {"FiveFeetAUnit", false, 5, 9999, 19, 19,
+         " SC = 1.5 for 19 x 19 points (9025 sq ft), the largest window searched"},
+        {"Metric", true, 0.5f, 500, 19, 19, " SC = 1.5 for 19 x 19 points (90.25 sq M), the largest window searched"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Store store;
+        store.MetricMode = row.metric;
+        if (row.metric)
+            LoadMetricUnits(store.Units);
+        store.UnitLength = row.unitLength;
+        const SCFigures sc{1.5f, SCWindow{0, 0, row.columns, row.rows}};
+        EXPECT_EQ(SCText(store, sc, row.rows, row.columns, row.area), row.text);
+    }
+    Store store;
+    EXPECT_EQ(SCText(store, std::nullopt, 19, 19, 5000), " SC = n/a: no window of 19 x 19 points inside the area");
 }
 
 } // namespace

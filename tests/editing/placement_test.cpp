@@ -265,7 +265,9 @@ TEST(Placement, FillsRepeatTheAnchorWithinTheField)
          {0, 3},
          {{2, 3}, {4, 3}, {6, 3}, {8, 3}, {10, 3}, {12, 3}, {14, 3}, {16, 3}, {18, 3}}},
         {"DownSkipsTheHole", 1, 5, 5, 0, {15, 0}, {{15, 5}, {15, 10}}},
-        {"AcrossAndDownShiftsEverySecondRow", 2, 8, 10, 2.5f, {0, 0}, {{8, 0}, {2, 10}, {10, 10}}},
+        // Each row reaches as far as Fill Across does from its first head.
+        {"AcrossToTheLastStepInside", 0, 8, 0, 0, {0, 0}, {{8, 0}, {16, 0}}},
+        {"AcrossAndDownShiftsEverySecondRow", 2, 8, 10, 2.5f, {0, 0}, {{8, 0}, {16, 0}, {2, 10}, {10, 10}, {18, 10}}},
         {"StepBelowTheSnapEndsTheRow", 0, 0.4f, 0, 0, {3, 3}, {}},
     };
     for (const Row& row : rows) {
@@ -292,6 +294,56 @@ TEST(Placement, FillsRepeatTheAnchorWithinTheField)
         EXPECT_TRUE(editing.LastWasFill);
         EXPECT_EQ(editing.LastFillCount, static_cast<int>(row.added.size()));
     }
+}
+
+// A fill that meets the head limit ends there, keeps what it placed and says
+// where it stopped. A single press at the limit is refused.
+TEST(Placement, FillsStopAtTheHeadLimit)
+{
+    struct Row {
+        std::string name;
+        int kind;
+        std::pair<float, float> anchor;
+        PointS stoppedAt;
+    };
+    const std::vector<Row> rows = {
+        {"Across", 0, {0, 5}, {6, 5}},
+        {"Down", 1, {5, 0}, {5, 6}},
+        {"AcrossAndDown", 2, {17, 4}, {19, 5}}, // 17..19 on the first row, 17 and 18 on the next
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Store store = Field();
+        store.AutoRotate = false;
+        ResizeHeads(store, kMaxHeads - 5);
+        store.HeadCount = kMaxHeads - 5; // all at (0, 0)
+        HeadEditing editing;
+        editing.AnchorX = row.anchor.first;
+        editing.AnchorY = row.anchor.second;
+        editing.FillAcrossStep = 1;
+        editing.FillDownStep = 1;
+        const PlaceFunction place = [&](float& px, float& py) { PlaceHeadAt(store, editing, 3, 1, px, py); };
+        const FillResult result = row.kind == 0   ? FillAcross(store, editing, place)
+                                  : row.kind == 1 ? FillDown(store, editing, place)
+                                                  : FillAcrossAndDown(store, editing, place);
+        EXPECT_EQ(store.HeadCount, kMaxHeads);
+        ASSERT_TRUE(result.StoppedAt.has_value());
+        EXPECT_EQ(*result.StoppedAt, row.stoppedAt);
+        EXPECT_EQ(editing.LastFillCount, 5);
+
+        float x = 1, y = 1;
+        EXPECT_EQ(PlaceHeadAt(store, editing, 3, 1, x, y), HeadPress::LimitReached);
+        EXPECT_EQ(store.HeadCount, kMaxHeads);
+    }
+    EXPECT_EQ(FillStoppedText(PointS{6, 0.5f}), "At most 32,767 heads: the fill stopped at (6, .5)");
+
+    // Below the limit a fill reports no stop.
+    Store store = Field();
+    HeadEditing editing;
+    editing.FillAcrossStep = 5;
+    EXPECT_FALSE(FillAcross(store, editing, [&](float& px, float& py) {
+                     PlaceHeadAt(store, editing, 3, 1, px, py);
+                 }).StoppedAt.has_value());
 }
 
 } // namespace

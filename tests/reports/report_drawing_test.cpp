@@ -8,12 +8,17 @@
 #include <string>
 #include <vector>
 
+#include <QBuffer>
+#include <QPdfWriter>
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
 #include "analysis/uniformity_stats.h"
 #include "core/numtext.h"
 #include "core/store.h"
+#include "datafiles/layout_file.h"
+#include "draw/analysis_job.h"
+#include "draw/page_surface.h"
 #include "draw/recording_surface.h"
 #include "reports/densogram_report.h"
 #include "reports/grid_listing.h"
@@ -255,6 +260,78 @@ TEST(StatsBlock, ShowsNAWithoutSCAndTheWindowAreaWithIt)
     EXPECT_EQ(std::find(withSC.begin(), withSC.end(), "N/A"), withSC.end());
 }
 
+// A PDF page that keeps where each text went and how far it reached, in the
+// units it was printed in: the widths of the real printed faces.
+class MeasuredPage : public PageSurface {
+  public:
+    using PageSurface::PageSurface;
+    struct Span {
+        double from, to, y;
+        QString text;
+    };
+    std::vector<Span> spans;
+
+  protected:
+    double DrawText(const QString& text) override
+    {
+        spans.push_back({CurrentX(), CurrentX() + TextWidth(text), CurrentY(), text});
+        return PageSurface::DrawText(text);
+    }
+};
+
+// The statistics box in either unit system, with the widest figures: on each
+// line every text ends before the next begins, and a label leaves room before
+// its colon.
+TEST(StatsBlock, NothingOverlapsInEitherUnitSystem)
+{
+    for (bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric" : "english");
+        Store store = FieldOf(19, 19, [](int, int) { return 100; });
+        store.MetricMode = metric;
+        if (metric)
+            LoadMetricUnits(store.Units);
+        store.UnitLength = metric ? 2.5f : 5;
+        store.DistUniformity = 1;
+        store.ChristiansenCU = 1;
+        store.MinRate = store.MeanRate = store.MaxRate = metric ? 888.8f : 8.888f;
+        store.SchedCoeff = 88.8f;
+        store.SCWindowWidth = 19;
+        store.SCWindowHeight = 19;
+
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(PdfResolution);
+        writer.setPageLayout(PdfPageLayout(QPageSize::Letter));
+        MeasuredPage page(writer);
+        ScriptedHost host;
+        ReportOptions options;
+        ReportContext report{store, host, options, ReportPage{page, page.PageWidthTwips(), page.PageHeightTwips()}};
+        SetReportGrid(report);
+        page.SetCurrentPosition(-5, 20);
+        PrintStatsBlock(report);
+        page.EndDocument();
+
+        std::map<long, std::vector<MeasuredPage::Span>> lines; // the square mark sits a quarter line higher
+        for (const MeasuredPage::Span& span : page.spans)
+            lines[std::lround(span.y)].push_back(span);
+        ASSERT_EQ(lines.size(), 2u);
+        for (auto& [y, line] : lines) {
+            std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.from < b.from; });
+            for (std::size_t k = 1; k < line.size(); ++k) {
+                const double gap = line[k].text == ":" ? 0.25 : 0;
+                EXPECT_LE(line[k - 1].to + gap, line[k].from + 1e-9)
+                    << line[k - 1].text.toStdString() << " runs into " << line[k].text.toStdString();
+            }
+            // Each column stays inside its box: the lines at 29, 55.5 and 75.
+            for (const MeasuredPage::Span& span : line) {
+                const double edge = span.from < 29 ? 29 : span.from < 55.5 ? 55.5 : 75;
+                EXPECT_LE(span.to, edge) << span.text.toStdString();
+            }
+        }
+    }
+}
+
 TEST(LayoutReport, CellSizeFollowsThePageAndStopsAt30)
 {
     EXPECT_EQ(LayoutCellPixels(4800, 6600, 1200, 200, 200), 21);
@@ -419,6 +496,66 @@ TEST(DensogramReport, PrintsAGreyForEveryWetPointAndNothingForDryOrOutsidePoints
     }
     EXPECT_EQ(squares, 120 * 80); // 121 × 81 less column 5 and row 7
     EXPECT_TRUE(black);           // the largest rate
+}
+
+// The sample layout opened and analysed as Open and Done do.
+void OpenAndAnalyse(Store& store, ScriptedHost& host)
+{
+    const std::string samples = std::string(VELMORA_SOURCE_DIR) + "/samples/data";
+    store.DataDir = samples;
+    ApplyLayout(store, ReadLayoutFile(samples + "/SAMPLE.LYT"));
+    store.SavedCellPixels = store.CellPixels;
+    ASSERT_TRUE(RunAnalysisJob(store, host, AnalysisRequest{}).Filled);
+}
+
+// What a report printed: its texts and its polygons, in order.
+struct Printed {
+    std::vector<QString> texts;
+    std::vector<std::vector<QPoint>> polygons;
+};
+
+Printed Print(Store& store, void (*report)(ReportContext&))
+{
+    Recorded r;
+    ReportContext context = ContextOf(store, r);
+    report(context);
+    Printed p;
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Text))
+        p.texts.push_back(c.Text);
+    for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Polygon))
+        p.polygons.push_back(c.Points);
+    return p;
+}
+
+// The densogram raises the field for printing; that belongs to the analysis it
+// was printed from. Opened again and analysed again, the layout prints as it
+// did the first time: the listing every point, the densogram's polygons in
+// place, and the layout report's caption the layout's own size throughout.
+TEST(PrintSequence, ARaisedFieldIsForgottenByTheNextAnalysis)
+{
+    ScriptedHost host;
+    Store fresh;
+    OpenAndAnalyse(fresh, host);
+    const Printed listing = Print(fresh, PrintGridListing);
+    Store freshAgain;
+    OpenAndAnalyse(freshAgain, host);
+    const Printed densogram = Print(freshAgain, PrintDensogramReport);
+    ASSERT_FALSE(densogram.polygons.empty());
+
+    Store store;
+    OpenAndAnalyse(store, host);
+    Print(store, PrintDensogramReport);
+    ASSERT_TRUE(store.RaisedResolution);
+    const Printed layout = Print(store, PrintLayoutReport);
+    EXPECT_NE(std::find(layout.texts.begin(), layout.texts.end(), "Grid Size: 90.0' x 90.0', 1 Unit = 1.0'"),
+              layout.texts.end())
+        << "the layout's size, not the raised grid's";
+
+    OpenAndAnalyse(store, host);
+    EXPECT_FALSE(store.RaisedResolution);
+    EXPECT_EQ(store.ResolutionFactor, 1);
+    EXPECT_EQ(Print(store, PrintGridListing).texts, listing.texts);
+    EXPECT_EQ(Print(store, PrintDensogramReport).polygons, densogram.polygons);
 }
 
 // A field of fairly even rates (900 to 1000) keeps the contrast of its greys:

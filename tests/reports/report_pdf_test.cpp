@@ -285,4 +285,17 @@ TEST(ReportCommand, WritesOnlyTheChosenReports)
     EXPECT_NE(text.out.find("N/A"), std::string::npos);
 }
 
+// A sub-heading beyond ASCII prints as it was typed: UTF-8 on the command
+// line, characters outside the 8-bit code page included.
+TEST(ReportCommand, PrintsASubHeadingBeyondAscii)
+{
+    TempDir dir;
+    const std::string layout = std::string(VELMORA_SOURCE_DIR) + "/samples/data/SAMPLE.LYT";
+    const std::string heading = "Caf\xC3\xA9 M\xC3\xBCller \xE2\x82\xAC 5 \xCE\xA9";
+    RunResult run = RunCli({"report", layout, "--out", dir.Path(), "--reports", "list", "--heading", heading});
+    ASSERT_EQ(run.status, 0) << run.err;
+    RunResult text = RunProgram(kPdfToText, {"-enc", "UTF-8", "-layout", dir.File("SAMPLE-list.pdf"), "-"});
+    EXPECT_NE(text.out.find(heading), std::string::npos) << text.out;
+}
+
 } // namespace

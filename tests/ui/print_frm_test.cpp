@@ -17,6 +17,7 @@
 
 #include "core/store.h"
 #include "platform/printer_choice.h"
+#include "reports/report_page.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
 
@@ -94,6 +95,20 @@ TEST(PrintDialog, PrintsTheTickedReportsInTheirFixedOrder)
     EXPECT_TRUE(dialog.Options().IdentifyHeads);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(s.host.messages.empty());
+}
+
+// The sub-heading reaches the reports as it was typed, beyond the 8-bit code page too.
+TEST(PrintDialog, TheSubHeadingKeepsEveryCharacterTyped)
+{
+    PrintSession s;
+    Frm_Print dialog(s.store, s.host, s.output);
+    s.dialog = &dialog;
+    dialog.show();
+    Tick(dialog, {1});
+    const QString typed = QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9");
+    dialog.findChild<QLineEdit*>("Txt_Heading")->setText(typed);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("Cmd_Print"), Qt::LeftButton);
+    EXPECT_EQ(ReportText(dialog.Options().Heading), typed);
 }
 
 TEST(PrintDialog, NothingTickedOrOnlyTheHeadsOptionPrintsNothing)
