@@ -24,7 +24,7 @@
 #include "draw/canvas.h"
 #include "platform/help_context.h"
 #include "platform/program_icon.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 
 #ifndef VELMORA_VERSION
 #define VELMORA_VERSION "1.0"

@@ -20,7 +20,7 @@
 #include "dialogs/dialog_rules.h"
 #include "files/dir_listing.h"
 #include "platform/help_context.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 
 namespace {
 

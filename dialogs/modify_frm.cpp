@@ -26,7 +26,7 @@
 #include "files/dir_listing.h"
 #include "platform/canvas_widget.h"
 #include "platform/help_context.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "dialogs/dialog_rules.h"
 #include "platform/help_context.h"
 #include "platform/printer_output.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 #include "platform/ui_dialogs.h"
 
 namespace {

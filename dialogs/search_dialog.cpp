@@ -15,7 +15,7 @@
 #include "dialogs/dialog_rules.h"
 #include "draw/surface.h"
 #include "platform/help_context.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "datafiles/library_file.h"
 #include "dialogs/dialog_rules.h"
 #include "draw/surface.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 
 namespace {
 

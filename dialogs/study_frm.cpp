@@ -33,7 +33,7 @@
 #include "datafiles/library_file.h"
 #include "dialogs/dialog_rules.h"
 #include "platform/help_context.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 #include "platform/ui_dialogs.h"
 
 namespace {

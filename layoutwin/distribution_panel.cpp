@@ -9,7 +9,7 @@
 #include "analysis/rate_distribution.h"
 #include "core/store.h"
 #include "platform/canvas_widget.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 
 namespace {
 

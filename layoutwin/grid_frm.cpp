@@ -48,7 +48,7 @@
 #include "platform/help_viewer.h"
 #include "platform/program_icon.h"
 #include "platform/qt_host.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 
 namespace {
 

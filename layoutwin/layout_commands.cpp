@@ -19,7 +19,7 @@
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "platform/canvas_widget.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "layoutwin/grid_frm.h"
 #include "platform/printer_choice.h"
 #include "platform/qt_host.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 
 namespace {
 

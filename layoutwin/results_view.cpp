@@ -25,7 +25,7 @@
 #include "layoutwin/distribution_panel.h"
 #include "platform/clipboard.h"
 #include "platform/help_context.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 #include "platform/ui_dialogs.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "layoutwin/tool_pictures.h"
 #include "layoutwin/window_state.h"
 #include "platform/help_context.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 
 namespace {
 

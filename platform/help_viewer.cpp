@@ -22,7 +22,7 @@
 #include "core/errors.h"
 #include "core/host.h"
 #include "platform/help_context.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/help_context.h"
 #include "platform/printer_setup.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 
 namespace {
 

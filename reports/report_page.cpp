@@ -1,7 +1,7 @@
 #include "reports/report_page.h"
 
 #include "core/numtext.h"
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 
 namespace {
 

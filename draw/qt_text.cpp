@@ -1,4 +1,4 @@
-#include "platform/qt_text.h"
+#include "draw/qt_text.h"
 
 #include <array>
 
