@@ -147,25 +147,20 @@ HeadPress PlaceNewHead(Store& store, HeadEditing& editing, int tool, float x, fl
         return HeadPress::Refused;
     if (store.HeadCount >= kMaxHeads)
         return HeadPress::LimitReached;
+    PlacedHead head;
+    head.Slot = static_cast<std::int16_t>(tool);
     // A slot without a loaded sprinkler has no file and no radius to give.
-    const int line = static_cast<int>(SlotOf(store, tool).ListIndexField);
-    if (line < 0 || !store.ListEntries.InBounds(tool, line))
+    if (!TakeSlotSprinkler(store, head))
         return HeadPress::Refused;
 
     if (store.AutoRotate && tool != 2)
         AutoRotateHead(store, tool, x, y);
     const SlotInfo& slot = SlotOf(store, tool);
-    PlacedHead head;
     head.X = x;
     head.Y = y;
-    head.Slot = static_cast<std::int16_t>(tool);
     head.Rotation = ToInt16(slot.SlotTurn);
     head.RunPercent = 100;
     CopySlotShape(slot, tool, head);
-    const ListEntry& entry = store.ListEntries(tool, line);
-    head.DataFile = entry.DataFile;
-    head.RecordNo = entry.RecordNo;
-    head.Radius = slot.Radius;
 
     ResizeHeads(store, store.HeadCount + 1);
     ++store.HeadCount;
