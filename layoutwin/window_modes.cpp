@@ -34,7 +34,7 @@ constexpr std::array<ModeLook, 4> kLooks = {{
      .editMenu = false, .toolMenu = false, .fillMenu = false, .unitsMenu = false},
 }};
 
-//   name                start  area  heads results
+//   name                 start area  heads results
 constexpr CommandRow kCommands[] = {
     {"Mnu_New",          {On,   On,   On,   On}},
     {"Mnu_Open",         {On,   On,   On,   On}},
