@@ -4,12 +4,12 @@
 #include <cmath>
 #include <charconv>
 
-#include "datafiles/sprinkler_source.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/slot_geometry.h"
 #include "datafiles/library_file.h"
 #include "datafiles/profile_prep.h"
+#include "datafiles/sprinkler_source.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "core/store.h"
 #include "files/atomic_file.h"
-#include "platform/command_guard.h"
 #include "layoutwin/grid_frm.h"
+#include "platform/command_guard.h"
 #include "platform/program_paths.h"
 #include "platform/qt_host.h"
 

@@ -11,8 +11,8 @@
 #include "bench/offscreen_main.h"
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
-#include "editing/placement.h"
 #include "editing/layout_edit.h"
+#include "editing/placement.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "cli/arguments.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
-#include "cli/run_reported.h"
 #include "cli/exit_codes.h"
 #include "cli/json_writer.h"
+#include "cli/run_reported.h"
 #include "datafiles/data_grid_file.h"
 #include "datafiles/library_file.h"
 

@@ -5,10 +5,10 @@
 #include "cli/arguments.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
-#include "cli/run_reported.h"
 #include "cli/exit_codes.h"
 #include "cli/grid_output.h"
 #include "cli/json_writer.h"
+#include "cli/run_reported.h"
 #include "cli/text_encoding.h"
 #include "datafiles/data_grid_file.h"
 

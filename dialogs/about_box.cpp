@@ -22,9 +22,9 @@
 
 #include "core/host.h"
 #include "draw/canvas.h"
+#include "draw/qt_text.h"
 #include "platform/help_context.h"
 #include "platform/program_icon.h"
-#include "draw/qt_text.h"
 
 #ifndef VELMORA_VERSION
 #define VELMORA_VERSION "1.0"

@@ -18,9 +18,9 @@
 #include "core/store.h"
 #include "datafiles/settings_file.h"
 #include "dialogs/dialog_rules.h"
+#include "draw/qt_text.h"
 #include "files/dir_listing.h"
 #include "platform/help_context.h"
-#include "draw/qt_text.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "datafiles/grid_spin.h"
 #include "dialogs/dialog_rules.h"
 #include "draw/canvas.h"
+#include "draw/qt_text.h"
 #include "files/dir_listing.h"
 #include "platform/canvas_widget.h"
 #include "platform/help_context.h"
-#include "draw/qt_text.h"
 
 namespace {
 

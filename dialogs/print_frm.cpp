@@ -15,9 +15,9 @@
 #include "core/host.h"
 #include "core/store.h"
 #include "dialogs/dialog_rules.h"
+#include "draw/qt_text.h"
 #include "platform/help_context.h"
 #include "platform/printer_output.h"
-#include "draw/qt_text.h"
 #include "platform/ui_dialogs.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "core/host.h"
 #include "core/store.h"
 #include "dialogs/dialog_rules.h"
+#include "draw/qt_text.h"
 #include "draw/surface.h"
 #include "platform/help_context.h"
-#include "draw/qt_text.h"
 
 namespace {
 

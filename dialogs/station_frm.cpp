@@ -10,14 +10,14 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "datafiles/sprinkler_source.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/store.h"
 #include "datafiles/library_file.h"
+#include "datafiles/sprinkler_source.h"
 #include "dialogs/dialog_rules.h"
-#include "draw/surface.h"
 #include "draw/qt_text.h"
+#include "draw/surface.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include "datafiles/sprinkler_source.h"
 #include "analysis/shading.h"
 #include "core/errors.h"
 #include "core/host.h"
@@ -31,9 +30,10 @@
 #include "core/units.h"
 #include "datafiles/data_grid_file.h"
 #include "datafiles/library_file.h"
+#include "datafiles/sprinkler_source.h"
 #include "dialogs/dialog_rules.h"
-#include "platform/help_context.h"
 #include "draw/qt_text.h"
+#include "platform/help_context.h"
 #include "platform/ui_dialogs.h"
 
 namespace {

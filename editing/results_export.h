@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "core/store.h"
 #include "analysis/analysis_figures.h"
+#include "core/store.h"
 
 // The results as files, the same from the results view's Export and from
 // velmora-cli analyze: the rate grid as CSV and the figures as JSON. Both are

@@ -8,8 +8,8 @@
 
 #include "analysis/rate_distribution.h"
 #include "core/store.h"
-#include "platform/canvas_widget.h"
 #include "draw/qt_text.h"
+#include "platform/canvas_widget.h"
 
 namespace {
 

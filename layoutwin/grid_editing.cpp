@@ -21,13 +21,13 @@
 #include "draw/outline_editing.h"
 #include "editing/placement.h"
 #include "layoutwin/area_tools.h"
-#include "platform/command_guard.h"
 #include "layoutwin/edit_history.h"
 #include "layoutwin/grid_frm.h"
-#include "layoutwin/results_view.h"
 #include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/results_view.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "platform/canvas_widget.h"
+#include "platform/command_guard.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "draw/canvas.h"
 #include "datafiles/program_conf.h"
+#include "draw/canvas.h"
 #include "editing/layout_edit.h"
 #include "layoutwin/edit_history.h"
 #include "layoutwin/window_modes.h"

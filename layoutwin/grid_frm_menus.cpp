@@ -9,10 +9,10 @@
 #include <QScrollBar>
 
 #include "core/store.h"
-#include "platform/command_guard.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
+#include "platform/command_guard.h"
 #include "platform/help_context.h"
 
 namespace {

@@ -13,15 +13,15 @@
 #include "core/host.h"
 #include "core/numtext.h"
 #include "core/store.h"
-#include "editing/grid_caption.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
-#include "platform/command_guard.h"
+#include "draw/qt_text.h"
+#include "editing/grid_caption.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
-#include "draw/qt_text.h"
+#include "platform/command_guard.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QFrame>
 #include <QLineEdit>
 
-#include "datafiles/sprinkler_source.h"
 #include "analysis/sort_heads.h"
 #include "core/host.h"
 #include "core/store.h"
+#include "datafiles/sprinkler_source.h"
 #include "dialogs/dialog_rules.h"
 #include "dialogs/fill_dialogs.h"
 #include "dialogs/grid_size.h"

@@ -15,11 +15,11 @@
 #include "dialogs/grid_size.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_editing.h"
+#include "draw/qt_text.h"
 #include "editing/placement.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "platform/canvas_widget.h"
-#include "draw/qt_text.h"
 
 namespace {
 

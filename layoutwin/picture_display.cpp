@@ -15,10 +15,10 @@
 
 #include "core/store.h"
 #include "draw/grid_drawing.h"
-#include "platform/command_guard.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
+#include "platform/command_guard.h"
 #include "platform/help_context.h"
 
 namespace {

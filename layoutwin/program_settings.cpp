@@ -16,11 +16,11 @@
 #include "datafiles/settings_file.h"
 #include "dialogs/dialog_rules.h"
 #include "dialogs/print_frm.h"
+#include "draw/qt_text.h"
 #include "files/dir_listing.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/printer_choice.h"
 #include "platform/qt_host.h"
-#include "draw/qt_text.h"
 
 namespace {
 

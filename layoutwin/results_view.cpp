@@ -9,23 +9,23 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/errors.h"
 #include "core/host.h"
+#include "core/numtext.h"
 #include "core/store.h"
 #include "dialogs/dialog_rules.h"
 #include "dialogs/sc_frm.h"
 #include "draw/analysis_job.h"
 #include "draw/canvas.h"
-#include "core/errors.h"
-#include "core/numtext.h"
 #include "draw/grid_drawing.h"
+#include "draw/qt_text.h"
 #include "draw/rate_legend.h"
-#include "editing/results_export.h"
 #include "draw/results_picture.h"
+#include "editing/results_export.h"
 #include "editing/results_text.h"
 #include "layoutwin/distribution_panel.h"
 #include "platform/clipboard.h"
 #include "platform/help_context.h"
-#include "draw/qt_text.h"
 #include "platform/ui_dialogs.h"
 
 namespace {

@@ -25,6 +25,7 @@
 #include "datafiles/sprinkler_search.h"
 #include "dialogs/dialog_rules.h"
 #include "dialogs/search_dialog.h"
+#include "draw/qt_text.h"
 #include "draw/surface.h"
 #include "editing/placement.h"
 #include "layoutwin/edit_history.h"
@@ -32,7 +33,6 @@
 #include "layoutwin/tool_pictures.h"
 #include "layoutwin/window_state.h"
 #include "platform/help_context.h"
-#include "draw/qt_text.h"
 
 namespace {
 

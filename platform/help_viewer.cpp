@@ -21,8 +21,8 @@
 
 #include "core/errors.h"
 #include "core/host.h"
-#include "platform/help_context.h"
 #include "draw/qt_text.h"
+#include "platform/help_context.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "draw/qt_text.h"
 #include "platform/file_dialogs.h"
 #include "platform/help_context.h"
 #include "platform/printer_setup.h"
-#include "draw/qt_text.h"
 
 namespace {
 

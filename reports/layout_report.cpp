@@ -7,8 +7,8 @@
 #include <QPoint>
 
 #include "core/numtext.h"
-#include "editing/grid_caption.h"
 #include "draw/grid_drawing.h"
+#include "editing/grid_caption.h"
 #include "reports/sprinkler_list.h"
 
 namespace {

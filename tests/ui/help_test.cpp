@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
-#include "platform/help_context.h"
 #include "datafiles/help_file.h"
+#include "platform/help_context.h"
 #include "platform/help_viewer.h"
 #include "test_support.h"
 #include "tests/help_fixture.h"

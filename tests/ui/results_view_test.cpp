@@ -29,10 +29,10 @@
 
 #include "core/store.h"
 #include "datafiles/layout_file.h"
-#include "draw/rate_legend.h"
 #include "dialogs/sc_frm.h"
-#include "editing/placement.h"
+#include "draw/rate_legend.h"
 #include "editing/layout_edit.h"
+#include "editing/placement.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
