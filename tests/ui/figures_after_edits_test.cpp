@@ -307,7 +307,7 @@ TEST(FiguresAfterEdits, AcrossAndDownFillsEveryRowToTheEdge)
     EXPECT_EQ(w.Done(), CliFigures(saved));
 }
 
-// A fill that meets the head limit ends with a message, and Backup takes all
+// A fill that meets the head limit ends with a message, and Undo takes all
 // of it back at once.
 TEST(FiguresAfterEdits, AFillStopsCleanlyAtTheHeadLimit)
 {
@@ -336,7 +336,7 @@ TEST(FiguresAfterEdits, AFillStopsCleanlyAtTheHeadLimit)
     EXPECT_EQ(w.host.busyDepth, 0);
 
     w.Find<QAction>("Mnu_Undo")->trigger();
-    EXPECT_EQ(w.store.HeadCount, 32764) << "the fill is one Backup step";
+    EXPECT_EQ(w.store.HeadCount, 32764) << "the fill is one undo step";
 }
 
 // ---- The SC window ---------------------------------------------------------------
