@@ -55,25 +55,9 @@ AnalyzeRequest ParseRequest(const std::vector<std::string>& words)
     if (IsBlank(request.layout))
         throw UsageError("LAYOUT is blank");
 
-    if (auto dir = args.Option("--data")) {
-        if (IsBlank(*dir))
-            throw UsageError("--data is blank");
-        request.dataDir = *dir;
-    } else {
-        // The layout's own directory, as Open makes it the data directory.
-        std::string parent = std::filesystem::path(request.layout).parent_path().string();
-        request.dataDir = parent.empty() ? "." : parent;
-    }
-    if (auto units = args.Option("--units")) {
-        std::string u = ToUpper(*units);
-        if (u != "ENGLISH" && u != "METRIC")
-            throw UsageError("--units must be english or metric, not \"" + *units + "\"");
-        request.metric = u == "METRIC";
-    }
-    // The window-size dialog takes whole square length units above 0; the
-    // layout's field bounds it further once it is read.
-    if (auto sc = args.Option("--sc"))
-        request.scArea = static_cast<int>(ParseInteger(*sc, "--sc", 1, 32767));
+    request.dataDir = DataDirOption(args, request.layout);
+    request.metric = MetricOption(args);
+    request.scArea = ScAreaOption(args);
     for (const char* option : {"--grid-csv", "--densogram-png"}) {
         if (auto file = args.Option(option)) {
             if (IsBlank(*file))

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 std::optional<std::string> Arguments::Option(const std::string& name) const
 {
@@ -86,4 +87,38 @@ double ParseDecimal(const std::string& text, const std::string& what, double lo,
     char range[64];
     std::snprintf(range, sizeof range, " must be a number from %g to %g", lo, hi);
     throw UsageError(what + range + ", not \"" + text + "\"");
+}
+
+std::optional<bool> MetricOption(const Arguments& args)
+{
+    std::optional<std::string> units = args.Option("--units");
+    if (!units)
+        return std::nullopt;
+    std::string u = *units;
+    for (char& c : u)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (u != "ENGLISH" && u != "METRIC")
+        throw UsageError("--units must be english or metric, not \"" + *units + "\"");
+    return u == "METRIC";
+}
+
+std::optional<int> ScAreaOption(const Arguments& args)
+{
+    // The window-size dialog takes whole square length units above 0; the
+    // layout's field bounds it further once it is read.
+    std::optional<std::string> sc = args.Option("--sc");
+    if (!sc)
+        return std::nullopt;
+    return static_cast<int>(ParseInteger(*sc, "--sc", 1, 32767));
+}
+
+std::string DataDirOption(const Arguments& args, const std::string& layout)
+{
+    if (std::optional<std::string> dir = args.Option("--data")) {
+        if (dir->find_first_not_of(" \t") == std::string::npos)
+            throw UsageError("--data is blank");
+        return *dir;
+    }
+    const std::string parent = std::filesystem::path(layout).parent_path().string();
+    return parent.empty() ? "." : parent;
 }

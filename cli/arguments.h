@@ -34,3 +34,11 @@ Arguments ParseArguments(const std::vector<std::string>& words, const std::set<s
 // raises UsageError naming `what`.
 long ParseInteger(const std::string& text, const std::string& what, long lo, long hi);
 double ParseDecimal(const std::string& text, const std::string& what, double lo, double hi);
+
+// The options several commands share, each read one way everywhere.
+// --units english|metric (either case); none when not given.
+std::optional<bool> MetricOption(const Arguments& args);
+// --sc AREA: whole square length units above 0; none when not given.
+std::optional<int> ScAreaOption(const Arguments& args);
+// --data DIR, or the directory of `layout` (".") as Open makes it the data directory.
+std::string DataDirOption(const Arguments& args, const std::string& layout);

@@ -51,12 +51,7 @@ ProfileRequest ParseRequest(const std::vector<std::string>& words)
         request.arc = ParseDecimal(*arc, "--arc", 0, 360);
     if (auto rotate = args.Option("--rotate"))
         request.rotation = static_cast<int>(ParseInteger(*rotate, "--rotate", -32768, 32767));
-    if (auto units = args.Option("--units")) {
-        std::string u = ToUpper(*units);
-        if (u != "ENGLISH" && u != "METRIC")
-            throw UsageError("--units must be english or metric, not \"" + *units + "\"");
-        request.metric = u == "METRIC";
-    }
+    request.metric = MetricOption(args).value_or(false);
     request.json = args.Has("--json");
 
     bool library = IsLibraryFileName(request.path);

@@ -95,22 +95,9 @@ ReportRequest ParseRequest(const std::vector<std::string>& words)
         request.outDir = *out;
     }
 
-    if (auto dir = args.Option("--data")) {
-        if (IsBlank(*dir))
-            throw UsageError("--data is blank");
-        request.dataDir = *dir;
-    } else {
-        std::string parent = std::filesystem::path(request.layout).parent_path().string();
-        request.dataDir = parent.empty() ? "." : parent;
-    }
-    if (auto units = args.Option("--units")) {
-        const std::string u = ToUpper(*units);
-        if (u != "ENGLISH" && u != "METRIC")
-            throw UsageError("--units must be english or metric, not \"" + *units + "\"");
-        request.metric = u == "METRIC";
-    }
-    if (auto sc = args.Option("--sc"))
-        request.scArea = static_cast<int>(ParseInteger(*sc, "--sc", 1, 32767));
+    request.dataDir = DataDirOption(args, request.layout);
+    request.metric = MetricOption(args);
+    request.scArea = ScAreaOption(args);
     request.reports = args.Option("--reports") ? ParseReports(*args.Option("--reports"))
                                                : std::vector<ReportKind>(std::begin(AllReports), std::end(AllReports));
     if (auto heading = args.Option("--heading"))

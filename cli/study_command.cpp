@@ -106,14 +106,8 @@ StudyArguments ParseRequest(const std::vector<std::string>& words)
     } else if (request.pattern == SpacingPattern::Rectangular) {
         throw UsageError("--rows is missing: the rectangle needs its row spacing");
     }
-    if (auto sc = args.Option("--sc"))
-        request.scArea = static_cast<int>(ParseInteger(*sc, "--sc", 1, 32767));
-    if (auto units = args.Option("--units")) {
-        std::string u = ToUpper(*units);
-        if (u != "ENGLISH" && u != "METRIC")
-            throw UsageError("--units must be english or metric, not \"" + *units + "\"");
-        request.metric = u == "METRIC";
-    }
+    request.scArea = ScAreaOption(args).value_or(0);
+    request.metric = MetricOption(args);
     if (args.Has("--json") && args.Has("--csv"))
         throw UsageError("--json and --csv exclude each other");
     if (args.Has("--json"))
