@@ -209,14 +209,14 @@ int HeadNear(const Store& store, float x, float y)
 
 HeadPress PressHeadTool(Store& store, HeadEditing& editing, int tool, int button, float x, float y)
 {
-    if (tool == kEraserHeadTool) {
+    if (tool == kEraserTool) {
         const int found = HeadNear(store, x, y);
         if (found == 0)
             return HeadPress::NothingErased;
         RemoveHead(store, found);
         return HeadPress::Erased;
     }
-    if (tool == kPointerHeadTool) {
+    if (tool == kPointerTool) {
         const int found = HeadNear(store, x, y);
         if (found == 0)
             return HeadPress::NothingPicked;
@@ -330,7 +330,7 @@ bool DropDraggedHead(Store& store, HeadEditing& editing, float x, float y)
         head.Y = y;
         CopySlotShape(SlotOf(store, editing.DragSlot), editing.DragSlot, head);
     }
-    editing.DragSlot = kPointerHeadTool;
+    editing.DragSlot = kPointerTool;
     editing.Dragging = false;
     return true;
 }

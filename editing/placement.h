@@ -78,9 +78,11 @@ inline constexpr int kMaxHeads = 32767;
 // "At most 32,767 heads"
 std::string HeadLimitText();
 
-// Tools of heads mode: 0..5 place a head of that palette slot; then:
-inline constexpr int kEraserHeadTool = 6;
-inline constexpr int kPointerHeadTool = 7;
+// The tools of the tool bar and the Tool menu. Area mode: 0 Bordered Polygon,
+// 1 Polygon, 2 Non-Filled Polygon. Heads mode: 0..5 place a head of that
+// palette slot; then:
+inline constexpr std::int16_t kEraserTool = 6;
+inline constexpr std::int16_t kPointerTool = 7;
 
 // What a press of a head tool did.
 enum class HeadPress {

@@ -55,7 +55,7 @@ bool HeadSlotTool::Key(ToolContext& context, int character)
 void EraserTool::Press(ToolContext& context, int button, float x, float y)
 {
     BusyGuard busy(context.host);
-    PressHeadTool(context.store, context.state.Editing, kEraserHeadTool, button, x, y);
+    PressHeadTool(context.store, context.state.Editing, kEraserTool, button, x, y);
     window_.redrawPicture();
     window_.showEraserCursor();
 }
@@ -70,7 +70,7 @@ std::string PickedHeadText(const PlacedHead& head)
 
 void PointerTool::Press(ToolContext& context, int button, float x, float y)
 {
-    if (PressHeadTool(context.store, context.state.Editing, kPointerHeadTool, button, x, y) == HeadPress::Picked) {
+    if (PressHeadTool(context.store, context.state.Editing, kPointerTool, button, x, y) == HeadPress::Picked) {
         const PlacedHead& head = context.store.Heads[static_cast<std::size_t>(context.state.Editing.PickedHead)];
         window_.setStatus(PickedHeadText(head));
     }

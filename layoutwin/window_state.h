@@ -18,10 +18,7 @@ enum class WindowMode {
     Results,     // the analysis has run; the densogram is shown
 };
 
-// Tools of the tool bar and the Tool menu. Area mode: 0 Bordered Polygon,
-// 1 Polygon, 2 Non-Filled Polygon. Heads mode: 0..5 the palette slot, then:
-inline constexpr std::int16_t kEraserTool = 6;
-inline constexpr std::int16_t kPointerTool = 7;
+// The tool numbers (kEraserTool, kPointerTool) are those of editing/placement.h.
 
 struct WindowState {
     WindowMode Mode = WindowMode::StartScreen;

@@ -168,17 +168,17 @@ TEST(Placement, EraserPointerAndRightButton)
     }
     // The Eraser takes the lowest-numbered head within one unit, edges included.
     float x = 6, y = 6;
-    EXPECT_EQ(PlaceHeadAt(store, editing, kEraserHeadTool, 1, x, y), HeadPress::Erased);
+    EXPECT_EQ(PlaceHeadAt(store, editing, kEraserTool, 1, x, y), HeadPress::Erased);
     EXPECT_EQ(Positions(store), (std::vector<std::pair<float, float>>{{6, 6}, {10, 10}}));
     x = 11.5f, y = 10; // 1.5 units away stays
     store.SnapStep = 0.5f;
-    EXPECT_EQ(PlaceHeadAt(store, editing, kEraserHeadTool, 1, x, y), HeadPress::NothingErased);
+    EXPECT_EQ(PlaceHeadAt(store, editing, kEraserTool, 1, x, y), HeadPress::NothingErased);
 
     // The Pointer picks a head; its slot takes the head's shape; the drop
     // moves it without the area or duplicate rule.
     store.Heads[2].Rotation = 180;
     x = 10, y = 10;
-    EXPECT_EQ(PlaceHeadAt(store, editing, kPointerHeadTool, 1, x, y), HeadPress::Picked);
+    EXPECT_EQ(PlaceHeadAt(store, editing, kPointerTool, 1, x, y), HeadPress::Picked);
     EXPECT_EQ(editing.PickedHead, 2);
     EXPECT_EQ(store.Slots[0].SlotTurn, 180);
     EXPECT_TRUE(DropDraggedHead(store, editing, 6.2f, 6));
