@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "cli/text_encoding.h"
+#include "core/text_encoding.h"
 
 CliHost::CliHost(std::ostream& err) : err_(err) {}
 

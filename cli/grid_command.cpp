@@ -9,7 +9,7 @@
 #include "cli/grid_output.h"
 #include "cli/json_writer.h"
 #include "cli/run_reported.h"
-#include "cli/text_encoding.h"
+#include "core/text_encoding.h"
 #include "datafiles/data_grid_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cli/text_encoding.h"
+#include "core/text_encoding.h"
 
 std::string JsonQuoted(std::string_view text)
 {

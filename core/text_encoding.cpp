@@ -1,4 +1,4 @@
-#include "cli/text_encoding.h"
+#include "core/text_encoding.h"
 
 namespace {
 
@@ -23,17 +23,19 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-// Whether the bytes form valid UTF-8: what the system's file names are, and
-// never what the program's 8-bit text with a letter above 127 is.
+} // namespace
+
 bool IsValidUtf8(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
         std::size_t extra = 0;
-        if (c < 0x80)
-            extra = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
+        if (c >= 0xC2 && c <= 0xDF)
             extra = 1;
         else if (c >= 0xE0 && c <= 0xEF)
             extra = 2;
@@ -41,17 +43,20 @@ bool IsValidUtf8(std::string_view text)
             extra = 3;
         else
             return false;
-        if (i + extra >= text.size() && extra > 0)
+        if (i + extra >= text.size())
             return false;
         for (std::size_t k = 1; k <= extra; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
                 return false;
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) || (c == 0xF0 && second < 0x90) ||
+            (c == 0xF4 && second > 0x8F))
+            return false;
         i += extra + 1;
     }
     return true;
 }
-
-} // namespace
 
 char32_t Cp1252CodePoint(unsigned char byte)
 {
