@@ -12,12 +12,6 @@ GridSize GridSizeOf(const Store& store)
                     store.UnitLength, store.SnapStep,   store.CellPixels,  store.SavedCellPixels};
 }
 
-GridSize GridSizeOf(const LayoutState& layout)
-{
-    return GridSize{layout.GridWidth,  layout.GridHeight, layout.LayoutWidth, layout.LayoutHeight,
-                    layout.UnitLength, layout.SnapStep,   layout.CellPixels,  layout.SavedCellPixels};
-}
-
 void SetGridSize(Store& store, const GridSize& size)
 {
     store.GridWidth = size.GridWidth;
@@ -127,14 +121,7 @@ void Change(Store& store, const LayoutEdit& e, bool forward)
 LayoutState CaptureLayout(const Store& store)
 {
     LayoutState s;
-    s.GridWidth = store.GridWidth;
-    s.GridHeight = store.GridHeight;
-    s.LayoutWidth = store.LayoutWidth;
-    s.LayoutHeight = store.LayoutHeight;
-    s.UnitLength = store.UnitLength;
-    s.SnapStep = store.SnapStep;
-    s.CellPixels = store.CellPixels;
-    s.SavedCellPixels = store.SavedCellPixels;
+    s.Grid = GridSizeOf(store);
     s.AppRate = store.AppRate;
     s.PolygonList = store.PolygonList;
     s.PolygonCount = store.PolygonCount;
@@ -150,7 +137,7 @@ LayoutState CaptureLayout(const Store& store)
 
 void RestoreLayout(Store& store, const LayoutState& s)
 {
-    SetGridSize(store, GridSizeOf(s));
+    SetGridSize(store, s.Grid);
     store.AppRate = s.AppRate;
     store.PolygonList = s.PolygonList;
     store.PolygonCount = s.PolygonCount;
@@ -181,7 +168,7 @@ LayoutEdit DiffLayout(const LayoutState& before, const Store& after)
     e.CurrentPolygon = DiffRange(before.CurrentPolygon, after.CurrentPolygon);
     e.PolygonList = DiffRange(before.PolygonList, after.PolygonList);
     e.PolygonCount = DiffValue(before.PolygonCount, after.PolygonCount);
-    const GridSize sizeBefore = GridSizeOf(before);
+    const GridSize sizeBefore = before.Grid;
     const GridSize sizeAfter = GridSizeOf(after);
     if (!(sizeBefore == sizeAfter))
         e.Grid = ValueChange<GridSize>{sizeBefore, sizeAfter};

@@ -15,10 +15,8 @@
 // gives the layout after the action; reverting it gives the layout before,
 // exactly.
 
-// The layout as the history sees it: what the layout file keeps, the area
-// Draw Sprinklers found (AppRate) and the grid sizes. The palette, the options
-// and the analysis results are not part of it.
-struct LayoutState {
+// The grid-size dialog's values.
+struct GridSize {
     std::int16_t GridWidth = 0;
     std::int16_t GridHeight = 0;
     std::int16_t LayoutWidth = 0;
@@ -27,6 +25,15 @@ struct LayoutState {
     float SnapStep = 1;
     std::int16_t CellPixels = 10;
     std::int16_t SavedCellPixels = 10;
+
+    bool operator==(const GridSize&) const = default;
+};
+
+// The layout as the history sees it: what the layout file keeps, the area
+// Draw Sprinklers found (AppRate) and the grid sizes. The palette, the options
+// and the analysis results are not part of it.
+struct LayoutState {
+    GridSize Grid;
     Array2D<std::int16_t> AppRate;
     std::vector<PointS> PolygonList;
     std::int16_t PolygonCount = 0;
@@ -62,20 +69,6 @@ template <class T> struct ValueChange {
 
     bool Changed() const { return !(Before == After); }
     bool operator==(const ValueChange&) const = default;
-};
-
-// The grid-size dialog's values.
-struct GridSize {
-    std::int16_t GridWidth = 0;
-    std::int16_t GridHeight = 0;
-    std::int16_t LayoutWidth = 0;
-    std::int16_t LayoutHeight = 0;
-    float UnitLength = 1;
-    float SnapStep = 1;
-    std::int16_t CellPixels = 10;
-    std::int16_t SavedCellPixels = 10;
-
-    bool operator==(const GridSize&) const = default;
 };
 
 struct LayoutEdit {
