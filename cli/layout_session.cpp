@@ -8,10 +8,9 @@
 #include <QtGlobal>
 
 #include "cli/arguments.h"
-#include "cli/run_reported.h"
 #include "core/errors.h"
 #include "core/units.h"
-#include "datafiles/layout_file.h"
+#include "datafiles/layout_opening.h"
 #include "datafiles/settings_file.h"
 
 namespace {
@@ -76,26 +75,41 @@ GuiSession::GuiSession()
 bool LoadLayoutForAnalysis(Store& store, CliHost& host, const std::string& dataDir, std::optional<bool> metric,
                            const std::string& layout, std::optional<int> scArea)
 {
-    // The layout is read first: the units it records decide, unless --units
-    // says otherwise, and then a damaged settings file decides nothing.
-    LayoutData read;
-    if (!RunReported(host, [&] {
-            read = ReadLayoutFile(layout);
-            return true;
-        }))
+    // The units --units gives, else those the layout records, decide; then a
+    // damaged settings file decides nothing.
+    class CliLayoutOpener : public LayoutOpener {
+      public:
+        CliLayoutOpener(Store& store, CliHost& host, std::optional<bool> metric)
+            : store_(store), host_(host), metric_(metric)
+        {
+        }
+        void ReadFailed(const std::string&) override { ReportCurrentError(host_, std::string()); }
+        LayoutUnitsChoice ChooseUnits(const std::string&, std::optional<bool> recorded, const std::string&) override
+        {
+            return {.Cancelled = false, .Metric = metric_ ? metric_ : recorded};
+        }
+        DirectoryRead ReadDirectory(const std::string& directory, bool unitsKnown) override
+        {
+            return ReadDataDirectory(store_, host_, directory, unitsKnown) ? DirectoryRead::ListsRead
+                                                                           : DirectoryRead::Failed;
+        }
+        void UseUnits(bool metric) override
+        {
+            store_.MetricMode = metric;
+            if (metric)
+                LoadMetricUnits(store_.Units);
+            else
+                LoadEnglishUnits(store_.Units);
+        }
+
+      private:
+        Store& store_;
+        CliHost& host_;
+        std::optional<bool> metric_;
+    };
+    CliLayoutOpener opener(store, host, metric);
+    if (OpenLayoutInDirectory(store, host, layout, dataDir, opener) != LayoutOpenResult::Opened)
         return false;
-    const std::optional<bool> units = metric ? metric : read.Metric;
-    if (!ReadDataDirectory(store, host, dataDir, units.has_value()))
-        return false;
-    if (units) {
-        store.MetricMode = *units;
-        if (store.MetricMode)
-            LoadMetricUnits(store.Units);
-        else
-            LoadEnglishUnits(store.Units);
-    }
-    ApplyLayout(store, read);
-    store.SavedCellPixels = store.CellPixels;
     const long fieldPoints = static_cast<long>(store.GridWidth) * store.GridHeight;
     if (scArea && *scArea > fieldPoints)
         throw UsageError("--sc must be at most " + std::to_string(fieldPoints) + ", the layout's " +

@@ -10,6 +10,7 @@
 #include "core/host.h"
 #include "core/store.h"
 #include "datafiles/layout_file.h"
+#include "datafiles/layout_opening.h"
 #include "datafiles/settings_file.h"
 #include "dialogs/dialog_rules.h"
 #include "dialogs/grid_size.h"
@@ -26,19 +27,6 @@ namespace {
 constexpr const char* kLayoutFilter = "Layout Files (*.lyt)|*.lyt";
 constexpr int kFileMenuHelp = 1100;
 
-// Whether two directory names are one directory; an empty name is none.
-bool SameDirectory(const std::string& a, const std::string& b)
-{
-    if (a.empty() || b.empty())
-        return false;
-    std::error_code ec;
-    const std::filesystem::path pa = std::filesystem::weakly_canonical(a, ec);
-    if (ec)
-        return false;
-    const std::filesystem::path pb = std::filesystem::weakly_canonical(b, ec);
-    return !ec && pa == pb;
-}
-
 // The existence test of Save: a file that cannot be opened for reading counts as absent.
 bool CanOpenForReading(const std::string& path)
 {
@@ -46,20 +34,55 @@ bool CanOpenForReading(const std::string& path)
     return static_cast<bool>(in);
 }
 
-// The unit system in force once a layout from `directory` is open: that of
-// the directory's settings, or the present one where the directory is the data
-// directory already or its settings cannot be read (a missing or damaged file
-// changes no units).
-bool UnitsAfterOpeningFrom(const Store& store, const std::string& directory)
-{
-    if (SameDirectory(directory, store.DataDir))
-        return store.MetricMode;
-    try {
-        return ReadSettingsFile(directory).MetricMode;
-    } catch (const VelmoraError&) {
-        return store.MetricMode;
+// Open as the window does it: it asks the units question, writes the old
+// directory's settings before it leaves it, and shows the directory's lists.
+class WindowLayoutOpener : public LayoutOpener {
+  public:
+    WindowLayoutOpener(Grid_Frm& window, Store& store, Host& host) : window_(window), store_(store), host_(host) {}
+
+    void ReadFailed(const std::string& path) override { ReportCurrentError(host_, path); }
+    LayoutUnitsChoice ChooseUnits(const std::string& path, std::optional<bool> recorded,
+                                  const std::string& directory) override
+    {
+        if (!recorded || *recorded == UnitsAfterOpeningFrom(store_, directory))
+            return {};
+        const int answer =
+            ReportMessage(host_, LayoutUnitsQuestion(std::filesystem::path(path).filename().string(), *recorded),
+                          MbYesNoCancel | MbIconQuestion);
+        if (answer == IdCancel)
+            return {.Cancelled = true, .Metric = std::nullopt};
+        if (answer == IdYes)
+            return {.Cancelled = false, .Metric = recorded};
+        return {};
     }
-}
+    void LeavingDirectory() override
+    {
+        BusyGuard busy(host_);
+        WriteDataDirSettings(store_, host_);
+    }
+    // No to a directory without settings keeps the lists shown.
+    DirectoryRead ReadDirectory(const std::string& directory, bool) override
+    {
+        return ReadSettings(store_, host_, directory) ? DirectoryRead::ListsRead : DirectoryRead::ListsKept;
+    }
+    void LoadSlots() override { window_.ShowStoredSprinklers(); }
+    // As the Units command switches them: unit table, marks, slots reloaded.
+    void UseUnits(bool metric) override
+    {
+        if (store_.MetricMode == metric)
+            return;
+        if (metric)
+            window_.UseMetricUnits();
+        else
+            window_.UseEnglishUnits();
+    }
+    void ReplacingLayout() override { window_.Panel()->hide(); }
+
+  private:
+    Grid_Frm& window_;
+    Store& store_;
+    Host& host_;
+};
 
 } // namespace
 
@@ -200,52 +223,13 @@ bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
     fs::path absolute = fs::absolute(chosen, ec);
     const std::string path = ec ? chosen : absolute.lexically_normal().string();
 
-    // The whole file is read before anything changes: a damaged layout leaves
-    // the open one, the data directory and the title as they were.
-    LayoutData layout;
-    try {
-        BusyGuard busy(host_);
-        layout = ReadLayoutFile(path);
-    } catch (...) {
-        ReportCurrentError(host_, path);
+    // The layout's own directory becomes the data directory with its settings.
+    WindowLayoutOpener opener(*this, store_, host_);
+    if (OpenLayoutInDirectory(store_, host_, path, fs::path(path).parent_path().string(), opener) !=
+        LayoutOpenResult::Opened)
         return false;
-    }
-
-    // A layout drawn in the other unit system holds its lengths in those
-    // units: the user chooses before anything changes.
-    const std::string directory = fs::path(path).parent_path().string();
-    bool useLayoutUnits = false;
-    if (layout.Metric && *layout.Metric != UnitsAfterOpeningFrom(store_, directory)) {
-        const int answer = ReportMessage(host_, LayoutUnitsQuestion(fs::path(path).filename().string(), *layout.Metric),
-                                         MbYesNoCancel | MbIconQuestion);
-        if (answer == IdCancel)
-            return false;
-        useLayoutUnits = answer == IdYes;
-    }
-
-    // A layout is read with the settings and lists of its own directory,
-    // whatever the answer about a directory without settings.
-    if (!SameDirectory(directory, store_.DataDir)) {
-        {
-            BusyGuard busy(host_);
-            WriteDataDirSettings(store_, host_);
-        }
-        // The directory's lists shown and their sprinklers loaded into the
-        // slots, unless the user kept the old ones (No to a directory without settings).
-        if (ReadSettings(store_, host_, directory))
-            ShowStoredSprinklers();
-    }
-    // As the Units command switches them: unit table, marks, slots reloaded.
-    if (useLayoutUnits && store_.MetricMode != *layout.Metric) {
-        if (*layout.Metric)
-            UseMetricUnits();
-        else
-            UseEnglishUnits();
-    }
 
     BusyGuard busy(host_);
-    frmSprs_->hide();
-    ApplyLayout(store_, layout);
     SizeGridPicture();
     ResetTools();
     store_.OutlineOpen = false;
@@ -261,7 +245,6 @@ bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
         canvas_.SetPersistent(false);
     }
 
-    store_.SavedCellPixels = store_.CellPixels;
     SetGridCaption();
     picGrid_->setFocus();
     StartWithoutFillHistory(state_.Editing);
