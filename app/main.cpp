@@ -133,7 +133,7 @@ int main(int argc, char** argv)
 
     Store store;
     QtHost host;
-    Grid_Frm window(store, host, host, RunningProgramPaths());
+    Grid_Frm window(store, host, RunningProgramPaths());
     QObject::connect(&window, &Grid_Frm::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.StartUp();
     window.show();

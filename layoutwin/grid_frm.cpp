@@ -142,22 +142,25 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
     helpKeys_ = new HelpKeyFilter([this](int context) { ShowHelpContext(context); }, this);
     qApp->installEventFilter(helpKeys_);
     EnterMode(WindowMode::StartScreen);
+}
 
-    // In the program the host is a QtHost: its dialogs belong to this window,
-    // the engine's status texts appear in the tool bar, and the Help buttons
-    // of the file dialogs open this window's help.
-    if (auto* qtHost = dynamic_cast<QtHost*>(&host_)) {
-        qtHost->SetWindow(this);
-        qtHost->SetStatusHandler([this](const std::string& text) { SetStatusText(text); });
-        qtHost->SetHelpHandler([this](int context) { ShowHelpContext(context); });
-    }
+Grid_Frm::Grid_Frm(Store& store, QtHost& host, const ProgramPaths& paths, QWidget* parent)
+    : Grid_Frm(store, host, host, paths, parent)
+{
+    // The program's host: its dialogs belong to this window, the engine's
+    // status texts appear in the tool bar, and the Help buttons of the file
+    // dialogs open this window's help.
+    qtHost_ = &host;
+    host.SetWindow(this);
+    host.SetStatusHandler([this](const std::string& text) { SetStatusText(text); });
+    host.SetHelpHandler([this](int context) { ShowHelpContext(context); });
 }
 
 Grid_Frm::~Grid_Frm()
 {
-    if (auto* qtHost = dynamic_cast<QtHost*>(&host_)) {
-        qtHost->SetStatusHandler(nullptr);
-        qtHost->SetHelpHandler(nullptr);
+    if (qtHost_) {
+        qtHost_->SetStatusHandler(nullptr);
+        qtHost_->SetHelpHandler(nullptr);
     }
     qApp->removeEventFilter(helpKeys_);
     // The picture widget outlives this body; it must let go of the canvas first.

@@ -41,6 +41,7 @@ class HelpViewer;
 class HelpKeyFilter;
 struct HeadToolWindow;
 class Host;
+class QtHost;
 class LabelControl;
 class Modify_Frm;
 class Study_Frm;
@@ -63,6 +64,9 @@ class Grid_Frm : public QMainWindow {
     // `paths` say where the help file, the samples, the ZIR library and the
     // user's settings are (RunningProgramPaths for the program).
     Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPaths& paths, QWidget* parent = nullptr);
+    // The program's window: its QtHost answers the messages and dialogs, shows
+    // them over this window and its status text in the tool bar.
+    Grid_Frm(Store& store, QtHost& host, const ProgramPaths& paths, QWidget* parent = nullptr);
     // Everything in `programDir` (the window tests).
     Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const QString& programDir, QWidget* parent = nullptr);
     ~Grid_Frm() override;
@@ -309,6 +313,8 @@ class Grid_Frm : public QMainWindow {
     Store& store_;
     Host& host_;
     UiDialogs& dialogs_;
+    // The program's host, for what only it does (nullptr under the tests' host).
+    QtHost* qtHost_ = nullptr;
     ProgramPaths paths_;
     ProgramConf conf_;
     bool confUsable_ = false;

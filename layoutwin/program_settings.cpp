@@ -129,13 +129,12 @@ void Grid_Frm::ReadProgramConf()
 void Grid_Frm::PrintCommand()
 {
     static const PrinterChoice noChoice;
-    auto* qtHost = dynamic_cast<QtHost*>(&host_);
     if (!printMemory_) {
         printMemory_ = std::make_unique<PrintMemory>();
         LoadPrintChoices(conf_, *printMemory_);
     }
     const auto before = std::make_pair(printMemory_->Ticked, printMemory_->Heading);
-    ShowPrintDialog(store_, host_, dialogs_, qtHost ? qtHost->Printer() : noChoice, this, printMemory_.get());
+    ShowPrintDialog(store_, host_, dialogs_, qtHost_ ? qtHost_->Printer() : noChoice, this, printMemory_.get());
     if (std::make_pair(printMemory_->Ticked, printMemory_->Heading) == before)
         return;
     StorePrintChoices(conf_, *printMemory_);
