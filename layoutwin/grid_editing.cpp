@@ -69,7 +69,7 @@ void Grid_Frm::PlaceAt(int button, int /*shift*/, float& x, float& y)
 {
     if (ShowsResults(state_))
         return;
-    const bool heads = store_.HeadsMode;
+    const bool heads = AreaDetermined(state_);
     const int tool = state_.CurrentTool;
     const EditHistory::Step step(
         *history_, [heads, tool, button](const LayoutEdit& edit) { return PressStepName(heads, tool, button, edit); });
@@ -95,7 +95,7 @@ void Grid_Frm::ToolClick(int i)
 {
     if (!picGrid_->isHidden())
         picGrid_->setFocus();
-    if (store_.HeadsMode && i < 6 && store_.Slots[static_cast<std::size_t>(i)].ListIndexField < 0) {
+    if (AreaDetermined(state_) && i < 6 && store_.Slots[static_cast<std::size_t>(i)].ListIndexField < 0) {
         ReportMessage(host_, "No sprinkler selected");
         ShowCurrentTool();
         return;
@@ -104,7 +104,7 @@ void Grid_Frm::ToolClick(int i)
     ShowCurrentTool();
     if (i > 5)
         SetStatusText("");
-    else if (store_.HeadsMode)
+    else if (AreaDetermined(state_))
         LoadSlotSprinkler(i);
     canvas_.Clear();
     if (i < 6) {
@@ -143,7 +143,7 @@ void Grid_Frm::GridMouseMove(float x, float y)
         return;
     if (!state_.Editing.Dragging)
         state_.Editing.DragSlot = state_.CurrentTool;
-    if (store_.HeadsMode && state_.CurrentTool == kEraserTool) {
+    if (AreaDetermined(state_) && state_.CurrentTool == kEraserTool) {
         gridDrawing_->setCursor(eraserCursor_);
         return;
     }

@@ -552,6 +552,10 @@ void Grid_Frm::EnterMode(WindowMode mode)
 {
     const ModeLook& look = LookOf(mode);
     state_.Mode = mode;
+    // Heads mode is the layout's too: its file and its history record it.
+    // New and Clear return the layout to drawing its area.
+    if (mode == WindowMode::Heads)
+        store_.HeadsMode = true;
     SetHelpContext(this, StepHelpContext(mode));
 
     for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, cmdNew_})
@@ -712,7 +716,7 @@ void Grid_Frm::ClearCommand()
     const EditHistory::Step step(*history_, "Clear");
     {
         BusyGuard busy(host_);
-        if (!store_.HeadsMode) {
+        if (!AreaDetermined(state_)) {
             ResetTools();
             ClearOutlines(store_);
         }
@@ -724,7 +728,7 @@ void Grid_Frm::ClearCommand()
         RedrawGridBase();
         DrawOutlinesOnGrid();
         canvas_.SetPersistent(false);
-        if (store_.HeadsMode) {
+        if (AreaDetermined(state_)) {
             ResizeHeads(store_, 0);
             store_.HeadCount = 0;
         }
@@ -796,7 +800,7 @@ void Grid_Frm::DataDirectoryCommand()
                                      store_.Units.LengthSymbol.Str()));
     lblGrid_->adjustSize();
     // A head tool without a sprinkler gives way to the Pointer.
-    if (store_.HeadsMode && state_.CurrentTool < 6 && store_.Slots[state_.CurrentTool].ListIndexField < 0)
+    if (AreaDetermined(state_) && state_.CurrentTool < 6 && store_.Slots[state_.CurrentTool].ListIndexField < 0)
         ToolClick(kPointerTool);
 }
 

@@ -83,7 +83,6 @@ void Grid_Frm::DetermineArea()
         editing.FillAcrossStep = SlotFillStep(store_, first);
         editing.FillDownStep = editing.FillAcrossStep;
         editing.RowOffset = 0;
-        store_.HeadsMode = true;
         LoadSlotSprinkler(first);
         canvas_.SetFillStyle(FillStyle::Transparent);
         canvas_.SetFillColour(HeadMarkerColour);
@@ -172,7 +171,7 @@ void Grid_Frm::GridCommand()
             return;
     }
     BusyGuard busy(host_);
-    if (store_.HeadsMode) {
+    if (AreaDetermined(state_)) {
         // The size cannot have changed, but the point size may have: the area
         // is read again from the picture at the new one, as Open reads it, so
         // that Done finds what an analysis of the saved layout finds.

@@ -72,6 +72,7 @@ void Grid_Frm::ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark)
     editing.AnchorX = mark.AnchorX;
     editing.AnchorY = mark.AnchorY;
 
+    // The window follows the mode the layout is in now.
     if (store_.HeadsMode && state_.Mode == WindowMode::Area) {
         ShowHeadsMode();
     } else if (!store_.HeadsMode && state_.Mode == WindowMode::Heads) {
@@ -88,5 +89,5 @@ void Grid_Frm::ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark)
         picGrid_->show();
     }
     RedrawLayout();
-    SetFillsEnabled(store_.HeadsMode && mark.FillsEnabled);
+    SetFillsEnabled(AreaDetermined(state_) && mark.FillsEnabled);
 }

@@ -239,6 +239,7 @@ bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
     RedrawGridBase();
     DrawOutlinesOnGrid();
     canvas_.SetPersistent(false);
+    // A layout saved in heads mode opens in it.
     if (store_.HeadsMode) {
         DetermineArea();
         DrawHeads(store_, GridViewOf(store_), canvas_);

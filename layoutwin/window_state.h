@@ -47,6 +47,15 @@ struct WindowState {
     HeadEditing Editing;
 };
 
+// The area is determined: heads are placed on it, or their results are shown.
+// The window asks this, never the store's HeadsMode: that flag is the layout's
+// (its file and its undo history keep it), which the window follows after an
+// Open, an undo or a redo, and which entering heads mode raises.
+inline bool AreaDetermined(const WindowState& state)
+{
+    return state.Mode == WindowMode::Heads || state.Mode == WindowMode::Results;
+}
+
 // The analysis has run and its results are shown: nothing on the grid is edited.
 inline bool ShowsResults(const WindowState& state)
 {
