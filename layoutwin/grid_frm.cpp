@@ -40,6 +40,7 @@
 #include "layoutwin/area_tools.h"
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/head_tools.h"
+#include "layoutwin/results_commands.h"
 #include "layoutwin/results_view.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "layoutwin/tool_pictures.h"
@@ -126,6 +127,7 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
     connect(history_, &EditHistory::changed, this, [this] { UpdateUndoActions(); });
 
     BuildControls();
+    BuildCommands();
     BuildMenus();
     ConnectCommands();
     SetTabOrder();
@@ -704,7 +706,7 @@ void Grid_Frm::CloseButtonPressed()
         close();
         break;
     case ButtonRole::Done:
-        RunGuarded(host_, [this] { RunAnalysis(); });
+        RunGuarded(host_, [this] { resultsCommands_->RunAnalysis(); });
         break;
     default:
         break;
@@ -737,6 +739,11 @@ void Grid_Frm::ClearCommand()
         if (!picGrid_->isHidden())
             picGrid_->setFocus();
     }
+}
+
+void Grid_Frm::RunAnalysis()
+{
+    resultsCommands_->RunAnalysis();
 }
 
 void Grid_Frm::UseEnglishUnits()

@@ -45,6 +45,7 @@ class QtHost;
 class LabelControl;
 class Modify_Frm;
 class Study_Frm;
+class ResultsCommands;
 class ResultsView;
 class SprinklerPanel;
 struct Store;
@@ -115,11 +116,8 @@ class Grid_Frm : public QMainWindow {
     // Draw Sprinklers: the irrigated area read back from the picture, then
     // heads mode with the first slot that holds a sprinkler as the tool.
     void DetermineArea();
-    // Done: the analysis into the results view.
+    // Done: the analysis into the results view (ResultsCommands).
     void RunAnalysis();
-    // Edit Layout: from the results view back to heads mode, with the area,
-    // the heads and the history as they were before Done; the results go.
-    void EditLayoutCommand();
     // 0 Save, 1 Save As. A cancelled dialog or a failed write raises DialogCancelled.
     void SaveLayout(int index);
     void ClearCommand();
@@ -241,6 +239,8 @@ class Grid_Frm : public QMainWindow {
     void BuildStartScreen();
     void BuildGridView();
     void BuildMenus();
+    // The command classes, each with what it needs of the window.
+    void BuildCommands();
     QAction* AddAction(QMenu* menu, const char* name, const QString& caption, const char* shortcut = nullptr);
     void AddSeparator(QMenu* menu, const char* name);
     void ConnectCommands();
@@ -326,16 +326,8 @@ class Grid_Frm : public QMainWindow {
     std::array<std::unique_ptr<AreaOutlineTool>, 8> areaTools_;
     std::unique_ptr<HeadToolWindow> headToolWindow_;
     EditHistory* history_ = nullptr;
-    // What Done found, for Edit Layout: the layout (the heads in their order
-    // before the sort), the resolution, the tool and the editing marks.
-    struct BeforeResults {
-        LayoutState layout;
-        std::int16_t resolutionFactor = 1;
-        bool raisedResolution = false;
-        std::int16_t tool = 0;
-        EditingMark mark;
-    };
-    std::optional<BeforeResults> beforeResults_;
+    // Done and Edit Layout.
+    std::unique_ptr<ResultsCommands> resultsCommands_;
     std::array<std::unique_ptr<GridTool>, 8> headTools_;
     // The keyboard's own cursor on the grid while the pointer stays put.
     std::optional<QPoint> keyboardCursor_;

@@ -10,6 +10,7 @@
 
 #include "core/store.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/results_commands.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
@@ -154,6 +155,35 @@ void Grid_Frm::BuildMenus()
     mnuAbout_ = AddAction(mnuHlp_, "Mnu_About", "&About...");
 }
 
+void Grid_Frm::BuildCommands()
+{
+    ResultsCommandWindow resultsWindow;
+    resultsWindow.enterMode = [this](WindowMode mode) { EnterMode(mode); };
+    resultsWindow.showResultsScreen = [this](bool shown) {
+        picGrid_->setVisible(shown);
+        cmdClose_->setVisible(shown);
+        cmdClear_->setVisible(shown);
+        results_->SetShown(shown, shown);
+        cmdEditLayout_->setVisible(shown);
+    };
+    resultsWindow.sizeGridPicture = [this] { SizeGridPicture(); };
+    resultsWindow.arrangeView = [this] { ArrangeView(); };
+    resultsWindow.scrollBarsToMinimum = [this] { ScrollBarsToMinimum(); };
+    resultsWindow.setGridCaption = [this] { SetGridCaption(); };
+    resultsWindow.showGrid = [this] { picGrid_->show(); };
+    resultsWindow.focusGrid = [this] { picGrid_->setFocus(); };
+    resultsWindow.setArrowCursor = [this](bool arrow) {
+        gridDrawing_->setCursor(arrow ? Qt::ArrowCursor : Qt::CrossCursor);
+    };
+    resultsWindow.redrawLayout = [this] { RedrawLayout(); };
+    resultsWindow.setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
+    resultsWindow.loadSlotSprinkler = [this](int slot) { LoadSlotSprinkler(slot); };
+    resultsWindow.setStatus = [this](const std::string& text) { SetStatusText(text); };
+    resultsWindow.editingMark = [this] { return CurrentEditingMark(); };
+    resultsCommands_ =
+        std::make_unique<ResultsCommands>(store_, host_, state_, canvas_, *results_, std::move(resultsWindow));
+}
+
 void Grid_Frm::ConnectCommands()
 {
     auto guarded = [this](auto command) { return [this, command] { RunGuarded(host_, command); }; };
@@ -173,8 +203,8 @@ void Grid_Frm::ConnectCommands()
 
     connect(mnuUndo_, &QAction::triggered, this, guarded([this] { UndoCommand(); }));
     connect(mnuRedo_, &QAction::triggered, this, guarded([this] { RedoCommand(); }));
-    connect(mnuEditLayout_, &QAction::triggered, this, guarded([this] { EditLayoutCommand(); }));
-    connect(cmdEditLayout_, &QPushButton::clicked, this, guarded([this] { EditLayoutCommand(); }));
+    connect(mnuEditLayout_, &QAction::triggered, this, guarded([this] { resultsCommands_->EditLayout(); }));
+    connect(cmdEditLayout_, &QPushButton::clicked, this, guarded([this] { resultsCommands_->EditLayout(); }));
     connect(mnuGridSize_, &QAction::triggered, this, guarded([this] { GridCommand(); }));
     connect(mnuRunTime_, &QAction::triggered, this, guarded([this] { RunTimeCommand(); }));
     connect(mnuAcross_, &QAction::triggered, this, guarded([this] { FillCommand(0); }));

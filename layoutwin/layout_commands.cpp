@@ -19,6 +19,7 @@
 #include "draw/qt_text.h"
 #include "editing/placement.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/results_commands.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "platform/canvas_widget.h"
 
@@ -182,7 +183,7 @@ void Grid_Frm::NewLayout()
     ResizeHeads(store_, 0);
     store_.HeadCount = 0;
     store_.HeadsMode = false;
-    beforeResults_.reset();
+    resultsCommands_->ForgetLayoutBeforeResults();
 
     RedrawGridBase();
     canvas_.SetPersistent(false);
@@ -250,7 +251,7 @@ bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
     picGrid_->setFocus();
     StartWithoutFillHistory(state_.Editing);
     // The opened layout starts without history, as saved.
-    beforeResults_.reset();
+    resultsCommands_->ForgetLayoutBeforeResults();
     history_->Clear(true);
 
     store_.LayoutFile = path;

@@ -1,35 +1,34 @@
 // Done: the analysis of the layout on the window's own picture, and the
 // window turned into the results view; Edit Layout: back to heads mode.
 
-#include <QFrame>
-#include <QPushButton>
+#include "layoutwin/results_commands.h"
 
 #include "core/host.h"
 #include "core/store.h"
 #include "draw/analysis_job.h"
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
-#include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
-#include "platform/canvas_widget.h"
 
-void Grid_Frm::RunAnalysis()
+ResultsCommands::ResultsCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, ResultsView& results,
+                                 ResultsCommandWindow window)
+    : store_(store), host_(host), state_(state), canvas_(canvas), results_(results), window_(std::move(window))
+{
+}
+
+void ResultsCommands::RunAnalysis()
 {
     BusyGuard busy(host_);
     // The analysis sorts the heads, fills the area grid and changes the
     // picture's geometry; Edit Layout brings back what it found.
     beforeResults_ = BeforeResults{CaptureLayout(store_), store_.ResolutionFactor, store_.RaisedResolution,
-                                   state_.CurrentTool, CurrentEditingMark()};
-    results_->Begin();
+                                   state_.CurrentTool, window_.editingMark()};
+    results_.Begin();
     // The results tool bar, without its buttons and without the grid until the
     // picture is finished. A failed fill leaves the window so: the File and
     // Help menus lead on.
-    EnterMode(WindowMode::Results);
-    picGrid_->hide();
-    cmdClose_->hide();
-    cmdClear_->hide();
-    results_->SetShown(false, false);
-    cmdEditLayout_->hide();
+    window_.enterMode(WindowMode::Results);
+    window_.showResultsScreen(false);
     host_.PumpEvents();
 
     // The same job as velmora-cli analyze, drawing into the window's picture;
@@ -42,18 +41,14 @@ void Grid_Frm::RunAnalysis()
         return;
 
     // The picture box in the results geometry (6 pixels a point, margin 5).
-    SizeGridPicture();
-    gridDrawing_->setCursor(Qt::ArrowCursor);
-    ArrangeView();
-    picGrid_->show();
-    cmdClose_->show();
-    cmdClear_->show();
-    results_->SetShown(true, true);
-    cmdEditLayout_->show();
-    results_->ShowFigures(result.Figures);
+    window_.sizeGridPicture();
+    window_.setArrowCursor(true);
+    window_.arrangeView();
+    window_.showResultsScreen(true);
+    results_.ShowFigures(result.Figures);
 }
 
-void Grid_Frm::EditLayoutCommand()
+void ResultsCommands::EditLayout()
 {
     if (!ShowsResults(state_) || !beforeResults_)
         return;
@@ -78,8 +73,8 @@ void Grid_Frm::EditLayoutCommand()
     store_.SCWindowLeft = 0;
     store_.SCWindowTop = 0;
     store_.HeadSummary.assign(1, HeadSummaryEntry{});
-    results_->Begin();
-    SetStatusText("");
+    results_.Begin();
+    window_.setStatus("");
 
     state_.CurrentTool = before.tool;
     state_.Editing.AnchorX = before.mark.AnchorX;
@@ -88,16 +83,16 @@ void Grid_Frm::EditLayoutCommand()
     state_.Editing.Dragging = false;
     canvas_.SetFillStyle(FillStyle::Transparent);
     canvas_.SetFillColour(HeadMarkerColour);
-    SizeGridPicture();
-    EnterMode(WindowMode::Heads);
+    window_.sizeGridPicture();
+    window_.enterMode(WindowMode::Heads);
     if (state_.CurrentTool < 6)
-        LoadSlotSprinkler(state_.CurrentTool);
-    ArrangeView();
-    ScrollBarsToMinimum();
-    SetGridCaption();
-    picGrid_->show();
-    RedrawLayout();
-    SetFillsEnabled(before.mark.FillsEnabled);
-    gridDrawing_->setCursor(state_.CurrentTool == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
-    picGrid_->setFocus();
+        window_.loadSlotSprinkler(state_.CurrentTool);
+    window_.arrangeView();
+    window_.scrollBarsToMinimum();
+    window_.setGridCaption();
+    window_.showGrid();
+    window_.redrawLayout();
+    window_.setFillsEnabled(before.mark.FillsEnabled);
+    window_.setArrowCursor(state_.CurrentTool == kPointerTool);
+    window_.focusGrid();
 }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "editing/layout_edit.h"
+#include "layoutwin/edit_history.h"
+#include "layoutwin/window_modes.h"
+#include "layoutwin/window_state.h"
+
+class Canvas;
+class Host;
+class ResultsView;
+struct Store;
+
+// What the results commands need of the main window.
+struct ResultsCommandWindow {
+    std::function<void(WindowMode)> enterMode;
+    // The grid picture and the buttons of the results view shown or hidden together.
+    std::function<void(bool)> showResultsScreen;
+    std::function<void()> sizeGridPicture;
+    std::function<void()> arrangeView;
+    std::function<void()> scrollBarsToMinimum;
+    std::function<void()> setGridCaption;
+    std::function<void()> showGrid;
+    std::function<void()> focusGrid;
+    std::function<void(bool)> setArrowCursor; // else the cross
+    std::function<void()> redrawLayout;
+    std::function<void(bool)> setFillsEnabled;
+    std::function<void(int)> loadSlotSprinkler;
+    std::function<void(const std::string&)> setStatus;
+    std::function<EditingMark()> editingMark;
+};
+
+// Done and Edit Layout: the analysis of the layout on the window's own
+// picture with the window turned into the results view, and back to heads
+// mode with the layout as Done found it.
+class ResultsCommands {
+  public:
+    ResultsCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, ResultsView& results,
+                    ResultsCommandWindow window);
+
+    // Done: the analysis into the results view.
+    void RunAnalysis();
+    // Edit Layout: from the results view back to heads mode, with the area,
+    // the heads and the history as they were before Done; the results go.
+    void EditLayout();
+    // A new or opened layout: nothing to go back to.
+    void ForgetLayoutBeforeResults() { beforeResults_.reset(); }
+
+  private:
+    Store& store_;
+    Host& host_;
+    WindowState& state_;
+    Canvas& canvas_;
+    ResultsView& results_;
+    ResultsCommandWindow window_;
+    // What Done found, for Edit Layout: the layout (the heads in their order
+    // before the sort), the resolution, the tool and the editing marks.
+    struct BeforeResults {
+        LayoutState layout;
+        std::int16_t resolutionFactor = 1;
+        bool raisedResolution = false;
+        std::int16_t tool = 0;
+        EditingMark mark;
+    };
+    std::optional<BeforeResults> beforeResults_;
+};
