@@ -39,6 +39,7 @@
 #include "files/dir_listing.h"
 #include "layoutwin/area_tools.h"
 #include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
 #include "layoutwin/results_commands.h"
 #include "layoutwin/results_view.h"
@@ -739,6 +740,11 @@ void Grid_Frm::ClearCommand()
         if (!picGrid_->isHidden())
             picGrid_->setFocus();
     }
+}
+
+void Grid_Frm::DetermineArea()
+{
+    headCommands_->DetermineArea();
 }
 
 void Grid_Frm::RunAnalysis()

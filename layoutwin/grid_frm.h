@@ -37,6 +37,7 @@ class AboutBox;
 class AreaOutlineTool;
 class CanvasWidget;
 class GridTool;
+class HeadCommands;
 class HelpViewer;
 class HelpKeyFilter;
 struct HeadToolWindow;
@@ -113,8 +114,7 @@ class Grid_Frm : public QMainWindow {
     // anything changes, and a layout saved in heads mode opens in heads mode.
     // False when the file could not be read (reported; nothing changed).
     bool OpenLayoutFile(const std::string& path);
-    // Draw Sprinklers: the irrigated area read back from the picture, then
-    // heads mode with the first slot that holds a sprinkler as the tool.
+    // Draw Sprinklers (HeadCommands).
     void DetermineArea();
     // Done: the analysis into the results view (ResultsCommands).
     void RunAnalysis();
@@ -183,18 +183,10 @@ class Grid_Frm : public QMainWindow {
     void GridDoubleClick();
 
     // ---- Heads -------------------------------------------------------------
-    // The fills: 0 Across, 1 Down, 2 Across and Down, each after its dialog.
-    void FillCommand(int kind);
     // Edit ▸ Undo and Redo: the last step of the history taken back, or the
     // step last taken back made again.
     void UndoCommand();
     void RedoCommand();
-    // Edit ▸ Run Time: the list of the heads and their run times.
-    void RunTimeCommand();
-    // Edit ▸ Grid: the grid-size dialog for the open layout.
-    void GridCommand();
-    // Fill ▸ Degree of Rotation.
-    void DegreeOfRotationCommand();
 
     // ---- The grid view -----------------------------------------------------
     void SizeGridPicture();
@@ -326,6 +318,8 @@ class Grid_Frm : public QMainWindow {
     std::array<std::unique_ptr<AreaOutlineTool>, 8> areaTools_;
     std::unique_ptr<HeadToolWindow> headToolWindow_;
     EditHistory* history_ = nullptr;
+    // Draw Sprinklers, the fills, Run Time, Grid, Degree of Rotation.
+    std::unique_ptr<HeadCommands> headCommands_;
     // Done and Edit Layout.
     std::unique_ptr<ResultsCommands> resultsCommands_;
     std::array<std::unique_ptr<GridTool>, 8> headTools_;

@@ -10,6 +10,9 @@
 
 #include "core/store.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/head_commands.h"
+#include "layoutwin/head_tools.h"
+#include "layoutwin/sprinkler_panel.h"
 #include "layoutwin/results_commands.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
@@ -155,8 +158,52 @@ void Grid_Frm::BuildMenus()
     mnuAbout_ = AddAction(mnuHlp_, "Mnu_About", "&About...");
 }
 
+void Grid_Frm::BuildHeadTools()
+{
+    headToolWindow_ = std::make_unique<HeadToolWindow>();
+    headToolWindow_->redrawPicture = [this] { RedrawLayout(); };
+    headToolWindow_->setStatus = [this](const std::string& text) { SetStatusText(text); };
+    headToolWindow_->setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
+    headToolWindow_->showEraserCursor = [this] {
+        if (frmSprs_->isHidden())
+            gridDrawing_->setCursor(eraserCursor_);
+    };
+    for (int slot = 0; slot < 6; ++slot)
+        headTools_[static_cast<std::size_t>(slot)] = std::make_unique<HeadSlotTool>(slot, *headToolWindow_);
+    headTools_[kEraserTool] = std::make_unique<EraserTool>(*headToolWindow_);
+    headTools_[kPointerTool] = std::make_unique<PointerTool>(*headToolWindow_);
+}
+
+void Grid_Frm::SetFillsEnabled(bool on)
+{
+    for (QAction* action : {mnuAcross_, mnuDown_, mnuAandD_})
+        action->setEnabled(on);
+}
+
 void Grid_Frm::BuildCommands()
 {
+    HeadCommandWindow headWindow;
+    headWindow.enterMode = [this](WindowMode mode) { EnterMode(mode); };
+    headWindow.setStatus = [this](const std::string& text) { SetStatusText(text); };
+    headWindow.loadSlotSprinkler = [this](int slot) { LoadSlotSprinkler(slot); };
+    headWindow.setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
+    headWindow.setCrossCursor = [this] { gridDrawing_->setCursor(Qt::CrossCursor); };
+    headWindow.focusGrid = [this] {
+        if (!picGrid_->isHidden())
+            picGrid_->setFocus();
+    };
+    headWindow.placeAt = [this](float& x, float& y) { PlaceAt(1, 0, x, y); };
+    headWindow.followPointerAgain = [this] { FollowPointerAgain(); };
+    headWindow.sizeGridPicture = [this] { SizeGridPicture(); };
+    headWindow.redrawGridBase = [this] { RedrawGridBase(); };
+    headWindow.drawOutlines = [this] { DrawOutlinesOnGrid(); };
+    headWindow.redrawLayout = [this] { RedrawLayout(); };
+    headWindow.arrangeView = [this] { ArrangeView(); };
+    headWindow.setGridCaption = [this] { SetGridCaption(); };
+    headWindow.showGrid = [this] { picGrid_->show(); };
+    headCommands_ =
+        std::make_unique<HeadCommands>(store_, host_, state_, canvas_, *history_, this, std::move(headWindow));
+
     ResultsCommandWindow resultsWindow;
     resultsWindow.enterMode = [this](WindowMode mode) { EnterMode(mode); };
     resultsWindow.showResultsScreen = [this](bool shown) {
@@ -205,13 +252,13 @@ void Grid_Frm::ConnectCommands()
     connect(mnuRedo_, &QAction::triggered, this, guarded([this] { RedoCommand(); }));
     connect(mnuEditLayout_, &QAction::triggered, this, guarded([this] { resultsCommands_->EditLayout(); }));
     connect(cmdEditLayout_, &QPushButton::clicked, this, guarded([this] { resultsCommands_->EditLayout(); }));
-    connect(mnuGridSize_, &QAction::triggered, this, guarded([this] { GridCommand(); }));
-    connect(mnuRunTime_, &QAction::triggered, this, guarded([this] { RunTimeCommand(); }));
-    connect(mnuAcross_, &QAction::triggered, this, guarded([this] { FillCommand(0); }));
-    connect(mnuDown_, &QAction::triggered, this, guarded([this] { FillCommand(1); }));
-    connect(mnuAandD_, &QAction::triggered, this, guarded([this] { FillCommand(2); }));
-    connect(mnuDeg_, &QAction::triggered, this, guarded([this] { DegreeOfRotationCommand(); }));
-    connect(cmdSpr_, &QPushButton::clicked, this, guarded([this] { DetermineArea(); }));
+    connect(mnuGridSize_, &QAction::triggered, this, guarded([this] { headCommands_->Grid(); }));
+    connect(mnuRunTime_, &QAction::triggered, this, guarded([this] { headCommands_->RunTime(); }));
+    connect(mnuAcross_, &QAction::triggered, this, guarded([this] { headCommands_->Fill(0); }));
+    connect(mnuDown_, &QAction::triggered, this, guarded([this] { headCommands_->Fill(1); }));
+    connect(mnuAandD_, &QAction::triggered, this, guarded([this] { headCommands_->Fill(2); }));
+    connect(mnuDeg_, &QAction::triggered, this, guarded([this] { headCommands_->DegreeOfRotation(); }));
+    connect(cmdSpr_, &QPushButton::clicked, this, guarded([this] { headCommands_->DetermineArea(); }));
     connect(mnuData_, &QAction::triggered, this, guarded([this] { DataDirectoryCommand(); }));
     connect(mnuHeads_, &QAction::triggered, this, guarded([this] { ChangeHeadsCommand(); }));
     connect(mnuEditSpr_, &QAction::triggered, this, guarded([this] { SprinklersCommand(); }));

@@ -14,6 +14,7 @@
 #include "core/numtext.h"
 #include "core/store.h"
 #include "draw/grid_drawing.h"
+#include "draw/head_drawing.h"
 #include "draw/outline_drawing.h"
 #include "draw/qt_text.h"
 #include "editing/grid_caption.h"
@@ -163,6 +164,14 @@ void Grid_Frm::ScrollBarsToMinimum()
 void Grid_Frm::DrawOutlinesOnGrid()
 {
     DrawOutlines(store_, GridViewOf(store_), canvas_, state_.CurrentTool);
+}
+
+void Grid_Frm::RedrawLayout()
+{
+    RedrawGridBase();
+    DrawOutlinesOnGrid();
+    DrawHeads(store_, GridViewOf(store_), canvas_);
+    canvas_.SetPersistent(false);
 }
 
 void Grid_Frm::SetGridCaption()

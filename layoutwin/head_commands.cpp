@@ -1,10 +1,4 @@
-// The heads-mode commands of the main window: Draw Sprinklers, the fills,
-// the run-time list, the Grid command and the rotation step. Each command
-// that changes the layout is one step of the undo history.
-
-#include <QAction>
-#include <QFrame>
-#include <QLineEdit>
+#include "layoutwin/head_commands.h"
 
 #include "analysis/sort_heads.h"
 #include "core/host.h"
@@ -21,44 +15,17 @@
 #include "draw/outline_editing.h"
 #include "editing/placement.h"
 #include "layoutwin/edit_history.h"
-#include "layoutwin/grid_frm.h"
-#include "layoutwin/head_tools.h"
-#include "layoutwin/sprinkler_panel.h"
-#include "platform/canvas_widget.h"
 
-void Grid_Frm::BuildHeadTools()
+HeadCommands::HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, EditHistory& history,
+                           QWidget* dialogParent, HeadCommandWindow window)
+    : store_(store), host_(host), state_(state), canvas_(canvas), history_(history), dialogParent_(dialogParent),
+      window_(std::move(window))
 {
-    headToolWindow_ = std::make_unique<HeadToolWindow>();
-    headToolWindow_->redrawPicture = [this] { RedrawLayout(); };
-    headToolWindow_->setStatus = [this](const std::string& text) { SetStatusText(text); };
-    headToolWindow_->setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
-    headToolWindow_->showEraserCursor = [this] {
-        if (frmSprs_->isHidden())
-            gridDrawing_->setCursor(eraserCursor_);
-    };
-    for (int slot = 0; slot < 6; ++slot)
-        headTools_[static_cast<std::size_t>(slot)] = std::make_unique<HeadSlotTool>(slot, *headToolWindow_);
-    headTools_[kEraserTool] = std::make_unique<EraserTool>(*headToolWindow_);
-    headTools_[kPointerTool] = std::make_unique<PointerTool>(*headToolWindow_);
 }
 
-void Grid_Frm::RedrawLayout()
+void HeadCommands::DetermineArea()
 {
-    RedrawGridBase();
-    DrawOutlinesOnGrid();
-    DrawHeads(store_, GridViewOf(store_), canvas_);
-    canvas_.SetPersistent(false);
-}
-
-void Grid_Frm::SetFillsEnabled(bool on)
-{
-    for (QAction* action : {mnuAcross_, mnuDown_, mnuAandD_})
-        action->setEnabled(on);
-}
-
-void Grid_Frm::DetermineArea()
-{
-    const EditHistory::Step step(*history_, "Draw Sprinklers");
+    const EditHistory::Step step(history_, "Draw Sprinklers");
     int first = -1;
     for (int slot = 0; slot < 6 && first < 0; ++slot)
         if (store_.Slots[static_cast<std::size_t>(slot)].ListIndexField >= 0)
@@ -69,7 +36,7 @@ void Grid_Frm::DetermineArea()
     }
     state_.CurrentTool = static_cast<std::int16_t>(first);
 
-    SetStatusText("Determining Area...");
+    window_.setStatus("Determining Area...");
     host_.PumpEvents();
     {
         BusyGuard busy(host_);
@@ -77,38 +44,37 @@ void Grid_Frm::DetermineArea()
         ApplyGridScale(store_, GridViewOf(store_), canvas_);
         DetermineAreaFromPicture(store_, canvas_);
         canvas_.SetPersistent(false);
-        SetStatusText("");
+        window_.setStatus("");
 
         HeadEditing& editing = state_.Editing;
         editing.FillAcrossStep = SlotFillStep(store_, first);
         editing.FillDownStep = editing.FillAcrossStep;
         editing.RowOffset = 0;
-        LoadSlotSprinkler(first);
+        window_.loadSlotSprinkler(first);
         canvas_.SetFillStyle(FillStyle::Transparent);
         canvas_.SetFillColour(HeadMarkerColour);
 
         // The head tools, Fill, Place and Done; nothing placed yet to fill from.
-        EnterMode(WindowMode::Heads);
-        SetFillsEnabled(false);
-        gridDrawing_->setCursor(Qt::CrossCursor);
-        if (!picGrid_->isHidden())
-            picGrid_->setFocus();
+        window_.enterMode(WindowMode::Heads);
+        window_.setFillsEnabled(false);
+        window_.setCrossCursor();
+        window_.focusGrid();
     }
 }
 
-void Grid_Frm::FillCommand(int kind)
+void HeadCommands::Fill(int kind)
 {
     // The whole fill is one step.
     static const char* const kFillNames[] = {"Fill Across", "Fill Down", "Fill Across and Down"};
-    const EditHistory::Step step(*history_, kFillNames[kind == 0 || kind == 1 ? kind : 2]);
+    const EditHistory::Step step(history_, kFillNames[kind == 0 || kind == 1 ? kind : 2]);
     HeadEditing& editing = state_.Editing;
     store_.DialogCancelled = false;
     bool accepted = false;
     if (kind == 2) {
-        ACDN_Frm dialog(store_, host_, editing, this);
+        ACDN_Frm dialog(store_, host_, editing, dialogParent_);
         accepted = RunModal(dialog, store_);
     } else {
-        Fill_Frm dialog(store_, host_, editing, kind == 0 ? FillDirection::Across : FillDirection::Down, this);
+        Fill_Frm dialog(store_, host_, editing, kind == 0 ? FillDirection::Across : FillDirection::Down, dialogParent_);
         accepted = RunModal(dialog, store_);
     }
     if (!accepted)
@@ -117,7 +83,7 @@ void Grid_Frm::FillCommand(int kind)
     FillResult result;
     {
         BusyGuard busy(host_);
-        const PlaceFunction place = [this](float& x, float& y) { PlaceAt(1, 0, x, y); };
+        const PlaceFunction place = [this](float& x, float& y) { window_.placeAt(x, y); };
         switch (kind) {
         case 0:
             result = FillAcross(store_, editing, place);
@@ -134,17 +100,17 @@ void Grid_Frm::FillCommand(int kind)
     editing.Dragging = false;
     editing.DragSlot = static_cast<std::int16_t>(state_.CurrentTool);
     // The X and Y fields show the last position filled; back to the pointer.
-    FollowPointerAgain();
-    SetFillsEnabled(false);
+    window_.followPointerAgain();
+    window_.setFillsEnabled(false);
     // What it placed stays, one step to undo.
     if (result.StoppedAt)
         ReportMessage(host_, FillStoppedText(*result.StoppedAt));
 }
 
-void Grid_Frm::RunTimeCommand()
+void HeadCommands::RunTime()
 {
     // The sort and the run times changed in the list are one step.
-    const EditHistory::Step step(*history_, "Run Time");
+    const EditHistory::Step step(history_, "Run Time");
     std::vector<std::string> lines;
     {
         BusyGuard busy(host_);
@@ -155,17 +121,18 @@ void Grid_Frm::RunTimeCommand()
         DataDirSource source(store_.DataDir);
         lines = RunTimeLines(store_, source);
     }
-    Station_Frm dialog(store_, lines, this);
+    Station_Frm dialog(store_, lines, dialogParent_);
     dialog.exec();
 }
 
-void Grid_Frm::GridCommand()
+void HeadCommands::Grid()
 {
-    const EditHistory::Step step(*history_, "Grid");
+    const EditHistory::Step step(history_, "Grid");
     state_.ResizingGrid = true;
     store_.DialogCancelled = false;
     {
-        Grid_Size dialog(store_, host_, Grid_Size::Use::ResizeLayout, this, [this] { SizeGridPicture(); });
+        Grid_Size dialog(store_, host_, Grid_Size::Use::ResizeLayout, dialogParent_,
+                         [this] { window_.sizeGridPicture(); });
         // Cancelled: the layout stays as it was.
         if (!RunModal(dialog, store_))
             return;
@@ -175,26 +142,26 @@ void Grid_Frm::GridCommand()
         // The size cannot have changed, but the point size may have: the area
         // is read again from the picture at the new one, as Open reads it, so
         // that Done finds what an analysis of the saved layout finds.
-        RedrawGridBase();
-        DrawOutlinesOnGrid();
+        window_.redrawGridBase();
+        window_.drawOutlines();
         ApplyGridScale(store_, GridViewOf(store_), canvas_);
         DetermineAreaFromPicture(store_, canvas_);
         DrawHeads(store_, GridViewOf(store_), canvas_);
         canvas_.SetPersistent(false);
     } else {
-        RedrawLayout();
+        window_.redrawLayout();
         store_.AppRate.Resize(-1, store_.GridWidth + 1, -1, store_.GridHeight + 1, std::int16_t{0});
     }
-    ArrangeView();
-    SetGridCaption();
-    picGrid_->show();
+    window_.arrangeView();
+    window_.setGridCaption();
+    window_.showGrid();
     state_.ResizingGrid = false;
 }
 
-void Grid_Frm::DegreeOfRotationCommand()
+void HeadCommands::DegreeOfRotation()
 {
     store_.DialogCancelled = false;
-    Rot_Frm dialog(store_, host_, this);
+    Rot_Frm dialog(store_, host_, dialogParent_);
     RunModal(dialog, store_);
-    FollowPointerAgain();
+    window_.followPointerAgain();
 }

@@ -19,6 +19,7 @@
 #include "draw/qt_text.h"
 #include "editing/placement.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/head_commands.h"
 #include "layoutwin/results_commands.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "platform/canvas_widget.h"
@@ -242,7 +243,7 @@ bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
     canvas_.SetPersistent(false);
     // A layout saved in heads mode opens in it.
     if (store_.HeadsMode) {
-        DetermineArea();
+        headCommands_->DetermineArea();
         DrawHeads(store_, GridViewOf(store_), canvas_);
         canvas_.SetPersistent(false);
     }
