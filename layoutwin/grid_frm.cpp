@@ -41,6 +41,7 @@
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
+#include "layoutwin/layout_commands.h"
 #include "layoutwin/results_commands.h"
 #include "layoutwin/results_view.h"
 #include "layoutwin/sprinkler_panel.h"
@@ -740,6 +741,31 @@ void Grid_Frm::ClearCommand()
         if (!picGrid_->isHidden())
             picGrid_->setFocus();
     }
+}
+
+void Grid_Frm::UpdateTitle()
+{
+    if (store_.LayoutFile.empty())
+        setWindowTitle(kWindowTitle);
+    else
+        setWindowTitle(QString::fromLatin1(kWindowTitle) + " - " + FromLegacyText(store_.LayoutFile));
+    // The mark shows while the layout differs from its file (setWindowModified).
+    setWindowTitle(windowTitle() + QStringLiteral("[*]"));
+}
+
+bool Grid_Frm::ConfirmSave()
+{
+    return layoutCommands_->ConfirmSave();
+}
+
+bool Grid_Frm::OpenLayoutFile(const std::string& path)
+{
+    return layoutCommands_->OpenFile(path);
+}
+
+void Grid_Frm::SaveLayout(int index)
+{
+    layoutCommands_->Save(index);
 }
 
 void Grid_Frm::DetermineArea()

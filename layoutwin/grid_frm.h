@@ -44,6 +44,7 @@ struct HeadToolWindow;
 class Host;
 class QtHost;
 class LabelControl;
+class LayoutCommands;
 class Modify_Frm;
 class Study_Frm;
 class ResultsCommands;
@@ -103,23 +104,17 @@ class Grid_Frm : public QMainWindow {
     void ResetTools();
 
     // ---- Commands ----------------------------------------------------------
-    // The save question before New, Open and closing; true: go on.
+    // The file commands (LayoutCommands): the save question before New, Open
+    // and closing (true: go on); a layout opened as Open does after its
+    // dialog (also the program's command line), false when it was not opened;
+    // 0 Save, 1 Save As.
     bool ConfirmSave();
-    void NewLayout();
-    // File Open: the save question, the open dialog, then OpenLayoutFile.
-    void OpenLayout();
-    // Opens the layout at `path` as Open does after its dialog (also the
-    // program's command line): the layout's directory becomes the data
-    // directory with its settings, the file is read completely before
-    // anything changes, and a layout saved in heads mode opens in heads mode.
-    // False when the file could not be read (reported; nothing changed).
     bool OpenLayoutFile(const std::string& path);
+    void SaveLayout(int index);
     // Draw Sprinklers (HeadCommands).
     void DetermineArea();
     // Done: the analysis into the results view (ResultsCommands).
     void RunAnalysis();
-    // 0 Save, 1 Save As. A cancelled dialog or a failed write raises DialogCancelled.
-    void SaveLayout(int index);
     void ClearCommand();
     void UseEnglishUnits();
     void UseMetricUnits();
@@ -318,6 +313,8 @@ class Grid_Frm : public QMainWindow {
     std::array<std::unique_ptr<AreaOutlineTool>, 8> areaTools_;
     std::unique_ptr<HeadToolWindow> headToolWindow_;
     EditHistory* history_ = nullptr;
+    // New, Open, Save, Save As.
+    std::unique_ptr<LayoutCommands> layoutCommands_;
     // Draw Sprinklers, the fills, Run Time, Grid, Degree of Rotation.
     std::unique_ptr<HeadCommands> headCommands_;
     // Done and Edit Layout.

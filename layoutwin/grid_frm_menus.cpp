@@ -12,6 +12,7 @@
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
+#include "layoutwin/layout_commands.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "layoutwin/results_commands.h"
 #include "layoutwin/results_view.h"
@@ -204,6 +205,30 @@ void Grid_Frm::BuildCommands()
     headCommands_ =
         std::make_unique<HeadCommands>(store_, host_, state_, canvas_, *history_, this, std::move(headWindow));
 
+    LayoutCommandWindow layoutWindow;
+    layoutWindow.sizeGridPicture = [this] { SizeGridPicture(); };
+    layoutWindow.resetTools = [this] { ResetTools(); };
+    layoutWindow.hidePanel = [this] { frmSprs_->hide(); };
+    layoutWindow.redrawGridBase = [this] { RedrawGridBase(); };
+    layoutWindow.drawOutlines = [this] { DrawOutlinesOnGrid(); };
+    layoutWindow.arrangeView = [this] { ArrangeView(); };
+    layoutWindow.scrollBarsToMinimum = [this] { ScrollBarsToMinimum(); };
+    layoutWindow.setGridCaption = [this] { SetGridCaption(); };
+    layoutWindow.focusGrid = [this] { picGrid_->setFocus(); };
+    layoutWindow.determineArea = [this] { headCommands_->DetermineArea(); };
+    layoutWindow.forgetResults = [this] { resultsCommands_->ForgetLayoutBeforeResults(); };
+    layoutWindow.showStoredSprinklers = [this] { ShowStoredSprinklers(); };
+    layoutWindow.useUnits = [this](bool metric) {
+        if (metric)
+            UseMetricUnits();
+        else
+            UseEnglishUnits();
+    };
+    layoutWindow.updateTitle = [this] { UpdateTitle(); };
+    layoutWindow.rememberLayout = [this](const std::string& path) { RememberLayout(path); };
+    layoutCommands_ = std::make_unique<LayoutCommands>(store_, host_, dialogs_, state_, canvas_, *history_, this,
+                                                       std::move(layoutWindow));
+
     ResultsCommandWindow resultsWindow;
     resultsWindow.enterMode = [this](WindowMode mode) { EnterMode(mode); };
     resultsWindow.showResultsScreen = [this](bool shown) {
@@ -235,11 +260,11 @@ void Grid_Frm::ConnectCommands()
 {
     auto guarded = [this](auto command) { return [this, command] { RunGuarded(host_, command); }; };
 
-    connect(mnuNew_, &QAction::triggered, this, guarded([this] { NewLayout(); }));
-    connect(cmdNew_, &QPushButton::clicked, this, guarded([this] { NewLayout(); }));
-    connect(mnuOpen_, &QAction::triggered, this, guarded([this] { OpenLayout(); }));
-    connect(mnuSave_[0], &QAction::triggered, this, guarded([this] { SaveLayout(0); }));
-    connect(mnuSave_[1], &QAction::triggered, this, guarded([this] { SaveLayout(1); }));
+    connect(mnuNew_, &QAction::triggered, this, guarded([this] { layoutCommands_->New(); }));
+    connect(cmdNew_, &QPushButton::clicked, this, guarded([this] { layoutCommands_->New(); }));
+    connect(mnuOpen_, &QAction::triggered, this, guarded([this] { layoutCommands_->Open(); }));
+    connect(mnuSave_[0], &QAction::triggered, this, guarded([this] { layoutCommands_->Save(0); }));
+    connect(mnuSave_[1], &QAction::triggered, this, guarded([this] { layoutCommands_->Save(1); }));
     connect(mnuModify_, &QAction::triggered, this, guarded([this] { ModifyCommand(); }));
     connect(mnuPrinterSet_, &QAction::triggered, this, guarded([this] { PrinterSetupCommand(); }));
     connect(mnuFonts_, &QAction::triggered, this, guarded([this] { PrinterFontCommand(); }));

@@ -1,10 +1,7 @@
-// The layout commands of the main window: New, Open, Save, Save As and the
-// save question that guards New, Open and closing.
+#include "layoutwin/layout_commands.h"
 
 #include <filesystem>
 #include <fstream>
-
-#include <QFrame>
 
 #include "core/errors.h"
 #include "core/host.h"
@@ -16,13 +13,9 @@
 #include "dialogs/grid_size.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_editing.h"
-#include "draw/qt_text.h"
 #include "editing/placement.h"
-#include "layoutwin/grid_frm.h"
-#include "layoutwin/head_commands.h"
-#include "layoutwin/results_commands.h"
-#include "layoutwin/sprinkler_panel.h"
-#include "platform/canvas_widget.h"
+#include "layoutwin/edit_history.h"
+#include "platform/ui_dialogs.h"
 
 namespace {
 
@@ -40,7 +33,10 @@ bool CanOpenForReading(const std::string& path)
 // directory's settings before it leaves it, and shows the directory's lists.
 class WindowLayoutOpener : public LayoutOpener {
   public:
-    WindowLayoutOpener(Grid_Frm& window, Store& store, Host& host) : window_(window), store_(store), host_(host) {}
+    WindowLayoutOpener(Store& store, Host& host, const LayoutCommandWindow& window)
+        : store_(store), host_(host), window_(window)
+    {
+    }
 
     void ReadFailed(const std::string& path) override { ReportCurrentError(host_, path); }
     LayoutUnitsChoice ChooseUnits(const std::string& path, std::optional<bool> recorded,
@@ -67,38 +63,31 @@ class WindowLayoutOpener : public LayoutOpener {
     {
         return ReadSettings(store_, host_, directory) ? DirectoryRead::ListsRead : DirectoryRead::ListsKept;
     }
-    void LoadSlots() override { window_.ShowStoredSprinklers(); }
+    void LoadSlots() override { window_.showStoredSprinklers(); }
     // As the Units command switches them: unit table, marks, slots reloaded.
     void UseUnits(bool metric) override
     {
-        if (store_.MetricMode == metric)
-            return;
-        if (metric)
-            window_.UseMetricUnits();
-        else
-            window_.UseEnglishUnits();
+        if (store_.MetricMode != metric)
+            window_.useUnits(metric);
     }
-    void ReplacingLayout() override { window_.Panel()->hide(); }
+    void ReplacingLayout() override { window_.hidePanel(); }
 
   private:
-    Grid_Frm& window_;
     Store& store_;
     Host& host_;
+    const LayoutCommandWindow& window_;
 };
 
 } // namespace
 
-void Grid_Frm::UpdateTitle()
+LayoutCommands::LayoutCommands(Store& store, Host& host, UiDialogs& dialogs, WindowState& state, Canvas& canvas,
+                               EditHistory& history, QWidget* dialogParent, LayoutCommandWindow window)
+    : store_(store), host_(host), dialogs_(dialogs), state_(state), canvas_(canvas), history_(history),
+      dialogParent_(dialogParent), window_(std::move(window))
 {
-    if (store_.LayoutFile.empty())
-        setWindowTitle(kWindowTitle);
-    else
-        setWindowTitle(QString::fromLatin1(kWindowTitle) + " - " + FromLegacyText(store_.LayoutFile));
-    // The mark shows while the layout differs from its file (setWindowModified).
-    setWindowTitle(windowTitle() + QStringLiteral("[*]"));
 }
 
-bool Grid_Frm::ConfirmSave()
+bool LayoutCommands::ConfirmSave()
 {
     if (store_.LayoutSaved || state_.Mode == WindowMode::StartScreen)
         return true;
@@ -110,11 +99,11 @@ bool Grid_Frm::ConfirmSave()
         return true;
     // Only this save decides: a flag left raised by an earlier dialog must not stop it.
     store_.DialogCancelled = false;
-    SaveLayout(store_.LayoutFile.empty() ? 1 : 0);
+    Save(store_.LayoutFile.empty() ? 1 : 0);
     return !store_.DialogCancelled;
 }
 
-void Grid_Frm::SaveLayout(int index)
+void LayoutCommands::Save(int index)
 {
     std::string target;
     if (!store_.LayoutFile.empty() && index == 0) {
@@ -155,12 +144,12 @@ void Grid_Frm::SaveLayout(int index)
     }
     store_.LayoutFile = target;
     // The history's current step is the one saved.
-    history_->MarkSaved();
-    UpdateTitle();
-    RememberLayout(target);
+    history_.MarkSaved();
+    window_.updateTitle();
+    window_.rememberLayout(target);
 }
 
-void Grid_Frm::NewLayout()
+void LayoutCommands::New()
 {
     if (!ConfirmSave())
         return;
@@ -168,7 +157,8 @@ void Grid_Frm::NewLayout()
     store_.DialogCancelled = false;
     state_.ResizingGrid = false;
     {
-        Grid_Size dialog(store_, host_, Grid_Size::Use::NewLayout, this, [this] { SizeGridPicture(); });
+        Grid_Size dialog(store_, host_, Grid_Size::Use::NewLayout, dialogParent_,
+                         [this] { window_.sizeGridPicture(); });
         if (!RunModal(dialog, store_)) {
             store_.DialogCancelled = false;
             // The old picture stays as it was when the dialog did not resize it.
@@ -177,30 +167,30 @@ void Grid_Frm::NewLayout()
     }
 
     BusyGuard busy(host_);
-    frmSprs_->hide();
+    window_.hidePanel();
     // Area mode: the tool bar with the area tools, the grid and the coordinates.
-    ResetTools();
+    window_.resetTools();
     ClearOutlines(store_);
     ResizeHeads(store_, 0);
     store_.HeadCount = 0;
     store_.HeadsMode = false;
-    resultsCommands_->ForgetLayoutBeforeResults();
+    window_.forgetResults();
 
-    RedrawGridBase();
+    window_.redrawGridBase();
     canvas_.SetPersistent(false);
-    ArrangeView();
-    ScrollBarsToMinimum();
-    SetGridCaption();
-    picGrid_->setFocus();
+    window_.arrangeView();
+    window_.scrollBarsToMinimum();
+    window_.setGridCaption();
+    window_.focusGrid();
 
     store_.LayoutFile.clear();
     // A new layout starts without history, unsaved.
-    history_->Clear(false);
-    UpdateTitle();
+    history_.Clear(false);
+    window_.updateTitle();
     StartWithoutFillHistory(state_.Editing);
 }
 
-void Grid_Frm::OpenLayout()
+void LayoutCommands::Open()
 {
     store_.DialogCancelled = false;
     if (!ConfirmSave())
@@ -215,10 +205,10 @@ void Grid_Frm::OpenLayout()
     const std::optional<std::string> chosen = dialogs_.ChooseFile(request);
     if (!chosen)
         return;
-    OpenLayoutFile(*chosen);
+    OpenFile(*chosen);
 }
 
-bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
+bool LayoutCommands::OpenFile(const std::string& chosen)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -226,37 +216,37 @@ bool Grid_Frm::OpenLayoutFile(const std::string& chosen)
     const std::string path = ec ? chosen : absolute.lexically_normal().string();
 
     // The layout's own directory becomes the data directory with its settings.
-    WindowLayoutOpener opener(*this, store_, host_);
+    WindowLayoutOpener opener(store_, host_, window_);
     if (OpenLayoutInDirectory(store_, host_, path, fs::path(path).parent_path().string(), opener) !=
         LayoutOpenResult::Opened)
         return false;
 
     BusyGuard busy(host_);
-    SizeGridPicture();
-    ResetTools();
+    window_.sizeGridPicture();
+    window_.resetTools();
     store_.OutlineOpen = false;
-    ArrangeView();
-    ScrollBarsToMinimum();
+    window_.arrangeView();
+    window_.scrollBarsToMinimum();
 
-    RedrawGridBase();
-    DrawOutlinesOnGrid();
+    window_.redrawGridBase();
+    window_.drawOutlines();
     canvas_.SetPersistent(false);
     // A layout saved in heads mode opens in it.
     if (store_.HeadsMode) {
-        headCommands_->DetermineArea();
+        window_.determineArea();
         DrawHeads(store_, GridViewOf(store_), canvas_);
         canvas_.SetPersistent(false);
     }
 
-    SetGridCaption();
-    picGrid_->setFocus();
+    window_.setGridCaption();
+    window_.focusGrid();
     StartWithoutFillHistory(state_.Editing);
     // The opened layout starts without history, as saved.
-    resultsCommands_->ForgetLayoutBeforeResults();
-    history_->Clear(true);
+    window_.forgetResults();
+    history_.Clear(true);
 
     store_.LayoutFile = path;
-    UpdateTitle();
-    RememberLayout(path);
+    window_.updateTitle();
+    window_.rememberLayout(path);
     return true;
 }

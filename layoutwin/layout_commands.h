@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "layoutwin/window_state.h"
+
+class Canvas;
+class EditHistory;
+class Host;
+class QWidget;
+class UiDialogs;
+struct Store;
+
+// What the file commands need of the main window.
+struct LayoutCommandWindow {
+    std::function<void()> sizeGridPicture;
+    // Into area mode with tool 0, as a new or opened layout starts.
+    std::function<void()> resetTools;
+    std::function<void()> hidePanel;
+    std::function<void()> redrawGridBase;
+    std::function<void()> drawOutlines;
+    std::function<void()> arrangeView;
+    std::function<void()> scrollBarsToMinimum;
+    std::function<void()> setGridCaption;
+    std::function<void()> focusGrid;
+    // Draw Sprinklers, for a layout saved in heads mode.
+    std::function<void()> determineArea;
+    // The results of the layout before are gone.
+    std::function<void()> forgetResults;
+    // The directory's lists shown and their sprinklers loaded into the slots.
+    std::function<void()> showStoredSprinklers;
+    // The Units command.
+    std::function<void(bool)> useUnits;
+    std::function<void()> updateTitle;
+    // A layout opened or saved under the path heads the recent list.
+    std::function<void(const std::string&)> rememberLayout;
+};
+
+// The file commands: New, Open, Save, Save As and the save question that
+// guards New, Open and closing. Their dialogs belong to `dialogParent`.
+class LayoutCommands {
+  public:
+    LayoutCommands(Store& store, Host& host, UiDialogs& dialogs, WindowState& state, Canvas& canvas,
+                   EditHistory& history, QWidget* dialogParent, LayoutCommandWindow window);
+
+    // The save question before New, Open and closing; true: go on.
+    bool ConfirmSave();
+    void New();
+    // File Open: the save question, the open dialog, then OpenFile.
+    void Open();
+    // Opens the layout at `path` as Open does after its dialog: the layout's
+    // directory becomes the data directory with its settings, the file is
+    // read completely before anything changes, and a layout saved in heads
+    // mode opens in heads mode. False when it was not opened (a file that
+    // could not be read is reported; nothing changed).
+    bool OpenFile(const std::string& path);
+    // 0 Save, 1 Save As. A cancelled dialog or a failed write raises DialogCancelled.
+    void Save(int index);
+
+  private:
+    Store& store_;
+    Host& host_;
+    UiDialogs& dialogs_;
+    WindowState& state_;
+    Canvas& canvas_;
+    EditHistory& history_;
+    QWidget* dialogParent_;
+    LayoutCommandWindow window_;
+};
