@@ -54,7 +54,9 @@ struct Store;
 struct ToolContext;
 
 // The main window: tool bar, grid view with its scroll bars, the sprinkler
-// panel and the start screen, the menus and the commands they dispatch.
+// panel and the start screen, and the menus, which it connects to the
+// command classes (LayoutCommands, HeadCommands, ResultsCommands) and to the
+// window's own commands.
 // It holds the program's Store and a Host (a QtHost in the program, a
 // scripted host in the tests); every message and file dialog goes through
 // the Host. Controls and menu items carry their names as objectName.
