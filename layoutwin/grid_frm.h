@@ -179,12 +179,6 @@ class Grid_Frm : public QMainWindow {
     // A double-click on the grid: a head picked with the Pointer changes its sprinkler.
     void GridDoubleClick();
 
-    // ---- Heads -------------------------------------------------------------
-    // Edit ▸ Undo and Redo: the last step of the history taken back, or the
-    // step last taken back made again.
-    void UndoCommand();
-    void RedoCommand();
-
     // ---- The grid view -----------------------------------------------------
     void SizeGridPicture();
     void ArrangeView();

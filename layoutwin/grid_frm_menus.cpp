@@ -273,8 +273,8 @@ void Grid_Frm::ConnectCommands()
         connect(mnuRecent_[i], &QAction::triggered, this,
                 guarded([this, i] { OpenRecentLayout(static_cast<int>(i)); }));
 
-    connect(mnuUndo_, &QAction::triggered, this, guarded([this] { UndoCommand(); }));
-    connect(mnuRedo_, &QAction::triggered, this, guarded([this] { RedoCommand(); }));
+    connect(mnuUndo_, &QAction::triggered, this, guarded([this] { history_->Undo(); }));
+    connect(mnuRedo_, &QAction::triggered, this, guarded([this] { history_->Redo(); }));
     connect(mnuEditLayout_, &QAction::triggered, this, guarded([this] { resultsCommands_->EditLayout(); }));
     connect(cmdEditLayout_, &QPushButton::clicked, this, guarded([this] { resultsCommands_->EditLayout(); }));
     connect(mnuGridSize_, &QAction::triggered, this, guarded([this] { headCommands_->Grid(); }));

@@ -1,6 +1,6 @@
-// The undo history of the main window: Edit ▸ Undo and Redo, the window
-// brought in line with the layout after either, and the saved state that
-// follows the history.
+// The undo history of the main window: the Undo and Redo captions, the
+// window brought in line with the layout after an undo or a redo (the menu
+// items call EditHistory itself), and the saved state that follows the history.
 
 #include <QAction>
 #include <QFrame>
@@ -12,16 +12,6 @@
 #include "layoutwin/edit_history.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/canvas_widget.h"
-
-void Grid_Frm::UndoCommand()
-{
-    history_->Undo();
-}
-
-void Grid_Frm::RedoCommand()
-{
-    history_->Redo();
-}
 
 void Grid_Frm::UpdateUndoActions()
 {
