@@ -720,7 +720,10 @@ void Grid_Frm::ClearCommand()
     const EditHistory::Step step(*history_, "Clear");
     {
         BusyGuard busy(host_);
-        if (!AreaDetermined(state_)) {
+        // Clear takes away what the layout holds: its heads once it is in
+        // heads mode (its own flag, which a layout opened in heads mode keeps
+        // when no slot has a sprinkler to start heads mode with), else its outlines.
+        if (!store_.HeadsMode) {
             ResetTools();
             ClearOutlines(store_);
         }
@@ -732,7 +735,7 @@ void Grid_Frm::ClearCommand()
         RedrawGridBase();
         DrawOutlinesOnGrid();
         canvas_.SetPersistent(false);
-        if (AreaDetermined(state_)) {
+        if (store_.HeadsMode) {
             ResizeHeads(store_, 0);
             store_.HeadCount = 0;
         }

@@ -48,9 +48,10 @@ struct WindowState {
 };
 
 // The area is determined: heads are placed on it, or their results are shown.
-// The window asks this, never the store's HeadsMode: that flag is the layout's
-// (its file and its undo history keep it), which the window follows after an
-// Open, an undo or a redo, and which entering heads mode raises.
+// The window asks this about its tools, commands and menus, not the store's
+// HeadsMode: that flag is the layout's (its file and its undo history keep
+// it), which the window follows after an Open, an undo or a redo, which
+// entering heads mode raises, and by which Clear chooses what to take away.
 inline bool AreaDetermined(const WindowState& state)
 {
     return state.Mode == WindowMode::Heads || state.Mode == WindowMode::Results;

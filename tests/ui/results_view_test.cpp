@@ -723,6 +723,15 @@ TEST_P(OpenCases, OpenReadsTheLayoutInItsOwnDirectory)
         EXPECT_EQ(w.store.AppRate(5, 5), -1) << "inside the filled outline";
         EXPECT_EQ(w.store.AppRate(12, 12), 0);
     }
+    if (row.headsMode && row.mode == WindowMode::Area) {
+        // Without a sprinkler to start heads mode with, the layout keeps its
+        // flag and the window its area tools.
+        EXPECT_TRUE(w.store.HeadsMode);
+        const std::size_t messages = w.host.messages.size();
+        w.window->ToolClick(1);
+        EXPECT_EQ(w.window->State().CurrentTool, 1);
+        EXPECT_EQ(w.host.messages.size(), messages);
+    }
 }
 
 std::vector<OpenRow> OpenRows()
