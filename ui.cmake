@@ -46,6 +46,7 @@ add_library(velmora_ui STATIC
   layoutwin/sprinkler_panel.cpp
   layoutwin/results_view.cpp
   layoutwin/results_commands.cpp
+  layoutwin/side_windows.cpp
   layoutwin/edit_history.cpp
   layoutwin/history_commands.cpp
   layoutwin/picture_display.cpp

@@ -28,9 +28,7 @@
 #include "dialogs/about_box.h"
 #include "dialogs/data_dir_dialog.h"
 #include "dialogs/dialog_rules.h"
-#include "dialogs/modify_frm.h"
 #include "dialogs/print_frm.h"
-#include "dialogs/study_frm.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
 #include "draw/outline_editing.h"
@@ -43,6 +41,7 @@
 #include "layoutwin/head_tools.h"
 #include "layoutwin/layout_commands.h"
 #include "layoutwin/results_commands.h"
+#include "layoutwin/side_windows.h"
 #include "layoutwin/results_view.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "layoutwin/tool_pictures.h"
@@ -307,7 +306,7 @@ void Grid_Frm::BuildStartScreen()
             picGrid_->setFocus();
     };
     hooks.history = history_;
-    hooks.openStudy = [this](int k) { RunGuarded(host_, [this, k] { StudyCommand(k); }); };
+    hooks.openStudy = [this](int k) { RunGuarded(host_, [this, k] { sideWindows_->ShowStudy(k); }); };
     frmSprs_ = new SprinklerPanel(store_, host_, state_, std::move(hooks), client_);
 
     picTemp_ = new QWidget(client_);
@@ -891,43 +890,9 @@ void Grid_Frm::ShowHelpContext(int context)
         helpViewer_->ShowContents();
 }
 
-void Grid_Frm::AboutCommand()
-{
-    if (!aboutBox_)
-        aboutBox_ = new AboutBox(this);
-    // Shown again, the one box comes to the front.
-    aboutBox_->ShowAsAbout();
-}
-
-void Grid_Frm::ModifyCommand()
-{
-    if (!modifyFrm_) {
-        modifyFrm_ = new Modify_Frm(store_, host_, this);
-        modifyFrm_->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    modifyFrm_->show();
-    modifyFrm_->raise();
-    modifyFrm_->activateWindow();
-}
-
-void Grid_Frm::StudyCommand(int slot)
-{
-    if (!studyFrm_) {
-        studyFrm_ = new Study_Frm(
-            store_, host_, dialogs_,
-            [this](float across, float down, float rowOffset) { UseSpacingForFill(across, down, rowOffset); }, this);
-        studyFrm_->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    studyFrm_->show();
-    studyFrm_->raise();
-    studyFrm_->activateWindow();
-    if (slot >= 0 && slot < 6 && store_.Slots[static_cast<std::size_t>(slot)].ListIndexField >= 0)
-        studyFrm_->StudySlot(slot);
-}
-
 Study_Frm* Grid_Frm::StudyWindow() const
 {
-    return studyFrm_;
+    return sideWindows_->Study();
 }
 
 void Grid_Frm::UseSpacingForFill(float across, float down, float rowOffset)

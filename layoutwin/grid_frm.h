@@ -9,7 +9,6 @@
 #include <QCursor>
 #include <QMainWindow>
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 
 #include "datafiles/program_conf.h"
@@ -45,10 +44,10 @@ class Host;
 class QtHost;
 class LabelControl;
 class LayoutCommands;
-class Modify_Frm;
 class Study_Frm;
 class ResultsCommands;
 class ResultsView;
+class SideWindows;
 class SprinklerPanel;
 struct Store;
 struct ToolContext;
@@ -129,16 +128,10 @@ class Grid_Frm : public QMainWindow {
     // 1 Search, 2 Contents, 3 Keyboard, 4 Commands, 5 Using Help.
     void HelpCommand(int item);
     void ShowHelpContext(int context);
-    // The one About box, shown (or raised again) with its OK button.
-    void AboutCommand();
-    // The one Modify File window, shown beside the main window (or raised again).
-    void ModifyCommand();
-    // Edit ▸ Spacing Study and the panel's button: the one study window, shown
-    // (or raised again) on the sprinkler of `slot` when the slot holds one.
-    void StudyCommand(int slot);
-    // Its Use for Fill: the fill steps across and down and the row offset of
-    // Fill Across and Down, given in the length unit, in grid units.
+    // Use for Fill of the spacing study: the fill steps across and down and
+    // the row offset of Fill Across and Down, given in the length unit, in grid units.
     void UseSpacingForFill(float across, float down, float rowOffset);
+    // The spacing study window until its Close, else nullptr (SideWindows).
     Study_Frm* StudyWindow() const;
 
     // ---- The palette -------------------------------------------------------
@@ -322,9 +315,8 @@ class Grid_Frm : public QMainWindow {
     HelpViewer* helpViewer_ = nullptr;
     HelpKeyFilter* helpKeys_ = nullptr;
     std::unique_ptr<AboutBox> splash_; // the start-up banner while it is up
-    AboutBox* aboutBox_ = nullptr;     // Help ▸ About
-    QPointer<Modify_Frm> modifyFrm_;   // File ▸ Modify Grid File, until its Close
-    QPointer<Study_Frm> studyFrm_;     // Edit ▸ Spacing Study, until its Close
+    // The About box, Modify File and the spacing study.
+    std::unique_ptr<SideWindows> sideWindows_;
 
     // Controls.
     QWidget* client_ = nullptr;

@@ -15,6 +15,7 @@
 #include "layoutwin/layout_commands.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "layoutwin/results_commands.h"
+#include "layoutwin/side_windows.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
@@ -183,6 +184,10 @@ void Grid_Frm::SetFillsEnabled(bool on)
 
 void Grid_Frm::BuildCommands()
 {
+    sideWindows_ =
+        std::make_unique<SideWindows>(store_, host_, dialogs_, this, [this](float across, float down, float rowOffset) {
+            UseSpacingForFill(across, down, rowOffset);
+        });
     HeadCommandWindow headWindow;
     headWindow.enterMode = [this](WindowMode mode) { EnterMode(mode); };
     headWindow.setStatus = [this](const std::string& text) { SetStatusText(text); };
@@ -265,7 +270,7 @@ void Grid_Frm::ConnectCommands()
     connect(mnuOpen_, &QAction::triggered, this, guarded([this] { layoutCommands_->Open(); }));
     connect(mnuSave_[0], &QAction::triggered, this, guarded([this] { layoutCommands_->Save(0); }));
     connect(mnuSave_[1], &QAction::triggered, this, guarded([this] { layoutCommands_->Save(1); }));
-    connect(mnuModify_, &QAction::triggered, this, guarded([this] { ModifyCommand(); }));
+    connect(mnuModify_, &QAction::triggered, this, guarded([this] { sideWindows_->ShowModify(); }));
     connect(mnuPrinterSet_, &QAction::triggered, this, guarded([this] { PrinterSetupCommand(); }));
     connect(mnuFonts_, &QAction::triggered, this, guarded([this] { PrinterFontCommand(); }));
     connect(mnuExit_, &QAction::triggered, this, [this] { close(); });
@@ -289,8 +294,8 @@ void Grid_Frm::ConnectCommands()
     connect(mnuEditSpr_, &QAction::triggered, this, guarded([this] { SprinklersCommand(); }));
     // The study of the current tool's slot while placing heads, else of the active slot.
     connect(mnuStudy_, &QAction::triggered, this, guarded([this] {
-                StudyCommand(state_.Mode == WindowMode::Heads && state_.CurrentTool < 6 ? state_.CurrentTool
-                                                                                        : state_.ActiveSlot);
+                sideWindows_->ShowStudy(state_.Mode == WindowMode::Heads && state_.CurrentTool < 6 ? state_.CurrentTool
+                                                                                                   : state_.ActiveSlot);
             }));
     for (int k = 0; k < 11; ++k)
         connect(mnuSpr_[k], &QAction::triggered, this, guarded([this, k] { MenuToolClick(k); }));
@@ -306,7 +311,7 @@ void Grid_Frm::ConnectCommands()
     connect(mnuMetric_, &QAction::triggered, this, guarded([this] { UseMetricUnits(); }));
     for (int k = 1; k <= 5; ++k)
         connect(mnuHelp_[k], &QAction::triggered, this, guarded([this, k] { HelpCommand(k); }));
-    connect(mnuAbout_, &QAction::triggered, this, guarded([this] { AboutCommand(); }));
+    connect(mnuAbout_, &QAction::triggered, this, guarded([this] { sideWindows_->ShowAbout(); }));
 
     // What Cmd_Clear and Cmd_Close do follows the mode, not their captions.
     connect(cmdClear_, &QPushButton::clicked, this, guarded([this] { ClearButtonPressed(); }));
