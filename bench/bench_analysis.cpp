@@ -61,7 +61,7 @@ Store FieldWithHeads(int n)
             PlacedHead& h = s.Heads[k];
             h.X = step * (static_cast<float>(i) + 0.5f);
             h.Y = step * (static_cast<float>(j) + 0.5f);
-            h.Slot = 3;
+            h.Slot = Slot::FullCircle;
             h.StartAngle = 0;
             h.EndAngle = TwoPi;
             h.DataFile = "BENCH.DT1";

@@ -20,7 +20,6 @@ constexpr int kMaxDivisions = 200;
 constexpr int kMinCellPixels = 6;
 constexpr int kMaxCellPixels = 15;
 constexpr int kItemsPerHead = 12;
-constexpr int kLastSlot = 5;
 constexpr const char* kEnglishLine = "English";
 constexpr const char* kMetricLine = "Metric";
 // The grid-size dialog offers unit lengths of 1 to 5 feet or 0.5 to 2.5 metres.
@@ -118,7 +117,7 @@ PlacedHead ReadHead(LayoutReader& in)
     PlacedHead h;
     h.X = in.Single();
     h.Y = in.Single();
-    h.Slot = in.Integer();
+    const std::optional<Slot> slot = SlotFromNumber(in.Integer());
     h.Rotation = in.Integer();
     h.StartAngle = in.Single();
     h.EndAngle = in.Single();
@@ -128,7 +127,8 @@ PlacedHead ReadHead(LayoutReader& in)
     h.RecordNo = in.Integer();
     h.Radius = in.Single();
     h.RunPercent = in.Single();
-    Require(h.Slot >= 0 && h.Slot <= kLastSlot, "slot");
+    Require(slot.has_value(), "slot");
+    h.Slot = *slot;
     // The data file is looked up inside the data directory: nothing else. The
     // test is on the 12 characters kept, as they are written back; a quote
     // cannot be written inside the quoted name, so no name holds one.
@@ -299,7 +299,7 @@ std::string LayoutFileText(const LayoutData& d)
     for (const PlacedHead& h : d.Heads) {
         line(Num(h.X));
         line(Num(h.Y));
-        line(Num(h.Slot));
+        line(Num(SlotNumber(h.Slot)));
         line(Num(h.Rotation));
         line(Num(h.StartAngle));
         line(Num(h.EndAngle));

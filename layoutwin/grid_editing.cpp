@@ -107,8 +107,8 @@ void Grid_Frm::ToolClick(int i)
     else if (store_.HeadsMode)
         LoadSlotSprinkler(i);
     canvas_.Clear();
-    if (i < 6) {
-        state_.Editing.FillAcrossStep = SlotFillStep(store_, i);
+    if (const std::optional<Slot> slot = SlotOfTool(i)) {
+        state_.Editing.FillAcrossStep = SlotFillStep(store_, *slot);
         state_.Editing.FillDownStep = state_.Editing.FillAcrossStep;
     }
     gridDrawing_->setCursor(i == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
@@ -142,7 +142,7 @@ void Grid_Frm::GridMouseMove(float x, float y)
     if (!frmSprs_->isHidden())
         return;
     if (!state_.Editing.Dragging)
-        state_.Editing.DragSlot = state_.CurrentTool;
+        state_.Editing.DragSlot = SlotOfTool(state_.CurrentTool);
     if (store_.HeadsMode && state_.CurrentTool == kEraserTool) {
         gridDrawing_->setCursor(eraserCursor_);
         return;

@@ -454,21 +454,22 @@ void Grid_Frm::ApplyStartupDefaults(bool settingsRead)
     ApplyMenuMarks();
 
     store_.UnitLength = store_.MetricMode ? 0.5f : 1.0f;
-    state_.Editing.FillAcrossStep = SlotFillStep(store_, 0);
-    state_.ActiveSlot = 0;
+    state_.Editing.FillAcrossStep = SlotFillStep(store_, Slot::QuarterCircle);
+    state_.ActiveSlot = Slot::QuarterCircle;
     state_.Editing.PickedHead = -1;
 
     // Slot geometry: quarter, half and full circle as the palette gives them;
     // until a list selection the part circle is the quarter from -π to -π/2.
-    for (int slot : {0, 1, 3}) {
+    for (Slot slot : {Slot::QuarterCircle, Slot::HalfCircle, Slot::FullCircle}) {
         const SlotArc arc = CircleSlotArc(slot, 0);
-        store_.Slots[slot].StartAngle = arc.StartAngle;
-        store_.Slots[slot].EndAngle = arc.EndAngle;
+        store_.Slots[SlotIndex(slot)].StartAngle = arc.StartAngle;
+        store_.Slots[SlotIndex(slot)].EndAngle = arc.EndAngle;
     }
-    store_.Slots[2].StartAngle = -PiValue;
-    store_.Slots[2].EndAngle = -HalfPi;
-    for (int slot : {0, 1, 2, 4, 5})
-        store_.Slots[slot].SlotTurn = 0;
+    store_.Slots[SlotIndex(Slot::PartCircle)].StartAngle = -PiValue;
+    store_.Slots[SlotIndex(Slot::PartCircle)].EndAngle = -HalfPi;
+    for (Slot slot : kAllSlots)
+        if (slot != Slot::FullCircle)
+            store_.Slots[SlotIndex(slot)].SlotTurn = 0;
 
     state_.SlotArcs = {90, 180, 0, 360, 180, 360};
     store_.CellPixels = 10;
@@ -750,16 +751,17 @@ void Grid_Frm::UseMetricUnits()
     frmSprs_->LoadAllSlots();
 }
 
-void Grid_Frm::LoadSlotSprinkler(int k)
+void Grid_Frm::LoadSlotSprinkler(int tool)
 {
-    frmSprs_->LoadSlot(k);
+    if (const std::optional<Slot> slot = SlotOfTool(tool))
+        frmSprs_->LoadSlot(*slot);
 }
 
 void Grid_Frm::ShowStoredSprinklers()
 {
     frmSprs_->ShowStoredLists();
     ApplyMenuMarks();
-    state_.Editing.FillAcrossStep = SlotFillStep(store_, 0);
+    state_.Editing.FillAcrossStep = SlotFillStep(store_, Slot::QuarterCircle);
 }
 
 void Grid_Frm::ChangePickedHead()

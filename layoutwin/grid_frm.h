@@ -144,7 +144,7 @@ class Grid_Frm : public QMainWindow {
 
     // ---- The palette -------------------------------------------------------
     // Loads the sprinkler of slot k's selected line into the slot.
-    void LoadSlotSprinkler(int k);
+    void LoadSlotSprinkler(int tool);
     // After a settings file was read into the store: the six lists shown and
     // their selected sprinklers loaded, the menu marks and the default fill
     // spacing (the quarter slot's radius) set from them.

@@ -187,8 +187,9 @@ void Grid_Frm::ConnectCommands()
     connect(mnuEditSpr_, &QAction::triggered, this, guarded([this] { SprinklersCommand(); }));
     // The study of the current tool's slot while placing heads, else of the active slot.
     connect(mnuStudy_, &QAction::triggered, this, guarded([this] {
-                StudyCommand(state_.Mode == WindowMode::Heads && state_.CurrentTool < 6 ? state_.CurrentTool
-                                                                                        : state_.ActiveSlot);
+                StudyCommand(state_.Mode == WindowMode::Heads && state_.CurrentTool < 6
+                                 ? state_.CurrentTool
+                                 : SlotNumber(state_.ActiveSlot));
             }));
     for (int k = 0; k < 11; ++k)
         connect(mnuSpr_[k], &QAction::triggered, this, guarded([this, k] { MenuToolClick(k); }));

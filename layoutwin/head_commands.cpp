@@ -36,8 +36,8 @@ void Grid_Frm::BuildHeadTools()
         if (frmSprs_->isHidden())
             gridDrawing_->setCursor(eraserCursor_);
     };
-    for (int slot = 0; slot < 6; ++slot)
-        headTools_[static_cast<std::size_t>(slot)] = std::make_unique<HeadSlotTool>(slot, *headToolWindow_);
+    for (Slot slot : kAllSlots)
+        headTools_[static_cast<std::size_t>(ToolOfSlot(slot))] = std::make_unique<HeadSlotTool>(slot, *headToolWindow_);
     headTools_[kEraserTool] = std::make_unique<EraserTool>(*headToolWindow_);
     headTools_[kPointerTool] = std::make_unique<PointerTool>(*headToolWindow_);
 }
@@ -59,15 +59,16 @@ void Grid_Frm::SetFillsEnabled(bool on)
 void Grid_Frm::DetermineArea()
 {
     const EditHistory::Step step(*history_, "Draw Sprinklers");
-    int first = -1;
-    for (int slot = 0; slot < 6 && first < 0; ++slot)
-        if (store_.Slots[static_cast<std::size_t>(slot)].ListIndexField >= 0)
-            first = slot;
-    if (first < 0) {
+    std::optional<Slot> found;
+    for (Slot slot : kAllSlots)
+        if (!found && store_.Slots[SlotIndex(slot)].ListIndexField >= 0)
+            found = slot;
+    if (!found) {
         ReportMessage(host_, "No sprinklers available");
         return;
     }
-    state_.CurrentTool = static_cast<std::int16_t>(first);
+    const Slot first = *found;
+    state_.CurrentTool = ToolOfSlot(first);
 
     SetStatusText("Determining Area...");
     host_.PumpEvents();
@@ -84,7 +85,7 @@ void Grid_Frm::DetermineArea()
         editing.FillDownStep = editing.FillAcrossStep;
         editing.RowOffset = 0;
         store_.HeadsMode = true;
-        LoadSlotSprinkler(first);
+        LoadSlotSprinkler(ToolOfSlot(first));
         canvas_.SetFillStyle(FillStyle::Transparent);
         canvas_.SetFillColour(HeadMarkerColour);
 
@@ -133,7 +134,7 @@ void Grid_Frm::FillCommand(int kind)
     }
     // A fill with the Pointer picks a head at each position; none stays held.
     editing.Dragging = false;
-    editing.DragSlot = static_cast<std::int16_t>(state_.CurrentTool);
+    editing.DragSlot = SlotOfTool(state_.CurrentTool);
     // The X and Y fields show the last position filled; back to the pointer.
     FollowPointerAgain();
     SetFillsEnabled(false);

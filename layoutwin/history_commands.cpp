@@ -67,7 +67,7 @@ void Grid_Frm::ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark)
     // A head index held from before may stand for another head now.
     editing.PickedHead = -1;
     editing.Dragging = false;
-    editing.DragSlot = state_.CurrentTool;
+    editing.DragSlot = SlotOfTool(state_.CurrentTool);
     // The fills start where they started when the step was made.
     editing.AnchorX = mark.AnchorX;
     editing.AnchorY = mark.AnchorY;

@@ -29,7 +29,7 @@ struct WindowState {
     // The progress and result text at the right of the tool bar.
     std::string StatusText;
 
-    std::int16_t ActiveSlot = 0;
+    Slot ActiveSlot = Slot::QuarterCircle;
     std::array<std::int16_t, 6> SlotArcs{90, 180, 0, 360, 180, 360};
     std::int16_t SearchArc = 90;
     // Where the grid picture sits in the window, in pixels.

@@ -41,7 +41,7 @@ PlacedHead SampleHead()
     PlacedHead h;
     h.X = 12.5f;
     h.Y = 7;
-    h.Slot = 2;
+    h.Slot = Slot::PartCircle;
     h.Rotation = -45;
     h.StartAngle = -1.570758f;
     h.EndAngle = -6.283032f;
@@ -60,7 +60,7 @@ LayoutData FullLayout()
     d.Heads = {SampleHead(), SampleHead()};
     d.Heads[1].DataFile = "SAMPLE.PRF";
     d.Heads[1].RecordNo = 3;
-    d.Heads[1].Slot = 5;
+    d.Heads[1].Slot = Slot::FullStrip;
     d.Heads[1].RunPercent = 62.5f;
     d.HeadsMode = true;
     return d;

@@ -28,7 +28,7 @@ PlacedHead FullCircle(const std::string& file, float x, float y)
     PlacedHead h;
     h.X = x;
     h.Y = y;
-    h.Slot = 3;
+    h.Slot = Slot::FullCircle;
     h.EndAngle = 2 * PiValue;
     h.DataFile = file;
     h.Radius = 2;

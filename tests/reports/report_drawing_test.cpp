@@ -155,7 +155,7 @@ TEST(SprinklerListReport, SeventyFiveKindsContinueOnASecondPage)
         store.HeadSummary[static_cast<std::size_t>(k)] = Kind(k, "Rainco", "H2", "blue", 30, 360, false);
         store.Heads[static_cast<std::size_t>(k)].X = static_cast<float>(k % 20);
         store.Heads[static_cast<std::size_t>(k)].Y = static_cast<float>(k / 4);
-        store.Heads[static_cast<std::size_t>(k)].Slot = 3;
+        store.Heads[static_cast<std::size_t>(k)].Slot = Slot::FullCircle;
     }
     for (bool layout : {false, true}) {
         Recorded r;

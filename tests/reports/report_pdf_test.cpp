@@ -234,7 +234,7 @@ TEST(LayoutReportPdf, TheLargestFieldStaysOffTheMarginsAndItsGridThins)
         PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
         head.X = places[k - 1][0];
         head.Y = places[k - 1][1];
-        head.Slot = 3;
+        head.Slot = Slot::FullCircle;
         head.Radius = 40;
         store.HeadSummary[static_cast<std::size_t>(k)].KindNo = 1;
     }

@@ -440,7 +440,7 @@ std::string FieldWithoutSCWindow(const std::string& dir)
     PlacedHead head;
     head.X = 5;
     head.Y = 5;
-    head.Slot = 3;
+    head.Slot = Slot::FullCircle;
     head.EndAngle = TwoPi;
     head.DataFile = "FULL1.DT1";
     head.Radius = 48;
