@@ -95,7 +95,8 @@ void Grid_Frm::ToolClick(int i)
 {
     if (!picGrid_->isHidden())
         picGrid_->setFocus();
-    if (store_.HeadsMode && i < 6 && store_.Slots[static_cast<std::size_t>(i)].ListIndexField < 0) {
+    const std::optional<Slot> slot = SlotOfTool(i);
+    if (store_.HeadsMode && slot && store_.Slots[SlotIndex(*slot)].ListIndexField < 0) {
         ReportMessage(host_, "No sprinkler selected");
         ShowCurrentTool();
         return;
@@ -107,7 +108,7 @@ void Grid_Frm::ToolClick(int i)
     else if (store_.HeadsMode)
         LoadSlotSprinkler(i);
     canvas_.Clear();
-    if (const std::optional<Slot> slot = SlotOfTool(i)) {
+    if (slot) {
         state_.Editing.FillAcrossStep = SlotFillStep(store_, *slot);
         state_.Editing.FillDownStep = state_.Editing.FillAcrossStep;
     }

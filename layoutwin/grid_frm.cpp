@@ -795,7 +795,8 @@ void Grid_Frm::DataDirectoryCommand()
                                      store_.Units.LengthSymbol.Str()));
     lblGrid_->adjustSize();
     // A head tool without a sprinkler gives way to the Pointer.
-    if (store_.HeadsMode && state_.CurrentTool < 6 && store_.Slots[state_.CurrentTool].ListIndexField < 0)
+    const std::optional<Slot> slot = SlotOfTool(state_.CurrentTool);
+    if (store_.HeadsMode && slot && store_.Slots[SlotIndex(*slot)].ListIndexField < 0)
         ToolClick(kPointerTool);
 }
 
@@ -874,8 +875,8 @@ void Grid_Frm::StudyCommand(int slot)
     studyFrm_->show();
     studyFrm_->raise();
     studyFrm_->activateWindow();
-    if (slot >= 0 && slot < 6 && store_.Slots[static_cast<std::size_t>(slot)].ListIndexField >= 0)
-        studyFrm_->StudySlot(slot);
+    if (const std::optional<Slot> s = SlotOfTool(slot); s && store_.Slots[SlotIndex(*s)].ListIndexField >= 0)
+        studyFrm_->StudySlot(*s);
 }
 
 Study_Frm* Grid_Frm::StudyWindow() const

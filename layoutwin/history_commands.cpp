@@ -48,10 +48,13 @@ void Grid_Frm::FollowSavedState(bool saved)
 
 void Grid_Frm::ShowHeadsMode()
 {
+    // The first slot with a sprinkler, else the Pointer.
     int first = kPointerTool;
-    for (int slot = 5; slot >= 0; --slot)
-        if (store_.Slots[static_cast<std::size_t>(slot)].ListIndexField >= 0)
-            first = slot;
+    for (Slot slot : kAllSlots)
+        if (store_.Slots[SlotIndex(slot)].ListIndexField >= 0) {
+            first = ToolOfSlot(slot);
+            break;
+        }
     state_.CurrentTool = static_cast<std::int16_t>(first);
     if (first < 6)
         LoadSlotSprinkler(first);

@@ -437,7 +437,7 @@ void SprinklerPanel::SearchSprinklers()
     request.MetricMode = store_.MetricMode;
     store_.DialogCancelled = false;
 
-    Srch_Frm dialog(store_, host_, SlotNumber(slot), request, window());
+    Srch_Frm dialog(store_, host_, slot, request, window());
     bool show = false;
     {
         BusyGuard busy(host_);

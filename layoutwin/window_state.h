@@ -30,7 +30,7 @@ struct WindowState {
     std::string StatusText;
 
     Slot ActiveSlot = Slot::QuarterCircle;
-    std::array<std::int16_t, 6> SlotArcs{90, 180, 0, 360, 180, 360};
+    std::array<std::int16_t, kSlotCount> SlotArcs{90, 180, 0, 360, 180, 360};
     std::int16_t SearchArc = 90;
     // Where the grid picture sits in the window, in pixels.
     float GridLeft = 10;

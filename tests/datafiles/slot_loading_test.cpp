@@ -240,7 +240,7 @@ TEST(SlotLoading, AfterASearchOrAUnitSwitchTheSlotHoldsTheNewSprinklerOrNone)
             std::vector<FoundSprinkler> found;
             for (const ListEntry& e : row.chosen)
                 found.push_back({"A\tB\t 1.0\t  X", e});
-            SetSlotList(store, 0, found);
+            SetSlotList(store, Slot::QuarterCircle, found);
         }
         std::string restore;
         if (row.removed) {
