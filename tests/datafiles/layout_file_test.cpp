@@ -291,6 +291,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NegativeSnapStep", "10,10,10,-1,1\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n", ErrInvalidPropertyValue},
         BadCase{"PolygonPastTheList", "10,10,10,1,1\r\n0\r\n1,3\r\n3,0\r\n1,1\r\n2,2\r\n3,3\r\n0\r\n0\r\n",
                 ErrInvalidPropertyValue},
+        // Each polygon holds a whole number of vertices, at least one, and the
+        // spare element follows the last.
+        BadCase{"PolygonWithoutVertices", "10,10,10,1,1\r\n0\r\n1,2\r\n0,0\r\n1,1\r\n0,0\r\n0\r\n0\r\n",
+                ErrInvalidPropertyValue},
+        BadCase{"FractionalVertexCount", "10,10,10,1,1\r\n0\r\n1,4\r\n1.5,0\r\n1,1\r\n2,2\r\n1,1\r\n0,0\r\n0\r\n0\r\n",
+                ErrInvalidPropertyValue},
+        BadCase{"NoSpareAfterTheLastPolygon", "10,10,10,1,1\r\n0\r\n1,3\r\n2,0\r\n1,1\r\n2,2\r\n1,1\r\n0\r\n0\r\n",
+                ErrInvalidPropertyValue},
         // Found by the fuzzer: the vertex count was converted to an integer
         // before it was compared with the list.
         BadCase{"VertexCountBeyondAnyInteger", "10,10,10,1,1\r\n0\r\n1,1\r\n1E20,0\r\n0,0\r\n0\r\n0\r\n",
