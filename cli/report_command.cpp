@@ -148,9 +148,6 @@ int RunReportCommand(const CommandContext& context)
         return ExitOperationFailed;
     for (const std::string& message : result.Messages)
         host.Note(message);
-    // The statistics box shows an SC only where analyze reports one.
-    if (!result.SC)
-        store.SchedCoeff = -1;
 
     std::unique_ptr<ReportOutput> output;
     if (request.printer.empty()) {

@@ -84,12 +84,11 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
     }
 
     if (request.SCArea) {
-        std::int16_t area = *request.SCArea;
-        if (std::optional<SCWindow> window = ComputeSC(store, area))
-            result.SC = SCFigures{store.SchedCoeff, *window};
-        else
-            result.Messages.push_back("no window of " + std::to_string(store.SCWindowHeight) + " x " +
-                                      std::to_string(store.SCWindowWidth) +
+        const SCResult sc = ComputeSC(store, *request.SCArea);
+        result.SC = sc.Found;
+        if (!sc.Found)
+            result.Messages.push_back("no window of " + std::to_string(sc.Size.rows) + " x " +
+                                      std::to_string(sc.Size.columns) +
                                       " points lies wholly inside the irrigated area; no SC");
     }
     return result;

@@ -41,8 +41,9 @@ struct AnalysisResult {
 };
 
 // Runs the analysis on the store: AppRate, HeadSummary (and the order of
-// Heads), the statistics and, on request, SchedCoeff and the SC window end up
-// in the store as the results view and the reports read them. Progress goes
+// Heads), the statistics and, on request, the SC (ComputeSC: SchedCoeff -1
+// when no window fits) end up in the store as the results view and the
+// reports read them. Progress goes
 // to StatusText and the host, with pending events let run before each step:
 // "Filling Grid...", the fill's "Sprinklers Remaining: ", "Calculating
 // Stats...", "Creating Densogram...". With a results picture its geometry is

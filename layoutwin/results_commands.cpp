@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include "analysis/sched_coeff.h"
 #include "core/host.h"
 #include "core/store.h"
 #include "draw/analysis_job.h"
@@ -72,11 +73,7 @@ void Grid_Frm::EditLayoutCommand()
     store_.MaxRate = 0;
     store_.DistUniformity = 0;
     store_.ChristiansenCU = 0;
-    store_.SchedCoeff = -1;
-    store_.SCWindowWidth = 0;
-    store_.SCWindowHeight = 0;
-    store_.SCWindowLeft = 0;
-    store_.SCWindowTop = 0;
+    ClearSC(store_);
     store_.HeadSummary.assign(1, HeadSummaryEntry{});
     results_->Begin();
     SetStatusText("");

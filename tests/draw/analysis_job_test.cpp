@@ -125,6 +125,7 @@ TEST(AnalysisJob, AWindowThatFitsNowhereGivesNoSC)
     const AnalysisResult result = RunAnalysisJob(l.store, l.host, request);
     ASSERT_TRUE(result.Filled);
     EXPECT_FALSE(result.SC.has_value());
+    EXPECT_EQ(l.store.SchedCoeff, -1) << "the reports print no SC either";
     ASSERT_EQ(result.Messages.size(), 1u);
     EXPECT_NE(result.Messages[0].find("19 x 19"), std::string::npos) << result.Messages[0];
     EXPECT_TRUE(l.host.messages.empty()) << "a remark, not a message box";
