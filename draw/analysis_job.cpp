@@ -48,12 +48,10 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
         RenderAreaPicture(store, GridViewOf(store), picture);
         DetermineAreaFromPicture(store, picture);
     }
-    if (request.ResultsPicture) {
-        // The results view's geometry; the layout keeps its editing point size.
-        store.SavedCellPixels = store.CellPixels;
-        store.CellPixels = ResultsGridView.CellPixels;
+    // The results picture has a view of its own; the store keeps the
+    // layout's point size.
+    if (request.ResultsPicture)
         PrepareResultsPicture(store, *request.ResultsPicture);
-    }
 
     ShowProgress(host, "Filling Grid...");
     SortHeads(store);

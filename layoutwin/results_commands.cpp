@@ -10,6 +10,7 @@
 #include "draw/analysis_job.h"
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
+#include "draw/results_picture.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
@@ -43,7 +44,7 @@ void Grid_Frm::RunAnalysis()
         return;
 
     // The picture box in the results geometry (6 pixels a point, margin 5).
-    SizeGridPicture();
+    SizeGridPicture(ResultsGridView);
     gridDrawing_->setCursor(Qt::ArrowCursor);
     ArrangeView();
     picGrid_->show();

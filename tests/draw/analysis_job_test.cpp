@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "core/units.h"
+#include "draw/grid_drawing.h"
+#include "draw/results_picture.h"
 #include "editing/results_text.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
@@ -111,8 +113,9 @@ TEST(AnalysisJob, RunsEveryStepInOrderAndLeavesTheResultsInTheStore)
     EXPECT_EQ(result.SC->Window, (SCWindow{l.store.SCWindowLeft, l.store.SCWindowTop, 2, 2}));
     EXPECT_TRUE(result.Messages.empty());
 
-    // The results geometry, and the editing point size kept for the layout file.
-    EXPECT_EQ(l.store.CellPixels, 6);
+    // The results picture in its own view; the layout keeps its point size.
+    EXPECT_EQ(picture.Width(), GridDrawingSize(l.store, ResultsGridView).width());
+    EXPECT_EQ(l.store.CellPixels, 10);
     EXPECT_EQ(l.store.SavedCellPixels, 10);
     EXPECT_FALSE(picture.Persistent());
 }
