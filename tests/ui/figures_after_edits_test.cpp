@@ -112,15 +112,27 @@ class Window : public TestWindow {
     }
 };
 
+// Each test works on its own copy of the bundled samples.
+class FiguresAfterEdits : public ::testing::Test {
+  protected:
+    FiguresAfterEdits() : data(work.File("data")) { CopySamples(data); }
+
+    // The data directory's own settings, with FULL1.DT1 in the full-circle slot.
+    void WriteDataSettings(bool metric) const
+    {
+        std::ofstream(data + "/VELMORA.INI", std::ios::binary) << SettingsText(data, metric);
+    }
+
+    TempDir work;
+    const std::string data;
+};
+
 // ---- Units ----------------------------------------------------------------------------
 
 // A layout drawn in English and opened after its directory was switched to
 // metric: the question, and each answer.
-TEST(FiguresAfterEdits, ALayoutReopensInTheUnitsItWasDrawnIn)
+TEST_F(FiguresAfterEdits, ALayoutReopensInTheUnitsItWasDrawnIn)
 {
-    TempDir work;
-    const std::string data = work.File("data");
-    CopySamples(data);
     const std::string field = data + "/FIELD.lyt";
     std::string english;
     {
@@ -135,7 +147,7 @@ TEST(FiguresAfterEdits, ALayoutReopensInTheUnitsItWasDrawnIn)
     EXPECT_EQ(ReadLayoutFile(field).Metric, std::optional<bool>(false));
     EXPECT_EQ(CliFigures(field), english);
 
-    std::ofstream(data + "/VELMORA.INI", std::ios::binary) << SettingsText(data, true);
+    WriteDataSettings(true);
     // The command line reads the layout's own units under either setting.
     EXPECT_EQ(CliFigures(field), english);
     EXPECT_EQ(CliFigures(field + " --units metric").rfind("DU = ", 0), 0u);
@@ -221,11 +233,8 @@ int OutsidePoints(const Store& store)
     return n;
 }
 
-TEST(FiguresAfterEdits, TheGridCommandFindsTheAreaAgainAtTheNewPointSize)
+TEST_F(FiguresAfterEdits, TheGridCommandFindsTheAreaAgainAtTheNewPointSize)
 {
-    TempDir work;
-    const std::string data = work.File("data");
-    CopySamples(data);
     const std::string saved = data + "/AT6.LYT";
     Window w(work.Path());
     w.Open(SlantedField(data));
@@ -286,12 +295,9 @@ std::vector<std::pair<float, float>> Positions(const Store& store)
 }
 
 // Across and Down reaches the last column Fill Across reaches.
-TEST(FiguresAfterEdits, AcrossAndDownFillsEveryRowToTheEdge)
+TEST_F(FiguresAfterEdits, AcrossAndDownFillsEveryRowToTheEdge)
 {
-    TempDir work;
-    const std::string data = work.File("data");
-    CopySamples(data);
-    std::ofstream(data + "/VELMORA.INI", std::ios::binary) << SettingsText(data, false);
+    WriteDataSettings(false);
     Window w(work.Path());
     w.Open(OpenField(data));
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
@@ -309,12 +315,9 @@ TEST(FiguresAfterEdits, AcrossAndDownFillsEveryRowToTheEdge)
 
 // A fill that meets the head limit ends with a message, and Undo takes all
 // of it back at once.
-TEST(FiguresAfterEdits, AFillStopsCleanlyAtTheHeadLimit)
+TEST_F(FiguresAfterEdits, AFillStopsCleanlyAtTheHeadLimit)
 {
-    TempDir work;
-    const std::string data = work.File("data");
-    CopySamples(data);
-    std::ofstream(data + "/VELMORA.INI", std::ios::binary) << SettingsText(data, false);
+    WriteDataSettings(false);
     Window w(work.Path());
     w.Open(OpenField(data));
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
@@ -343,11 +346,8 @@ TEST(FiguresAfterEdits, AFillStopsCleanlyAtTheHeadLimit)
 
 // An area beyond the largest window searched: the status text says what was
 // searched, as velmora-cli does.
-TEST(FiguresAfterEdits, TheSCLineSaysWhichWindowWasSearched)
+TEST_F(FiguresAfterEdits, TheSCLineSaysWhichWindowWasSearched)
 {
-    TempDir work;
-    const std::string data = work.File("data");
-    CopySamples(data);
     Window w(work.Path());
     w.Open(data + "/SAMPLE.LYT");
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
@@ -366,12 +366,9 @@ TEST(FiguresAfterEdits, TheSCLineSaysWhichWindowWasSearched)
 
 // ---- Done without heads --------------------------------------------------------------
 
-TEST(FiguresAfterEdits, DoneWithoutHeadsSaysSo)
+TEST_F(FiguresAfterEdits, DoneWithoutHeadsSaysSo)
 {
-    TempDir work;
-    const std::string data = work.File("data");
-    CopySamples(data);
-    std::ofstream(data + "/VELMORA.INI", std::ios::binary) << SettingsText(data, false);
+    WriteDataSettings(false);
     Window w(work.Path());
     const std::string field = OpenField(data);
     w.Open(field);
@@ -383,12 +380,9 @@ TEST(FiguresAfterEdits, DoneWithoutHeadsSaysSo)
 
 // Search, Close on a line whose file is gone by then: the slot holds no
 // sprinkler (never the new file with the old radius) and places no heads.
-TEST(FiguresAfterEdits, ASlotWhoseNewLineFailsToLoadHoldsNoSprinkler)
+TEST_F(FiguresAfterEdits, ASlotWhoseNewLineFailsToLoadHoldsNoSprinkler)
 {
-    TempDir work;
-    const std::string data = work.File("data");
-    CopySamples(data);
-    std::ofstream(data + "/VELMORA.INI", std::ios::binary) << SettingsText(data, false);
+    WriteDataSettings(false);
     Window w(work.Path());
     w.Open(OpenField(data));
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
@@ -426,11 +420,8 @@ TEST(FiguresAfterEdits, ASlotWhoseNewLineFailsToLoadHoldsNoSprinkler)
 
 // A unit switch whose reload fails leaves the slot empty, not with the radius
 // in the units it left.
-TEST(FiguresAfterEdits, AUnitSwitchThatCannotReloadASlotEmptiesIt)
+TEST_F(FiguresAfterEdits, AUnitSwitchThatCannotReloadASlotEmptiesIt)
 {
-    TempDir work;
-    const std::string data = work.File("data");
-    CopySamples(data);
     Window w(data);
     ASSERT_EQ(w.store.Slots[3].ListIndexField, 0);
     ASSERT_FLOAT_EQ(w.store.Slots[3].Radius, 50);
