@@ -145,7 +145,6 @@ std::unique_ptr<ReportJob> PdfReportOutput::Start(ReportKind kind)
     std::optional<std::string> path = pathFor_(kind);
     if (!path)
         return nullptr;
-    written_.push_back(*path);
     return std::make_unique<PdfJob>(*path, layout_);
 }
 

@@ -77,13 +77,10 @@ class PdfReportOutput : public ReportOutput {
     // The files of one print, every report in its file.
     PdfReportOutput(const ReportFiles& files, QPageLayout layout);
     std::unique_ptr<ReportJob> Start(ReportKind kind) override;
-    // The files written so far, in order.
-    const std::vector<std::string>& Written() const { return written_; }
 
   private:
     PathFor pathFor_;
     QPageLayout layout_;
-    std::vector<std::string> written_;
 };
 
 // Draws one report on a page surface.
