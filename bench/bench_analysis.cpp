@@ -176,8 +176,7 @@ void BM_SC(benchmark::State& state)
     Store s = FilledField();
     ComputeStats(s);
     for (auto _ : state) {
-        std::int16_t area = static_cast<std::int16_t>(state.range(0));
-        ComputeSC(s, area);
+        ComputeSC(s, static_cast<int>(state.range(0)));
         benchmark::DoNotOptimize(s.SchedCoeff);
     }
 }

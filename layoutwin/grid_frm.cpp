@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "analysis/sched_coeff.h"
 #include "core/host.h"
 #include "core/numtext.h"
 #include "core/slot_geometry.h"
@@ -512,7 +513,7 @@ void Grid_Frm::resizeEvent(QResizeEvent* event)
 void Grid_Frm::ResetTools()
 {
     SetStatusText("");
-    store_.SchedCoeff = -1;
+    ClearSC(store_);
     state_.CurrentTool = 0;
     state_.GridLeft = store_.CellPixels;
     state_.GridTop = store_.CellPixels * GridViewOf(store_).MarginCells;
@@ -521,8 +522,6 @@ void Grid_Frm::ResetTools()
     host_.PumpEvents();
     gridDrawing_->setCursor(Qt::CrossCursor);
     store_.AppRate.Resize(-1, store_.GridWidth + 1, -1, store_.GridHeight + 1, std::int16_t{0});
-    store_.SCWindowWidth = 0;
-    store_.SCWindowHeight = 0;
 }
 
 namespace {

@@ -195,7 +195,9 @@ class Grid_Frm : public QMainWindow {
     void DegreeOfRotationCommand();
 
     // ---- The grid view -----------------------------------------------------
+    // Sizes the picture at the store's point size, or in `view`.
     void SizeGridPicture();
+    void SizeGridPicture(const GridView& view);
     void ArrangeView();
     void HScrollChanged();
     void VScrollChanged();
@@ -300,7 +302,7 @@ class Grid_Frm : public QMainWindow {
     void RefitZoom();
     void SetZoom(int factor, bool fit);
     int FittingZoom() const;
-    // CellPixels times the zoom: a division on the screen.
+    // The picture's point size times the zoom: a division on the screen.
     int ShownCellPixels() const;
     // What the results picture adds to the canvas: the legend's width, and
     // its height below a lower picture.

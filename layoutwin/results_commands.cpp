@@ -4,11 +4,13 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include "analysis/sched_coeff.h"
 #include "core/host.h"
 #include "core/store.h"
 #include "draw/analysis_job.h"
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
+#include "draw/results_picture.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
@@ -42,7 +44,7 @@ void Grid_Frm::RunAnalysis()
         return;
 
     // The picture box in the results geometry (6 pixels a point, margin 5).
-    SizeGridPicture();
+    SizeGridPicture(ResultsGridView);
     gridDrawing_->setCursor(Qt::ArrowCursor);
     ArrangeView();
     picGrid_->show();
@@ -72,11 +74,7 @@ void Grid_Frm::EditLayoutCommand()
     store_.MaxRate = 0;
     store_.DistUniformity = 0;
     store_.ChristiansenCU = 0;
-    store_.SchedCoeff = -1;
-    store_.SCWindowWidth = 0;
-    store_.SCWindowHeight = 0;
-    store_.SCWindowLeft = 0;
-    store_.SCWindowTop = 0;
+    ClearSC(store_);
     store_.HeadSummary.assign(1, HeadSummaryEntry{});
     results_->Begin();
     SetStatusText("");

@@ -241,7 +241,7 @@ TEST(LayoutReportPdf, TheLargestFieldStaysOffTheMarginsAndItsGridThins)
     TempDir dir;
     ScriptedHost host;
     PdfReportOutput output(ReportFiles{dir.Path(), "BIG"}, PdfPageLayout(QPageSize::Letter));
-    ASSERT_TRUE(PrintReport(ReportKind::Layout, store, host, output, ReportOptions{}));
+    ASSERT_EQ(PrintReport(ReportKind::Layout, store, host, output, ReportOptions{}).State, ReportState::Printed);
 
     int w = 0, h = 0;
     const auto greys = FirstPageGreys(dir.File("BIG-layout.pdf"), dir.Path(), &w, &h);
