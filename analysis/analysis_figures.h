@@ -14,8 +14,3 @@ struct AnalysisFigures {
     int Heads = 0;
     int Kinds = 0; // sprinkler kinds among the heads
 };
-
-struct SCFigures {
-    float SchedCoeff = 0;
-    SCWindow Window;
-};

@@ -91,7 +91,8 @@ void FillSummary(Store& store, int k, int kind, const ProfileRecord& p)
     s.Nozzle = p.Nozzle;
     s.Pressure = static_cast<float>(LeadingNumber(p.Pressure.Str()));
     s.FlowRate = static_cast<float>(LeadingNumber(p.FlowRate.Str()));
-    s.Arc = head.Slot >= 4 ? static_cast<float>(LeadingNumber(p.Arc.Str())) : static_cast<float>(HeadArcDegrees(head));
+    s.Arc = IsStripSlot(head.Slot) ? static_cast<float>(LeadingNumber(p.Arc.Str()))
+                                   : static_cast<float>(HeadArcDegrees(head));
     s.KindNo = static_cast<std::int16_t>(kind);
 }
 
@@ -104,7 +105,7 @@ HeadResult ConvertToRates(SprinklerGrid& grid, const PlacedHead& head, float len
     float minutes = static_cast<float>(LeadingNumber(grid.Profile.TestMinutes.Str()));
     int testedArc = ToInt16(LeadingNumber(grid.Profile.Arc.Str()));
     int arc = HeadArcDegrees(head);
-    if (head.Slot < 4) {
+    if (!IsStripSlot(head.Slot)) {
         // A part of the tested circle runs for that part of the test time.
         if (testedArc == 0)
             return HeadResult::InvalidData;

@@ -87,25 +87,33 @@ std::optional<DriestWindow> FindDriestWindow(const Array2D<std::int16_t>& rate, 
     return driest;
 }
 
-std::optional<SCWindow> ComputeSC(Store& store, std::int16_t& area)
+void ClearSC(Store& store)
 {
-    const SCWindowSize size =
-        ComputeSCWindowSize(store.UnitLength * store.Units.DisplayScale, area, store.GridWidth, store.GridHeight);
-    area = static_cast<std::int16_t>(size.rows * size.columns);
-    store.SCWindowHeight = static_cast<std::int16_t>(size.rows);
-    store.SCWindowWidth = static_cast<std::int16_t>(size.columns);
+    store.SchedCoeff = -1;
+    store.SCWindowLeft = 0;
+    store.SCWindowTop = 0;
+    store.SCWindowWidth = 0;
+    store.SCWindowHeight = 0;
+}
 
-    // Without a window the driest average stays at its starting 9000; the first
-    // window found sets it, even when it is wetter than that.
-    std::optional<DriestWindow> found = FindDriestWindow(store.AppRate, store.GridWidth, store.GridHeight, size);
-    float driest = found ? found->Average : 9000.0f;
-    if (found) {
-        store.SCWindowLeft = static_cast<std::int16_t>(found->Window.Left);
-        store.SCWindowTop = static_cast<std::int16_t>(found->Window.Top);
+SCResult ComputeSC(Store& store, int area)
+{
+    SCResult result;
+    result.Size =
+        ComputeSCWindowSize(store.UnitLength * store.Units.DisplayScale, area, store.GridWidth, store.GridHeight);
+    const std::optional<DriestWindow> found =
+        FindDriestWindow(store.AppRate, store.GridWidth, store.GridHeight, result.Size);
+    if (!found) {
+        ClearSC(store);
+        return result;
     }
-    driest = driest / static_cast<float>(store.Units.RateScale);
-    store.SchedCoeff = driest > 0 ? store.MeanRate / driest : 0.0f;
-    if (!found)
-        return std::nullopt;
-    return found->Window;
+    const float driest = found->Average / static_cast<float>(store.Units.RateScale);
+    const float sc = driest > 0 ? store.MeanRate / driest : 0.0f;
+    result.Found = SCFigures{sc, found->Window};
+    store.SchedCoeff = sc;
+    store.SCWindowLeft = static_cast<std::int16_t>(found->Window.Left);
+    store.SCWindowTop = static_cast<std::int16_t>(found->Window.Top);
+    store.SCWindowWidth = static_cast<std::int16_t>(found->Window.Width);
+    store.SCWindowHeight = static_cast<std::int16_t>(found->Window.Height);
+    return result;
 }

@@ -40,11 +40,26 @@ struct DriestWindow {
 std::optional<DriestWindow> FindDriestWindow(const Array2D<std::int16_t>& rate, int width, int height,
                                              SCWindowSize size);
 
+// The SC and its window.
+struct SCFigures {
+    float SchedCoeff = 0;
+    SCWindow Window;
+};
+
+// The SC for one asked area: the window searched, and the SC with its
+// driest window when one lies wholly inside the irrigated area.
+struct SCResult {
+    SCWindowSize Size;
+    std::optional<SCFigures> Found;
+};
+
+// The store without an SC, as its readers (the reports, the SC rectangle)
+// expect it: SchedCoeff -1 and a 0 × 0 window at (0, 0).
+void ClearSC(Store& store);
+
 // Finds the driest window of the given area (square length units) in AppRate
-// and sets SchedCoeff = MeanRate / its average rate (0 when that average is 0),
-// SCWindowWidth/Height and, when a window without outside points exists,
-// SCWindowLeft/Top. On return `area` holds the number of points of the window.
-// Returns the driest window, or no window when every window holds an outside
-// point: the driest average then stays at 9000 grid units and the window
-// position in the store is unchanged.
-std::optional<SCWindow> ComputeSC(Store& store, std::int16_t& area);
+// and stores it: SchedCoeff = MeanRate / its average rate (0 when that average
+// is 0) and SCWindowLeft/Top/Width/Height its place and size. When every
+// window of that size holds an outside point there is no SC and the store is
+// cleared (ClearSC).
+SCResult ComputeSC(Store& store, int area);

@@ -154,8 +154,7 @@ std::optional<SpacingPattern> PatternOfName(const std::string& name)
 
 SprinklerGrid StudyGridOfRecord(const ProfileRecord& record, bool metricMode)
 {
-    constexpr int kFullCircleSlot = 3;
-    return BuildRadialGrid(record, kFullCircleSlot, 0, TwoPi, metricMode);
+    return BuildRadialGrid(record, Slot::FullCircle, 0, TwoPi, metricMode);
 }
 
 std::string StudyRefusal(const SprinklerGrid& data, bool metricMode)
@@ -204,7 +203,7 @@ StudySprinkler PrepareStudySprinkler(const SprinklerGrid& data, bool metricMode)
         throw VelmoraError(ErrInvalidPropertyValue, "can spacing");
     // A full-circle head, not turned, running all the time.
     PlacedHead head;
-    head.Slot = 3;
+    head.Slot = Slot::FullCircle;
     head.StartAngle = 0;
     head.EndAngle = TwoPi;
     if (!ConvertCatchToRates(s.Rates, head, lengthFactor))

@@ -316,9 +316,9 @@ TestDataReport CheckLibraryRecord(const ProfileRecord& record)
         const long arc = std::lround(LeadingNumber(record.Arc.Str()));
         try {
             const bool part = arc > 0 && arc < 360;
-            const SlotArc sector = part ? CircleSlotArc(2, static_cast<float>(arc)) : CircleSlotArc(3, 360);
-            const SprinklerGrid grid =
-                BuildRadialGrid(record, part ? 2 : 3, sector.StartAngle, sector.EndAngle, report.Metric);
+            const Slot slot = part ? Slot::PartCircle : Slot::FullCircle;
+            const SlotArc sector = CircleSlotArc(slot, part ? static_cast<float>(arc) : 360);
+            const SprinklerGrid grid = BuildRadialGrid(record, slot, sector.StartAngle, sector.EndAngle, report.Metric);
             CheckMassBalance(grid, record, report);
         } catch (const VelmoraError&) {
             report.Warnings.push_back({"profile", "the profile cannot be expanded into a grid"});

@@ -61,7 +61,7 @@ Store FieldWithHeads(int n)
             PlacedHead& h = s.Heads[k];
             h.X = step * (static_cast<float>(i) + 0.5f);
             h.Y = step * (static_cast<float>(j) + 0.5f);
-            h.Slot = 3;
+            h.Slot = Slot::FullCircle;
             h.StartAngle = 0;
             h.EndAngle = TwoPi;
             h.DataFile = "BENCH.DT1";
@@ -176,8 +176,7 @@ void BM_SC(benchmark::State& state)
     Store s = FilledField();
     ComputeStats(s);
     for (auto _ : state) {
-        std::int16_t area = static_cast<std::int16_t>(state.range(0));
-        ComputeSC(s, area);
+        ComputeSC(s, static_cast<int>(state.range(0)));
         benchmark::DoNotOptimize(s.SchedCoeff);
     }
 }

@@ -72,7 +72,7 @@ const BenchFiles& Files()
                 PlacedHead h;
                 h.X = step * (static_cast<float>(i) + 0.5f);
                 h.Y = step * (static_cast<float>(j) + 0.5f);
-                h.Slot = 3;
+                h.Slot = Slot::FullCircle;
                 h.EndAngle = TwoPi;
                 h.DataFile = "BENCH.DT1";
                 h.Radius = 29;

@@ -57,7 +57,7 @@ void BM_MouseMovePreview(benchmark::State& state)
     for (auto _ : state) {
         changed = QRegion();
         x = x >= 180 ? 20 : x + 1;
-        DrawHeadPreview(store, view, canvas, 0, x, 100);
+        DrawHeadPreview(store, view, canvas, Slot::QuarterCircle, x, 100);
         const QImage& image = canvas.Image();
         const QImage& overlay = canvas.Overlay();
         QPainter painter(&screen);
@@ -88,10 +88,10 @@ void BM_FillAcrossAndDown400(benchmark::State& state)
         editing.FillAcrossStep = 10;
         editing.FillDownStep = 10;
         float x = 0, y = 0;
-        PlaceHeadAt(store, editing, 3, 1, x, y);
+        PlaceHeadAt(store, editing, Slot::FullCircle, 1, x, y);
         state.ResumeTiming();
         FillAcrossAndDown(store, editing, [&](float& px, float& py) {
-            if (PlaceHeadAt(store, editing, 3, 1, px, py) == HeadPress::Placed)
+            if (PlaceHeadAt(store, editing, Slot::FullCircle, 1, px, py) == HeadPress::Placed)
                 DrawPlacedHead(store, view, canvas, store.Heads[static_cast<std::size_t>(store.HeadCount)]);
         });
         benchmark::DoNotOptimize(canvas.Image().constBits());
@@ -109,12 +109,12 @@ void BM_PressAsHistoryStep(benchmark::State& state)
     HeadEditing editing;
     for (int k = 0; k < 400; ++k) {
         float x = static_cast<float>(k % 20) * 10, y = static_cast<float>(k / 20) * 10;
-        PlaceHeadAt(store, editing, 3, 1, x, y);
+        PlaceHeadAt(store, editing, Slot::FullCircle, 1, x, y);
     }
     for (auto _ : state) {
         const LayoutState before = CaptureLayout(store);
         float x = 105, y = 105;
-        PlaceHeadAt(store, editing, 3, 1, x, y);
+        PlaceHeadAt(store, editing, Slot::FullCircle, 1, x, y);
         const LayoutEdit edit = DiffLayout(before, store);
         RevertEdit(store, edit);
         ApplyEdit(store, edit);

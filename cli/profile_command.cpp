@@ -23,7 +23,7 @@ namespace {
 struct ProfileRequest {
     std::string path;
     int record = 0;
-    int slot = 0;
+    Slot slot = Slot::QuarterCircle;
     std::optional<double> arc;
     int rotation = 0;
     bool metric = false;
@@ -46,7 +46,7 @@ ProfileRequest ParseRequest(const std::vector<std::string>& words)
     auto slot = args.Option("--slot");
     if (!slot)
         throw UsageError("--slot is missing");
-    request.slot = static_cast<int>(ParseInteger(*slot, "--slot", 0, 5));
+    request.slot = *SlotFromNumber(static_cast<int>(ParseInteger(*slot, "--slot", 0, 5)));
     if (auto arc = args.Option("--arc"))
         request.arc = ParseDecimal(*arc, "--arc", 0, 360);
     if (auto rotate = args.Option("--rotate"))
@@ -55,11 +55,11 @@ ProfileRequest ParseRequest(const std::vector<std::string>& words)
     request.json = args.Has("--json");
 
     bool library = IsLibraryFileName(request.path);
-    if (library && request.slot >= 4)
+    if (library && IsStripSlot(request.slot))
         throw UsageError("the strip slots 4 and 5 take data-grid files only");
     if (!library && request.record != 0)
         throw UsageError("RECORD must be 0 for a data-grid file");
-    if (request.arc && (!library || request.slot != 2))
+    if (request.arc && (!library || request.slot != Slot::PartCircle))
         throw UsageError("--arc applies to a library record in slot 2 only");
     return request;
 }
@@ -70,9 +70,9 @@ ProfileRequest ParseRequest(const std::vector<std::string>& words)
 PlacedHead RequestedHead(const ProfileRequest& request, const ProfileRecord* record)
 {
     PlacedHead head;
-    head.Slot = static_cast<std::int16_t>(request.slot);
+    head.Slot = request.slot;
     head.Rotation = static_cast<std::int16_t>(request.rotation);
-    if (request.slot < 4) {
+    if (!IsStripSlot(request.slot)) {
         float arc = request.arc ? static_cast<float>(*request.arc)
                                 : (record ? static_cast<float>(LeadingNumber(record->Arc.Str())) : 0.0f);
         SlotArc slotArc = CircleSlotArc(request.slot, arc);

@@ -1,7 +1,6 @@
 // velmora-cli report LAYOUT --out DIR | --printer NAME …: the analysis of the
 // Done command and the printed reports of the results view, each written as a
 // PDF file or printed as a job of its own on a print queue.
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -148,34 +147,28 @@ int RunReportCommand(const CommandContext& context)
         return ExitOperationFailed;
     for (const std::string& message : result.Messages)
         host.Note(message);
-    // The statistics box shows an SC only where analyze reports one.
-    if (!result.SC)
-        store.SchedCoeff = -1;
 
+    const ReportFiles files{request.outDir, ReportBaseName(request.layout)};
     std::unique_ptr<ReportOutput> output;
     if (request.printer.empty()) {
-        output = std::make_unique<PdfReportOutput>(ReportFiles{request.outDir, ReportBaseName(request.layout)},
-                                                   PdfPageLayout(request.paper));
+        output = std::make_unique<PdfReportOutput>(files, PdfPageLayout(request.paper));
     } else {
         PrinterChoice choice;
         choice.printerName = QString::fromStdString(request.printer);
         choice.pageLayout.setPageSize(QPageSize(request.paper));
         output = std::make_unique<PrinterReportOutput>(choice, request.layout);
     }
-    bool failed = false;
-    for (ReportKind kind : AllReports) {
-        if (std::find(request.reports.begin(), request.reports.end(), kind) == request.reports.end())
-            continue;
-        if (!PrintReport(kind, store, host, *output, request.options)) {
-            failed = true;
-            continue;
-        }
-        // What was written, or the job sent to the queue ("PDF: FIELD-grid").
-        if (auto* pdf = dynamic_cast<PdfReportOutput*>(output.get()))
-            context.out << pdf->Written().back() << '\n';
+    PrintRun run;
+    run.Chosen = request.reports;
+    // What was written, or the job sent to the queue ("PDF: FIELD-grid"), as each ends.
+    run.Finished = [&](const ReportOutcome& report) {
+        if (report.State != ReportState::Printed)
+            return;
+        if (request.printer.empty())
+            context.out << files.PathOf(report.Kind) << '\n';
         else
-            context.out << request.printer << ": " << ReportBaseName(request.layout) << "-" << ReportFileSuffix(kind)
-                        << '\n';
-    }
-    return failed ? ExitOperationFailed : ExitSuccess;
+            context.out << request.printer << ": " << files.Base << "-" << ReportFileSuffix(report.Kind) << '\n';
+    };
+    const PrintOutcome outcome = PrintReports(store, host, *output, request.options, run);
+    return outcome.AllPrinted() ? ExitSuccess : ExitOperationFailed;
 }

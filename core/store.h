@@ -7,6 +7,7 @@
 
 #include "core/array2d.h"
 #include "core/fixed_text.h"
+#include "core/slot.h"
 #include "core/units.h"
 
 // The program's value of pi and its multiples. Every angle conversion uses them,
@@ -36,12 +37,11 @@ struct OutlinePoint {
     bool operator==(const OutlinePoint&) const = default;
 };
 
-// A sprinkler placed on the field. Slots: 0 quarter, 1 half, 2 part circle,
-// 3 full circle, 4 half strip, 5 full strip.
+// A sprinkler placed on the field with one of the palette's slots.
 struct PlacedHead {
     float X = 0;
     float Y = 0;
-    std::int16_t Slot = 0;
+    ::Slot Slot = ::Slot::QuarterCircle;
     std::int16_t Rotation = 0;
     float StartAngle = 0;
     float EndAngle = 0;
@@ -117,10 +117,11 @@ struct Store {
     std::vector<HeadSummaryEntry> HeadSummary{HeadSummaryEntry{}};
 
     // Palette slots and their lists.
-    std::array<SprinklerList, 6> SprinklerLists; // Cmb_Sprs(0..5)
-    Array2D<ListEntry> ListEntries;              // (slot 0..5, line 0..ListSize)
+    // Indexed by SlotIndex; ListEntries by SlotNumber.
+    std::array<SprinklerList, kSlotCount> SprinklerLists; // Cmb_Sprs(0..5)
+    Array2D<ListEntry> ListEntries;                       // (slot 0..5, line 0..ListSize)
     std::int16_t ListSize = 0;
-    std::array<SlotInfo, 6> Slots;
+    std::array<SlotInfo, kSlotCount> Slots;
 
     UnitTable Units;
 

@@ -8,6 +8,7 @@
 
 #include "core/errors.h"
 #include "core/numtext.h"
+#include "core/polygon_list.h"
 #include "files/atomic_file.h"
 #include "files/dir_listing.h"
 #include "files/text_file.h"
@@ -19,7 +20,6 @@ constexpr int kMaxDivisions = 200;
 constexpr int kMinCellPixels = 6;
 constexpr int kMaxCellPixels = 15;
 constexpr int kItemsPerHead = 12;
-constexpr int kLastSlot = 5;
 constexpr const char* kEnglishLine = "English";
 constexpr const char* kMetricLine = "Metric";
 // The grid-size dialog offers unit lengths of 1 to 5 feet or 0.5 to 2.5 metres.
@@ -101,20 +101,15 @@ void Require(bool condition, const char* what)
         throw VelmoraError(ErrInvalidPropertyValue, what);
 }
 
-// The polygons must lie inside the list: each header (vertex count m) is
-// followed by m + 1 vertices, and the spare element comes after the last.
+// The polygons must lie inside the list: each header a whole vertex count m
+// of at least 1, followed by m + 1 vertices, and the spare element after the last.
 void CheckPolygonList(const LayoutData& d)
 {
-    std::size_t index = 0;
-    for (int p = 0; p < d.PolygonCount; ++p) {
-        Require(index < d.PolygonList.size(), "polygon header");
-        float m = d.PolygonList[index].X;
-        // A count larger than the list is refused before it is converted: no
-        // integer may be made of a count as large as 1E20.
-        Require(m >= 1 && m == std::floor(m) && m < static_cast<float>(d.PolygonList.size()), "polygon vertex count");
-        index += static_cast<std::size_t>(m) + 2;
-        Require(index < d.PolygonList.size(), "polygon past the end of the list");
-    }
+    const PolygonListView polygons(d.PolygonList, d.PolygonCount);
+    for (const PackedPolygon& p : polygons)
+        Require(p.StoredCount >= 1 && p.StoredCount == std::floor(p.StoredCount), "polygon vertex count");
+    Require(polygons.SoundCount() == d.PolygonCount, "polygon past the end of the list");
+    Require(polygons.SoundEnd() < d.PolygonList.size(), "polygon past the end of the list");
 }
 
 PlacedHead ReadHead(LayoutReader& in)
@@ -122,7 +117,7 @@ PlacedHead ReadHead(LayoutReader& in)
     PlacedHead h;
     h.X = in.Single();
     h.Y = in.Single();
-    h.Slot = in.Integer();
+    const std::optional<Slot> slot = SlotFromNumber(in.Integer());
     h.Rotation = in.Integer();
     h.StartAngle = in.Single();
     h.EndAngle = in.Single();
@@ -132,7 +127,8 @@ PlacedHead ReadHead(LayoutReader& in)
     h.RecordNo = in.Integer();
     h.Radius = in.Single();
     h.RunPercent = in.Single();
-    Require(h.Slot >= 0 && h.Slot <= kLastSlot, "slot");
+    Require(slot.has_value(), "slot");
+    h.Slot = *slot;
     // The data file is looked up inside the data directory: nothing else. The
     // test is on the 12 characters kept, as they are written back; a quote
     // cannot be written inside the quoted name, so no name holds one.
@@ -238,7 +234,8 @@ void ApplyLayout(Store& store, const LayoutData& d)
     store.CurrentPolygon.clear();
 
     store.PolygonCount = d.PolygonCount;
-    store.PolygonList = d.PolygonList.empty() ? std::vector<PointS>{PointS{}} : d.PolygonList;
+    const std::span<const PointS> list = PolygonListView(d.PolygonList, d.PolygonCount).Elements();
+    store.PolygonList.assign(list.begin(), list.end());
 
     store.Heads.assign(1, PlacedHead{});
     store.Heads.insert(store.Heads.end(), d.Heads.begin(), d.Heads.end());
@@ -263,7 +260,8 @@ LayoutData LayoutFromStore(const Store& store)
         d.Outline.push_back(store.OutlinePoints[i]);
 
     d.PolygonCount = store.PolygonCount;
-    d.PolygonList = store.PolygonList.empty() ? std::vector<PointS>{PointS{}} : store.PolygonList;
+    const std::span<const PointS> list = PolygonListView(store).Elements();
+    d.PolygonList.assign(list.begin(), list.end());
 
     int h = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
     for (int i = 1; i <= h; ++i)
@@ -291,9 +289,8 @@ std::string LayoutFileText(const LayoutData& d)
         line(FlagText(p.Continued));
     }
 
-    // An empty list still holds its spare element.
-    const std::vector<PointS> spareOnly{PointS{}};
-    const std::vector<PointS>& list = d.PolygonList.empty() ? spareOnly : d.PolygonList;
+    // The list as it is kept: an empty one still holds its spare element.
+    const std::span<const PointS> list = PolygonListView(d.PolygonList, d.PolygonCount).Elements();
     line(Num(d.PolygonCount) + "," + Num(static_cast<double>(list.size() - 1)));
     for (const PointS& p : list)
         line(Num(p.X) + "," + Num(p.Y));
@@ -302,7 +299,7 @@ std::string LayoutFileText(const LayoutData& d)
     for (const PlacedHead& h : d.Heads) {
         line(Num(h.X));
         line(Num(h.Y));
-        line(Num(h.Slot));
+        line(Num(SlotNumber(h.Slot)));
         line(Num(h.Rotation));
         line(Num(h.StartAngle));
         line(Num(h.EndAngle));

@@ -124,7 +124,7 @@ float LengthFactorOf(const SprinklerGrid& data, bool metricMode)
     return metricMode && IsEnglishData(data) ? kFeetToMetres : 1.0f;
 }
 
-SprinklerGrid BuildRadialGrid(const ProfileRecord& record, int slot, float startAngle, float endAngle, bool metricMode)
+SprinklerGrid BuildRadialGrid(const ProfileRecord& record, Slot slot, float startAngle, float endAngle, bool metricMode)
 {
     SprinklerGrid out;
     out.Profile = record;
@@ -149,18 +149,22 @@ SprinklerGrid BuildRadialGrid(const ProfileRecord& record, int slot, float start
     std::int16_t rows = cols;
     float headCol = 1;
     float headRow = 1;
-    if (slot != 0) {
+    // The quarter's head stands in the corner, the half's on the top edge,
+    // every other slot's in the middle.
+    const bool acrossFromHead = slot != Slot::QuarterCircle;
+    const bool downFromHead = acrossFromHead && slot != Slot::HalfCircle;
+    if (acrossFromHead) {
         headCol = static_cast<float>(cols - 1);
         cols = ToInt16(2.0 * cols);
     }
-    if (slot > 1) {
+    if (downFromHead) {
         headRow = static_cast<float>(rows - 1);
         rows = ToInt16(2.0 * rows);
     }
 
     Array2D<float> grid(0, rows + 1, 0, cols + 1, 0.0f);
-    const float rowOffset = slot > 1 ? -n : 0.0f;
-    const float colOffset = slot != 0 ? -n : 0.0f;
+    const float rowOffset = downFromHead ? -n : 0.0f;
+    const float colOffset = acrossFromHead ? -n : 0.0f;
     for (int i = 1; i <= rows; ++i) {
         float dy = rowOffset + static_cast<float>(i - 1);
         for (int j = 1; j <= cols; ++j) {
@@ -178,7 +182,7 @@ SprinklerGrid BuildRadialGrid(const ProfileRecord& record, int slot, float start
         }
     }
 
-    if (slot == 2) {
+    if (slot == Slot::PartCircle) {
         // Part circle: only the directions from 0 up to the head's arc stay wet.
         double arc = RoundHalfEven(ToDegrees(std::fabs(endAngle - startAngle)));
         for (int i = 1; i <= rows; ++i) {

@@ -27,7 +27,8 @@ float LengthFactorOf(const SprinklerGrid& data, bool metricMode);
 // own units decide the length factor with `metricMode`. Raises VelmoraError
 // (ErrInvalidPropertyValue for a point count that does not fit, ErrOverflow
 // for a radial value beyond 16 bits).
-SprinklerGrid BuildRadialGrid(const ProfileRecord& record, int slot, float startAngle, float endAngle, bool metricMode);
+SprinklerGrid BuildRadialGrid(const ProfileRecord& record, Slot slot, float startAngle, float endAngle,
+                              bool metricMode);
 // The same for a placed head (its Slot, StartAngle and EndAngle).
 SprinklerGrid BuildRadialGrid(const ProfileRecord& record, const PlacedHead& head, bool metricMode);
 

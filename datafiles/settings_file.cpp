@@ -73,8 +73,9 @@ SettingsData ParseSettings(TextReader& in, SettingsRead read)
     const int n = ReadBoundedCount(in, 0, kMaxSettingsListSize);
     d.ListSize = static_cast<std::int16_t>(n);
     d.ListEntries.Resize(0, 5, 0, n);
-    for (int k = 0; k < 6; ++k) {
-        SprinklerList& list = d.Lists[k];
+    for (Slot slot : kAllSlots) {
+        const int k = SlotNumber(slot);
+        SprinklerList& list = d.Lists[SlotIndex(slot)];
         const int count = ReadBoundedCount(in, 0, n + 1);
         const int selected = in.ReadInt16();
         for (int i = 0; i < count; ++i) {
@@ -209,8 +210,9 @@ bool WriteSettings(const Store& store, Host& host, const std::string& directory)
             listSize = std::max<long>(listSize, static_cast<long>(list.Items.size()) - 1);
         out.Integer(listSize).EndLine();
 
-        for (int k = 0; k < 6; ++k) {
-            const SprinklerList& list = store.SprinklerLists[k];
+        for (Slot slot : kAllSlots) {
+            const int k = SlotNumber(slot);
+            const SprinklerList& list = store.SprinklerLists[SlotIndex(slot)];
             const long count = static_cast<long>(list.Items.size());
             out.Integer(count).Integer(list.Selected).EndLine();
             for (int i = 0; i < count; ++i) {

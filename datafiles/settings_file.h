@@ -31,7 +31,7 @@ struct SettingsData {
     std::int16_t ListSize = 0;
     Array2D<ListEntry> ListEntries; // (slot 0..5, line 0..ListSize)
     // Items as stored, with the stored selection (-1 where it is not applied).
-    std::array<SprinklerList, 6> Lists;
+    std::array<SprinklerList, kSlotCount> Lists;
     bool OutsidePlacement = false;
     bool AutoRotate = false;
     std::int16_t RotationStep = 0;

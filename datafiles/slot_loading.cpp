@@ -22,12 +22,12 @@ float HalfToEven(int n)
 
 } // namespace
 
-float GridSlotRadius(const SprinklerGrid& grid, int slot, bool metricMode)
+float GridSlotRadius(const SprinklerGrid& grid, Slot slot, bool metricMode)
 {
     float n = static_cast<float>(std::max(grid.DataCols, grid.DataRows));
-    if (slot == 1)
+    if (slot == Slot::HalfCircle)
         n = HalfToEven(grid.DataCols);
-    else if (slot >= 2)
+    else if (slot != Slot::QuarterCircle)
         n = HalfToEven(std::max(grid.DataCols, grid.DataRows));
     return n * grid.DataSpacing * LengthFactorOf(grid, metricMode);
 }
@@ -56,20 +56,22 @@ std::string SlotStatusText(const std::string& line)
 
 void ResetSlotArcs(Store& store)
 {
-    for (int slot : {0, 1, 3}) {
+    for (Slot slot : {Slot::QuarterCircle, Slot::HalfCircle, Slot::FullCircle}) {
         const SlotArc arc = CircleSlotArc(slot, 0);
-        store.Slots[slot].StartAngle = arc.StartAngle;
-        store.Slots[slot].EndAngle = arc.EndAngle;
+        store.Slots[SlotIndex(slot)].StartAngle = arc.StartAngle;
+        store.Slots[SlotIndex(slot)].EndAngle = arc.EndAngle;
     }
-    store.Slots[2].EndAngle = -TwoPi;
-    for (int slot : {0, 1, 2, 4, 5})
-        store.Slots[slot].SlotTurn = 0;
+    store.Slots[SlotIndex(Slot::PartCircle)].EndAngle = -TwoPi;
+    for (Slot slot : kAllSlots)
+        if (slot != Slot::FullCircle)
+            store.Slots[SlotIndex(slot)].SlotTurn = 0;
 }
 
-SlotLoad LoadSlotSprinkler(Store& store, Host& host, SprinklerSource& source, int k)
+SlotLoad LoadSlotSprinkler(Store& store, Host& host, SprinklerSource& source, Slot which)
 {
-    SprinklerList& list = store.SprinklerLists[static_cast<std::size_t>(k)];
-    SlotInfo& slot = store.Slots[static_cast<std::size_t>(k)];
+    const int k = SlotNumber(which);
+    SprinklerList& list = store.SprinklerLists[SlotIndex(which)];
+    SlotInfo& slot = store.Slots[SlotIndex(which)];
     const int line = list.Selected;
     if (line < 0 || line >= static_cast<int>(list.Items.size()) || !store.ListEntries.InBounds(k, line)) {
         list.Selected = -1;
@@ -96,8 +98,8 @@ SlotLoad LoadSlotSprinkler(Store& store, Host& host, SprinklerSource& source, in
         } else {
             const SprinklerGrid grid = source.ReadGrid(file);
             header = grid.Profile;
-            radius = GridSlotRadius(grid, k, store.MetricMode);
-            if (k >= 4)
+            radius = GridSlotRadius(grid, which, store.MetricMode);
+            if (IsStripSlot(which))
                 strip = GridStripExtents(grid, store.MetricMode);
         }
     } catch (const VelmoraError& error) {
@@ -124,8 +126,9 @@ SlotLoad LoadSlotSprinkler(Store& store, Host& host, SprinklerSource& source, in
         slot.FarX = strip->FarX;
         slot.FarY = strip->FarY;
     }
-    if (k == 2)
-        slot.StartAngle = CircleSlotArc(2, static_cast<float>(LeadingNumber(header.Arc.Str()))).StartAngle;
+    if (which == Slot::PartCircle)
+        slot.StartAngle =
+            CircleSlotArc(Slot::PartCircle, static_cast<float>(LeadingNumber(header.Arc.Str()))).StartAngle;
     load.Loaded = true;
     return load;
 }
@@ -136,8 +139,8 @@ void ForgetLoadedSprinklers(Store& store)
         slot.ListIndexField = -1;
 }
 
-SlotLoad LoadSlotSprinkler(Store& store, Host& host, int k)
+SlotLoad LoadSlotSprinkler(Store& store, Host& host, Slot slot)
 {
     DataDirSource source(store.DataDir);
-    return LoadSlotSprinkler(store, host, source, k);
+    return LoadSlotSprinkler(store, host, source, slot);
 }

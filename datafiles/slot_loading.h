@@ -14,10 +14,11 @@
 // library record behind the selected line of the slot's list.
 
 // The radius a data grid gives a head of `slot`, in the active length unit:
-// the larger of its columns and rows (slot 0, 1 for the half circle: half the
-// columns, slots 2..5: half the larger size; halves go to the even whole
-// number) times the grid spacing, in metres for an English file in Metric mode.
-float GridSlotRadius(const SprinklerGrid& grid, int slot, bool metricMode);
+// the larger of its columns and rows for the quarter circle, half the columns
+// for the half circle, half the larger size for the other slots (halves go to
+// the even whole number), times the grid spacing, in metres for an English
+// file in Metric mode.
+float GridSlotRadius(const SprinklerGrid& grid, Slot slot, bool metricMode);
 
 // The radius a library record gives any slot: its throw radius, in metres for
 // an English record (type " 1" or " 4") in Metric mode.
@@ -51,8 +52,8 @@ struct SlotLoad {
     std::string ArcText;      // the record's arc as stored (library records only)
 };
 
-// Loads the sprinkler of the selected line of slot `k`'s list
-// (store.SprinklerLists[k].Selected) from `source`. Without a selected line
+// Loads the sprinkler of the selected line of the slot's list
+// (store.SprinklerLists[SlotIndex(slot)].Selected) from `source`. Without a selected line
 // the slot has none (ListIndexField -1) and nothing else changes.
 // The file is read before anything changes: a failure (missing file, a record
 // beyond the end, a file that is not a data grid) is reported through the
@@ -60,9 +61,9 @@ struct SlotLoad {
 // none, and then radius 0), with that line's radius and extents, so that new
 // heads never mix one sprinkler's file with another's radius. A name the
 // search would not list is refused as a bad file name (52).
-SlotLoad LoadSlotSprinkler(Store& store, Host& host, SprinklerSource& source, int k);
+SlotLoad LoadSlotSprinkler(Store& store, Host& host, SprinklerSource& source, Slot slot);
 // The same over the files of DataDir.
-SlotLoad LoadSlotSprinkler(Store& store, Host& host, int k);
+SlotLoad LoadSlotSprinkler(Store& store, Host& host, Slot slot);
 
 // No slot holds a loaded line any more (the selections stay): what the slots
 // hold was loaded for other units, and a reload that fails must leave the

@@ -164,7 +164,7 @@ SearchResult SearchDataDirectory(const std::string& dir, const SearchRequest& re
     return result;
 }
 
-void SetSlotList(Store& store, int slot, const std::vector<FoundSprinkler>& chosen)
+void SetSlotList(Store& store, Slot slot, const std::vector<FoundSprinkler>& chosen)
 {
     const int needed = static_cast<int>(chosen.size()) - 1;
     if (store.ListEntries.Empty() || store.ListEntries.SecondHigh() < needed) {
@@ -178,15 +178,15 @@ void SetSlotList(Store& store, int slot, const std::vector<FoundSprinkler>& chos
         store.ListEntries = std::move(grown);
         store.ListSize = static_cast<std::int16_t>(hi);
     }
-    SprinklerList& list = store.SprinklerLists[static_cast<std::size_t>(slot)];
+    SprinklerList& list = store.SprinklerLists[SlotIndex(slot)];
     list = SprinklerList{};
     for (std::size_t m = 0; m < chosen.size(); ++m) {
         list.Items.push_back(PaletteLineOf(chosen[m].Line));
-        store.ListEntries(slot, static_cast<int>(m)) = chosen[m].Entry;
+        store.ListEntries(SlotNumber(slot), static_cast<int>(m)) = chosen[m].Entry;
     }
     list.Selected = list.Items.empty() ? -1 : 0;
     // The line loaded before belongs to the old list.
-    store.Slots[static_cast<std::size_t>(slot)].ListIndexField = -1;
+    store.Slots[SlotIndex(slot)].ListIndexField = -1;
     // Chosen in the data directory: the lists shown are now the ones to keep there.
     store.ListsDir = store.DataDir;
 }

@@ -76,10 +76,10 @@ std::string SearchCaption(int searchArc);
 // stop the scan.
 SearchResult SearchDataDirectory(const std::string& dir, const SearchRequest& request, Host& host);
 
-// Fills slot `slot`'s list with the chosen sprinklers, in order, as palette
+// Fills the slot's list with the chosen sprinklers, in order, as palette
 // lines with their entries (the entry table grows when it must, keeping what
 // it holds), and selects the first line; an empty choice leaves the list
 // empty with nothing selected. The slot holds no loaded line of the new list
 // until the caller loads the selected sprinkler, so a failed load leaves it
 // with none.
-void SetSlotList(Store& store, int slot, const std::vector<FoundSprinkler>& chosen);
+void SetSlotList(Store& store, Slot slot, const std::vector<FoundSprinkler>& chosen);

@@ -126,13 +126,14 @@ void Frm_Print::PrintChosen()
         lblStatus_->repaint();
     };
     run.Cancelled = [this] { return store_.DialogCancelled; };
-    bool prepared = true;
+    PrintOutcome outcome;
     {
         BusyGuard busy(host_);
-        prepared = PrintReports(store_, host_, output_, options_, run);
+        outcome = PrintReports(store_, host_, output_, options_, run);
     }
     // Where to was not chosen: the dialog stays for another try or Cancel.
-    if (!prepared)
+    // A report that failed has been reported as it failed.
+    if (!outcome.Prepared)
         return;
     if (!store_.DialogCancelled)
         accept();

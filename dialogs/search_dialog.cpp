@@ -104,7 +104,7 @@ QListWidget* MakeList(QGroupBox* frame, const char* name, const std::array<const
 
 } // namespace
 
-Srch_Frm::Srch_Frm(Store& store, Host& host, int slot, const SearchRequest& request, QWidget* parent)
+Srch_Frm::Srch_Frm(Store& store, Host& host, Slot slot, const SearchRequest& request, QWidget* parent)
     : QDialog(parent), store_(store), host_(host), slot_(slot), request_(request)
 {
     setObjectName("Srch_Frm");

@@ -17,7 +17,7 @@ struct Store;
 class Srch_Frm : public QDialog {
     Q_OBJECT
   public:
-    Srch_Frm(Store& store, Host& host, int slot, const SearchRequest& request, QWidget* parent = nullptr);
+    Srch_Frm(Store& store, Host& host, Slot slot, const SearchRequest& request, QWidget* parent = nullptr);
 
     // Lists what the search finds. False when nothing suits the slot: the
     // "No ... Found" message has been given and the dialog is not to be shown.
@@ -32,7 +32,7 @@ class Srch_Frm : public QDialog {
 
     Store& store_;
     Host& host_;
-    int slot_;
+    Slot slot_;
     SearchRequest request_;
     SearchResult found_;
 

@@ -57,8 +57,8 @@ std::vector<std::string> RunTimeLines(Store& store, SprinklerSource& source)
             continue;
         }
         HeadSummaryEntry& summary = store.HeadSummary[static_cast<std::size_t>(i)];
-        summary.Arc = head.Slot > 3 ? static_cast<float>(LeadingNumber(record.Arc.Str()))
-                                    : static_cast<float>(HeadArcDegrees(head));
+        summary.Arc = IsStripSlot(head.Slot) ? static_cast<float>(LeadingNumber(record.Arc.Str()))
+                                             : static_cast<float>(HeadArcDegrees(head));
         summary.Manufacturer = record.Manufacturer.Str();
         summary.Model = record.Model.Str();
         summary.Nozzle = record.Nozzle.Str();

@@ -245,11 +245,10 @@ void Study_Frm::PatternChanged()
     lblRows_->setToolTip(p == SpacingPattern::Triangular ? "Blank: rows S·√3/2 apart, to the nearest can" : "");
 }
 
-bool Study_Frm::StudySlot(int k)
+bool Study_Frm::StudySlot(Slot slot)
 {
-    if (k < 0 || k > 5)
-        return false;
-    const int line = store_.SprinklerLists[static_cast<std::size_t>(k)].Selected;
+    const int k = SlotNumber(slot);
+    const int line = store_.SprinklerLists[SlotIndex(slot)].Selected;
     if (line < 0 || !store_.ListEntries.InBounds(k, line)) {
         ShowDialogMessage(host_, "The slot holds no sprinkler: choose a file for the study.");
         return false;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "analysis/spacing_study.h"
+#include "core/slot.h"
 
 class QChart;
 class QChartView;
@@ -38,9 +39,9 @@ class Study_Frm : public QWidget {
     Study_Frm(const Store& store, Host& host, UiDialogs& dialogs, UseForFill useForFill, QWidget* parent = nullptr);
     ~Study_Frm() override;
 
-    // The sprinkler of slot k's selected line; a slot without one leaves the
+    // The sprinkler of the slot's selected line; a slot without one leaves the
     // window as it was and says so. False when nothing was loaded.
-    bool StudySlot(int k);
+    bool StudySlot(Slot slot);
     // "Sprinkler &File...": a data-grid file or a library file (then the record
     // of the Record field) chosen with the file dialog.
     void ChooseFileCommand();

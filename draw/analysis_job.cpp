@@ -48,12 +48,10 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
         RenderAreaPicture(store, GridViewOf(store), picture);
         DetermineAreaFromPicture(store, picture);
     }
-    if (request.ResultsPicture) {
-        // The results view's geometry; the layout keeps its editing point size.
-        store.SavedCellPixels = store.CellPixels;
-        store.CellPixels = ResultsGridView.CellPixels;
+    // The results picture has a view of its own; the store keeps the
+    // layout's point size.
+    if (request.ResultsPicture)
         PrepareResultsPicture(store, *request.ResultsPicture);
-    }
 
     ShowProgress(host, "Filling Grid...");
     SortHeads(store);
@@ -84,12 +82,11 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
     }
 
     if (request.SCArea) {
-        std::int16_t area = *request.SCArea;
-        if (std::optional<SCWindow> window = ComputeSC(store, area))
-            result.SC = SCFigures{store.SchedCoeff, *window};
-        else
-            result.Messages.push_back("no window of " + std::to_string(store.SCWindowHeight) + " x " +
-                                      std::to_string(store.SCWindowWidth) +
+        const SCResult sc = ComputeSC(store, *request.SCArea);
+        result.SC = sc.Found;
+        if (!sc.Found)
+            result.Messages.push_back("no window of " + std::to_string(sc.Size.rows) + " x " +
+                                      std::to_string(sc.Size.columns) +
                                       " points lies wholly inside the irrigated area; no SC");
     }
     return result;

@@ -41,13 +41,13 @@ struct AnalysisResult {
 };
 
 // Runs the analysis on the store: AppRate, HeadSummary (and the order of
-// Heads), the statistics and, on request, SchedCoeff and the SC window end up
-// in the store as the results view and the reports read them. Progress goes
-// to StatusText and the host, with pending events let run before each step:
-// "Filling Grid...", the fill's "Sprinklers Remaining: ", "Calculating
-// Stats...", "Creating Densogram...". With a results picture its geometry is
-// set before the fill (CellPixels 6, margin 5, SavedCellPixels the editing
-// point size). Errors other than the fill's own are raised as VelmoraError
-// for the caller's boundary. The SC for another area later is ComputeSC on
-// the filled field.
+// Heads), the statistics and, on request, the SC (ComputeSC: SchedCoeff -1
+// when no window fits) end up in the store as the results view and the
+// reports read them. Progress goes to StatusText and the host, with pending
+// events let run before each step: "Filling Grid...", the fill's "Sprinklers
+// Remaining: ", "Calculating Stats...", "Creating Densogram...". A results
+// picture is sized before the fill and drawn in ResultsGridView (6 pixels a
+// point, margin 5); the store's point size is not touched. Errors other than
+// the fill's own are raised as VelmoraError for the caller's boundary. The SC
+// for another area later is ComputeSC on the filled field.
 AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& request);

@@ -151,9 +151,9 @@ HeadShape ShapeOfHead(const PlacedHead& head)
         head.Radius};
 }
 
-HeadShape ShapeOfSlot(const SlotInfo& slot, int slotNo)
+HeadShape ShapeOfSlot(const SlotInfo& info, Slot slot)
 {
-    return HeadShape{slotNo, slot.SlotTurn, slot.StartAngle, slot.EndAngle, slot.FarX, slot.FarY, slot.Radius};
+    return HeadShape{slot, info.SlotTurn, info.StartAngle, info.EndAngle, info.FarX, info.FarY, info.Radius};
 }
 
 namespace {
@@ -175,9 +175,9 @@ float ScreenDegrees(float radians, float rotation)
 void DrawHeadSymbol(Surface& surface, const HeadShape& shape, float unitLength, float x, float y)
 {
     switch (shape.Slot) {
-    case 0:
-    case 1:
-    case 2: {
+    case Slot::QuarterCircle:
+    case Slot::HalfCircle:
+    case Slot::PartCircle: {
         if (shape.Radius == 0)
             return;
         const float r = shape.Radius / unitLength;
@@ -186,13 +186,13 @@ void DrawHeadSymbol(Surface& surface, const HeadShape& shape, float unitLength, 
         surface.Pie(x, y, r, start * PiValue / 180.0f, end * PiValue / 180.0f);
         return;
     }
-    case 3:
+    case Slot::FullCircle:
         if (shape.Radius == 0)
             return;
         surface.Circle(x, y, shape.Radius / unitLength);
         return;
-    case 4:
-    case 5: {
+    case Slot::HalfStrip:
+    case Slot::FullStrip: {
         const float turn = shape.Rotation * PiValue / 180.0f;
         const float c = std::cos(turn);
         const float s = std::sin(turn);
@@ -211,8 +211,6 @@ void DrawHeadSymbol(Surface& surface, const HeadShape& shape, float unitLength, 
         surface.Line(p3.X, p3.Y, p1.X, p1.Y);
         return;
     }
-    default:
-        return; // no such slot: nothing to draw
     }
 }
 

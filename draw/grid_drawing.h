@@ -71,7 +71,7 @@ void DrawGridBase(const Store& store, const GridView& view, Surface& surface);
 
 // What a head symbol is drawn from: a placed head, or a palette slot for the preview.
 struct HeadShape {
-    int Slot = 0;         // 0 quarter, 1 half, 2 part circle, 3 full, 4 half strip, 5 full strip
+    ::Slot Slot = ::Slot::QuarterCircle;
     float Rotation = 0;   // degrees, clockwise on the screen
     float StartAngle = 0; // radians (arc slots) or the near extent across (strips)
     float EndAngle = 0;   // radians (arc slots) or the near extent down (strips)
@@ -81,7 +81,7 @@ struct HeadShape {
 };
 HeadShape ShapeOfHead(const PlacedHead& head);
 // The slot's shape turned by its SlotTurn.
-HeadShape ShapeOfSlot(const SlotInfo& slot, int slotNo);
+HeadShape ShapeOfSlot(const SlotInfo& info, Slot slot);
 
 // The head symbol at (x, y) in the surface's current colour, line width and
 // draw style, on the layer drawing goes to: a pie sector for the arc slots, a

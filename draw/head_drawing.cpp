@@ -16,10 +16,8 @@ void DrawPlacedHead(const Store& store, const GridView& view, Surface& surface, 
     surface.SetPersistent(false);
 }
 
-void DrawHeadPreview(const Store& store, const GridView& view, Canvas& canvas, int slot, float x, float y, QRgb colour)
+void DrawHeadPreview(const Store& store, const GridView& view, Canvas& canvas, Slot slot, float x, float y, QRgb colour)
 {
-    if (slot < 0 || slot > 5)
-        return;
     canvas.Clear();
     canvas.SetPersistent(false);
     ApplyGridScale(store, view, canvas);
@@ -31,6 +29,6 @@ void DrawHeadPreview(const Store& store, const GridView& view, Canvas& canvas, i
     const float m = view.MarginCells;
     canvas.Line(x, -m, x, store.GridHeight + m);
     canvas.Line(-m, y, store.GridWidth + m, y);
-    DrawHeadSymbol(canvas, ShapeOfSlot(store.Slots[static_cast<std::size_t>(slot)], slot), store.UnitLength, x, y);
+    DrawHeadSymbol(canvas, ShapeOfSlot(store.Slots[SlotIndex(slot)], slot), store.UnitLength, x, y);
     canvas.SetColour(before);
 }

@@ -17,5 +17,5 @@ void DrawPlacedHead(const Store& store, const GridView& view, Surface& surface, 
 // full-width line cross at the position (through the margins), and the symbol
 // of `slot` (its shape and current turn) is drawn there, dotted, in `colour`.
 // A strip slot draws its rectangle; an arc or circle slot only with a radius.
-void DrawHeadPreview(const Store& store, const GridView& view, Canvas& canvas, int slot, float x, float y,
+void DrawHeadPreview(const Store& store, const GridView& view, Canvas& canvas, Slot slot, float x, float y,
                      QRgb colour = qRgb(0, 0, 0));

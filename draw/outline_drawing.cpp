@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/numtext.h"
+#include "core/polygon_list.h"
 #include "draw/grid_drawing.h"
 
 QRgb OutlineBorderColour(int style)
@@ -49,14 +50,14 @@ QPoint OutlineVertexPixel(const Store& store, const GridView& view, const PointS
     return VertexPixel(view, OutlineShrinkOf(store, view), vertex);
 }
 
-void DrawOutlinePolygon(const Store& store, const GridView& view, Surface& surface, const PointS* vertices, int count,
+void DrawOutlinePolygon(const Store& store, const GridView& view, Surface& surface, std::span<const PointS> vertices,
                         int style)
 {
     const OutlineShrink shrink = OutlineShrinkOf(store, view);
     std::vector<QPoint> points;
-    points.reserve(static_cast<std::size_t>(std::max(count, 0)));
-    for (int k = 0; k < count; ++k)
-        points.push_back(VertexPixel(view, shrink, vertices[k]));
+    points.reserve(vertices.size());
+    for (const PointS& vertex : vertices)
+        points.push_back(VertexPixel(view, shrink, vertex));
 
     surface.SetColour(OutlineBorderColour(style));
     surface.SetLineWidth(OutlineBorderWidth);
@@ -73,24 +74,8 @@ void DrawOutlines(const Store& store, const GridView& view, Surface& surface, in
     surface.SetFillColour(OutlineGreyColour);
     ApplyGridScale(store, view, surface);
 
-    // Walk the polygon list: a header (vertex count, style), the vertices, the
-    // closing vertex; the next header follows m + 2 elements on.
-    const std::vector<PointS>& list = store.PolygonList;
-    std::size_t header = 0;
-    for (int n = 0; n < store.PolygonCount; ++n) {
-        if (header >= list.size())
-            break;
-        const double m = RoundHalfEven(list[header].X);
-        if (!(m >= 0) || m >= static_cast<double>(list.size()) ||
-            header + static_cast<std::size_t>(m) + 1 >= list.size())
-            break; // a damaged list: draw what is sound, never read past it
-        const int count = static_cast<int>(m);
-        // Styles other than 1 and 2 draw like style 0.
-        const double s = RoundHalfEven(list[header].Y);
-        const int style = s == 1 ? 1 : s == 2 ? 2 : 0;
-        DrawOutlinePolygon(store, view, surface, &list[header + 1], count, style);
-        header += static_cast<std::size_t>(count) + 2;
-    }
+    for (const PackedPolygon& polygon : PolygonListView(store))
+        DrawOutlinePolygon(store, view, surface, polygon.Vertices, polygon.Style);
 
     // The open outline, segment by segment.
     const int outlineCount = std::clamp<int>(store.OutlineCount, 0, static_cast<int>(store.OutlinePoints.size()) - 1);

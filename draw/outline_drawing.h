@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include <QColor>
 #include <QPoint>
@@ -39,16 +40,16 @@ OutlineShrink OutlineShrinkOf(const Store& store, const GridView& view);
 std::int16_t OutlinePixel(float coordinate, std::int16_t cellPixels, float marginCells, float shrink);
 QPoint OutlineVertexPixel(const Store& store, const GridView& view, const PointS& vertex);
 
-// Draws one closed outline through `count` vertices (the closing vertex left
+// Draws one closed outline through its vertices (the closing vertex left
 // out) with the surface's polygon call in picture pixels: border 2 pixels
 // wide, solid, in the style's colour, grey fill for the filled styles. Drawn
 // on the layer drawing goes to; the fill style is transparent afterwards.
-void DrawOutlinePolygon(const Store& store, const GridView& view, Surface& surface, const PointS* vertices, int count,
+void DrawOutlinePolygon(const Store& store, const GridView& view, Surface& surface, std::span<const PointS> vertices,
                         int style);
 
 // Redraws every stored polygon and the open outline into the persistent
 // image. A polygon header that claims more vertices than the list holds ends
-// the walk. The open outline's segments are grey while `openOutlineTool`, the
+// the walk (PolygonListView). The open outline's segments are grey while `openOutlineTool`, the
 // current area tool, is 1 (Polygon), black otherwise. Leaves persistent
 // drawing on, lines 1 pixel wide and dotted.
 void DrawOutlines(const Store& store, const GridView& view, Surface& surface, int openOutlineTool = 0);

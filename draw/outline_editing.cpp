@@ -5,6 +5,7 @@
 
 #include "core/host.h"
 #include "core/numtext.h"
+#include "core/polygon_list.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
 
@@ -62,12 +63,10 @@ void ClosePolygon(Store& store, const std::vector<PointS>& vertices, int style)
 void RemoveLastPolygon(Store& store)
 {
     const int remaining = store.PolygonCount - 1;
-    std::size_t index = 0;
-    for (int n = 0; n < remaining && index < store.PolygonList.size(); ++n) {
-        const double m = RoundHalfEven(store.PolygonList[index].X);
-        index += static_cast<std::size_t>(m > 0 ? m : 0) + 2;
-    }
-    if (index >= store.PolygonList.size()) // a damaged list keeps its end
+    // The header of the last polygon follows the ones that stay; a damaged
+    // list is cut after its sound polygons.
+    std::size_t index = PolygonListView(store.PolygonList, remaining).SoundEnd();
+    if (index >= store.PolygonList.size()) // a list without its spare element keeps its end
         index = store.PolygonList.empty() ? 0 : store.PolygonList.size() - 1;
     store.PolygonList.resize(index + 1);
     store.PolygonList.back() = PointS{};

@@ -79,11 +79,11 @@ void StartWithoutFillHistory(HeadEditing& editing)
     editing.Dragging = false;
 }
 
-float SlotFillStep(const Store& store, int slot)
+float SlotFillStep(const Store& store, Slot slot)
 {
-    if (slot < 0 || slot >= static_cast<int>(store.Slots.size()) || store.UnitLength == 0)
+    if (store.UnitLength == 0)
         return 0;
-    return store.Slots[static_cast<std::size_t>(slot)].Radius / store.UnitLength;
+    return store.Slots[SlotIndex(slot)].Radius / store.UnitLength;
 }
 
 // ---- Placing and editing heads ------------------------------------------------
@@ -115,18 +115,18 @@ bool HeadAt(const Store& store, float x, float y)
     return false;
 }
 
-SlotInfo& SlotOf(Store& store, int slot)
+SlotInfo& SlotOf(Store& store, Slot slot)
 {
-    return store.Slots[static_cast<std::size_t>(slot)];
+    return store.Slots[SlotIndex(slot)];
 }
 
 // The slot's shape copied into a head: the arc for the circle slots, all four
 // extents for the strips.
-void CopySlotShape(const SlotInfo& from, int slot, PlacedHead& head)
+void CopySlotShape(const SlotInfo& from, Slot slot, PlacedHead& head)
 {
     head.StartAngle = from.StartAngle;
     head.EndAngle = from.EndAngle;
-    if (slot >= 4) {
+    if (IsStripSlot(slot)) {
         head.FarX = from.FarX;
         head.FarY = from.FarY;
     }
@@ -139,7 +139,7 @@ void RemoveHead(Store& store, int index)
     ResizeHeads(store, store.HeadCount);
 }
 
-HeadPress PlaceNewHead(Store& store, HeadEditing& editing, int tool, float x, float y)
+HeadPress PlaceNewHead(Store& store, HeadEditing& editing, Slot tool, float x, float y)
 {
     if (OutsideAt(store, x, y) && !store.OutsidePlacement)
         return HeadPress::Refused;
@@ -148,12 +148,12 @@ HeadPress PlaceNewHead(Store& store, HeadEditing& editing, int tool, float x, fl
     if (store.HeadCount >= kMaxHeads)
         return HeadPress::LimitReached;
     PlacedHead head;
-    head.Slot = static_cast<std::int16_t>(tool);
+    head.Slot = tool;
     // A slot without a loaded sprinkler has no file and no radius to give.
     if (!TakeSlotSprinkler(store, head))
         return HeadPress::Refused;
 
-    if (store.AutoRotate && tool != 2)
+    if (store.AutoRotate && tool != Slot::PartCircle)
         AutoRotateHead(store, tool, x, y);
     const SlotInfo& slot = SlotOf(store, tool);
     head.X = x;
@@ -175,10 +175,8 @@ HeadPress PlaceNewHead(Store& store, HeadEditing& editing, int tool, float x, fl
 
 bool TakeSlotSprinkler(const Store& store, PlacedHead& head)
 {
-    const int s = head.Slot;
-    if (s < 0 || s >= static_cast<int>(store.Slots.size()))
-        return false;
-    const SlotInfo& slot = store.Slots[static_cast<std::size_t>(s)];
+    const int s = SlotNumber(head.Slot);
+    const SlotInfo& slot = store.Slots[SlotIndex(head.Slot)];
     const int line = static_cast<int>(slot.ListIndexField);
     if (line < 0 || !store.ListEntries.InBounds(s, line))
         return false;
@@ -191,9 +189,7 @@ bool TakeSlotSprinkler(const Store& store, PlacedHead& head)
 
 void TakeSlotShape(const Store& store, PlacedHead& head)
 {
-    const int s = head.Slot;
-    if (s >= 0 && s < static_cast<int>(store.Slots.size()))
-        CopySlotShape(store.Slots[static_cast<std::size_t>(s)], s, head);
+    CopySlotShape(store.Slots[SlotIndex(head.Slot)], head.Slot, head);
 }
 
 int HeadNear(const Store& store, float x, float y)
@@ -207,60 +203,62 @@ int HeadNear(const Store& store, float x, float y)
     return 0;
 }
 
-HeadPress PressHeadTool(Store& store, HeadEditing& editing, int tool, int button, float x, float y)
+HeadPress PressEraser(Store& store, float x, float y)
 {
-    if (tool == kEraserTool) {
-        const int found = HeadNear(store, x, y);
-        if (found == 0)
-            return HeadPress::NothingErased;
-        RemoveHead(store, found);
-        return HeadPress::Erased;
-    }
-    if (tool == kPointerTool) {
-        const int found = HeadNear(store, x, y);
-        if (found == 0)
-            return HeadPress::NothingPicked;
-        const PlacedHead& head = store.Heads[static_cast<std::size_t>(found)];
-        editing.DragSlot = head.Slot;
-        editing.Dragging = true;
-        editing.DragIndex = static_cast<std::int16_t>(found);
-        SlotInfo& slot = SlotOf(store, head.Slot);
-        slot.SlotTurn = head.Rotation;
-        slot.StartAngle = head.StartAngle;
-        slot.EndAngle = head.EndAngle;
-        if (head.Slot >= 4) {
-            slot.FarX = head.FarX;
-            slot.FarY = head.FarY;
-        }
-        slot.Radius = head.Radius;
-        editing.PickedHead = static_cast<std::int16_t>(found);
-        return HeadPress::Picked;
-    }
-    if (tool < 0 || tool > 5)
-        return HeadPress::Refused;
-    if (button == 2) {
-        if (tool == 3)
-            return HeadPress::Unchanged;
-        SlotInfo& slot = SlotOf(store, tool);
-        slot.SlotTurn += static_cast<float>(store.RotationStep);
-        if (slot.SlotTurn >= 360)
-            slot.SlotTurn -= 360;
-        return HeadPress::Turned;
-    }
-    return PlaceNewHead(store, editing, tool, x, y);
+    const int found = HeadNear(store, x, y);
+    if (found == 0)
+        return HeadPress::NothingErased;
+    RemoveHead(store, found);
+    return HeadPress::Erased;
 }
 
-HeadPress PlaceHeadAt(Store& store, HeadEditing& editing, int tool, int button, float& x, float& y)
+HeadPress PressPointer(Store& store, HeadEditing& editing, float x, float y)
+{
+    const int found = HeadNear(store, x, y);
+    if (found == 0)
+        return HeadPress::NothingPicked;
+    const PlacedHead& head = store.Heads[static_cast<std::size_t>(found)];
+    editing.DragSlot = head.Slot;
+    editing.Dragging = true;
+    editing.DragIndex = static_cast<std::int16_t>(found);
+    SlotInfo& slot = SlotOf(store, head.Slot);
+    slot.SlotTurn = head.Rotation;
+    slot.StartAngle = head.StartAngle;
+    slot.EndAngle = head.EndAngle;
+    if (IsStripSlot(head.Slot)) {
+        slot.FarX = head.FarX;
+        slot.FarY = head.FarY;
+    }
+    slot.Radius = head.Radius;
+    editing.PickedHead = static_cast<std::int16_t>(found);
+    return HeadPress::Picked;
+}
+
+HeadPress PressSlotTool(Store& store, HeadEditing& editing, Slot slot, int button, float x, float y)
+{
+    if (button == 2) {
+        if (slot == Slot::FullCircle)
+            return HeadPress::Unchanged;
+        SlotInfo& info = SlotOf(store, slot);
+        info.SlotTurn += static_cast<float>(store.RotationStep);
+        if (info.SlotTurn >= 360)
+            info.SlotTurn -= 360;
+        return HeadPress::Turned;
+    }
+    return PlaceNewHead(store, editing, slot, x, y);
+}
+
+HeadPress PlaceHeadAt(Store& store, HeadEditing& editing, Slot slot, int button, float& x, float& y)
 {
     store.LayoutSaved = false;
     SnapAndClamp(store, x, y);
-    return PressHeadTool(store, editing, tool, button, x, y);
+    return PressSlotTool(store, editing, slot, button, x, y);
 }
 
-void AutoRotateHead(Store& store, int tool, float x, float y)
+void AutoRotateHead(Store& store, Slot tool, float x, float y)
 {
     auto a = [&](float dx, float dy) { return OutsideAt(store, x + dx, y + dy); };
-    if (tool == 3 || tool == 5 || (a(0, 0) && store.OutsidePlacement))
+    if (tool == Slot::FullCircle || tool == Slot::FullStrip || (a(0, 0) && store.OutsidePlacement))
         return;
     bool interior = true;
     for (int dy = -1; dy <= 1 && interior; ++dy)
@@ -270,7 +268,7 @@ void AutoRotateHead(Store& store, int tool, float x, float y)
         return;
 
     SlotInfo& slot = SlotOf(store, tool);
-    const bool quarter = tool == 0;
+    const bool quarter = tool == Slot::QuarterCircle;
     for (int r : {0, 90, 180}) {
         slot.SlotTurn = static_cast<float>(r);
         bool holds = false;
@@ -305,10 +303,8 @@ void AutoRotateHead(Store& store, int tool, float x, float y)
     slot.SlotTurn = 270;
 }
 
-void TurnSlotByDegree(Store& store, int slot, int delta)
+void TurnSlotByDegree(Store& store, Slot slot, int delta)
 {
-    if (slot < 0 || slot > 5)
-        return;
     float& turn = SlotOf(store, slot).SlotTurn;
     turn += static_cast<float>(delta);
     if (turn >= 360)
@@ -323,14 +319,13 @@ bool DropDraggedHead(Store& store, HeadEditing& editing, float x, float y)
         return false;
     SnapAndClamp(store, x, y);
     const int index = editing.DragIndex;
-    if (index >= 1 && index <= store.HeadCount && index < static_cast<int>(store.Heads.size()) &&
-        editing.DragSlot >= 0 && editing.DragSlot <= 5) {
+    if (index >= 1 && index <= store.HeadCount && index < static_cast<int>(store.Heads.size()) && editing.DragSlot) {
         PlacedHead& head = store.Heads[static_cast<std::size_t>(index)];
         head.X = x;
         head.Y = y;
-        CopySlotShape(SlotOf(store, editing.DragSlot), editing.DragSlot, head);
+        CopySlotShape(SlotOf(store, *editing.DragSlot), *editing.DragSlot, head);
     }
-    editing.DragSlot = kPointerTool;
+    editing.DragSlot.reset();
     editing.Dragging = false;
     return true;
 }

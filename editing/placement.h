@@ -49,7 +49,9 @@ struct HeadEditing {
     std::int16_t PickedHead = -1; // -1: none
     bool Dragging = false;
     std::int16_t DragIndex = 0;
-    std::int16_t DragSlot = 0; // the slot the preview draws
+    // The slot the preview draws: the current slot tool's, or the one a
+    // Pointer move carries; none for the Eraser and the Pointer.
+    std::optional<Slot> DragSlot = Slot::QuarterCircle;
 };
 
 // A new or opened layout starts without fill history and with no head picked.
@@ -57,7 +59,7 @@ void StartWithoutFillHistory(HeadEditing& editing);
 
 // One throw radius of `slot` in grid units: the fill distance across and down
 // once that slot's tool is chosen. 0 while the unit length is not set.
-float SlotFillStep(const Store& store, int slot);
+float SlotFillStep(const Store& store, Slot slot);
 
 // A head takes its slot's sprinkler: the data file and record of the slot's
 // selected list line, and the slot's radius. False, and the head unchanged,
@@ -79,10 +81,20 @@ inline constexpr int kMaxHeads = 32767;
 std::string HeadLimitText();
 
 // The tools of the tool bar and the Tool menu. Area mode: 0 Bordered Polygon,
-// 1 Polygon, 2 Non-Filled Polygon. Heads mode: 0..5 place a head of that
-// palette slot; then:
+// 1 Polygon, 2 Non-Filled Polygon. Heads mode: 0..5 place a head of the slot
+// of that number (SlotNumber); then:
 inline constexpr std::int16_t kEraserTool = 6;
 inline constexpr std::int16_t kPointerTool = 7;
+
+// The slot a heads-mode tool places; none for the Eraser and the Pointer.
+constexpr std::optional<Slot> SlotOfTool(int tool)
+{
+    return SlotFromNumber(tool);
+}
+constexpr std::int16_t ToolOfSlot(Slot slot)
+{
+    return static_cast<std::int16_t>(SlotNumber(slot));
+}
 
 // What a press of a head tool did.
 enum class HeadPress {
@@ -102,31 +114,35 @@ enum class HeadPress {
 // the edges included; 0 when there is none.
 int HeadNear(const Store& store, float x, float y);
 
-// A press of `tool` with `button` (1 left, 2 right, 0 typed or Insert) at the
-// snapped and clamped (x, y) in heads mode:
-// - Eraser: removes the first head within one unit (later heads move down).
-// - Pointer: picks that head; its slot takes the head's shape and turn.
-// - Right button: turns the tool's slot by RotationStep (the Full tool: nothing).
-// - Otherwise places a head of slot `tool` unless the grid point is outside the
-//   area while Outside Placement is off, or a head stands exactly there; Auto
-//   Rotate turns the slot first (not the part circle). A placed head copies
-//   the slot's shape, turn, radius and its selected list entry, runs 100 % and
-//   becomes the anchor; the fill history ends.
-HeadPress PressHeadTool(Store& store, HeadEditing& editing, int tool, int button, float x, float y);
+// The presses of the head tools at the snapped and clamped (x, y) in heads
+// mode, one function for each kind of tool.
+//
+// A slot tool with `button` (1 left, 2 right, 0 typed or Insert): the right
+// button turns the slot by RotationStep (the full circle: nothing to turn);
+// otherwise it places a head of the slot unless the grid point is outside the
+// area while Outside Placement is off, or a head stands exactly there; Auto
+// Rotate turns the slot first (not the part circle). A placed head copies the
+// slot's shape, turn, radius and its selected list entry, runs 100 % and
+// becomes the anchor; the fill history ends.
+HeadPress PressSlotTool(Store& store, HeadEditing& editing, Slot slot, int button, float x, float y);
+// The Eraser removes the first head within one unit (later heads move down).
+HeadPress PressEraser(Store& store, float x, float y);
+// The Pointer picks that head; its slot takes the head's shape and turn.
+HeadPress PressPointer(Store& store, HeadEditing& editing, float x, float y);
 
-// The whole press outside the window: the layout counts as changed, (x, y) is
-// snapped and clamped in place, then PressHeadTool. The fills place through it.
-HeadPress PlaceHeadAt(Store& store, HeadEditing& editing, int tool, int button, float& x, float& y);
+// A slot tool's press outside the window: the layout counts as changed, (x, y)
+// is snapped and clamped in place, then PressSlotTool.
+HeadPress PlaceHeadAt(Store& store, HeadEditing& editing, Slot slot, int button, float& x, float& y);
 
-// Auto Rotate for a new head of `tool` at (x, y): on an edge or a corner of
+// Auto Rotate for a new head of `slot` at (x, y): on an edge or a corner of
 // the irrigated area the slot's turn becomes the first of 0°, 90° and 180°
 // that faces the field (270° when none does); at an interior point, for the
 // full circle and full strip, and for a point outside the area placed with
 // Outside Placement the turn stays.
-void AutoRotateHead(Store& store, int tool, float x, float y);
+void AutoRotateHead(Store& store, Slot slot, float x, float y);
 
 // The slot's turn by one degree (Ctrl+R +1, Ctrl+L -1), kept in 0..359.
-void TurnSlotByDegree(Store& store, int slot, int delta);
+void TurnSlotByDegree(Store& store, Slot slot, int delta);
 
 // Ends a Pointer move at (x, y) (snapped and clamped here): the held head
 // moves there and takes the shape of the slot it was picked into; its turn,

@@ -40,7 +40,7 @@ HeadChoice ChoiceFrom(const char* record)
     return c;
 }
 
-void PrepareForSlot(const ProfileRecord& record, const HeadChoice& choice, int slot)
+void PrepareForSlot(const ProfileRecord& record, const HeadChoice& choice, Slot slot)
 {
     const SlotArc arc = CircleSlotArc(slot, choice.arcDegrees);
     SprinklerGrid grid;
@@ -89,8 +89,8 @@ int FuzzLibraryFile(const std::uint8_t* data, std::size_t size)
         FuzzCheck(ProfileRecord::FromBytes(record.ToBytes()) == record, "a record does not write back the same");
         const char* raw = reinterpret_cast<const char*>(data) + static_cast<std::size_t>(r - 1) * ProfileRecord::kSize;
         const HeadChoice choice = ChoiceFrom(raw);
-        for (int slot = 0; slot <= 5; ++slot)
-            if (choice.slots & (1u << slot))
+        for (Slot slot : kAllSlots)
+            if (choice.slots & (1u << SlotNumber(slot)))
                 PrepareForSlot(record, choice, slot);
     }
     return 0;

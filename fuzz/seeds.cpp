@@ -155,10 +155,10 @@ PlacedHead Head(float x, float y, int slot, int rotation, const char* file, int 
     PlacedHead h;
     h.X = x;
     h.Y = y;
-    h.Slot = static_cast<std::int16_t>(slot);
+    h.Slot = *SlotFromNumber(slot);
     h.Rotation = static_cast<std::int16_t>(rotation);
-    if (slot < 4) {
-        const SlotArc arc = CircleSlotArc(slot, 90);
+    if (!IsStripSlot(h.Slot)) {
+        const SlotArc arc = CircleSlotArc(h.Slot, 90);
         h.StartAngle = arc.StartAngle;
         h.EndAngle = arc.EndAngle;
     } else {

@@ -95,7 +95,8 @@ void Grid_Frm::ToolClick(int i)
 {
     if (!picGrid_->isHidden())
         picGrid_->setFocus();
-    if (AreaDetermined(state_) && i < 6 && store_.Slots[static_cast<std::size_t>(i)].ListIndexField < 0) {
+    const std::optional<Slot> slot = SlotOfTool(i);
+    if (AreaDetermined(state_) && slot && store_.Slots[SlotIndex(*slot)].ListIndexField < 0) {
         ReportMessage(host_, "No sprinkler selected");
         ShowCurrentTool();
         return;
@@ -107,8 +108,8 @@ void Grid_Frm::ToolClick(int i)
     else if (AreaDetermined(state_))
         LoadSlotSprinkler(i);
     canvas_.Clear();
-    if (i < 6) {
-        state_.Editing.FillAcrossStep = SlotFillStep(store_, i);
+    if (slot) {
+        state_.Editing.FillAcrossStep = SlotFillStep(store_, *slot);
         state_.Editing.FillDownStep = state_.Editing.FillAcrossStep;
     }
     gridDrawing_->setCursor(i == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
@@ -142,7 +143,7 @@ void Grid_Frm::GridMouseMove(float x, float y)
     if (!frmSprs_->isHidden())
         return;
     if (!state_.Editing.Dragging)
-        state_.Editing.DragSlot = state_.CurrentTool;
+        state_.Editing.DragSlot = SlotOfTool(state_.CurrentTool);
     if (AreaDetermined(state_) && state_.CurrentTool == kEraserTool) {
         gridDrawing_->setCursor(eraserCursor_);
         return;

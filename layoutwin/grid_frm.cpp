@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "analysis/sched_coeff.h"
 #include "core/host.h"
 #include "core/numtext.h"
 #include "core/slot_geometry.h"
@@ -460,21 +461,22 @@ void Grid_Frm::ApplyStartupDefaults(bool settingsRead)
     ApplyMenuMarks();
 
     store_.UnitLength = store_.MetricMode ? 0.5f : 1.0f;
-    state_.Editing.FillAcrossStep = SlotFillStep(store_, 0);
-    state_.ActiveSlot = 0;
+    state_.Editing.FillAcrossStep = SlotFillStep(store_, Slot::QuarterCircle);
+    state_.ActiveSlot = Slot::QuarterCircle;
     state_.Editing.PickedHead = -1;
 
     // Slot geometry: quarter, half and full circle as the palette gives them;
     // until a list selection the part circle is the quarter from -π to -π/2.
-    for (int slot : {0, 1, 3}) {
+    for (Slot slot : {Slot::QuarterCircle, Slot::HalfCircle, Slot::FullCircle}) {
         const SlotArc arc = CircleSlotArc(slot, 0);
-        store_.Slots[slot].StartAngle = arc.StartAngle;
-        store_.Slots[slot].EndAngle = arc.EndAngle;
+        store_.Slots[SlotIndex(slot)].StartAngle = arc.StartAngle;
+        store_.Slots[SlotIndex(slot)].EndAngle = arc.EndAngle;
     }
-    store_.Slots[2].StartAngle = -PiValue;
-    store_.Slots[2].EndAngle = -HalfPi;
-    for (int slot : {0, 1, 2, 4, 5})
-        store_.Slots[slot].SlotTurn = 0;
+    store_.Slots[SlotIndex(Slot::PartCircle)].StartAngle = -PiValue;
+    store_.Slots[SlotIndex(Slot::PartCircle)].EndAngle = -HalfPi;
+    for (Slot slot : kAllSlots)
+        if (slot != Slot::FullCircle)
+            store_.Slots[SlotIndex(slot)].SlotTurn = 0;
 
     state_.SlotArcs = {90, 180, 0, 360, 180, 360};
     store_.CellPixels = 10;
@@ -517,7 +519,7 @@ void Grid_Frm::resizeEvent(QResizeEvent* event)
 void Grid_Frm::ResetTools()
 {
     SetStatusText("");
-    store_.SchedCoeff = -1;
+    ClearSC(store_);
     state_.CurrentTool = 0;
     state_.GridLeft = store_.CellPixels;
     state_.GridTop = store_.CellPixels * GridViewOf(store_).MarginCells;
@@ -526,8 +528,6 @@ void Grid_Frm::ResetTools()
     host_.PumpEvents();
     gridDrawing_->setCursor(Qt::CrossCursor);
     store_.AppRate.Resize(-1, store_.GridWidth + 1, -1, store_.GridHeight + 1, std::int16_t{0});
-    store_.SCWindowWidth = 0;
-    store_.SCWindowHeight = 0;
 }
 
 namespace {
@@ -798,16 +798,17 @@ void Grid_Frm::UseMetricUnits()
     frmSprs_->LoadAllSlots();
 }
 
-void Grid_Frm::LoadSlotSprinkler(int k)
+void Grid_Frm::LoadSlotSprinkler(int tool)
 {
-    frmSprs_->LoadSlot(k);
+    if (const std::optional<Slot> slot = SlotOfTool(tool))
+        frmSprs_->LoadSlot(*slot);
 }
 
 void Grid_Frm::ShowStoredSprinklers()
 {
     frmSprs_->ShowStoredLists();
     ApplyMenuMarks();
-    state_.Editing.FillAcrossStep = SlotFillStep(store_, 0);
+    state_.Editing.FillAcrossStep = SlotFillStep(store_, Slot::QuarterCircle);
 }
 
 void Grid_Frm::ChangePickedHead()
@@ -841,7 +842,8 @@ void Grid_Frm::DataDirectoryCommand()
                                      store_.Units.LengthSymbol.Str()));
     lblGrid_->adjustSize();
     // A head tool without a sprinkler gives way to the Pointer.
-    if (AreaDetermined(state_) && state_.CurrentTool < 6 && store_.Slots[state_.CurrentTool].ListIndexField < 0)
+    const std::optional<Slot> slot = SlotOfTool(state_.CurrentTool);
+    if (AreaDetermined(state_) && slot && store_.Slots[SlotIndex(*slot)].ListIndexField < 0)
         ToolClick(kPointerTool);
 }
 

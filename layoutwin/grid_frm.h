@@ -136,7 +136,7 @@ class Grid_Frm : public QMainWindow {
 
     // ---- The palette -------------------------------------------------------
     // Loads the sprinkler of slot k's selected line into the slot.
-    void LoadSlotSprinkler(int k);
+    void LoadSlotSprinkler(int tool);
     // After a settings file was read into the store: the six lists shown and
     // their selected sprinklers loaded, the menu marks and the default fill
     // spacing (the quarter slot's radius) set from them.
@@ -173,7 +173,9 @@ class Grid_Frm : public QMainWindow {
     void GridDoubleClick();
 
     // ---- The grid view -----------------------------------------------------
+    // Sizes the picture at the store's point size, or in `view`.
     void SizeGridPicture();
+    void SizeGridPicture(const GridView& view);
     void ArrangeView();
     void HScrollChanged();
     void VScrollChanged();
@@ -280,7 +282,7 @@ class Grid_Frm : public QMainWindow {
     void RefitZoom();
     void SetZoom(int factor, bool fit);
     int FittingZoom() const;
-    // CellPixels times the zoom: a division on the screen.
+    // The picture's point size times the zoom: a division on the screen.
     int ShownCellPixels() const;
     // What the results picture adds to the canvas: the legend's width, and
     // its height below a lower picture.

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "core/store.h"
+#include "draw/results_picture.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
@@ -170,8 +171,8 @@ void Grid_Frm::BuildHeadTools()
         if (frmSprs_->isHidden())
             gridDrawing_->setCursor(eraserCursor_);
     };
-    for (int slot = 0; slot < 6; ++slot)
-        headTools_[static_cast<std::size_t>(slot)] = std::make_unique<HeadSlotTool>(slot, *headToolWindow_);
+    for (Slot slot : kAllSlots)
+        headTools_[static_cast<std::size_t>(ToolOfSlot(slot))] = std::make_unique<HeadSlotTool>(slot, *headToolWindow_);
     headTools_[kEraserTool] = std::make_unique<EraserTool>(*headToolWindow_);
     headTools_[kPointerTool] = std::make_unique<PointerTool>(*headToolWindow_);
 }
@@ -244,6 +245,7 @@ void Grid_Frm::BuildCommands()
         cmdEditLayout_->setVisible(shown);
     };
     resultsWindow.sizeGridPicture = [this] { SizeGridPicture(); };
+    resultsWindow.sizeResultsPicture = [this] { SizeGridPicture(ResultsGridView); };
     resultsWindow.arrangeView = [this] { ArrangeView(); };
     resultsWindow.scrollBarsToMinimum = [this] { ScrollBarsToMinimum(); };
     resultsWindow.setGridCaption = [this] { SetGridCaption(); };
@@ -294,8 +296,9 @@ void Grid_Frm::ConnectCommands()
     connect(mnuEditSpr_, &QAction::triggered, this, guarded([this] { SprinklersCommand(); }));
     // The study of the current tool's slot while placing heads, else of the active slot.
     connect(mnuStudy_, &QAction::triggered, this, guarded([this] {
-                sideWindows_->ShowStudy(state_.Mode == WindowMode::Heads && state_.CurrentTool < 6 ? state_.CurrentTool
-                                                                                                   : state_.ActiveSlot);
+                sideWindows_->ShowStudy(state_.Mode == WindowMode::Heads && state_.CurrentTool < 6
+                                            ? state_.CurrentTool
+                                            : SlotNumber(state_.ActiveSlot));
             }));
     for (int k = 0; k < 11; ++k)
         connect(mnuSpr_[k], &QAction::triggered, this, guarded([this, k] { MenuToolClick(k); }));

@@ -48,9 +48,14 @@ float ScrolledPosition(const QScrollBar* bar, int cellPixels, int zoom)
 
 void Grid_Frm::SizeGridPicture()
 {
+    SizeGridPicture(GridViewOf(store_));
+}
+
+void Grid_Frm::SizeGridPicture(const GridView& view)
+{
     BusyGuard busy(host_);
     picGrid_->hide();
-    const GridView view = GridViewOf(store_);
+    state_.PictureView = view;
     ::SizeGridPicture(store_, view, canvas_);
     const int minimum = BarValue(-(view.MarginCells + 1));
     vScroll_->setMinimum(minimum);
@@ -79,10 +84,10 @@ void Grid_Frm::ArrangeView()
     const int toolBar = picToolBar_->height();
     // A division on the screen: the point size times the zoom.
     const int p = ShownCellPixels();
-    const float m = GridViewOf(store_).MarginCells;
+    const float m = state_.PictureView.MarginCells;
     const QSize extra = PictureExtraPixels();
-    const float extraAcross = static_cast<float>(extra.width()) / store_.CellPixels;
-    const float extraDown = static_cast<float>(extra.height()) / store_.CellPixels;
+    const float extraAcross = static_cast<float>(extra.width()) / state_.PictureView.CellPixels;
+    const float extraDown = static_cast<float>(extra.height()) / state_.PictureView.CellPixels;
     const int bar = hScroll_->height();
     const int gray = picGray_[0]->width();
 
@@ -137,7 +142,7 @@ void Grid_Frm::ArrangeView()
 void Grid_Frm::HScrollChanged()
 {
     canvas_.Clear();
-    state_.GridLeft = ScrolledPosition(hScroll_, store_.CellPixels, state_.Zoom);
+    state_.GridLeft = ScrolledPosition(hScroll_, state_.PictureView.CellPixels, state_.Zoom);
     picGrid_->move(static_cast<int>(state_.GridLeft), static_cast<int>(state_.GridTop));
     if (!picGrid_->isHidden())
         picGrid_->setFocus();
@@ -147,7 +152,7 @@ void Grid_Frm::HScrollChanged()
 void Grid_Frm::VScrollChanged()
 {
     canvas_.Clear();
-    state_.GridTop = ScrolledPosition(vScroll_, store_.CellPixels, state_.Zoom);
+    state_.GridTop = ScrolledPosition(vScroll_, state_.PictureView.CellPixels, state_.Zoom);
     picGrid_->move(static_cast<int>(state_.GridLeft), static_cast<int>(state_.GridTop));
     if (!picGrid_->isHidden())
         picGrid_->setFocus();

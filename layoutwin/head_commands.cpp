@@ -1,7 +1,10 @@
 #include "layoutwin/head_commands.h"
 
+#include <optional>
+
 #include "analysis/sort_heads.h"
 #include "core/host.h"
+#include "core/slot.h"
 #include "core/store.h"
 #include "datafiles/sprinkler_source.h"
 #include "dialogs/dialog_rules.h"
@@ -26,15 +29,16 @@ HeadCommands::HeadCommands(Store& store, Host& host, WindowState& state, Canvas&
 void HeadCommands::DetermineArea()
 {
     const EditHistory::Step step(history_, "Draw Sprinklers");
-    int first = -1;
-    for (int slot = 0; slot < 6 && first < 0; ++slot)
-        if (store_.Slots[static_cast<std::size_t>(slot)].ListIndexField >= 0)
-            first = slot;
-    if (first < 0) {
+    std::optional<Slot> found;
+    for (Slot slot : kAllSlots)
+        if (!found && store_.Slots[SlotIndex(slot)].ListIndexField >= 0)
+            found = slot;
+    if (!found) {
         ReportMessage(host_, "No sprinklers available");
         return;
     }
-    state_.CurrentTool = static_cast<std::int16_t>(first);
+    const Slot first = *found;
+    state_.CurrentTool = ToolOfSlot(first);
 
     window_.setStatus("Determining Area...");
     host_.PumpEvents();
@@ -50,7 +54,7 @@ void HeadCommands::DetermineArea()
         editing.FillAcrossStep = SlotFillStep(store_, first);
         editing.FillDownStep = editing.FillAcrossStep;
         editing.RowOffset = 0;
-        window_.loadSlotSprinkler(first);
+        window_.loadSlotSprinkler(ToolOfSlot(first));
         canvas_.SetFillStyle(FillStyle::Transparent);
         canvas_.SetFillColour(HeadMarkerColour);
 
@@ -98,7 +102,7 @@ void HeadCommands::Fill(int kind)
     }
     // A fill with the Pointer picks a head at each position; none stays held.
     editing.Dragging = false;
-    editing.DragSlot = static_cast<std::int16_t>(state_.CurrentTool);
+    editing.DragSlot = SlotOfTool(state_.CurrentTool);
     // The X and Y fields show the last position filled; back to the pointer.
     window_.followPointerAgain();
     window_.setFillsEnabled(false);

@@ -10,10 +10,8 @@
 
 void HeadToolBase::Preview(ToolContext& context, float x, float y)
 {
-    const int slot = context.state.Editing.DragSlot;
-    if (slot >= 6 || slot < 0)
-        return;
-    DrawHeadPreview(context.store, GridViewOf(context.store), context.canvas, slot, x, y);
+    if (const std::optional<Slot> slot = context.state.Editing.DragSlot)
+        DrawHeadPreview(context.store, GridViewOf(context.store), context.canvas, *slot, x, y);
 }
 
 void HeadToolBase::Release(ToolContext& context, float x, float y)
@@ -27,7 +25,7 @@ void HeadToolBase::Release(ToolContext& context, float x, float y)
 
 void HeadSlotTool::Press(ToolContext& context, int button, float x, float y)
 {
-    const HeadPress done = PressHeadTool(context.store, context.state.Editing, slot_, button, x, y);
+    const HeadPress done = PressSlotTool(context.store, context.state.Editing, slot_, button, x, y);
     if (done == HeadPress::LimitReached)
         ReportMessage(context.host, HeadLimitText());
     if (done != HeadPress::Placed)
@@ -52,10 +50,10 @@ bool HeadSlotTool::Key(ToolContext& context, int character)
     return true;
 }
 
-void EraserTool::Press(ToolContext& context, int button, float x, float y)
+void EraserTool::Press(ToolContext& context, int /*button*/, float x, float y)
 {
     BusyGuard busy(context.host);
-    PressHeadTool(context.store, context.state.Editing, kEraserTool, button, x, y);
+    PressEraser(context.store, x, y);
     window_.redrawPicture();
     window_.showEraserCursor();
 }
@@ -68,9 +66,9 @@ std::string PickedHeadText(const PlacedHead& head)
     return file + ", record " + std::to_string(head.RecordNo);
 }
 
-void PointerTool::Press(ToolContext& context, int button, float x, float y)
+void PointerTool::Press(ToolContext& context, int /*button*/, float x, float y)
 {
-    if (PressHeadTool(context.store, context.state.Editing, kPointerTool, button, x, y) == HeadPress::Picked) {
+    if (PressPointer(context.store, context.state.Editing, x, y) == HeadPress::Picked) {
         const PlacedHead& head = context.store.Heads[static_cast<std::size_t>(context.state.Editing.PickedHead)];
         window_.setStatus(PickedHeadText(head));
     }

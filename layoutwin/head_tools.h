@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/slot.h"
 #include "layoutwin/grid_tool.h"
 
 struct PlacedHead;
@@ -37,13 +38,13 @@ class HeadToolBase : public GridTool {
 // rotation step, Ctrl+R and Ctrl+L by one degree.
 class HeadSlotTool final : public HeadToolBase {
   public:
-    HeadSlotTool(int slot, HeadToolWindow& window) : HeadToolBase(window), slot_(slot) {}
+    HeadSlotTool(Slot slot, HeadToolWindow& window) : HeadToolBase(window), slot_(slot) {}
 
     void Press(ToolContext& context, int button, float x, float y) override;
     bool Key(ToolContext& context, int character) override;
 
   private:
-    int slot_;
+    Slot slot_;
 };
 
 // Removes the head under the press and draws the picture again.

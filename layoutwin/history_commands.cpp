@@ -38,10 +38,13 @@ void Grid_Frm::FollowSavedState(bool saved)
 
 void Grid_Frm::ShowHeadsMode()
 {
+    // The first slot with a sprinkler, else the Pointer.
     int first = kPointerTool;
-    for (int slot = 5; slot >= 0; --slot)
-        if (store_.Slots[static_cast<std::size_t>(slot)].ListIndexField >= 0)
-            first = slot;
+    for (Slot slot : kAllSlots)
+        if (store_.Slots[SlotIndex(slot)].ListIndexField >= 0) {
+            first = ToolOfSlot(slot);
+            break;
+        }
     state_.CurrentTool = static_cast<std::int16_t>(first);
     if (first < 6)
         LoadSlotSprinkler(first);
@@ -57,7 +60,7 @@ void Grid_Frm::ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark)
     // A head index held from before may stand for another head now.
     editing.PickedHead = -1;
     editing.Dragging = false;
-    editing.DragSlot = state_.CurrentTool;
+    editing.DragSlot = SlotOfTool(state_.CurrentTool);
     // The fills start where they started when the step was made.
     editing.AnchorX = mark.AnchorX;
     editing.AnchorY = mark.AnchorY;

@@ -82,7 +82,7 @@ void Grid_Frm::AddExportCommand()
 
 int Grid_Frm::ShownCellPixels() const
 {
-    return store_.CellPixels * state_.Zoom;
+    return state_.PictureView.CellPixels * state_.Zoom;
 }
 
 void Grid_Frm::FitPictureFrame()
@@ -118,7 +118,7 @@ int Grid_Frm::FittingZoom() const
     const int width = canvas_.Width() + extra.width();
     const int height = canvas_.Height() + extra.height();
     const int border = 2 * PictureBorderPixels;
-    const int p = store_.CellPixels;
+    const int p = state_.PictureView.CellPixels;
     // Where the picture fits, the view needs no scroll bars (ArrangeView).
     int fit = 1;
     for (int k = 2; k <= kMaxZoom; ++k) {

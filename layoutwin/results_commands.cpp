@@ -3,6 +3,7 @@
 
 #include "layoutwin/results_commands.h"
 
+#include "analysis/sched_coeff.h"
 #include "core/host.h"
 #include "core/store.h"
 #include "draw/analysis_job.h"
@@ -41,7 +42,7 @@ void ResultsCommands::RunAnalysis()
         return;
 
     // The picture box in the results geometry (6 pixels a point, margin 5).
-    window_.sizeGridPicture();
+    window_.sizeResultsPicture();
     window_.setArrowCursor(true);
     window_.arrangeView();
     window_.showResultsScreen(true);
@@ -67,11 +68,7 @@ void ResultsCommands::EditLayout()
     store_.MaxRate = 0;
     store_.DistUniformity = 0;
     store_.ChristiansenCU = 0;
-    store_.SchedCoeff = -1;
-    store_.SCWindowWidth = 0;
-    store_.SCWindowHeight = 0;
-    store_.SCWindowLeft = 0;
-    store_.SCWindowTop = 0;
+    ClearSC(store_);
     store_.HeadSummary.assign(1, HeadSummaryEntry{});
     results_.Begin();
     window_.setStatus("");

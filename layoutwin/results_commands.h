@@ -20,7 +20,9 @@ struct ResultsCommandWindow {
     std::function<void(WindowMode)> enterMode;
     // The grid picture and the buttons of the results view shown or hidden together.
     std::function<void(bool)> showResultsScreen;
+    // The picture sized at the layout's point size, or in the results geometry.
     std::function<void()> sizeGridPicture;
+    std::function<void()> sizeResultsPicture;
     std::function<void()> arrangeView;
     std::function<void()> scrollBarsToMinimum;
     std::function<void()> setGridCaption;

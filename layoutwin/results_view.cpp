@@ -138,8 +138,7 @@ void ResultsView::Begin()
 {
     scAsked_ = false;
     scShown_ = false;
-    scWindow_.reset();
-    scRows_ = scColumns_ = 0;
+    sc_ = SCResult{};
     hasFigures_ = false;
     reading_->clear();
     cmdDistribution_->setChecked(false);
@@ -165,10 +164,7 @@ std::string ResultsView::StatusText() const
     if (heads_ == 0)
         text += std::string(" (") + kNoHeadsRemark + ")";
     if (scAsked_) {
-        std::optional<SCFigures> sc;
-        if (scWindow_)
-            sc = SCFigures{store_.SchedCoeff, *scWindow_};
-        text += SCText(store_, sc, scRows_, scColumns_, scArea_);
+        text += SCText(store_, sc_.Found, sc_.Size.rows, sc_.Size.columns, scArea_);
     }
     return text;
 }
@@ -193,16 +189,9 @@ void ResultsView::RunSC(QWidget* dialogParent)
         SetStatus("Calculating SC...");
         host_.PumpEvents();
         scAsked_ = true;
-        scArea_ = store_.SCWindowArea; // the search leaves the window's point count there
-        scWindow_ = ComputeSC(store_, store_.SCWindowArea);
-        scRows_ = store_.SCWindowHeight;
-        scColumns_ = store_.SCWindowWidth;
-        if (!scWindow_) {
-            // No figure from a window that does not exist, on the screen or on paper.
-            store_.SchedCoeff = -1;
-            store_.SCWindowWidth = 0;
-            store_.SCWindowHeight = 0;
-        }
+        scArea_ = store_.SCWindowArea;
+        // Without a window there is no figure, on the screen or on paper.
+        sc_ = ComputeSC(store_, scArea_);
     }
     scShown_ = true;
     DrawSCRectangle();
@@ -213,7 +202,7 @@ void ResultsView::RunSC(QWidget* dialogParent)
 
 void ResultsView::DrawSCRectangle()
 {
-    if (cmdSC_->isHidden() || !scShown_ || !scWindow_)
+    if (cmdSC_->isHidden() || !scShown_ || !sc_.Found)
         return;
     const bool persistent = canvas_.Persistent();
     ApplyGridScale(store_, ResultsGridView, canvas_);
@@ -224,7 +213,7 @@ void ResultsView::DrawSCRectangle()
 
 void ResultsView::KeepSCRectangle()
 {
-    if (scWindow_ && !cmdSC_->isHidden()) {
+    if (sc_.Found && !cmdSC_->isHidden()) {
         ApplyGridScale(store_, ResultsGridView, canvas_);
         canvas_.SetPersistent(true);
         ::DrawSCRectangle(store_, canvas_);
@@ -258,8 +247,8 @@ void ResultsView::DrawLegend()
     if (!hasFigures_)
         return;
     std::optional<float> sc;
-    if (scWindow_)
-        sc = store_.SchedCoeff;
+    if (sc_.Found)
+        sc = sc_.Found->SchedCoeff;
     DrawRateLegend(store_, RateLegendOf(store_, figures_, sc), legend_);
     if (legendChanged_)
         legendChanged_();
@@ -316,7 +305,7 @@ QImage ResultsView::PictureForExport()
     // back as it was.
     canvas_.Clear();
     QImage picture = canvas_.Image();
-    if (scWindow_ && !cmdSC_->isHidden()) {
+    if (sc_.Found && !cmdSC_->isHidden()) {
         const bool persistent = canvas_.Persistent();
         ApplyGridScale(store_, ResultsGridView, canvas_);
         canvas_.SetPersistent(false);
@@ -368,10 +357,7 @@ void ResultsView::ExportResults(UiDialogs& dialogs)
         } else if (kind == ".PNG") {
             SavePng(PictureForExport(), target);
         } else {
-            std::optional<SCFigures> sc;
-            if (scWindow_)
-                sc = SCFigures{store_.SchedCoeff, *scWindow_};
-            WriteFiguresJson(figures_, sc, store_.MetricMode, target);
+            WriteFiguresJson(figures_, sc_.Found, store_.MetricMode, target);
         }
     } catch (...) {
         // The old file, if any, is as it was.
@@ -385,9 +371,8 @@ void ResultsView::UpdateDistribution()
         return;
     SCState sc;
     sc.Asked = scAsked_;
-    if (scWindow_)
-        sc.Found = SCFigures{store_.SchedCoeff, *scWindow_};
-    sc.Rows = scRows_;
-    sc.Columns = scColumns_;
+    sc.Found = sc_.Found;
+    sc.Rows = sc_.Size.rows;
+    sc.Columns = sc_.Size.columns;
     distribution_->ShowFigures(figures_, sc);
 }

@@ -135,10 +135,8 @@ class ResultsView : public QObject {
     float cu_ = 0;
     bool scAsked_ = false;
     bool scShown_ = false; // on the temporary layer now
-    std::optional<SCWindow> scWindow_;
-    // The size in points of the window that found no place, for the status text.
-    int scRows_ = 0;
-    int scColumns_ = 0;
+    // The last SC asked for: the window searched and what it found.
+    SCResult sc_;
     int heads_ = 0;  // the heads of the analysis shown
     int scArea_ = 0; // the window area asked for, in square length units
 

@@ -1,10 +1,12 @@
 #include "layoutwin/side_windows.h"
 
+#include <optional>
 #include <utility>
 
 #include "core/store.h"
 #include "dialogs/about_box.h"
 #include "dialogs/modify_frm.h"
+#include "editing/placement.h"
 
 SideWindows::SideWindows(Store& store, Host& host, UiDialogs& dialogs, QWidget* owner, Study_Frm::UseForFill useForFill)
     : store_(store), host_(host), dialogs_(dialogs), owner_(owner), useForFill_(std::move(useForFill))
@@ -39,6 +41,6 @@ void SideWindows::ShowStudy(int slot)
     studyFrm_->show();
     studyFrm_->raise();
     studyFrm_->activateWindow();
-    if (slot >= 0 && slot < 6 && store_.Slots[static_cast<std::size_t>(slot)].ListIndexField >= 0)
-        studyFrm_->StudySlot(slot);
+    if (const std::optional<Slot> s = SlotOfTool(slot); s && store_.Slots[SlotIndex(*s)].ListIndexField >= 0)
+        studyFrm_->StudySlot(*s);
 }

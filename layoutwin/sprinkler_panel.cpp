@@ -47,7 +47,6 @@ constexpr int kRowStep = 360;
 constexpr int kListLeft = 600;
 constexpr int kListWidth = 6975;
 constexpr int kHeadingTop = 360;
-constexpr int kPartCircleSlot = 2;
 // The columns of a palette line: name, nozzle, pressure (5, after a blank)
 // and the record column (7).
 constexpr int kNozzleColumn = 27;
@@ -135,7 +134,7 @@ void SprinklerPanel::BuildControls()
         list->installEventFilter(this);
         connect(list, &QComboBox::activated, this, [this, k](int index) {
             store_.SprinklerLists[k].Selected = index;
-            LoadSlot(k);
+            LoadSlot(kAllSlots[static_cast<std::size_t>(k)]);
         });
         cmbSprs_[k] = list;
 
@@ -175,7 +174,7 @@ void SprinklerPanel::BuildControls()
     PressOnEnter(cmdStudy_);
     connect(cmdStudy_, &QPushButton::clicked, this, [this] {
         if (hooks_.openStudy)
-            hooks_.openStudy(state_.ActiveSlot);
+            hooks_.openStudy(SlotNumber(state_.ActiveSlot));
     });
 
     shape1_ = new QFrame(this);
@@ -230,48 +229,49 @@ void SprinklerPanel::PlaceHeadings()
 
 void SprinklerPanel::ShowSlotPictures()
 {
-    for (int k = 0; k < 6; ++k)
-        imgSprs_[k]->setPixmap(ToolPicture(k + 3, k == state_.ActiveSlot));
+    for (Slot slot : kAllSlots)
+        imgSprs_[SlotIndex(slot)]->setPixmap(ToolPicture(SlotNumber(slot) + 3, slot == state_.ActiveSlot));
 }
 
 // ---- Lists and loading -------------------------------------------------------------
 
-void SprinklerPanel::ShowList(int k)
+void SprinklerPanel::ShowList(Slot slot)
 {
-    QComboBox* list = cmbSprs_[k];
+    QComboBox* list = cmbSprs_[SlotIndex(slot)];
     const QSignalBlocker quiet(list);
     list->clear();
-    for (const std::string& item : store_.SprinklerLists[k].Items)
+    for (const std::string& item : store_.SprinklerLists[SlotIndex(slot)].Items)
         list->addItem(FromLegacyText(item));
-    list->setCurrentIndex(store_.SprinklerLists[k].Selected);
+    list->setCurrentIndex(store_.SprinklerLists[SlotIndex(slot)].Selected);
 }
 
 void SprinklerPanel::ShowStoredLists()
 {
-    for (int k = 0; k < 6; ++k) {
-        ShowList(k);
-        LoadSlot(k);
+    for (Slot slot : kAllSlots) {
+        ShowList(slot);
+        LoadSlot(slot);
     }
 }
 
 void SprinklerPanel::LoadAllSlots()
 {
-    for (int k = 0; k < 6; ++k)
-        LoadSlot(k);
+    for (Slot slot : kAllSlots)
+        LoadSlot(slot);
 }
 
-void SprinklerPanel::LoadSlot(int k)
+void SprinklerPanel::LoadSlot(Slot slot)
 {
-    const SlotLoad load = LoadSlotSprinkler(store_, host_, k);
+    const std::size_t k = SlotIndex(slot);
+    const SlotLoad load = LoadSlotSprinkler(store_, host_, slot);
     const SprinklerList& list = store_.SprinklerLists[k];
     // A line that could not be loaded gives way to the one the slot holds.
     if (cmbSprs_[k]->currentIndex() != list.Selected) {
         const QSignalBlocker quiet(cmbSprs_[k]);
         cmbSprs_[k]->setCurrentIndex(list.Selected);
     }
-    if (state_.CurrentTool == k && hooks_.setStatus)
+    if (state_.CurrentTool == ToolOfSlot(slot) && hooks_.setStatus)
         hooks_.setStatus(list.Selected >= 0 ? SlotStatusText(list.Items[list.Selected]) : std::string());
-    if (k == kPartCircleSlot && load.Loaded)
+    if (slot == Slot::PartCircle && load.Loaded)
         SetArcField(load.FromLibrary, QString::fromStdString(load.ArcText));
 }
 
@@ -284,7 +284,7 @@ void SprinklerPanel::SetArcField(bool editable, const QString& text)
         const QSignalBlocker quiet(txtArc_);
         txtArc_->setText(text);
     }
-    const bool on = editable && state_.ActiveSlot == kPartCircleSlot;
+    const bool on = editable && state_.ActiveSlot == Slot::PartCircle;
     txtArc_->setEnabled(on);
     lblCap_[3]->setEnabled(on);
 }
@@ -292,22 +292,22 @@ void SprinklerPanel::SetArcField(bool editable, const QString& text)
 void SprinklerPanel::ArcTextChanged()
 {
     const float degrees = static_cast<float>(EntryValueHeld(txtArc_->text()));
-    store_.Slots[kPartCircleSlot].StartAngle = CircleSlotArc(kPartCircleSlot, degrees).StartAngle;
+    store_.Slots[SlotIndex(Slot::PartCircle)].StartAngle = CircleSlotArc(Slot::PartCircle, degrees).StartAngle;
 }
 
 // ---- Focus -------------------------------------------------------------------------
 
-void SprinklerPanel::SelectSlot(int k)
+void SprinklerPanel::SelectSlot(Slot slot)
 {
-    state_.ActiveSlot = static_cast<std::int16_t>(k);
+    state_.ActiveSlot = slot;
     ShowSlotPictures();
-    state_.SearchArc = state_.SlotArcs[k];
-    const bool strip = k > 3;
+    state_.SearchArc = state_.SlotArcs[SlotIndex(slot)];
+    const bool strip = IsStripSlot(slot);
     if (strip)
         optSrch_[0]->setChecked(true);
     optSrch_[1]->setEnabled(!strip);
     optSrch_[2]->setEnabled(!strip);
-    const bool part = k == kPartCircleSlot;
+    const bool part = slot == Slot::PartCircle;
     chkInclude_->setEnabled(part);
     txtArc_->setEnabled(part && arcEditable_);
     lblCap_[3]->setEnabled(part && arcEditable_);
@@ -316,9 +316,9 @@ void SprinklerPanel::SelectSlot(int k)
 bool SprinklerPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
-        for (int k = 0; k < 6; ++k)
-            if (watched == cmbSprs_[k])
-                SelectSlot(k);
+        for (Slot slot : kAllSlots)
+            if (watched == cmbSprs_[SlotIndex(slot)])
+                SelectSlot(slot);
     }
     return QGroupBox::eventFilter(watched, event);
 }
@@ -337,8 +337,8 @@ void SprinklerPanel::ShowPanel(int currentTool)
 {
     show();
     raise();
-    if (currentTool >= 0 && currentTool < 6 && cmbSprs_[currentTool]->isEnabled())
-        cmbSprs_[currentTool]->setFocus(Qt::OtherFocusReason);
+    if (const std::optional<Slot> slot = SlotOfTool(currentTool); slot && cmbSprs_[SlotIndex(*slot)]->isEnabled())
+        cmbSprs_[SlotIndex(*slot)]->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Changing placed heads ---------------------------------------------------------
@@ -366,14 +366,14 @@ void SprinklerPanel::ChangePickedHead(int head)
     if (head < 1 || head > store_.HeadCount)
         return;
     state_.Editing.PickedHead = static_cast<std::int16_t>(head);
-    const int s = store_.Heads[head].Slot;
-    for (int k = 0; k < 6; ++k)
-        cmbSprs_[k]->setEnabled(k == s);
+    const Slot s = store_.Heads[head].Slot;
+    for (Slot slot : kAllSlots)
+        cmbSprs_[SlotIndex(slot)]->setEnabled(slot == s);
     show();
     raise();
     LoadSlot(s);
-    cmbSprs_[s]->setFocus(Qt::OtherFocusReason);
-    if (s == kPartCircleSlot) {
+    cmbSprs_[SlotIndex(s)]->setFocus(Qt::OtherFocusReason);
+    if (s == Slot::PartCircle) {
         const PlacedHead& h = store_.Heads[head];
         const double degrees = RoundHalfEven((h.StartAngle - h.EndAngle) * 180.0 / PiValue);
         txtArc_->setText(QString::number(static_cast<int>(degrees)));
@@ -387,7 +387,7 @@ void SprinklerPanel::GiveSlotSprinkler(int headIndex)
     PlacedHead& head = store_.Heads[headIndex];
     if (!TakeSlotSprinkler(store_, head))
         return; // the slot has no sprinkler to give
-    if (head.Slot != kPartCircleSlot)
+    if (head.Slot != Slot::PartCircle)
         TakeSlotShape(store_, head);
 }
 
@@ -409,8 +409,7 @@ void SprinklerPanel::ClosePanel()
     }
     if (changeHeadsMode_) {
         for (int i = 1; i <= store_.HeadCount; ++i) {
-            const int s = store_.Heads[i].Slot;
-            if (s >= 0 && s < 6 && chkHead_[s]->isChecked())
+            if (chkHead_[SlotIndex(store_.Heads[i].Slot)]->isChecked())
                 GiveSlotSprinkler(i);
         }
         changeHeadsMode_ = false;
@@ -429,7 +428,7 @@ void SprinklerPanel::ClosePanel()
 
 void SprinklerPanel::SearchSprinklers()
 {
-    const int k = state_.ActiveSlot;
+    const Slot slot = state_.ActiveSlot;
     SearchRequest request;
     request.SearchArc = state_.SearchArc;
     request.GridFiles = optSrch_[0]->isChecked() || optSrch_[2]->isChecked();
@@ -438,7 +437,7 @@ void SprinklerPanel::SearchSprinklers()
     request.MetricMode = store_.MetricMode;
     store_.DialogCancelled = false;
 
-    Srch_Frm dialog(store_, host_, k, request, window());
+    Srch_Frm dialog(store_, host_, slot, request, window());
     bool show = false;
     {
         BusyGuard busy(host_);
@@ -449,7 +448,7 @@ void SprinklerPanel::SearchSprinklers()
     if (!show)
         return;
     if (dialog.exec() == QDialog::Accepted) {
-        ShowList(k);
-        LoadSlot(k);
+        ShowList(slot);
+        LoadSlot(slot);
     }
 }

@@ -6,6 +6,8 @@
 
 #include <QGroupBox>
 
+#include "core/slot.h"
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -41,16 +43,17 @@ class SprinklerPanel : public QGroupBox {
     // The six lists filled again from the store (after a settings file was
     // read), each selection loaded as a selection change does.
     void ShowStoredLists();
-    // Loads the sprinkler of slot k's selected line (the list keeps the line
+    // Loads the sprinkler of the slot's selected line (the list keeps the line
     // the slot has loaded when the file cannot be read). The status text names
-    // it when k is the current tool; the part circle's arc field follows it.
-    void LoadSlot(int k);
+    // it when the slot's tool is the current tool; the part circle's arc field
+    // follows it.
+    void LoadSlot(Slot slot);
     void LoadAllSlots();
 
     // The slot whose list has the focus becomes the active slot: its picture
     // is pressed, the search looks for its arc, and the search choices and the
     // arc field are enabled as the slot allows.
-    void SelectSlot(int k);
+    void SelectSlot(Slot slot);
     // Sprinklers...: shows the panel with the focus on the current tool's slot
     // (a slot tool) or where it was.
     void ShowPanel(int currentTool);
@@ -72,7 +75,7 @@ class SprinklerPanel : public QGroupBox {
   private:
     void BuildControls();
     void PlaceHeadings();
-    void ShowList(int k);
+    void ShowList(Slot slot);
     void ShowSlotPictures();
     void ArcTextChanged();
     void SetArcField(bool editable, const QString& text);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "draw/grid_drawing.h"
 #include "editing/placement.h"
 
 // The main window's own state: the mode it is in, the current tool, the status
@@ -29,9 +30,13 @@ struct WindowState {
     // The progress and result text at the right of the tool bar.
     std::string StatusText;
 
-    std::int16_t ActiveSlot = 0;
-    std::array<std::int16_t, 6> SlotArcs{90, 180, 0, 360, 180, 360};
+    Slot ActiveSlot = Slot::QuarterCircle;
+    std::array<std::int16_t, kSlotCount> SlotArcs{90, 180, 0, 360, 180, 360};
     std::int16_t SearchArc = 90;
+    // The view the grid picture was last sized in: the store's point size
+    // while editing, the results view's own after Done. The scroll bars, the
+    // zoom and the keyboard steps measure the picture in it.
+    GridView PictureView;
     // Where the grid picture sits in the window, in pixels.
     float GridLeft = 10;
     float GridTop = 30;

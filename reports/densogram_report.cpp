@@ -7,6 +7,7 @@
 #include "analysis/resolution.h"
 #include "analysis/shading.h"
 #include "core/numtext.h"
+#include "core/polygon_list.h"
 #include "draw/rate_legend.h"
 #include "reports/layout_report.h"
 #include "reports/sprinkler_list.h"
@@ -141,23 +142,13 @@ void PrintDensogramReport(ReportContext& report)
     s.SetDrawStyle(DrawStyle::Solid);
     s.SetLineWidth(4);
     s.SetFillColour(White);
-    const std::vector<PointS>& list = store.PolygonList;
-    std::size_t header = 0;
-    for (int n = 0; n < store.PolygonCount && header < list.size(); ++n) {
-        const double m = RoundHalfEven(list[header].X);
-        if (!(m >= 0) || header + static_cast<std::size_t>(m) + 1 >= list.size())
-            break;
-        const int count = static_cast<int>(m);
-        const double style = RoundHalfEven(list[header].Y);
+    for (const PackedPolygon& polygon : PolygonListView(store)) {
         std::vector<QPoint> points;
-        for (int v = 1; v <= count; ++v) {
-            const PointS& p = list[header + static_cast<std::size_t>(v)];
+        for (const PointS& p : polygon.Vertices)
             points.emplace_back(px(p.X), py(p.Y));
-        }
-        s.SetColour(style == 1 ? White : Black);
-        s.SetFillStyle(style == 2 ? FillStyle::Transparent : FillStyle::Solid);
+        s.SetColour(polygon.Style == 1 ? White : Black);
+        s.SetFillStyle(polygon.Style == 2 ? FillStyle::Transparent : FillStyle::Solid);
         s.Polygon(points);
-        header += static_cast<std::size_t>(count) + 2;
     }
     s.SetFillStyle(FillStyle::Transparent);
 

@@ -7,6 +7,7 @@
 #include <QPoint>
 
 #include "core/numtext.h"
+#include "core/polygon_list.h"
 #include "draw/grid_drawing.h"
 #include "editing/grid_caption.h"
 #include "reports/sprinkler_list.h"
@@ -115,24 +116,14 @@ void DrawPolygons(const Store& store, Surface& s, const LayoutGeometry& g)
     s.SetDrawStyle(DrawStyle::Solid);
     s.SetLineWidth(4);
     s.SetFillColour(PaletteGrey);
-    const std::vector<PointS>& list = store.PolygonList;
-    std::size_t header = 0;
-    for (int n = 0; n < store.PolygonCount && header < list.size(); ++n) {
-        const double m = RoundHalfEven(list[header].X);
-        if (!(m >= 0) || header + static_cast<std::size_t>(m) + 1 >= list.size())
-            break; // a damaged list: print what is sound
-        const int count = static_cast<int>(m);
-        const double style = RoundHalfEven(list[header].Y);
+    for (const PackedPolygon& polygon : PolygonListView(store)) {
         std::vector<QPoint> points;
-        for (int k = 1; k <= count; ++k) {
-            const PointS& v = list[header + static_cast<std::size_t>(k)];
+        for (const PointS& v : polygon.Vertices)
             points.emplace_back(static_cast<int>(std::nearbyint(g.X0 + v.X * g.Cell)),
                                 static_cast<int>(std::nearbyint(g.Yg + v.Y * g.Cell)));
-        }
-        s.SetColour(style == 1 ? PaletteGrey : Black);
-        s.SetFillStyle(style == 2 ? FillStyle::Transparent : FillStyle::Solid);
+        s.SetColour(polygon.Style == 1 ? PaletteGrey : Black);
+        s.SetFillStyle(polygon.Style == 2 ? FillStyle::Transparent : FillStyle::Solid);
         s.Polygon(points);
-        header += static_cast<std::size_t>(count) + 2;
     }
     s.SetFillStyle(FillStyle::Transparent);
     s.SetColour(Black);

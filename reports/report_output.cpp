@@ -145,7 +145,6 @@ std::unique_ptr<ReportJob> PdfReportOutput::Start(ReportKind kind)
     std::optional<std::string> path = pathFor_(kind);
     if (!path)
         return nullptr;
-    written_.push_back(*path);
     return std::make_unique<PdfJob>(*path, layout_);
 }
 
@@ -172,45 +171,72 @@ void DrawReport(ReportKind kind, ReportContext& report)
     }
 }
 
-bool PrintReport(ReportKind kind, Store& store, Host& host, ReportOutput& output, const ReportOptions& options)
+ReportOutcome PrintReport(ReportKind kind, Store& store, Host& host, ReportOutput& output, const ReportOptions& options)
 {
+    ReportOutcome outcome;
+    outcome.Kind = kind;
     try {
         std::unique_ptr<ReportJob> job = output.Start(kind);
         if (!job)
-            return false;
+            return outcome;
         PageSurface& page = job->Page();
         ReportContext report{store, host, options, ReportPage{page, page.PageWidthTwips(), page.PageHeightTwips()}};
         DrawReport(kind, report);
         job->Finish();
-        return true;
+        outcome.State = ReportState::Printed;
+        return outcome;
     } catch (const VelmoraError& e) {
+        outcome.State = ReportState::Failed;
         if (e.Code() == ErrPrinterError) {
-            ReportMessage(host, e.Detail().empty() ? std::string("Printer Error") : "Printer Error: " + e.Detail());
-            return false;
+            outcome.Error = e.Detail().empty() ? std::string("Printer Error") : "Printer Error: " + e.Detail();
+            ReportMessage(host, outcome.Error);
+            return outcome;
         }
-        ReportCurrentError(host);
-        return false;
+        const ErrorReport error = CurrentErrorReport();
+        outcome.Error = error.Text;
+        host.ReportError(error);
+        return outcome;
     } catch (...) {
-        ReportCurrentError(host);
-        return false;
+        const ErrorReport error = CurrentErrorReport();
+        outcome.State = ReportState::Failed;
+        outcome.Error = error.Text;
+        host.ReportError(error);
+        return outcome;
     }
 }
 
-bool PrintReports(Store& store, Host& host, ReportOutput& output, const ReportOptions& options, const PrintRun& run)
+bool PrintOutcome::AllPrinted() const
 {
+    return std::all_of(Reports.begin(), Reports.end(),
+                       [](const ReportOutcome& r) { return r.State == ReportState::Printed; });
+}
+
+PrintOutcome PrintReports(Store& store, Host& host, ReportOutput& output, const ReportOptions& options,
+                          const PrintRun& run)
+{
+    PrintOutcome outcome;
     if (run.Chosen.empty())
-        return true;
-    if (!output.Prepare(run.Chosen))
-        return false;
+        return outcome;
+    if (!output.Prepare(run.Chosen)) {
+        outcome.Prepared = false;
+        return outcome;
+    }
+    bool cancelled = false;
     for (ReportKind kind : AllReports) {
         if (std::find(run.Chosen.begin(), run.Chosen.end(), kind) == run.Chosen.end())
             continue;
-        if (run.Cancelled && run.Cancelled())
-            return true;
-        if (run.Progress)
-            run.Progress("Printing " + ReportName(kind) + "...");
-        host.PumpEvents();
-        PrintReport(kind, store, host, output, options);
+        ReportOutcome report;
+        report.Kind = kind;
+        cancelled = cancelled || (run.Cancelled && run.Cancelled());
+        if (!cancelled) {
+            if (run.Progress)
+                run.Progress("Printing " + ReportName(kind) + "...");
+            host.PumpEvents();
+            report = PrintReport(kind, store, host, output, options);
+        }
+        outcome.Reports.push_back(report);
+        if (run.Finished)
+            run.Finished(report);
     }
-    return true;
+    return outcome;
 }

@@ -77,31 +77,53 @@ class PdfReportOutput : public ReportOutput {
     // The files of one print, every report in its file.
     PdfReportOutput(const ReportFiles& files, QPageLayout layout);
     std::unique_ptr<ReportJob> Start(ReportKind kind) override;
-    // The files written so far, in order.
-    const std::vector<std::string>& Written() const { return written_; }
 
   private:
     PathFor pathFor_;
     QPageLayout layout_;
-    std::vector<std::string> written_;
 };
 
 // Draws one report on a page surface.
 void DrawReport(ReportKind kind, ReportContext& report);
 
-// Prints one report as a job of its own. A printer error reports "Printer
-// Error" with the printer's name ("Printer Error: PDF"); any other failure (a file that cannot be written) its system
-// text with the file. Returns whether the report was printed.
-bool PrintReport(ReportKind kind, Store& store, Host& host, ReportOutput& output, const ReportOptions& options);
+// What became of one report of a print.
+enum class ReportState {
+    Printed, // its job finished: the file written, the job sent to the printer
+    Skipped, // not started: the user chose not to print it, or cancelled the print
+    Failed,  // its job failed; the host has been told
+};
+struct ReportOutcome {
+    ReportKind Kind = ReportKind::SprinklerList;
+    ReportState State = ReportState::Skipped;
+    std::string Error; // a failure as the host was told it
+};
 
-// The chosen reports, always in the order of AllReports, each with its
+// Prints one report as a job of its own. A printer error reports "Printer
+// Error" with the printer's name ("Printer Error: PDF"); any other failure (a
+// file that cannot be written) its system text with the file. Either is
+// reported through the host as it happens.
+ReportOutcome PrintReport(ReportKind kind, Store& store, Host& host, ReportOutput& output,
+                          const ReportOptions& options);
+
+// The chosen reports, always in the order of AllReports, each once, with its
 // progress text ("Printing Sprinkler List...") shown and pending events let
-// run first. `cancelled` is asked before each report: Cancel stops the
-// reports not yet started, the one printing finishes. Returns false when the
-// output's Prepare was cancelled (nothing printed).
+// run first, and `Finished` told of each as it ends. `Cancelled` is asked
+// before each report: Cancel skips the reports not yet started, the one
+// printing finishes.
 struct PrintRun {
     std::vector<ReportKind> Chosen;
     std::function<void(const std::string&)> Progress;
     std::function<bool()> Cancelled;
+    std::function<void(const ReportOutcome&)> Finished;
 };
-bool PrintReports(Store& store, Host& host, ReportOutput& output, const ReportOptions& options, const PrintRun& run);
+// One outcome for each chosen report, in the order printed. Prepared is false
+// when the output's Prepare was cancelled: nothing was printed and there are
+// no outcomes.
+struct PrintOutcome {
+    bool Prepared = true;
+    std::vector<ReportOutcome> Reports;
+    // Whether every chosen report was printed.
+    bool AllPrinted() const;
+};
+PrintOutcome PrintReports(Store& store, Host& host, ReportOutput& output, const ReportOptions& options,
+                          const PrintRun& run);

@@ -523,9 +523,9 @@ LayoutData SampleLayout()
         PlacedHead head;
         head.X = p.x;
         head.Y = p.y;
-        head.Slot = static_cast<std::int16_t>(p.slot);
+        head.Slot = *SlotFromNumber(p.slot);
         head.Rotation = static_cast<std::int16_t>(p.rotation);
-        const SlotArc arc = CircleSlotArc(p.slot, 270);
+        const SlotArc arc = CircleSlotArc(head.Slot, 270);
         head.StartAngle = arc.StartAngle;
         head.EndAngle = arc.EndAngle;
         head.DataFile = p.file;

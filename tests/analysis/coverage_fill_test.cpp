@@ -71,12 +71,12 @@ GridSpec Uniform(int n, double value)
     return g;
 }
 
-PlacedHead Head(const std::string& file, float x, float y, int arcDegrees = 360, int slot = 3)
+PlacedHead Head(const std::string& file, float x, float y, int arcDegrees = 360, Slot slot = Slot::FullCircle)
 {
     PlacedHead h;
     h.X = x;
     h.Y = y;
-    h.Slot = static_cast<std::int16_t>(slot);
+    h.Slot = slot;
     h.StartAngle = 0;
     h.EndAngle = static_cast<float>(arcDegrees) * PiValue / 180.0f;
     h.DataFile = file;
@@ -155,7 +155,7 @@ void ReferenceAdd(Array2D<std::int16_t>& rate, int width, int height, float unit
     float minutes = std::stof(g.minutes);
     const int tested = static_cast<int>(std::nearbyint(std::stof(g.arc)));
     const int arc = HeadArcDegrees(head);
-    if (head.Slot < 4 && arc != tested)
+    if (!IsStripSlot(head.Slot) && arc != tested)
         minutes = static_cast<float>(arc) / static_cast<float>(tested) * minutes;
     minutes = minutes / (head.RunPercent / 100.0f);
     for (int r = 1; r <= g.rows; ++r) {
@@ -241,9 +241,9 @@ TEST(FillFieldTest, KindNumbers)
     f.Write("A.DT1", Numbered5x5());
     f.Write("B.DT1", Numbered5x5()); // the same test under another name
     f.Add(Head("B.DT1", 30, 30));
-    f.Add(Head("A.DT1", 5, 5, 180, 2));
-    f.Add(Head("A.DT1", 10, 5, 90, 2));
-    f.Add(Head("A.DT1", 15, 5, 180, 2));
+    f.Add(Head("A.DT1", 5, 5, 180, Slot::PartCircle));
+    f.Add(Head("A.DT1", 10, 5, 90, Slot::PartCircle));
+    f.Add(Head("A.DT1", 15, 5, 180, Slot::PartCircle));
     SortHeads(f.store);
     ASSERT_TRUE(f.Fill());
     std::vector<int> kinds, arcs;
@@ -323,7 +323,7 @@ GridSpec Corner(const std::string& code)
     return g;
 }
 
-PlacedHead At(float x, float y, float runPercent = 100, int arc = 360, int slot = 3)
+PlacedHead At(float x, float y, float runPercent = 100, int arc = 360, Slot slot = Slot::FullCircle)
 {
     PlacedHead h = Head("", x, y, arc, slot);
     h.RunPercent = runPercent;
@@ -350,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReferenceCase{"MetricFileInMetricMode", Smooth(7, 7, 1, "5"), At(10, 10), 20, 20, 0.5f, true},
                       ReferenceCase{"MetricFileInEnglishMode", Smooth(7, 7, 1, "6"), At(10, 10), 20, 20, 1, false},
                       ReferenceCase{"PartCircleOfAFullCircleTest", WithMinutes(Smooth(7, 7, 1, "1"), "45", "360"),
-                                    At(10, 10, 100, 270, 2)},
+                                    At(10, 10, 100, 270, Slot::PartCircle)},
                       ReferenceCase{"HalfRunTime", WithMinutes(Smooth(7, 7, 1, "1"), "30", "360"), At(10, 10, 50)}),
     [](const auto& info) { return info.param.name; });
 
@@ -406,14 +406,14 @@ TEST(FillFieldTest, PartCircleAndRunTimeScaleTheRates)
     struct Row {
         const char* name;
         int arc;
-        int slot;
+        Slot slot;
         float runPercent;
         int expected;
     } rows[] = {
-        {"FullAsTested", 360, 3, 100, 300},
-        {"ThreeQuarterOfFull", 270, 2, 100, 400}, // minutes × 0.75: rates higher by a third
-        {"HalfRunTime", 360, 3, 50, 150},         // the test time counts double
-        {"StripIgnoresArc", 0, 5, 100, 300},
+        {"FullAsTested", 360, Slot::FullCircle, 100, 300},
+        {"ThreeQuarterOfFull", 270, Slot::PartCircle, 100, 400}, // minutes × 0.75: rates higher by a third
+        {"HalfRunTime", 360, Slot::FullCircle, 50, 150},         // the test time counts double
+        {"StripIgnoresArc", 0, Slot::FullStrip, 100, 300},
     };
     for (const Row& r : rows) {
         Field f(20, 20);
@@ -492,7 +492,7 @@ struct InvalidCase {
     std::string file;    // the head's data file
     GridSpec grid;       // written as TEST.DT1
     std::string rawText; // written as RAW.DT1 when not empty
-    int slot = 3;
+    Slot slot = Slot::FullCircle;
     int arc = 360;
     float runPercent = 100;
     bool summaryFilled = true; // the failure comes after the record was read
@@ -551,19 +551,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FillInvalidTest,
     ::testing::Values(InvalidCase{"ZeroTestMinutes", "TEST.DT1", WithMinutes(Uniform(5, 100), "0", "360"), ""},
                       InvalidCase{"EmptyTestMinutes", "TEST.DT1", WithMinutes(Uniform(5, 100), "", "360"), ""},
-                      InvalidCase{"ZeroTestedArc", "TEST.DT1", WithMinutes(Uniform(5, 100), "60", "0"), "", 2, 270},
-                      InvalidCase{"ZeroRunTime", "TEST.DT1", Uniform(5, 100), "", 3, 360, 0},
-                      InvalidCase{"NegativeRunTime", "TEST.DT1", Uniform(5, 100), "", 3, 360, -50},
+                      InvalidCase{"ZeroTestedArc", "TEST.DT1", WithMinutes(Uniform(5, 100), "60", "0"), "",
+                                  Slot::PartCircle, 270},
+                      InvalidCase{"ZeroRunTime", "TEST.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, 0},
+                      InvalidCase{"NegativeRunTime", "TEST.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, -50},
                       InvalidCase{"NegativeCatchValue", "TEST.DT1", NegativeCatch(), ""},
                       // The reader names a missing file first, as it names a damaged one.
-                      InvalidCase{"MissingFile", "GONE.DT1", Uniform(5, 100), "", 3, 360, 100, false, 2,
+                      InvalidCase{"MissingFile", "GONE.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, 100, false, 2,
                                   "@/GONE.DT1: " + ErrorText(ErrFileNotFound)},
-                      InvalidCase{"NotAPlainName", "../TEST.DT1", Uniform(5, 100), "", 3, 360, 100, false, 2,
-                                  "@/../TEST.DT1: " + ErrorText(ErrBadFileName)},
-                      InvalidCase{"MissingLibrary", "GONE.PRF", Uniform(5, 100), "", 3, 360, 100, false},
+                      InvalidCase{"NotAPlainName", "../TEST.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, 100,
+                                  false, 2, "@/../TEST.DT1: " + ErrorText(ErrBadFileName)},
+                      InvalidCase{"MissingLibrary", "GONE.PRF", Uniform(5, 100), "", Slot::FullCircle, 360, 100, false},
                       // The reader reports " is not a Grid file" first; the fill does not go on with what it read.
-                      InvalidCase{"TruncatedGridFile", "RAW.DT1", Uniform(5, 100), "5,5,1\r\n1\r\nA\r\n", 3, 360, 100,
-                                  false, 2, "@/RAW.DT1 is not a Grid file"}),
+                      InvalidCase{"TruncatedGridFile", "RAW.DT1", Uniform(5, 100), "5,5,1\r\n1\r\nA\r\n",
+                                  Slot::FullCircle, 360, 100, false, 2, "@/RAW.DT1 is not a Grid file"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(FillFieldTest, OverflowStopsTheFillWithoutWrapping)

@@ -72,9 +72,11 @@ TEST(ComputeSCTest, FindsTheDriestWindowWithoutOutsidePoints)
         for (int y = 6; y <= 7; ++y)
             s.AppRate(x, y) = 40;
     s.MeanRate = 0.1f;
-    std::int16_t area = 4;
-    ComputeSC(s, area);
-    EXPECT_EQ(area, 4);
+    const SCResult sc = ComputeSC(s, 4);
+    ASSERT_TRUE(sc.Found.has_value());
+    EXPECT_EQ(sc.Found->Window, (SCWindow{6, 6, 2, 2}));
+    EXPECT_FLOAT_EQ(sc.Found->SchedCoeff, 0.1f / 0.04f);
+    // The store holds the same SC for the reports.
     EXPECT_EQ(s.SCWindowWidth, 2);
     EXPECT_EQ(s.SCWindowHeight, 2);
     EXPECT_EQ(s.SCWindowLeft, 6);
@@ -88,9 +90,7 @@ TEST(ComputeSCTest, FirstOfEqualWindowsWinsAndRowZeroCounts)
     s.AppRate(0, 0) = 10; // row and column 0 belong to windows
     s.AppRate(9, 5) = 10;
     s.MeanRate = 0.1f;
-    std::int16_t area = 9; // 3 × 3
-    ComputeSC(s, area);
-    EXPECT_EQ(area, 9);
+    ComputeSC(s, 9); // 3 × 3
     EXPECT_EQ(s.SCWindowLeft, 0);
     EXPECT_EQ(s.SCWindowTop, 0);
     EXPECT_FLOAT_EQ(s.SchedCoeff, 0.1f / (810.0f / 9.0f / 1000.0f));
@@ -115,21 +115,25 @@ TEST_P(ComputeSCValueTest, Coefficient)
     const SCCase& c = GetParam();
     Store s = UniformField(20, 20, c.value);
     s.MeanRate = c.mean;
+    // An SC of an earlier area, to be replaced.
+    s.SchedCoeff = 7;
     s.SCWindowLeft = 3;
     s.SCWindowTop = 4;
-    std::int16_t area = 25;
-    const std::optional<SCWindow> window = ComputeSC(s, area);
-    EXPECT_FLOAT_EQ(s.SchedCoeff, c.sc);
-    EXPECT_EQ(area, 25);
-    if (c.value < 0) {
-        // No window, and the position stays where it was.
-        EXPECT_EQ(window, std::nullopt);
-        EXPECT_EQ(s.SCWindowLeft, 3);
-        EXPECT_EQ(s.SCWindowTop, 4);
+    s.SCWindowWidth = s.SCWindowHeight = 2;
+    const SCResult sc = ComputeSC(s, 25);
+    EXPECT_EQ(sc.Size.rows, 5);
+    EXPECT_EQ(sc.Size.columns, 5);
+    if (c.sc < 0) {
+        // No window: no SC in the result, none in the store for the reports.
+        EXPECT_EQ(sc.Found.has_value(), false);
+        EXPECT_EQ(s.SchedCoeff, -1);
+        EXPECT_EQ((SCWindow{s.SCWindowLeft, s.SCWindowTop, s.SCWindowWidth, s.SCWindowHeight}), SCWindow{});
     } else {
-        EXPECT_EQ(window, (SCWindow{0, 0, 5, 5}));
-        EXPECT_EQ(s.SCWindowLeft, 0);
-        EXPECT_EQ(s.SCWindowTop, 0);
+        ASSERT_TRUE(sc.Found.has_value());
+        EXPECT_FLOAT_EQ(sc.Found->SchedCoeff, c.sc);
+        EXPECT_EQ(sc.Found->Window, (SCWindow{0, 0, 5, 5}));
+        EXPECT_FLOAT_EQ(s.SchedCoeff, c.sc);
+        EXPECT_EQ((SCWindow{s.SCWindowLeft, s.SCWindowTop, s.SCWindowWidth, s.SCWindowHeight}), sc.Found->Window);
     }
 }
 
@@ -138,17 +142,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, ComputeSCValueTest,
                                            // Wetter than the starting 9000 everywhere: still the real driest.
                                            SCCase{"UniformAbove9000", 12000, 12, 1},
                                            SCCase{"DriestAverageZero", 0, 0.5f, 0},
-                                           SCCase{"EveryWindowOutside", -1, 0.45f, 0.45f / 9.0f}),
+                                           SCCase{"EveryWindowOutside", -1, 0.45f, -1}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(ComputeSCTest, WindowLargerThanTheField)
 {
     Store s = UniformField(3, 3, 100);
     s.MeanRate = 0.1f;
-    std::int16_t area = 100;
-    EXPECT_EQ(ComputeSC(s, area), std::nullopt);
-    EXPECT_EQ(area, 100);
-    EXPECT_FLOAT_EQ(s.SchedCoeff, 0.1f / 9.0f);
+    const SCResult sc = ComputeSC(s, 100);
+    EXPECT_EQ(sc.Found.has_value(), false);
+    EXPECT_EQ(sc.Size.rows, 10); // the window searched, for the message
+    EXPECT_EQ(sc.Size.columns, 10);
+    EXPECT_EQ(s.SchedCoeff, -1);
 }
 
 } // namespace

@@ -233,7 +233,7 @@ TEST_P(StudyFieldTest, AgreesWithTheFillOfALayout)
             PlacedHead h;
             h.X = x0 + static_cast<float>(k) * across + shift;
             h.Y = y0 + static_cast<float>(l) * down;
-            h.Slot = 3;
+            h.Slot = Slot::FullCircle;
             h.EndAngle = TwoPi;
             h.DataFile = "HAND.DT1";
             ResizeHeads(store, store.HeadCount + 1);

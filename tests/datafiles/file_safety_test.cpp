@@ -47,9 +47,9 @@ std::string StoreDump(const Store& s)
         o << ' ' << p.X << ',' << p.Y << ',' << p.Continued;
     o << "\nheads " << s.HeadCount << ":";
     for (const PlacedHead& h : s.Heads)
-        o << " [" << h.X << ',' << h.Y << ',' << h.Slot << ',' << h.Rotation << ',' << h.StartAngle << ',' << h.EndAngle
-          << ',' << h.FarX << ',' << h.FarY << ',' << h.DataFile.Str() << ',' << h.RecordNo << ',' << h.Radius << ','
-          << h.RunPercent << ']';
+        o << " [" << h.X << ',' << h.Y << ',' << SlotNumber(h.Slot) << ',' << h.Rotation << ',' << h.StartAngle << ','
+          << h.EndAngle << ',' << h.FarX << ',' << h.FarY << ',' << h.DataFile.Str() << ',' << h.RecordNo << ','
+          << h.Radius << ',' << h.RunPercent << ']';
     o << "\nsettings [" << s.SettingsReserved << "] metric " << s.MetricMode << " drive [" << s.DataDrive << "] dir ["
       << s.DataDir << "] font [" << s.PrinterFontName << "] " << s.PrinterFontSize << " outside " << s.OutsidePlacement
       << " rotate " << s.AutoRotate << ' ' << s.RotationStep << " units " << s.Units.LengthSymbol.Str() << ' '
@@ -89,7 +89,7 @@ LayoutData GoodLayout()
     PlacedHead h;
     h.X = 4;
     h.Y = 3;
-    h.Slot = 3;
+    h.Slot = Slot::FullCircle;
     h.EndAngle = TwoPi;
     h.DataFile = "A.DT1";
     h.Radius = 20;

@@ -41,7 +41,7 @@ PlacedHead SampleHead()
     PlacedHead h;
     h.X = 12.5f;
     h.Y = 7;
-    h.Slot = 2;
+    h.Slot = Slot::PartCircle;
     h.Rotation = -45;
     h.StartAngle = -1.570758f;
     h.EndAngle = -6.283032f;
@@ -60,7 +60,7 @@ LayoutData FullLayout()
     d.Heads = {SampleHead(), SampleHead()};
     d.Heads[1].DataFile = "SAMPLE.PRF";
     d.Heads[1].RecordNo = 3;
-    d.Heads[1].Slot = 5;
+    d.Heads[1].Slot = Slot::FullStrip;
     d.Heads[1].RunPercent = 62.5f;
     d.HeadsMode = true;
     return d;
@@ -290,6 +290,14 @@ INSTANTIATE_TEST_SUITE_P(
                 ErrInvalidPropertyValue},
         BadCase{"NegativeSnapStep", "10,10,10,-1,1\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n", ErrInvalidPropertyValue},
         BadCase{"PolygonPastTheList", "10,10,10,1,1\r\n0\r\n1,3\r\n3,0\r\n1,1\r\n2,2\r\n3,3\r\n0\r\n0\r\n",
+                ErrInvalidPropertyValue},
+        // Each polygon holds a whole number of vertices, at least one, and the
+        // spare element follows the last.
+        BadCase{"PolygonWithoutVertices", "10,10,10,1,1\r\n0\r\n1,2\r\n0,0\r\n1,1\r\n0,0\r\n0\r\n0\r\n",
+                ErrInvalidPropertyValue},
+        BadCase{"FractionalVertexCount", "10,10,10,1,1\r\n0\r\n1,4\r\n1.5,0\r\n1,1\r\n2,2\r\n1,1\r\n0,0\r\n0\r\n0\r\n",
+                ErrInvalidPropertyValue},
+        BadCase{"NoSpareAfterTheLastPolygon", "10,10,10,1,1\r\n0\r\n1,3\r\n2,0\r\n1,1\r\n2,2\r\n1,1\r\n0\r\n0\r\n",
                 ErrInvalidPropertyValue},
         // Found by the fuzzer: the vertex count was converted to an integer
         // before it was compared with the list.

@@ -52,7 +52,7 @@ template <class F> int ErrorOf(F action)
 
 struct ShapeCase {
     const char* name;
-    int slot;
+    Slot slot;
     int rows, cols;
     float headRow, headCol;
 };
@@ -86,14 +86,15 @@ TEST_P(RadialShapeTest, HeadAndSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, RadialShapeTest,
-                         ::testing::Values(ShapeCase{"Quarter", 0, 12, 12, 1, 1}, ShapeCase{"Half", 1, 12, 24, 1, 11},
-                                           ShapeCase{"PartWhole", 2, 24, 24, 11, 11},
-                                           ShapeCase{"Full", 3, 24, 24, 11, 11}),
+                         ::testing::Values(ShapeCase{"Quarter", Slot::QuarterCircle, 12, 12, 1, 1},
+                                           ShapeCase{"Half", Slot::HalfCircle, 12, 24, 1, 11},
+                                           ShapeCase{"PartWhole", Slot::PartCircle, 24, 24, 11, 11},
+                                           ShapeCase{"Full", Slot::FullCircle, 24, 24, 11, 11}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BuildRadialGrid, InterpolatesAlongTheRadius)
 {
-    const SprinklerGrid store = BuildRadialGrid(Record("  5"), 0, 0, 0, false);
+    const SprinklerGrid store = BuildRadialGrid(Record("  5"), Slot::QuarterCircle, 0, 0, false);
     // Distance √2: between values 1 and 2.
     float f = std::sqrt(2.0f) - 1;
     EXPECT_NEAR(store.DataGrid(2, 2), 990 - 10 * f, 1e-3);
@@ -103,7 +104,8 @@ TEST(BuildRadialGrid, InterpolatesAlongTheRadius)
 
 TEST(BuildRadialGrid, NothingBeyondSixtyIntervals)
 {
-    const SprinklerGrid store = BuildRadialGrid(Record(" 70", RadialText([](int) { return 500; })), 0, 0, 0, false);
+    const SprinklerGrid store =
+        BuildRadialGrid(Record(" 70", RadialText([](int) { return 500; })), Slot::QuarterCircle, 0, 0, false);
     EXPECT_EQ(store.DataRows, 72);
     EXPECT_FLOAT_EQ(store.DataGrid(1, 60), 500); // 59 intervals
     EXPECT_FLOAT_EQ(store.DataGrid(1, 61), 0);   // 60 intervals
@@ -120,8 +122,10 @@ TEST(BuildRadialGrid, SpacingCodes)
     };
     for (const Row& r : {Row{" 1", "3 ", 3}, Row{" 2", "7", 7}, Row{" 4", std::string("\x01\x2c", 2), 3},
                          Row{" 5", std::string("\x00\xc8", 2), 2}}) {
-        EXPECT_FLOAT_EQ(BuildRadialGrid(Record("  4", RadialText(Falling), r.type, r.code), 0, 0, 0, false).DataSpacing,
-                        r.spacing)
+        EXPECT_FLOAT_EQ(
+            BuildRadialGrid(Record("  4", RadialText(Falling), r.type, r.code), Slot::QuarterCircle, 0, 0, false)
+                .DataSpacing,
+            r.spacing)
             << r.type;
     }
     EXPECT_FLOAT_EQ(DecodeSpacing(std::string("\x01\x2c", 2)), 3);
@@ -147,7 +151,7 @@ TEST(BuildRadialGrid, BadRecordsRaise)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const ProfileRecord record = Record(r.points, r.radial);
-        EXPECT_EQ(ErrorOf([&] { BuildRadialGrid(record, 3, 0, TwoPi, false); }), r.code);
+        EXPECT_EQ(ErrorOf([&] { BuildRadialGrid(record, Slot::FullCircle, 0, TwoPi, false); }), r.code);
     }
 }
 
@@ -165,7 +169,8 @@ TEST(BuildRadialGrid, PartCircleKeepsItsArc)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const SprinklerGrid store = BuildRadialGrid(Record("  4"), 2, 0, r.degrees * PiValue / 180, false);
+        const SprinklerGrid store =
+            BuildRadialGrid(Record("  4"), Slot::PartCircle, 0, r.degrees * PiValue / 180, false);
         for (int i = 1; i <= store.DataRows; ++i) {
             for (int j = 1; j <= store.DataCols; ++j) {
                 int u = j - static_cast<int>(store.HeadCol), v = i - static_cast<int>(store.HeadRow);
@@ -179,7 +184,7 @@ TEST(BuildRadialGrid, PartCircleKeepsItsArc)
 TEST(BuildRadialGrid, ForPlacedHeadInItsUnits)
 {
     PlacedHead head;
-    head.Slot = 1;
+    head.Slot = Slot::HalfCircle;
     const SprinklerGrid half = BuildRadialGrid(Record("  3"), head, false);
     EXPECT_EQ(half.DataCols, 10);
     EXPECT_EQ(half.DataRows, 5);
@@ -196,7 +201,8 @@ TEST(BuildRadialGrid, ForPlacedHeadInItsUnits)
     for (const Row& r : {Row{" 1", false, 1, 0}, Row{" 1", true, 0.3048f, corner}, Row{" 2", true, 1, 0},
                          Row{" 4", true, 0.3048f, corner}}) {
         SCOPED_TRACE(r.type + std::string(r.metric ? " metric" : " english"));
-        const SprinklerGrid g = BuildRadialGrid(Record(" 10", RadialText(Falling), r.type), 0, 0, 0, r.metric);
+        const SprinklerGrid g =
+            BuildRadialGrid(Record(" 10", RadialText(Falling), r.type), Slot::QuarterCircle, 0, 0, r.metric);
         EXPECT_FLOAT_EQ(LengthFactorOf(g, r.metric), r.lengthFactor);
         EXPECT_NEAR(g.DataGrid(12, 12), r.atCorner, 1e-2);
     }
@@ -378,17 +384,19 @@ TEST(RotateDataGrid, ProfileOfManyIntervalsTurnsLikeItsValues)
 {
     struct Row {
         const char* name;
-        int slot;
+        Slot slot;
         float arcDegrees;
         float rotation;
     };
-    const Row rows[] = {{"Full30", 3, 360, 30}, {"PartCircle270Turned100", 2, 270, 100}, {"Half45", 1, 180, -45}};
+    const Row rows[] = {{"Full30", Slot::FullCircle, 360, 30},
+                        {"PartCircle270Turned100", Slot::PartCircle, 270, 100},
+                        {"Half45", Slot::HalfCircle, 180, -45}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const float end = row.arcDegrees * PiValue / 180;
         SprinklerGrid big = BuildRadialGrid(Record("999"), row.slot, 0, end, false);
         SprinklerGrid small = BuildRadialGrid(Record(" 60"), row.slot, 0, end, false);
-        ASSERT_EQ(big.DataRows, row.slot > 1 ? 2002 : 1001);
+        ASSERT_EQ(big.DataRows, row.slot != Slot::HalfCircle ? 2002 : 1001);
         const int br = static_cast<int>(big.HeadRow), bc = static_cast<int>(big.HeadCol);
         const int sr = static_cast<int>(small.HeadRow), sc = static_cast<int>(small.HeadCol);
         for (int i = 1; i <= small.DataRows; ++i)

@@ -111,7 +111,7 @@ TEST_P(SlotRadius, FollowsSizeSlotAndUnits)
     ListIn(store, dir.Path(), c.slot, {ListEntry{c.file, static_cast<std::int16_t>(c.record)}});
     ScriptedHost host;
 
-    const SlotLoad load = LoadSlotSprinkler(store, host, c.slot);
+    const SlotLoad load = LoadSlotSprinkler(store, host, *SlotFromNumber(c.slot));
 
     EXPECT_TRUE(load.Loaded);
     EXPECT_TRUE(host.messages.empty()) << host.LastMessage();
@@ -132,7 +132,7 @@ TEST(SlotLoading, StripTakesTheGridsExtentAroundTheHead)
         store.MetricMode = metric;
         ListIn(store, dir.Path(), 5, {ListEntry{"S.DT1", 0}});
         ScriptedHost host;
-        ASSERT_TRUE(LoadSlotSprinkler(store, host, 5).Loaded);
+        ASSERT_TRUE(LoadSlotSprinkler(store, host, Slot::FullStrip).Loaded);
         const float f = metric ? 0.3048f : 1.0f;
         const SlotInfo& s = store.Slots[5];
         EXPECT_FLOAT_EQ(s.StartAngle, -15 * f);
@@ -151,16 +151,16 @@ TEST(SlotLoading, PartCircleSpansTheTestedArcAndOnlyARecordIsEditable)
     ListIn(store, dir.Path(), 2, {ListEntry{"ARC.DTM", 0}, ListEntry{"LIB.PRF", 1}});
     ScriptedHost host;
 
-    SlotLoad load = LoadSlotSprinkler(store, host, 2);
+    SlotLoad load = LoadSlotSprinkler(store, host, Slot::PartCircle);
     EXPECT_FALSE(load.FromLibrary);
     EXPECT_FLOAT_EQ(store.Slots[2].StartAngle, -HalfPi);
     EXPECT_FLOAT_EQ(store.Slots[2].EndAngle, -TwoPi);
 
     store.SprinklerLists[2].Selected = 1;
-    load = LoadSlotSprinkler(store, host, 2);
+    load = LoadSlotSprinkler(store, host, Slot::PartCircle);
     EXPECT_TRUE(load.FromLibrary);
     EXPECT_EQ(load.ArcText, "210");
-    EXPECT_FLOAT_EQ(store.Slots[2].StartAngle, CircleSlotArc(2, 210).StartAngle);
+    EXPECT_FLOAT_EQ(store.Slots[2].StartAngle, CircleSlotArc(Slot::PartCircle, 210).StartAngle);
 }
 
 TEST(SlotLoading, AFailedLoadReturnsTheSlotToItsLoadedLine)
@@ -171,7 +171,7 @@ TEST(SlotLoading, AFailedLoadReturnsTheSlotToItsLoadedLine)
     Store store;
     ListIn(store, dir.Path(), 4, {ListEntry{"GOOD.DT1", 0}, ListEntry{"GONE.DT1", 0}, ListEntry{"LIB.PRF", 2}});
     ScriptedHost host;
-    ASSERT_TRUE(LoadSlotSprinkler(store, host, 4).Loaded);
+    ASSERT_TRUE(LoadSlotSprinkler(store, host, Slot::HalfStrip).Loaded);
     const SlotInfo loaded = store.Slots[4];
 
     struct Case {
@@ -182,7 +182,7 @@ TEST(SlotLoading, AFailedLoadReturnsTheSlotToItsLoadedLine)
          {Case{1, dir.File("GONE.DT1") + ": File not found"}, Case{2, dir.File("LIB.PRF") + ": Bad record number"}}) {
         store.SprinklerLists[4].Selected = c.line;
         host.messages.clear();
-        EXPECT_FALSE(LoadSlotSprinkler(store, host, 4).Loaded);
+        EXPECT_FALSE(LoadSlotSprinkler(store, host, Slot::HalfStrip).Loaded);
         EXPECT_EQ(host.LastMessage(), c.message);
         EXPECT_EQ(store.SprinklerLists[4].Selected, 0) << "line " << c.line;
         EXPECT_EQ(store.Slots[4].ListIndexField, 0);
@@ -193,7 +193,7 @@ TEST(SlotLoading, AFailedLoadReturnsTheSlotToItsLoadedLine)
     // A slot that had nothing loaded has nothing selected afterwards.
     Store fresh;
     ListIn(fresh, dir.Path(), 0, {ListEntry{"GONE.DT1", 0}});
-    EXPECT_FALSE(LoadSlotSprinkler(fresh, host, 0).Loaded);
+    EXPECT_FALSE(LoadSlotSprinkler(fresh, host, Slot::QuarterCircle).Loaded);
     EXPECT_EQ(fresh.SprinklerLists[0].Selected, -1);
     EXPECT_EQ(fresh.Slots[0].ListIndexField, -1);
 }
@@ -229,7 +229,7 @@ TEST(SlotLoading, AfterASearchOrAUnitSwitchTheSlotHoldsTheNewSprinklerOrNone)
         ListIn(store, dir.Path(), 0, {ListEntry{"LEAD.DT1", 0}, ListEntry{"OLD.DT1", 0}});
         store.SprinklerLists[0].Selected = 1;
         ScriptedHost host;
-        ASSERT_TRUE(LoadSlotSprinkler(store, host, 0).Loaded);
+        ASSERT_TRUE(LoadSlotSprinkler(store, host, Slot::QuarterCircle).Loaded);
         ASSERT_FLOAT_EQ(store.Slots[0].Radius, 20);
 
         if (row.chosen.empty()) {
@@ -240,14 +240,14 @@ TEST(SlotLoading, AfterASearchOrAUnitSwitchTheSlotHoldsTheNewSprinklerOrNone)
             std::vector<FoundSprinkler> found;
             for (const ListEntry& e : row.chosen)
                 found.push_back({"A\tB\t 1.0\t  X", e});
-            SetSlotList(store, 0, found);
+            SetSlotList(store, Slot::QuarterCircle, found);
         }
         std::string restore;
         if (row.removed) {
             restore = dir.Read(row.removed);
             std::filesystem::remove(dir.File(row.removed));
         }
-        EXPECT_EQ(LoadSlotSprinkler(store, host, 0).Loaded, row.loaded);
+        EXPECT_EQ(LoadSlotSprinkler(store, host, Slot::QuarterCircle).Loaded, row.loaded);
         if (row.removed)
             dir.Write(row.removed, restore);
 

@@ -212,7 +212,7 @@ TEST(SprinklerSearch, ChosenLinesReplaceTheSlotsListAndTheTableGrows)
     store.SprinklerLists[1] = SprinklerList{{"old line"}, 0};
     const std::vector<FoundSprinkler> chosen = {{"A B\tn1\t 50.0\t    G-1", ListEntry{"A.DTM", 0}},
                                                 {"C D\tn2\t 40.0\t    P-2", ListEntry{"LIB.PRF", 7}}};
-    SetSlotList(store, 1, chosen);
+    SetSlotList(store, Slot::HalfCircle, chosen);
     EXPECT_EQ(store.SprinklerLists[1].Items,
               (std::vector<std::string>{PaletteLineOf(chosen[0].Line), PaletteLineOf(chosen[1].Line)}));
     EXPECT_EQ(store.SprinklerLists[1].Selected, 0);
@@ -222,7 +222,7 @@ TEST(SprinklerSearch, ChosenLinesReplaceTheSlotsListAndTheTableGrows)
 
     EXPECT_EQ(store.Slots[1].ListIndexField, -1) << "nothing of the new list is loaded yet";
 
-    SetSlotList(store, 1, {});
+    SetSlotList(store, Slot::HalfCircle, {});
     EXPECT_TRUE(store.SprinklerLists[1].Items.empty());
     EXPECT_EQ(store.SprinklerLists[1].Selected, -1);
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "core/units.h"
+#include "draw/grid_drawing.h"
+#include "draw/results_picture.h"
 #include "editing/results_text.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
@@ -28,7 +30,7 @@ PlacedHead FullCircle(const std::string& file, float x, float y)
     PlacedHead h;
     h.X = x;
     h.Y = y;
-    h.Slot = 3;
+    h.Slot = Slot::FullCircle;
     h.EndAngle = 2 * PiValue;
     h.DataFile = file;
     h.Radius = 2;
@@ -111,8 +113,9 @@ TEST(AnalysisJob, RunsEveryStepInOrderAndLeavesTheResultsInTheStore)
     EXPECT_EQ(result.SC->Window, (SCWindow{l.store.SCWindowLeft, l.store.SCWindowTop, 2, 2}));
     EXPECT_TRUE(result.Messages.empty());
 
-    // The results geometry, and the editing point size kept for the layout file.
-    EXPECT_EQ(l.store.CellPixels, 6);
+    // The results picture in its own view; the layout keeps its point size.
+    EXPECT_EQ(picture.Width(), GridDrawingSize(l.store, ResultsGridView).width());
+    EXPECT_EQ(l.store.CellPixels, 10);
     EXPECT_EQ(l.store.SavedCellPixels, 10);
     EXPECT_FALSE(picture.Persistent());
 }
@@ -125,6 +128,7 @@ TEST(AnalysisJob, AWindowThatFitsNowhereGivesNoSC)
     const AnalysisResult result = RunAnalysisJob(l.store, l.host, request);
     ASSERT_TRUE(result.Filled);
     EXPECT_FALSE(result.SC.has_value());
+    EXPECT_EQ(l.store.SchedCoeff, -1) << "the reports print no SC either";
     ASSERT_EQ(result.Messages.size(), 1u);
     EXPECT_NE(result.Messages[0].find("19 x 19"), std::string::npos) << result.Messages[0];
     EXPECT_TRUE(l.host.messages.empty()) << "a remark, not a message box";

@@ -245,7 +245,7 @@ TEST_P(HeadSymbols, DrawTheirShapeTurnedClockwise)
 }
 
 namespace {
-HeadShape Arc(int slot, float start, float end, float rotation, float radius = 5)
+HeadShape Arc(Slot slot, float start, float end, float rotation, float radius = 5)
 {
     return HeadShape{slot, rotation, start, end, 0, 0, radius};
 }
@@ -256,30 +256,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Quarter, slot default: the quadrant right of and below the head.
         SymbolRow{"Quarter",
-                  Arc(0, -1.5f * PiValue, -2 * PiValue, 0),
+                  Arc(Slot::QuarterCircle, -1.5f * PiValue, -2 * PiValue, 0),
                   {{12.5f, 10}, {10, 12.5f}, {15, 10}, {10, 15}},
                   {{7.5f, 10}, {10, 7.5f}, {5, 10}, {10, 5}}},
         // Turned 90° clockwise: now below and left of the head.
         SymbolRow{"QuarterTurned90",
-                  Arc(0, -1.5f * PiValue, -2 * PiValue, 90),
+                  Arc(Slot::QuarterCircle, -1.5f * PiValue, -2 * PiValue, 90),
                   {{10, 12.5f}, {7.5f, 10}, {5, 10}},
                   {{12.5f, 10}, {10, 7.5f}, {15, 10}}},
         // Half: the lower half, its diameter across.
-        SymbolRow{
-            "Half", Arc(1, -PiValue, -2 * PiValue, 0), {{7.5f, 10}, {12.5f, 10}, {10, 15}}, {{10, 5}, {10, 12.5f}}},
+        SymbolRow{"Half",
+                  Arc(Slot::HalfCircle, -PiValue, -2 * PiValue, 0),
+                  {{7.5f, 10}, {12.5f, 10}, {10, 15}},
+                  {{10, 5}, {10, 12.5f}}},
         // Full circle: whatever the rotation, no radius line.
-        SymbolRow{
-            "Full", Arc(3, 0, 2 * PiValue, 45), {{15, 10}, {5, 10}, {10, 5}, {10, 15}}, {{12.5f, 10}, {10, 12.5f}}},
+        SymbolRow{"Full",
+                  Arc(Slot::FullCircle, 0, 2 * PiValue, 45),
+                  {{15, 10}, {5, 10}, {10, 5}, {10, 15}},
+                  {{12.5f, 10}, {10, 12.5f}}},
         // No radius: nothing for the arc slots.
-        SymbolRow{"ZeroRadius", Arc(2, -PiValue, -2 * PiValue, 0, 0), {}, {{10, 15}, {12.5f, 10}}},
+        SymbolRow{"ZeroRadius", Arc(Slot::PartCircle, -PiValue, -2 * PiValue, 0, 0), {}, {{10, 15}, {12.5f, 10}}},
         // Strip: near extents (-1, -2), far (3, 4), not turned: the box (9, 8)-(13, 14).
         SymbolRow{"Strip",
-                  HeadShape{4, 0, -1, -2, 3, 4, 0},
+                  HeadShape{Slot::HalfStrip, 0, -1, -2, 3, 4, 0},
                   {{9, 11}, {13, 11}, {11, 8}, {11, 14}},
                   {{11, 11}, {8, 11}, {14, 11}}},
         // The same strip turned 90° clockwise: (dx, dy) becomes (-dy, dx): box (6, 9)-(12, 13).
         SymbolRow{"StripTurned90",
-                  HeadShape{5, 90, -1, -2, 3, 4, 0},
+                  HeadShape{Slot::FullStrip, 90, -1, -2, 3, 4, 0},
                   {{6, 11}, {12, 11}, {9, 9}, {9, 13}},
                   {{13, 11}, {11, 8}, {9, 11}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -291,12 +295,12 @@ TEST(Heads, DrawnInBlueWithAGreenCentreDisc)
     store.HeadCount = 2;
     store.Heads[1].X = 5;
     store.Heads[1].Y = 5;
-    store.Heads[1].Slot = 3;
+    store.Heads[1].Slot = Slot::FullCircle;
     store.Heads[1].Radius = 6;
     store.UnitLength = 2; // so the radius is 3 divisions
     store.Heads[2].X = 15;
     store.Heads[2].Y = 15;
-    store.Heads[2].Slot = 4;
+    store.Heads[2].Slot = Slot::HalfStrip;
     store.Heads[2].StartAngle = -2;
     store.Heads[2].EndAngle = -2;
     store.Heads[2].FarX = 2;

@@ -77,7 +77,7 @@ TEST(ResultsPicture, GeometryMarginsOutlinesAndMarkers)
     store.HeadCount = 1;
     store.Heads[1].X = 2;
     store.Heads[1].Y = 6;
-    store.Heads[1].Slot = 3;
+    store.Heads[1].Slot = Slot::FullCircle;
     store.Heads[1].Radius = 4;
     Canvas canvas;
     DrawResultsPicture(store, canvas);

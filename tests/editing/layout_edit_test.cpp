@@ -24,7 +24,7 @@ Store NewField(int width = 20, int height = 20)
     return s;
 }
 
-PlacedHead Head(float x, float y, const char* file = "RAIN.DT1", std::int16_t slot = 3)
+PlacedHead Head(float x, float y, const char* file = "RAIN.DT1", Slot slot = Slot::FullCircle)
 {
     PlacedHead h;
     h.X = x;
@@ -60,7 +60,7 @@ class Editor {
         switch (Pick(12)) {
         case 0: // a head placed
             AddHead(s, Head(Coordinate(s.GridWidth), Coordinate(s.GridHeight), Pick(2) ? "RAIN.DT1" : "LIB.PRF",
-                            static_cast<std::int16_t>(Pick(6))));
+                            kAllSlots[static_cast<std::size_t>(Pick(6))]));
             return "place";
         case 1: // a fill: a row of heads in one step
             for (int n = 1 + Pick(6); n > 0; --n)
@@ -79,7 +79,7 @@ class Editor {
             return "move";
         case 4: // Change Heads: every head of one slot takes another sprinkler
         {
-            const int slot = Pick(6);
+            const Slot slot = kAllSlots[static_cast<std::size_t>(Pick(6))];
             for (int k = 1; k <= s.HeadCount; ++k)
                 if (s.Heads[static_cast<std::size_t>(k)].Slot == slot) {
                     s.Heads[static_cast<std::size_t>(k)].DataFile = "OTHER.DT2";

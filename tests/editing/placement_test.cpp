@@ -96,7 +96,7 @@ TEST(Placement, PressesPlaceAtTheSnappedAndClampedPositionWhereTheRulesAllow)
         store.OutsidePlacement = row.outsidePlacement;
         HeadEditing editing;
         for (auto [x, y] : row.presses)
-            PlaceHeadAt(store, editing, 3, 1, x, y);
+            PlaceHeadAt(store, editing, Slot::FullCircle, 1, x, y);
         EXPECT_EQ(Positions(store), row.placed);
         EXPECT_FALSE(store.LayoutSaved);
     }
@@ -112,9 +112,9 @@ TEST(Placement, NewHeadCopiesItsSlotAndBecomesTheAnchor)
     HeadEditing editing;
     editing.LastWasFill = true;
     float x = 6, y = 7;
-    ASSERT_EQ(PlaceHeadAt(store, editing, 4, 0, x, y), HeadPress::Placed);
+    ASSERT_EQ(PlaceHeadAt(store, editing, Slot::HalfStrip, 0, x, y), HeadPress::Placed);
     const PlacedHead& head = store.Heads[1];
-    EXPECT_EQ(head.Slot, 4);
+    EXPECT_EQ(head.Slot, Slot::HalfStrip);
     EXPECT_EQ(head.Rotation, 90); // 89.5 rounded to even
     EXPECT_EQ((std::vector<float>{head.StartAngle, head.EndAngle, head.FarX, head.FarY}),
               (std::vector<float>{-1, -2, 3, 4}));
@@ -135,7 +135,7 @@ TEST(Placement, AHeadTakesItsSlotsSprinklerWhenTheSlotHasOne)
     store.Slots[4] = SlotInfo{-1, -2, 3, 4, 0, 8, 0};
     store.ListEntries(4, 0) = ListEntry{FixedText<12>("LIB.PRF"), 4};
     PlacedHead head;
-    head.Slot = 4;
+    head.Slot = Slot::HalfStrip;
     head.DataFile = FixedText<12>("OLD.DT1");
     head.Radius = 3;
     head.RunPercent = 50;
@@ -164,21 +164,22 @@ TEST(Placement, EraserPointerAndRightButton)
     HeadEditing editing;
     for (auto [x, y] : std::vector<std::pair<float, float>>{{5, 5}, {6, 6}, {10, 10}}) {
         float px = x, py = y;
-        PlaceHeadAt(store, editing, 0, 1, px, py);
+        PlaceHeadAt(store, editing, Slot::QuarterCircle, 1, px, py);
     }
     // The Eraser takes the lowest-numbered head within one unit, edges included.
     float x = 6, y = 6;
-    EXPECT_EQ(PlaceHeadAt(store, editing, kEraserTool, 1, x, y), HeadPress::Erased);
+    EXPECT_EQ(PressEraser(store, x, y), HeadPress::Erased);
     EXPECT_EQ(Positions(store), (std::vector<std::pair<float, float>>{{6, 6}, {10, 10}}));
     x = 11.5f, y = 10; // 1.5 units away stays
     store.SnapStep = 0.5f;
-    EXPECT_EQ(PlaceHeadAt(store, editing, kEraserTool, 1, x, y), HeadPress::NothingErased);
+    SnapAndClamp(store, x, y);
+    EXPECT_EQ(PressEraser(store, x, y), HeadPress::NothingErased);
 
     // The Pointer picks a head; its slot takes the head's shape; the drop
     // moves it without the area or duplicate rule.
     store.Heads[2].Rotation = 180;
     x = 10, y = 10;
-    EXPECT_EQ(PlaceHeadAt(store, editing, kPointerTool, 1, x, y), HeadPress::Picked);
+    EXPECT_EQ(PressPointer(store, editing, x, y), HeadPress::Picked);
     EXPECT_EQ(editing.PickedHead, 2);
     EXPECT_EQ(store.Slots[0].SlotTurn, 180);
     EXPECT_TRUE(DropDraggedHead(store, editing, 6.2f, 6));
@@ -192,14 +193,14 @@ TEST(Placement, EraserPointerAndRightButton)
     store.Slots[0].SlotTurn = 0;
     for (int k = 0; k < 4; ++k) {
         x = 1, y = 1;
-        EXPECT_EQ(PlaceHeadAt(store, editing, 0, 2, x, y), HeadPress::Turned);
+        EXPECT_EQ(PlaceHeadAt(store, editing, Slot::QuarterCircle, 2, x, y), HeadPress::Turned);
     }
     EXPECT_EQ(store.Slots[0].SlotTurn, 0);
-    EXPECT_EQ(PlaceHeadAt(store, editing, 3, 2, x, y), HeadPress::Unchanged);
+    EXPECT_EQ(PlaceHeadAt(store, editing, Slot::FullCircle, 2, x, y), HeadPress::Unchanged);
     EXPECT_EQ(store.HeadCount, 2);
-    TurnSlotByDegree(store, 0, -1);
+    TurnSlotByDegree(store, Slot::QuarterCircle, -1);
     EXPECT_EQ(store.Slots[0].SlotTurn, 359);
-    TurnSlotByDegree(store, 0, 1);
+    TurnSlotByDegree(store, Slot::QuarterCircle, 1);
     EXPECT_EQ(store.Slots[0].SlotTurn, 0);
 }
 
@@ -209,25 +210,31 @@ TEST(Placement, AutoRotateTurnsHeadsToFaceTheField)
 {
     struct Row {
         std::string name;
-        int tool;
+        Slot tool;
         float x, y;
         float startTurn;
         float turn;
     };
     const std::vector<Row> rows = {
-        {"QuarterTopLeft", 0, 0, 0, 45, 0},         {"QuarterTopRight", 0, 20, 0, 45, 90},
-        {"QuarterBottomRight", 0, 20, 20, 45, 180}, {"QuarterBottomLeft", 0, 0, 20, 45, 270},
-        {"HalfUpperEdge", 1, 8, 0, 45, 0},          {"HalfRightEdge", 1, 20, 8, 45, 90},
-        {"HalfLowerEdge", 1, 8, 20, 45, 180},       {"HalfLeftEdge", 1, 0, 8, 45, 270},
-        {"HalfStripLeftEdge", 4, 0, 8, 45, 270},    {"InteriorKeepsTheTurn", 0, 8, 8, 45, 45},
-        {"FullStripKeepsTheTurn", 5, 0, 0, 45, 45}, {"FullKeepsTheTurn", 3, 0, 0, 45, 45},
+        {"QuarterTopLeft", Slot::QuarterCircle, 0, 0, 45, 0},
+        {"QuarterTopRight", Slot::QuarterCircle, 20, 0, 45, 90},
+        {"QuarterBottomRight", Slot::QuarterCircle, 20, 20, 45, 180},
+        {"QuarterBottomLeft", Slot::QuarterCircle, 0, 20, 45, 270},
+        {"HalfUpperEdge", Slot::HalfCircle, 8, 0, 45, 0},
+        {"HalfRightEdge", Slot::HalfCircle, 20, 8, 45, 90},
+        {"HalfLowerEdge", Slot::HalfCircle, 8, 20, 45, 180},
+        {"HalfLeftEdge", Slot::HalfCircle, 0, 8, 45, 270},
+        {"HalfStripLeftEdge", Slot::HalfStrip, 0, 8, 45, 270},
+        {"InteriorKeepsTheTurn", Slot::QuarterCircle, 8, 8, 45, 45},
+        {"FullStripKeepsTheTurn", Slot::FullStrip, 0, 0, 45, 45},
+        {"FullKeepsTheTurn", Slot::FullCircle, 0, 0, 45, 45},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Store store = Field();
-        store.Slots[row.tool].SlotTurn = row.startTurn;
+        store.Slots[SlotIndex(row.tool)].SlotTurn = row.startTurn;
         AutoRotateHead(store, row.tool, row.x, row.y);
-        EXPECT_EQ(store.Slots[row.tool].SlotTurn, row.turn);
+        EXPECT_EQ(store.Slots[SlotIndex(row.tool)].SlotTurn, row.turn);
     }
 
     // Placement turns the slot when Auto Rotate is on, never the part circle.
@@ -235,10 +242,10 @@ TEST(Placement, AutoRotateTurnsHeadsToFaceTheField)
     store.AutoRotate = true;
     HeadEditing editing;
     float x = 20, y = 20;
-    PlaceHeadAt(store, editing, 0, 1, x, y);
+    PlaceHeadAt(store, editing, Slot::QuarterCircle, 1, x, y);
     x = 20, y = 0;
     store.Slots[2].SlotTurn = 30;
-    PlaceHeadAt(store, editing, 2, 1, x, y);
+    PlaceHeadAt(store, editing, Slot::PartCircle, 1, x, y);
     EXPECT_EQ(store.Heads[1].Rotation, 180);
     EXPECT_EQ(store.Heads[2].Rotation, 30);
 }
@@ -277,11 +284,13 @@ TEST(Placement, FillsRepeatTheAnchorWithinTheField)
         store.OutsidePlacement = row.kind == 2; // the hole does not stop the grid of heads
         HeadEditing editing;
         float x = row.anchor.first, y = row.anchor.second;
-        PlaceHeadAt(store, editing, 3, 1, x, y);
+        PlaceHeadAt(store, editing, Slot::FullCircle, 1, x, y);
         editing.FillAcrossStep = row.across;
         editing.FillDownStep = row.down;
         editing.RowOffset = row.offset;
-        const PlaceFunction place = [&](float& px, float& py) { PlaceHeadAt(store, editing, 3, 1, px, py); };
+        const PlaceFunction place = [&](float& px, float& py) {
+            PlaceHeadAt(store, editing, Slot::FullCircle, 1, px, py);
+        };
         if (row.kind == 0)
             FillAcross(store, editing, place);
         else if (row.kind == 1)
@@ -322,7 +331,9 @@ TEST(Placement, FillsStopAtTheHeadLimit)
         editing.AnchorY = row.anchor.second;
         editing.FillAcrossStep = 1;
         editing.FillDownStep = 1;
-        const PlaceFunction place = [&](float& px, float& py) { PlaceHeadAt(store, editing, 3, 1, px, py); };
+        const PlaceFunction place = [&](float& px, float& py) {
+            PlaceHeadAt(store, editing, Slot::FullCircle, 1, px, py);
+        };
         const FillResult result = row.kind == 0   ? FillAcross(store, editing, place)
                                   : row.kind == 1 ? FillDown(store, editing, place)
                                                   : FillAcrossAndDown(store, editing, place);
@@ -332,7 +343,7 @@ TEST(Placement, FillsStopAtTheHeadLimit)
         EXPECT_EQ(editing.LastFillCount, 5);
 
         float x = 1, y = 1;
-        EXPECT_EQ(PlaceHeadAt(store, editing, 3, 1, x, y), HeadPress::LimitReached);
+        EXPECT_EQ(PlaceHeadAt(store, editing, Slot::FullCircle, 1, x, y), HeadPress::LimitReached);
         EXPECT_EQ(store.HeadCount, kMaxHeads);
     }
     EXPECT_EQ(FillStoppedText(PointS{6, 0.5f}), "At most 32,767 heads: the fill stopped at (6, .5)");
@@ -342,7 +353,7 @@ TEST(Placement, FillsStopAtTheHeadLimit)
     HeadEditing editing;
     editing.FillAcrossStep = 5;
     EXPECT_FALSE(FillAcross(store, editing, [&](float& px, float& py) {
-                     PlaceHeadAt(store, editing, 3, 1, px, py);
+                     PlaceHeadAt(store, editing, Slot::FullCircle, 1, px, py);
                  }).StoppedAt.has_value());
 }
 

@@ -155,7 +155,7 @@ TEST(SprinklerListReport, SeventyFiveKindsContinueOnASecondPage)
         store.HeadSummary[static_cast<std::size_t>(k)] = Kind(k, "Rainco", "H2", "blue", 30, 360, false);
         store.Heads[static_cast<std::size_t>(k)].X = static_cast<float>(k % 20);
         store.Heads[static_cast<std::size_t>(k)].Y = static_cast<float>(k / 4);
-        store.Heads[static_cast<std::size_t>(k)].Slot = 3;
+        store.Heads[static_cast<std::size_t>(k)].Slot = Slot::FullCircle;
     }
     for (bool layout : {false, true}) {
         Recorded r;
@@ -668,5 +668,57 @@ TEST(PrintReports, APrinterErrorIsReportedAndTheNextReportStillTries)
     for (const ScriptedHost::Message& m : host.messages)
         EXPECT_EQ(m.text, "Printer Error: printer"); // the printer named
     EXPECT_EQ(progress.size(), 2u);
+}
+
+// One outcome per chosen report in print order: a failure with what the host
+// was told, a report the output declined, the rest skipped once Cancel is
+// pressed; a cancelled Prepare prints nothing.
+TEST(PrintReports, GivesOneOutcomePerChosenReport)
+{
+    class MixedOutput : public ReportOutput {
+      public:
+        bool Prepare(const std::vector<ReportKind>&) override { return prepared; }
+        std::unique_ptr<ReportJob> Start(ReportKind kind) override
+        {
+            started.push_back(kind);
+            if (kind == ReportKind::SprinklerList)
+                throw VelmoraError(ErrPrinterError, "PDF");
+            if (kind == ReportKind::GridListing)
+                throw VelmoraError(ErrPermissionDenied);
+            return nullptr; // the user chose not to print it
+        }
+        bool prepared = true;
+        std::vector<ReportKind> started;
+    };
+    Store store;
+    ScriptedHost host;
+    MixedOutput output;
+    std::vector<ReportKind> finished;
+    PrintRun run;
+    run.Chosen = {ReportKind::Densogram, ReportKind::GridListing, ReportKind::Layout, ReportKind::SprinklerList};
+    run.Cancelled = [&] { return finished.size() == 3; };
+    run.Finished = [&](const ReportOutcome& r) { finished.push_back(r.Kind); };
+    const PrintOutcome outcome = PrintReports(store, host, output, ReportOptions{}, run);
+
+    ASSERT_TRUE(outcome.Prepared);
+    ASSERT_EQ(outcome.Reports.size(), 4u);
+    const ReportState want[] = {ReportState::Failed, ReportState::Skipped, ReportState::Failed, ReportState::Skipped};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(outcome.Reports[k].Kind, AllReports[k]);
+        EXPECT_EQ(outcome.Reports[k].State, want[k]) << k;
+    }
+    EXPECT_EQ(outcome.Reports[0].Error, "Printer Error: PDF");
+    EXPECT_EQ(outcome.Reports[2].Error, ErrorText(ErrPermissionDenied));
+    EXPECT_FALSE(outcome.AllPrinted());
+    EXPECT_EQ(output.started.size(), 3u) << "the densogram is not started after Cancel";
+    EXPECT_EQ(finished.size(), 4u);
+    ASSERT_EQ(host.messages.size(), 2u) << "each failure told once, as it happened";
+
+    output.prepared = false;
+    output.started.clear();
+    const PrintOutcome unprepared = PrintReports(store, host, output, ReportOptions{}, run);
+    EXPECT_FALSE(unprepared.Prepared);
+    EXPECT_TRUE(unprepared.Reports.empty());
+    EXPECT_TRUE(output.started.empty());
 }
 } // namespace

@@ -234,14 +234,14 @@ TEST(LayoutReportPdf, TheLargestFieldStaysOffTheMarginsAndItsGridThins)
         PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
         head.X = places[k - 1][0];
         head.Y = places[k - 1][1];
-        head.Slot = 3;
+        head.Slot = Slot::FullCircle;
         head.Radius = 40;
         store.HeadSummary[static_cast<std::size_t>(k)].KindNo = 1;
     }
     TempDir dir;
     ScriptedHost host;
     PdfReportOutput output(ReportFiles{dir.Path(), "BIG"}, PdfPageLayout(QPageSize::Letter));
-    ASSERT_TRUE(PrintReport(ReportKind::Layout, store, host, output, ReportOptions{}));
+    ASSERT_EQ(PrintReport(ReportKind::Layout, store, host, output, ReportOptions{}).State, ReportState::Printed);
 
     int w = 0, h = 0;
     const auto greys = FirstPageGreys(dir.File("BIG-layout.pdf"), dir.Path(), &w, &h);

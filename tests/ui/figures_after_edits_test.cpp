@@ -211,7 +211,7 @@ std::string SlantedField(const std::string& dir)
         PlacedHead head;
         head.X = x;
         head.Y = 0;
-        head.Slot = 3;
+        head.Slot = Slot::FullCircle;
         head.EndAngle = TwoPi;
         head.DataFile = "FULL1.DT1";
         head.Radius = 48;

@@ -165,7 +165,7 @@ TEST(HeadEditing, KeyboardPlacesFillsAndSavesHeads)
         w.Type(y, ty);
     }
     ASSERT_EQ(w.store.HeadCount, 4);
-    EXPECT_EQ(w.store.Heads[1].Slot, 3);
+    EXPECT_EQ(w.store.Heads[1].Slot, Slot::FullCircle);
     EXPECT_EQ(w.store.Heads[1].DataFile, FixedText<12>("HEAD3.DT1"));
     // Drawn with its circle (radius 5 divisions) and its centre marker.
     const Canvas& canvas = w.window->GridCanvas();

@@ -37,7 +37,7 @@ Store AnalysedField()
     store.HeadCount = 1;
     store.Heads[1].X = 5;
     store.Heads[1].Y = 4;
-    store.Heads[1].Slot = 3;
+    store.Heads[1].Slot = Slot::FullCircle;
     store.HeadSummary.assign(2, HeadSummaryEntry{});
     store.HeadSummary[1].KindNo = 1;
     LoadEnglishUnits(store.Units);

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -440,7 +441,7 @@ std::string FieldWithoutSCWindow(const std::string& dir)
     PlacedHead head;
     head.X = 5;
     head.Y = 5;
-    head.Slot = 3;
+    head.Slot = Slot::FullCircle;
     head.EndAngle = TwoPi;
     head.DataFile = "FULL1.DT1";
     head.Radius = 48;
@@ -536,6 +537,33 @@ TEST(ResultsView, AFailedFillLeavesOnlyTheFileCommands)
     EXPECT_EQ(w.window->State().Mode, WindowMode::Heads);
     EXPECT_TRUE(w.Find<QWidget>("Pic_Grid")->isVisible());
     EXPECT_TRUE(w.Find<QWidget>("Cmd_Close")->isVisible());
+}
+
+// The scroll bars measure the picture in the view it is drawn in: the results
+// picture's 5-point margin after Done, the layout's own again after Edit
+// Layout. The layout's point size stays as it was throughout.
+TEST(ResultsView, TheScrollBarsFollowThePictureShownAndThePointSizeStays)
+{
+    TempDir work;
+    const std::string data = work.File("data");
+    CopySamples(data);
+    Window w(work.Path());
+    w.Open(data + "/SAMPLE.LYT");
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
+    ASSERT_EQ(w.store.CellPixels, 8);
+    auto* vBar = w.Find<QScrollBar>("VScroll1");
+    const int editingMinimum = vBar->minimum();
+    EXPECT_EQ(editingMinimum, -5); // a margin of 30 / 8 divisions and one more
+
+    w.Find<QPushButton>("Cmd_Close")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    EXPECT_EQ(vBar->minimum(), -6);
+    EXPECT_EQ(w.store.CellPixels, 8);
+
+    w.Find<QPushButton>("Cmd_Edit_Layout")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Heads);
+    EXPECT_EQ(vBar->minimum(), editingMinimum);
+    EXPECT_EQ(w.store.CellPixels, 8);
 }
 
 // Edit Layout: from the results back to heads mode with the layout and its

@@ -135,7 +135,7 @@ TEST(SprinklerPanel, EachSlotEnablesWhatItCanSearchFor)
         SCOPED_TRACE(row.slot);
         QTest::mouseClick(s.Find<QLabel>(Indexed("Img_Sprs", row.slot)), Qt::LeftButton);
         EXPECT_EQ(QApplication::focusWidget(), s.List(row.slot));
-        EXPECT_EQ(s.window->State().ActiveSlot, row.slot);
+        EXPECT_EQ(SlotNumber(s.window->State().ActiveSlot), row.slot);
         EXPECT_EQ(s.window->State().SearchArc, row.searchArc);
         EXPECT_EQ(s.Find<QRadioButton>("Opt_Srch(1)")->isEnabled(), row.profileChoices);
         EXPECT_EQ(s.Find<QRadioButton>("Opt_Srch(2)")->isEnabled(), row.profileChoices);
@@ -248,7 +248,7 @@ TEST(SprinklerPanel, ChangeHeadsGivesTheTickedSlotsHeadsTheirSprinkler)
     ResizeHeads(s.store, 3);
     s.store.HeadCount = 3;
     for (int i = 1; i <= 3; ++i) {
-        s.store.Heads[i].Slot = static_cast<std::int16_t>(i == 3 ? 3 : 0);
+        s.store.Heads[i].Slot = i == 3 ? Slot::FullCircle : Slot::QuarterCircle;
         s.store.Heads[i].DataFile = "OLD.DT1";
     }
     s.Trigger("Mnu_Heads");

@@ -201,7 +201,7 @@ TEST(StudyFrm, RefusesWhatItCannotStudyAndKeepsItsSprinkler)
         << w.host.LastMessage();
     EXPECT_FALSE(study->Sprinkler().has_value());
 
-    ASSERT_TRUE(study->StudySlot(3));
+    ASSERT_TRUE(study->StudySlot(Slot::FullCircle));
     study->findChild<QLineEdit*>("Txt_Spacing(0)")->setText("20");
     study->findChild<QLineEdit*>("Txt_Spacing(1)")->setText("60");
     study->findChild<QLineEdit*>("Txt_Spacing(2)")->setText("0");
