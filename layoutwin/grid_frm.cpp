@@ -41,6 +41,7 @@
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
 #include "layoutwin/layout_commands.h"
+#include "layoutwin/program_settings.h"
 #include "layoutwin/results_commands.h"
 #include "layoutwin/side_windows.h"
 #include "layoutwin/results_view.h"
@@ -408,9 +409,9 @@ void Grid_Frm::StartUp()
 
         helpViewer_->OpenHelp(paths_.dataDir + "/" + kHelpFileName);
 
-        const bool settingsRead = ReadProgramSettings();
+        const bool settingsRead = settings_->ReadSettingsFile();
         ApplyStartupDefaults(settingsRead);
-        ReadProgramConf();
+        settings_->ReadConf();
         // The stored selections load their sprinklers; the default fill
         // spacing follows the quarter slot's radius.
         ShowStoredSprinklers();
@@ -890,6 +891,17 @@ void Grid_Frm::ShowHelpContext(int context)
         helpViewer_->ShowContext(context);
     else
         helpViewer_->ShowContents();
+}
+
+ProgramConf& Grid_Frm::Conf()
+{
+    return settings_->Conf();
+}
+
+void Grid_Frm::PrintCommand()
+{
+    static const PrinterChoice noChoice;
+    settings_->Print(dialogs_, qtHost_ ? qtHost_->Printer() : noChoice, this);
 }
 
 Study_Frm* Grid_Frm::StudyWindow() const

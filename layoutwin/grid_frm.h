@@ -21,8 +21,6 @@
 #include "platform/program_paths.h"
 #include "platform/ui_dialogs.h"
 
-struct PrintMemory;
-
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -44,6 +42,7 @@ class Host;
 class QtHost;
 class LabelControl;
 class LayoutCommands;
+class ProgramSettings;
 class Study_Frm;
 class ResultsCommands;
 class ResultsView;
@@ -54,8 +53,8 @@ struct ToolContext;
 
 // The main window: tool bar, grid view with its scroll bars, the sprinkler
 // panel and the start screen, and the menus, which it connects to the
-// command classes (LayoutCommands, HeadCommands, ResultsCommands) and to the
-// window's own commands.
+// command classes (LayoutCommands, HeadCommands, ResultsCommands), to the
+// windows beside it (SideWindows) and to the window's own commands.
 // It holds the program's Store and a Host (a QtHost in the program, a
 // scripted host in the tests); every message and file dialog goes through
 // the Host. Controls and menu items carry their names as objectName.
@@ -84,16 +83,13 @@ class Grid_Frm : public QMainWindow {
     bool CloseMainWindow();
 
     // ---- velmora.conf and the recent layouts -------------------------------
-    // The settings kept beside VELMORA.INI; SaveProgramConf writes them at once
-    // (reported on failure), unless the file could not be read at start-up:
-    // then it is left as it is for the whole run.
-    ProgramConf& Conf() { return conf_; }
-    void SaveProgramConf();
+    // The settings kept beside VELMORA.INI (ProgramSettings).
+    ProgramConf& Conf();
     // File ▸ 1..4: the recent layout `index` (0 newest) opened as Open does
     // after its dialog; one that is gone is reported and leaves the list.
     void OpenRecentLayout(int index);
     // The results view's Print: the print dialog with the ticks and sub-heading
-    // of its last Print, which velmora.conf keeps for the next run.
+    // of its last Print, which velmora.conf keeps for the next run (ProgramSettings).
     void PrintCommand();
 
     // ---- Modes -------------------------------------------------------------
@@ -241,11 +237,6 @@ class Grid_Frm : public QMainWindow {
     void ShowHeadsMode();
     void ApplyCommandStates(WindowMode mode);
     void UpdateTitle();
-    // The program's VELMORA.INI, made from the bundled default at the first start.
-    bool ReadProgramSettings();
-    void ReadProgramConf();
-    // A layout opened or saved under `path` heads the recent list.
-    void RememberLayout(const std::string& path);
     void UpdateRecentMenu();
     void RedrawGridBase();
     void DrawOutlinesOnGrid();
@@ -294,8 +285,8 @@ class Grid_Frm : public QMainWindow {
     // The program's host, for what only it does (nullptr under the tests' host).
     QtHost* qtHost_ = nullptr;
     ProgramPaths paths_;
-    ProgramConf conf_;
-    bool confUsable_ = false;
+    // VELMORA.INI, velmora.conf, the recent layouts and the print dialog's choices.
+    std::unique_ptr<ProgramSettings> settings_;
     WindowState state_;
     Canvas canvas_;
     AuxLibrary auxLibrary_;
@@ -344,8 +335,6 @@ class Grid_Frm : public QMainWindow {
     std::array<QWidget*, 3> picGray_{};
     SprinklerPanel* frmSprs_ = nullptr;
     ResultsView* results_ = nullptr;
-    // The print dialog's choices for the rest of the session.
-    std::unique_ptr<PrintMemory> printMemory_;
     QLabel* imgZIR_ = nullptr;
     QLabel* imgLyt_ = nullptr;
     QPushButton* cmdNew_ = nullptr;

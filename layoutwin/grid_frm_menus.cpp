@@ -1,5 +1,8 @@
 // The menus of the main window and the wiring of its commands.
 
+#include <filesystem>
+#include <system_error>
+
 #include <QAction>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -8,7 +11,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "core/host.h"
 #include "core/store.h"
+#include "draw/qt_text.h"
+#include "layoutwin/program_settings.h"
 #include "draw/results_picture.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/head_commands.h"
@@ -23,6 +29,13 @@
 #include "platform/help_context.h"
 
 namespace {
+
+QString MenuText(std::size_t index, const std::string& path)
+{
+    QString text = FromLegacyText(path);
+    text.replace('&', "&&");
+    return QStringLiteral("&%1 %2").arg(index + 1).arg(text);
+}
 
 QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption, int helpContext)
 {
@@ -183,8 +196,37 @@ void Grid_Frm::SetFillsEnabled(bool on)
         action->setEnabled(on);
 }
 
+void Grid_Frm::UpdateRecentMenu()
+{
+    const std::vector<std::string> recent = settings_->RecentLayouts();
+    for (std::size_t i = 0; i < mnuRecent_.size(); ++i) {
+        mnuRecent_[i]->setVisible(i < recent.size());
+        mnuRecent_[i]->setText(i < recent.size() ? MenuText(i, recent[i]) : QString());
+    }
+    mnuRecentLine_->setVisible(!recent.empty());
+}
+
+void Grid_Frm::OpenRecentLayout(int index)
+{
+    const std::vector<std::string> recent = settings_->RecentLayouts();
+    if (index < 0 || static_cast<std::size_t>(index) >= recent.size())
+        return;
+    const std::string path = recent[static_cast<std::size_t>(index)];
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        settings_->ForgetLayout(path);
+        ReportMessage(host_, path + " was not found; it has been removed from the recent files.");
+        return;
+    }
+    store_.DialogCancelled = false;
+    if (!ConfirmSave())
+        return;
+    OpenLayoutFile(path);
+}
+
 void Grid_Frm::BuildCommands()
 {
+    settings_ = std::make_unique<ProgramSettings>(store_, host_, paths_, [this] { UpdateRecentMenu(); });
     sideWindows_ =
         std::make_unique<SideWindows>(store_, host_, dialogs_, this, [this](float across, float down, float rowOffset) {
             UseSpacingForFill(across, down, rowOffset);
@@ -231,7 +273,7 @@ void Grid_Frm::BuildCommands()
             UseEnglishUnits();
     };
     layoutWindow.updateTitle = [this] { UpdateTitle(); };
-    layoutWindow.rememberLayout = [this](const std::string& path) { RememberLayout(path); };
+    layoutWindow.rememberLayout = [this](const std::string& path) { settings_->RememberLayout(path); };
     layoutCommands_ = std::make_unique<LayoutCommands>(store_, host_, dialogs_, state_, canvas_, *history_, this,
                                                        std::move(layoutWindow));
 

@@ -1,26 +1,18 @@
-// The program's own settings: VELMORA.INI in the user's configuration folder
-// (made from the bundled default at the first start), velmora.conf beside it,
-// and what velmora.conf keeps: the recent layouts of the File menu and the
-// print dialog's last choices.
+#include "layoutwin/program_settings.h"
 
 #include <filesystem>
 #include <memory>
 #include <utility>
 #include <system_error>
 
-#include <QAction>
-
 #include "core/host.h"
 #include "core/store.h"
 #include "datafiles/program_conf.h"
 #include "datafiles/settings_file.h"
-#include "dialogs/dialog_rules.h"
 #include "dialogs/print_frm.h"
 #include "draw/qt_text.h"
 #include "files/dir_listing.h"
-#include "layoutwin/grid_frm.h"
 #include "platform/printer_choice.h"
-#include "platform/qt_host.h"
 
 namespace {
 
@@ -60,13 +52,6 @@ std::string UserCopyOfSamples(const std::string& bundled, const std::string& cop
 constexpr std::pair<std::size_t, const char*> kPrintBoxNames[] = {
     {1, "list"}, {4, "layout"}, {3, "grid"}, {2, "densogram"}};
 
-QString MenuText(std::size_t index, const std::string& path)
-{
-    QString text = FromLegacyText(path);
-    text.replace('&', "&&");
-    return QStringLiteral("&%1 %2").arg(index + 1).arg(text);
-}
-
 // The print dialog's ticks and sub-heading as velmora.conf keeps them.
 void LoadPrintChoices(const ProgramConf& conf, PrintMemory& memory)
 {
@@ -90,7 +75,15 @@ void StorePrintChoices(ProgramConf& conf, const PrintMemory& memory)
 
 } // namespace
 
-bool Grid_Frm::ReadProgramSettings()
+ProgramSettings::ProgramSettings(Store& store, Host& host, const ProgramPaths& paths,
+                                 std::function<void()> recentChanged)
+    : store_(store), host_(host), paths_(paths), recentChanged_(std::move(recentChanged))
+{
+}
+
+ProgramSettings::~ProgramSettings() = default;
+
+bool ProgramSettings::ReadSettingsFile()
 {
     const std::string configDir = ToPathText(paths_.configDir);
     std::error_code ec;
@@ -111,7 +104,7 @@ bool Grid_Frm::ReadProgramSettings()
     return true;
 }
 
-void Grid_Frm::ReadProgramConf()
+void ProgramSettings::ReadConf()
 {
     const std::string path = ToPathText(paths_.configDir + "/" + kProgramConfFileName);
     try {
@@ -123,25 +116,24 @@ void Grid_Frm::ReadProgramConf()
         ReportCurrentError(host_, path);
         confUsable_ = false;
     }
-    UpdateRecentMenu();
+    recentChanged_();
 }
 
-void Grid_Frm::PrintCommand()
+void ProgramSettings::Print(UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent)
 {
-    static const PrinterChoice noChoice;
     if (!printMemory_) {
         printMemory_ = std::make_unique<PrintMemory>();
         LoadPrintChoices(conf_, *printMemory_);
     }
     const auto before = std::make_pair(printMemory_->Ticked, printMemory_->Heading);
-    ShowPrintDialog(store_, host_, dialogs_, qtHost_ ? qtHost_->Printer() : noChoice, this, printMemory_.get());
+    ShowPrintDialog(store_, host_, dialogs, printer, parent, printMemory_.get());
     if (std::make_pair(printMemory_->Ticked, printMemory_->Heading) == before)
         return;
     StorePrintChoices(conf_, *printMemory_);
-    SaveProgramConf();
+    SaveConf();
 }
 
-void Grid_Frm::SaveProgramConf()
+void ProgramSettings::SaveConf()
 {
     if (!confUsable_)
         return;
@@ -153,7 +145,7 @@ void Grid_Frm::SaveProgramConf()
     }
 }
 
-void Grid_Frm::RememberLayout(const std::string& path)
+void ProgramSettings::RememberLayout(const std::string& path)
 {
     std::error_code ec;
     const fs::path absolute = fs::absolute(path, ec);
@@ -162,36 +154,18 @@ void Grid_Frm::RememberLayout(const std::string& path)
     // Saving the newest layout again changes nothing to keep.
     if (conf_.Text() == before)
         return;
-    SaveProgramConf();
-    UpdateRecentMenu();
+    SaveConf();
+    recentChanged_();
 }
 
-void Grid_Frm::UpdateRecentMenu()
+std::vector<std::string> ProgramSettings::RecentLayouts() const
 {
-    const std::vector<std::string> recent = RecentLayouts(conf_);
-    for (std::size_t i = 0; i < mnuRecent_.size(); ++i) {
-        mnuRecent_[i]->setVisible(i < recent.size());
-        mnuRecent_[i]->setText(i < recent.size() ? MenuText(i, recent[i]) : QString());
-    }
-    mnuRecentLine_->setVisible(!recent.empty());
+    return ::RecentLayouts(conf_);
 }
 
-void Grid_Frm::OpenRecentLayout(int index)
+void ProgramSettings::ForgetLayout(const std::string& path)
 {
-    const std::vector<std::string> recent = RecentLayouts(conf_);
-    if (index < 0 || static_cast<std::size_t>(index) >= recent.size())
-        return;
-    const std::string path = recent[static_cast<std::size_t>(index)];
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        ForgetRecentLayout(conf_, path);
-        SaveProgramConf();
-        UpdateRecentMenu();
-        ReportMessage(host_, path + " was not found; it has been removed from the recent files.");
-        return;
-    }
-    store_.DialogCancelled = false;
-    if (!ConfirmSave())
-        return;
-    OpenLayoutFile(path);
+    ForgetRecentLayout(conf_, path);
+    SaveConf();
+    recentChanged_();
 }
