@@ -54,7 +54,8 @@ struct ToolContext;
 // The main window: tool bar, grid view with its scroll bars, the sprinkler
 // panel and the start screen, and the menus, which it connects to the
 // command classes (LayoutCommands, HeadCommands, ResultsCommands), to the
-// windows beside it (SideWindows) and to the window's own commands.
+// windows beside it (SideWindows), to the program's settings
+// (ProgramSettings) and to the window's own commands.
 // It holds the program's Store and a Host (a QtHost in the program, a
 // scripted host in the tests); every message and file dialog goes through
 // the Host. Controls and menu items carry their names as objectName.
