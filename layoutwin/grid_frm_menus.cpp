@@ -14,16 +14,16 @@
 #include "core/host.h"
 #include "core/store.h"
 #include "draw/qt_text.h"
-#include "layoutwin/program_settings.h"
 #include "draw/results_picture.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
 #include "layoutwin/layout_commands.h"
-#include "layoutwin/sprinkler_panel.h"
+#include "layoutwin/program_settings.h"
 #include "layoutwin/results_commands.h"
-#include "layoutwin/side_windows.h"
 #include "layoutwin/results_view.h"
+#include "layoutwin/side_windows.h"
+#include "layoutwin/sprinkler_panel.h"
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
 #include "platform/help_context.h"
@@ -234,7 +234,7 @@ void Grid_Frm::BuildCommands()
     HeadCommandWindow headWindow;
     headWindow.enterMode = [this](WindowMode mode) { EnterMode(mode); };
     headWindow.setStatus = [this](const std::string& text) { SetStatusText(text); };
-    headWindow.loadSlotSprinkler = [this](int slot) { LoadSlotSprinkler(slot); };
+    headWindow.loadSlotSprinkler = [this](int tool) { LoadSlotSprinkler(tool); };
     headWindow.setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
     headWindow.setCrossCursor = [this] { gridDrawing_->setCursor(Qt::CrossCursor); };
     headWindow.focusGrid = [this] {
@@ -298,7 +298,7 @@ void Grid_Frm::BuildCommands()
     };
     resultsWindow.redrawLayout = [this] { RedrawLayout(); };
     resultsWindow.setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
-    resultsWindow.loadSlotSprinkler = [this](int slot) { LoadSlotSprinkler(slot); };
+    resultsWindow.loadSlotSprinkler = [this](int tool) { LoadSlotSprinkler(tool); };
     resultsWindow.setStatus = [this](const std::string& text) { SetStatusText(text); };
     resultsWindow.editingMark = [this] { return CurrentEditingMark(); };
     resultsCommands_ =

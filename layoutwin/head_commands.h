@@ -16,6 +16,7 @@ struct Store;
 struct HeadCommandWindow {
     std::function<void(WindowMode)> enterMode;
     std::function<void(const std::string&)> setStatus;
+    // The sprinkler of a slot tool's slot loaded (Grid_Frm::LoadSlotSprinkler).
     std::function<void(int)> loadSlotSprinkler;
     std::function<void(bool)> setFillsEnabled;
     std::function<void()> setCrossCursor;

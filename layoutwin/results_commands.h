@@ -31,6 +31,7 @@ struct ResultsCommandWindow {
     std::function<void(bool)> setArrowCursor; // else the cross
     std::function<void()> redrawLayout;
     std::function<void(bool)> setFillsEnabled;
+    // The sprinkler of a slot tool's slot loaded (Grid_Frm::LoadSlotSprinkler).
     std::function<void(int)> loadSlotSprinkler;
     std::function<void(const std::string&)> setStatus;
     std::function<EditingMark()> editingMark;
