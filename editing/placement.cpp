@@ -73,8 +73,6 @@ void SnapAndClamp(const Store& store, float& x, float& y)
 
 void StartWithoutFillHistory(HeadEditing& editing)
 {
-    editing.LastWasFill = false;
-    editing.LastFillCount = 0;
     editing.PickedHead = -1;
     editing.Dragging = false;
 }
@@ -167,7 +165,6 @@ HeadPress PlaceNewHead(Store& store, HeadEditing& editing, Slot tool, float x, f
     store.Heads[static_cast<std::size_t>(store.HeadCount)] = head;
     editing.AnchorX = x;
     editing.AnchorY = y;
-    editing.LastWasFill = false;
     return HeadPress::Placed;
 }
 
@@ -378,14 +375,11 @@ class Filler {
     std::optional<PointS> stoppedAt_;
 };
 
-// Runs one fill and records it as the last fill.
-template <class Loop> FillResult RunFill(Store& store, HeadEditing& editing, const PlaceFunction& place, Loop loop)
+// Runs one fill.
+template <class Loop> FillResult RunFill(Store& store, const PlaceFunction& place, Loop loop)
 {
-    const int before = store.HeadCount;
     Filler filler(store, place);
     loop(filler);
-    editing.LastFillCount = static_cast<std::int16_t>(std::max(0, store.HeadCount - before));
-    editing.LastWasFill = true;
     return filler.Result();
 }
 
@@ -404,7 +398,7 @@ std::string FillStoppedText(const PointS& at)
 
 FillResult FillAcross(Store& store, HeadEditing& editing, const PlaceFunction& place)
 {
-    return RunFill(store, editing, place, [&](Filler& fill) {
+    return RunFill(store, place, [&](Filler& fill) {
         const float step = editing.FillAcrossStep;
         if (step > 0)
             fill.Row(editing.AnchorX, editing.AnchorY, step);
@@ -413,7 +407,7 @@ FillResult FillAcross(Store& store, HeadEditing& editing, const PlaceFunction& p
 
 FillResult FillDown(Store& store, HeadEditing& editing, const PlaceFunction& place)
 {
-    return RunFill(store, editing, place, [&](Filler& fill) {
+    return RunFill(store, place, [&](Filler& fill) {
         float& y = editing.AnchorY;
         const float step = editing.FillDownStep;
         if (!(step > 0))
@@ -433,7 +427,7 @@ FillResult FillDown(Store& store, HeadEditing& editing, const PlaceFunction& pla
 
 FillResult FillAcrossAndDown(Store& store, HeadEditing& editing, const PlaceFunction& place)
 {
-    return RunFill(store, editing, place, [&](Filler& fill) {
+    return RunFill(store, place, [&](Filler& fill) {
         float& x = editing.AnchorX;
         float& y = editing.AnchorY;
         const float across = editing.FillAcrossStep;

@@ -36,16 +36,14 @@ void ClampToField(const Store& store, float& x, float& y);
 void SnapAndClamp(const Store& store, float& x, float& y);
 
 // What placing and editing heads remembers between presses: where the last
-// head went (the fills start there), the fill distances, the last fill, and
-// the head the Pointer holds. Positions and distances are in grid units.
+// head went (the fills start there), the fill distances, and the head the
+// Pointer holds. Positions and distances are in grid units.
 struct HeadEditing {
     float AnchorX = 0;
     float AnchorY = 0;
     float FillAcrossStep = 0;
     float FillDownStep = 0;
     float RowOffset = 0;
-    bool LastWasFill = false;
-    std::int16_t LastFillCount = 0;
     std::int16_t PickedHead = -1; // -1: none
     bool Dragging = false;
     std::int16_t DragIndex = 0;
@@ -157,9 +155,7 @@ using PlaceFunction = std::function<void(float& x, float& y)>;
 // The three fills from the anchor (AnchorX and AnchorY are the running
 // position). Across and Down start one step beyond the anchor and never place
 // on the right or bottom edge; Across and Down starts at the anchor and shifts
-// every second row by RowOffset. Each records how many heads it added
-// (LastFillCount, never below 0: a fill with the Eraser adds none) and marks
-// itself the last fill (LastWasFill). A step that the snapping swallows (a
+// every second row by RowOffset. A step that the snapping swallows (a
 // distance below the snapping step) ends the row instead of repeating it.
 // Every row of Across and Down reaches as far as Fill Across reaches from the
 // row's first head. A fill that meets the head limit ends there, keeps what

@@ -110,7 +110,6 @@ TEST(Placement, NewHeadCopiesItsSlotAndBecomesTheAnchor)
     strip = SlotInfo{-1, -2, 3, 4, 89.5f, 7, 0};
     store.ListEntries(4, 0) = ListEntry{FixedText<12>("LIB.PRF"), 3};
     HeadEditing editing;
-    editing.LastWasFill = true;
     float x = 6, y = 7;
     ASSERT_EQ(PlaceHeadAt(store, editing, Slot::HalfStrip, 0, x, y), HeadPress::Placed);
     const PlacedHead& head = store.Heads[1];
@@ -124,7 +123,6 @@ TEST(Placement, NewHeadCopiesItsSlotAndBecomesTheAnchor)
     EXPECT_EQ(head.RunPercent, 100);
     EXPECT_EQ(editing.AnchorX, 6);
     EXPECT_EQ(editing.AnchorY, 7);
-    EXPECT_FALSE(editing.LastWasFill);
 }
 
 // The heads the sprinkler panel changes take their slot's sprinkler by the same
@@ -300,8 +298,6 @@ TEST(Placement, FillsRepeatTheAnchorWithinTheField)
         Points added = Positions(store);
         added.erase(added.begin());
         EXPECT_EQ(added, row.added);
-        EXPECT_TRUE(editing.LastWasFill);
-        EXPECT_EQ(editing.LastFillCount, static_cast<int>(row.added.size()));
     }
 }
 
@@ -340,7 +336,6 @@ TEST(Placement, FillsStopAtTheHeadLimit)
         EXPECT_EQ(store.HeadCount, kMaxHeads);
         ASSERT_TRUE(result.StoppedAt.has_value());
         EXPECT_EQ(*result.StoppedAt, row.stoppedAt);
-        EXPECT_EQ(editing.LastFillCount, 5);
 
         float x = 1, y = 1;
         EXPECT_EQ(PlaceHeadAt(store, editing, Slot::FullCircle, 1, x, y), HeadPress::LimitReached);
