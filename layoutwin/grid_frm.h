@@ -86,9 +86,6 @@ class Grid_Frm : public QMainWindow {
     // ---- velmora.conf and the recent layouts -------------------------------
     // The settings kept beside VELMORA.INI (ProgramSettings).
     ProgramConf& Conf();
-    // File ▸ 1..4: the recent layout `index` (0 newest) opened as Open does
-    // after its dialog; one that is gone is reported and leaves the list.
-    void OpenRecentLayout(int index);
     // The results view's Print: the print dialog with the ticks and sub-heading
     // of its last Print, which velmora.conf keeps for the next run (ProgramSettings).
     void PrintCommand();

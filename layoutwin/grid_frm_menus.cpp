@@ -1,8 +1,5 @@
 // The menus of the main window and the wiring of its commands.
 
-#include <filesystem>
-#include <system_error>
-
 #include <QAction>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -206,24 +203,6 @@ void Grid_Frm::UpdateRecentMenu()
     mnuRecentLine_->setVisible(!recent.empty());
 }
 
-void Grid_Frm::OpenRecentLayout(int index)
-{
-    const std::vector<std::string> recent = settings_->RecentLayouts();
-    if (index < 0 || static_cast<std::size_t>(index) >= recent.size())
-        return;
-    const std::string path = recent[static_cast<std::size_t>(index)];
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        settings_->ForgetLayout(path);
-        ReportMessage(host_, path + " was not found; it has been removed from the recent files.");
-        return;
-    }
-    store_.DialogCancelled = false;
-    if (!ConfirmSave())
-        return;
-    OpenLayoutFile(path);
-}
-
 void Grid_Frm::BuildCommands()
 {
     settings_ = std::make_unique<ProgramSettings>(store_, host_, paths_, [this] { UpdateRecentMenu(); });
@@ -274,6 +253,8 @@ void Grid_Frm::BuildCommands()
     };
     layoutWindow.updateTitle = [this] { UpdateTitle(); };
     layoutWindow.rememberLayout = [this](const std::string& path) { settings_->RememberLayout(path); };
+    layoutWindow.recentLayouts = [this] { return settings_->RecentLayouts(); };
+    layoutWindow.forgetLayout = [this](const std::string& path) { settings_->ForgetLayout(path); };
     layoutCommands_ = std::make_unique<LayoutCommands>(store_, host_, dialogs_, state_, canvas_, *history_, this,
                                                        std::move(layoutWindow));
 
@@ -320,7 +301,7 @@ void Grid_Frm::ConnectCommands()
     connect(mnuExit_, &QAction::triggered, this, [this] { close(); });
     for (std::size_t i = 0; i < mnuRecent_.size(); ++i)
         connect(mnuRecent_[i], &QAction::triggered, this,
-                guarded([this, i] { OpenRecentLayout(static_cast<int>(i)); }));
+                guarded([this, i] { layoutCommands_->OpenRecent(static_cast<int>(i)); }));
 
     connect(mnuUndo_, &QAction::triggered, this, guarded([this] { history_->Undo(); }));
     connect(mnuRedo_, &QAction::triggered, this, guarded([this] { history_->Redo(); }));

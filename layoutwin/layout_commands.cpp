@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <system_error>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/host.h"
@@ -147,6 +149,24 @@ void LayoutCommands::Save(int index)
     history_.MarkSaved();
     window_.updateTitle();
     window_.rememberLayout(target);
+}
+
+void LayoutCommands::OpenRecent(int index)
+{
+    const std::vector<std::string> recent = window_.recentLayouts();
+    if (index < 0 || static_cast<std::size_t>(index) >= recent.size())
+        return;
+    const std::string path = recent[static_cast<std::size_t>(index)];
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        window_.forgetLayout(path);
+        ReportMessage(host_, path + " was not found; it has been removed from the recent files.");
+        return;
+    }
+    store_.DialogCancelled = false;
+    if (!ConfirmSave())
+        return;
+    OpenFile(path);
 }
 
 void LayoutCommands::New()

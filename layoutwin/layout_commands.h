@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "layoutwin/window_state.h"
 
@@ -33,11 +34,14 @@ struct LayoutCommandWindow {
     // The Units command.
     std::function<void(bool)> useUnits;
     std::function<void()> updateTitle;
-    // A layout opened or saved under the path heads the recent list.
+    // A layout opened or saved under the path heads the recent list; the
+    // list, newest first; a layout that is gone leaves it.
     std::function<void(const std::string&)> rememberLayout;
+    std::function<std::vector<std::string>()> recentLayouts;
+    std::function<void(const std::string&)> forgetLayout;
 };
 
-// The file commands: New, Open, Save, Save As and the save question that
+// The file commands: New, Open, the recent layouts, Save, Save As and the save question that
 // guards New, Open and closing. Their dialogs belong to `dialogParent`.
 class LayoutCommands {
   public:
@@ -55,6 +59,9 @@ class LayoutCommands {
     // mode opens in heads mode. False when it was not opened (a file that
     // could not be read is reported; nothing changed).
     bool OpenFile(const std::string& path);
+    // File ▸ 1..4: the recent layout `index` (0 newest) opened as Open does
+    // after its dialog; one that is gone is reported and leaves the list.
+    void OpenRecent(int index);
     // 0 Save, 1 Save As. A cancelled dialog or a failed write raises DialogCancelled.
     void Save(int index);
 
