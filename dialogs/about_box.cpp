@@ -93,7 +93,7 @@ constexpr bool HasFloatingPointUnit()
 
 QString LabelText(const std::string& text)
 {
-    QString result = FromLegacyText(text);
+    QString result = FromEngineText(text);
     result.replace("\r\n", "\n");
     return result;
 }
@@ -160,7 +160,7 @@ void AboutBox::Build(const SystemFacts& facts)
     setObjectName("AboutBox");
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setWindowIcon(ProgramIcon());
-    setFont(LegacyFont("System", 9.75f, true));
+    setFont(PictureFont("System", 9.75f, true));
     SetHelpContext(this, kHelpContext);
 
     auto* icon = new QLabel(this);
@@ -171,18 +171,18 @@ void AboutBox::Build(const SystemFacts& facts)
 
     auto* name = new QLabel(QString::fromUtf8(kWindowTitle), this);
     name->setObjectName("Lbl_WINVELMORA");
-    name->setFont(LegacyFont("MS Sans Serif", 18, true));
+    name->setFont(PictureFont("MS Sans Serif", 18, true));
     name->setGeometry(Twips(990, 270, 4920, 450));
 
     auto* version = new QLabel(QStringLiteral("Version " VELMORA_VERSION), this);
     version->setObjectName("Lbl_Version");
-    version->setFont(LegacyFont("MS Sans Serif", 9.75f, true));
+    version->setFont(PictureFont("MS Sans Serif", 9.75f, true));
     version->setGeometry(Twips(990, 840, 1470, 240));
 
     // The Qt the program runs on, which is not always the one it was built with.
     auto* qtVersion = new QLabel(QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())), this);
     qtVersion->setObjectName("Lbl_QtVersion");
-    qtVersion->setFont(LegacyFont("MS Sans Serif", 9.75f, false));
+    qtVersion->setFont(PictureFont("MS Sans Serif", 9.75f, false));
     qtVersion->setGeometry(Twips(990, 1140, 3000, 240));
 
     auto* rule = new QFrame(this);

@@ -187,13 +187,13 @@ void Data_Dir::OpenInList(const std::string& dir)
     QListWidgetItem* current = nullptr;
     for (const std::string& d : chain) {
         const std::string name = d == chain.front() ? d : FileTitleOf(d);
-        auto* item = new QListWidgetItem(openIcon, QString(depth * 2, QLatin1Char(' ')) + FromLegacyText(name), dir1_);
+        auto* item = new QListWidgetItem(openIcon, QString(depth * 2, QLatin1Char(' ')) + FromEngineText(name), dir1_);
         item->setData(kPathRole, PathText(d));
         current = item;
         ++depth;
     }
     for (const std::string& sub : ListDirectories(open)) {
-        auto* item = new QListWidgetItem(closedIcon, QString(depth * 2, QLatin1Char(' ')) + FromLegacyText(sub), dir1_);
+        auto* item = new QListWidgetItem(closedIcon, QString(depth * 2, QLatin1Char(' ')) + FromEngineText(sub), dir1_);
         item->setData(kPathRole, PathText(JoinPath(open, sub)));
     }
     dir1_->setCurrentItem(current);

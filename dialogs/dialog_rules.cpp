@@ -349,7 +349,7 @@ void ShowDialogMessage(Host& host, const std::string& text)
 
 QFont DialogFont()
 {
-    QFont font = LegacyFont("MS Sans Serif", 8.25f);
+    QFont font = PictureFont("MS Sans Serif", 8.25f);
     font.setStyleStrategy(QFont::PreferDefault);
     return font;
 }

@@ -147,7 +147,7 @@ void ShowDialogMessage(Host& host, const std::string& text);
 // ---------------------------------------------------------------------------
 // Window frame, sizes and positions
 
-// The dialogs' own font: "MS Sans Serif" 8.25 as LegacyFont maps it, drawn
+// The dialogs' own font: "MS Sans Serif" 8.25 as PictureFont maps it, drawn
 // smooth (only the grid picture needs unsmoothed text).
 QFont DialogFont();
 

@@ -101,9 +101,9 @@ void SingleSelection(QListWidget* list)
     list->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-QString Text(const std::string& legacy)
+QString Text(const std::string& text)
 {
-    return FromLegacyText(legacy);
+    return FromEngineText(text);
 }
 
 } // namespace
@@ -597,6 +597,6 @@ void Modify_Frm::OpenTypedName()
         file1_->setFocus();
         return;
     }
-    ReportMessage(host_, ToLegacyText(wanted) + " does not exist!", MbIconExclamation, "Grid");
+    ReportMessage(host_, ToEngineText(wanted) + " does not exist!", MbIconExclamation, "Grid");
     txtFileName_->selectAll();
 }

@@ -122,7 +122,7 @@ void Frm_Print::PrintChosen()
         if (chkPrnt_[static_cast<std::size_t>(index)]->isChecked())
             run.Chosen.push_back(kind);
     run.Progress = [this](const std::string& text) {
-        lblStatus_->setText(FromLegacyText(text));
+        lblStatus_->setText(FromEngineText(text));
         lblStatus_->repaint();
     };
     run.Cancelled = [this] { return store_.DialogCancelled; };

@@ -81,7 +81,7 @@ QListWidget* MakeList(QGroupBox* frame, const char* name, const std::array<const
 {
     auto* list = new QListWidget(frame);
     list->setObjectName(name);
-    list->setFont(LegacyFont("Fixedsys", 9));
+    list->setFont(PictureFont("Fixedsys", 9));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setItemDelegate(new ColumnDelegate(list));
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -177,7 +177,7 @@ namespace {
 // already read the file, so a failure to read it again is left unmarked.
 void AddListLine(QListWidget& list, const std::string& dir, const FoundSprinkler& found)
 {
-    auto* item = new QListWidgetItem(FromLegacyText(found.Line), &list);
+    auto* item = new QListWidgetItem(FromEngineText(found.Line), &list);
     try {
         const TestDataReport report = CheckListEntry(dir, found.Entry);
         if (!report.Warnings.empty()) {

@@ -81,10 +81,10 @@ Station_Frm::Station_Frm(Store& store, const std::vector<std::string>& lines, QW
     lstSprs_ = new QListWidget(this);
     lstSprs_->setObjectName("Lst_Sprs");
     lstSprs_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lstSprs_->setFont(LegacyFont("Fixedsys", 9));
+    lstSprs_->setFont(PictureFont("Fixedsys", 9));
     PlaceTwips(*lstSprs_, 120, 360, 7815, 2505);
     for (const std::string& line : lines)
-        lstSprs_->addItem(FromLegacyText(line));
+        lstSprs_->addItem(FromEngineText(line));
     PlaceHeadings();
 
     lblPos_ = new QLabel(this);

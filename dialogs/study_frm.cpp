@@ -306,11 +306,11 @@ bool Study_Frm::LoadSprinkler(const std::string& path, int record)
     record_ = record;
     txtRecord_->setEnabled(library);
     const ProfileRecord& p = data->Profile;
-    QString name = FromLegacyText(Trim(p.Manufacturer.Str()) + " " + Trim(p.Model.Str()) + " " + Trim(p.Nozzle.Str()));
+    QString name = FromEngineText(Trim(p.Manufacturer.Str()) + " " + Trim(p.Model.Str()) + " " + Trim(p.Nozzle.Str()));
     const UnitTable units = UnitsOf(store_.MetricMode);
-    lblSprinkler_->setText(name.trimmed() + "  (" + FromLegacyText(path) +
+    lblSprinkler_->setText(name.trimmed() + "  (" + FromEngineText(path) +
                            (library ? QStringLiteral(", record %1").arg(record) : QString()) + "; cans " +
-                           Number(sprinkler_->CanSpacing) + FromLegacyText(units.LengthSymbol.Str()) + " apart)");
+                           Number(sprinkler_->CanSpacing) + FromEngineText(units.LengthSymbol.Str()) + " apart)");
     if (txtSpacing_[0]->text().trimmed().isEmpty()) {
         // A first range: from two cans to twice the throw, a can at a time.
         const double can = sprinkler_->CanSpacing;
@@ -399,7 +399,7 @@ void Study_Frm::RunCommand()
 void Study_Frm::ShowTable()
 {
     const UnitTable units = UnitsOf(store_.MetricMode);
-    const QString length = FromLegacyText(units.LengthSymbol.Str());
+    const QString length = FromEngineText(units.LengthSymbol.Str());
     const std::string rateFormat = units.RateFormat.Str();
     grdResults_->setSortingEnabled(false);
     grdResults_->clearContents();
@@ -547,10 +547,10 @@ void Study_Frm::ShowCell()
     p.drawText(scaleLeft + 18, 10 + barHeight, Mask(0, format.c_str()));
     p.end();
     picCell_->setPixmap(picture);
-    const QString length = FromLegacyText(units.LengthSymbol.Str());
+    const QString length = FromEngineText(units.LengthSymbol.Str());
     lblCell_->setText(Number(f->Spacing) + length + " x " + Number(f->RowSpacing) + length + ": " +
                       QString::number(grid.CellColumns) + " x " + QString::number(grid.CellRows) +
-                      " points, rates in " + FromLegacyText(Trim(units.RateUnit.Str())));
+                      " points, rates in " + FromEngineText(Trim(units.RateUnit.Str())));
 }
 
 void Study_Frm::UseForFillCommand()

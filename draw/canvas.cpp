@@ -33,9 +33,9 @@ void Canvas::EndPainting() const
     painters_->overlay.reset();
 }
 
-QFont Canvas::DeviceFont(std::string_view legacyName, float points, bool bold) const
+QFont Canvas::DeviceFont(std::string_view fontName, float points, bool bold) const
 {
-    return LegacyFont(legacyName, points, bold);
+    return PictureFont(fontName, points, bold);
 }
 
 void Canvas::Painted(const QRect& rect)

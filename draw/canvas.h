@@ -74,7 +74,7 @@ class Canvas : public PainterSurface {
   protected:
     QPainter& Painter() override;
     void Painted(const QRect& rect) override;
-    QFont DeviceFont(std::string_view legacyName, float points, bool bold) const override;
+    QFont DeviceFont(std::string_view fontName, float points, bool bold) const override;
     // A picture has a single page.
     void StartNewPage() override {}
 

@@ -55,10 +55,10 @@ const QPaintDevice* PageSurface::MetricsDevice() const
     return &device_;
 }
 
-QFont PageSurface::DeviceFont(std::string_view legacyName, float points, bool bold) const
+QFont PageSurface::DeviceFont(std::string_view fontName, float points, bool bold) const
 {
     // The family and weight of the screen font, at its true size on paper.
-    QFont font = LegacyFont(legacyName, points, bold);
+    QFont font = PictureFont(fontName, points, bold);
     font.setPointSizeF(std::max(0.5, static_cast<double>(points)));
     return font;
 }

@@ -39,7 +39,7 @@ class PageSurface : public PainterSurface {
   protected:
     QPainter& Painter() override { return painter_; }
     const QPaintDevice* MetricsDevice() const override;
-    QFont DeviceFont(std::string_view legacyName, float points, bool bold) const override;
+    QFont DeviceFont(std::string_view fontName, float points, bool bold) const override;
     void StartNewPage() override;
 
   private:

@@ -4,7 +4,7 @@
 
 #include "core/text_encoding.h"
 
-QString FromLegacyText(const std::string& text)
+QString FromEngineText(const std::string& text)
 {
     if (IsValidUtf8(text))
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -15,7 +15,7 @@ QString FromLegacyText(const std::string& text)
     return result;
 }
 
-std::string ToLegacyText(const QString& text)
+std::string ToEngineText(const QString& text)
 {
     std::string result;
     result.reserve(static_cast<std::size_t>(text.size()));

@@ -9,8 +9,8 @@
 
 // Bytes that form valid UTF-8 (our own texts, file paths on this system) are
 // read as UTF-8; anything else is the program's 8-bit text and is read as Windows-1252.
-QString FromLegacyText(const std::string& text);
+QString FromEngineText(const std::string& text);
 // Windows-1252 bytes for the engine; characters it cannot hold become "?".
-std::string ToLegacyText(const QString& text);
+std::string ToEngineText(const QString& text);
 // A file path as the engine opens it (the system's encoding of file names).
 std::string ToPathText(const QString& path);

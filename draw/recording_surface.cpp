@@ -106,9 +106,9 @@ void RecordingSurface::StartNewPage()
     Record(DrawCall::Kind::NewPage, {}, Colour());
 }
 
-QFont RecordingSurface::DeviceFont(std::string_view legacyName, float points, bool bold) const
+QFont RecordingSurface::DeviceFont(std::string_view fontName, float points, bool bold) const
 {
-    return LegacyFont(legacyName, points, bold);
+    return PictureFont(fontName, points, bold);
 }
 
 double RecordingSurface::TextPixelWidth(const QString& text) const

@@ -54,7 +54,7 @@ class RecordingSurface : public Surface {
     void DrawPolygon(const std::vector<QPoint>& points) override;
     void DrawFilledPixelBox(int x1, int y1, int x2, int y2, QRgb colour) override;
     void StartNewPage() override;
-    QFont DeviceFont(std::string_view legacyName, float points, bool bold) const override;
+    QFont DeviceFont(std::string_view fontName, float points, bool bold) const override;
     double TextPixelWidth(const QString& text) const override;
     double FontPixelHeight() const override;
 

@@ -20,13 +20,13 @@ std::string Lower(std::string_view text)
 
 } // namespace
 
-QRgb LegacyColour(std::uint32_t bgr)
+QRgb StoredColour(std::uint32_t bgr)
 {
     return qRgb(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                 static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-QFont LegacyFont(std::string_view name, float points, bool bold)
+QFont PictureFont(std::string_view name, float points, bool bold)
 {
     const std::string key = Lower(name);
     QFont font;
@@ -143,9 +143,9 @@ double Surface::ToUserHeight(double py) const
 
 // ---- Drawing -----------------------------------------------------------------
 
-void Surface::SetFont(std::string_view legacyName, float points, bool bold)
+void Surface::SetFont(std::string_view fontName, float points, bool bold)
 {
-    font_ = DeviceFont(legacyName, points, bold);
+    font_ = DeviceFont(fontName, points, bold);
 }
 
 void Surface::Line(double x1, double y1, double x2, double y2, QRgb colour)

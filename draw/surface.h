@@ -25,8 +25,8 @@ int DeviceRound(double v);
 // recording) share one drawing of each.
 
 // A colour given as the long value &HBBGGRR that the settings and layouts
-// store (blue in the high byte): LegacyColour(0x404040), LegacyColour(0xC0C0C0).
-QRgb LegacyColour(std::uint32_t bgr);
+// store (blue in the high byte): StoredColour(0x404040), StoredColour(0xC0C0C0).
+QRgb StoredColour(std::uint32_t bgr);
 
 // The one mapping of the font names the pictures ask for to installed fonts:
 // "Small Fonts" and "MS Sans Serif" become a small sans (DejaVu Sans),
@@ -34,7 +34,7 @@ QRgb LegacyColour(std::uint32_t bgr);
 // name is used as a family name as it stands. The size is in points at the
 // picture's 96 pixels per inch, turned into a whole pixel size (5.25 points
 // give 7 pixels), so that a picture looks the same on every screen.
-QFont LegacyFont(std::string_view name, float points, bool bold = false);
+QFont PictureFont(std::string_view name, float points, bool bold = false);
 
 enum class FillStyle { Solid, Transparent };
 enum class DrawStyle { Solid, Dotted };
@@ -109,9 +109,9 @@ class Surface {
     // Line width in device pixels (at least 1).
     void SetLineWidth(int pixels) { lineWidth_ = pixels < 1 ? 1 : pixels; }
     int LineWidth() const { return lineWidth_; }
-    // The font, by the name the pictures ask for (LegacyFont); each kind of
+    // The font, by the name the pictures ask for (PictureFont); each kind of
     // surface sizes it for its device.
-    void SetFont(std::string_view legacyName, float points, bool bold = false);
+    void SetFont(std::string_view fontName, float points, bool bold = false);
     const QFont& Font() const { return font_; }
 
     void SetCurrentPosition(double x, double y)
@@ -194,7 +194,7 @@ class Surface {
     virtual void DrawFilledPixelBox(int x1, int y1, int x2, int y2, QRgb colour) = 0;
     virtual void StartNewPage() = 0;
     // The font for this device from the name and size the picture asks for.
-    virtual QFont DeviceFont(std::string_view legacyName, float points, bool bold) const = 0;
+    virtual QFont DeviceFont(std::string_view fontName, float points, bool bold) const = 0;
     // Text measures in device pixels.
     virtual double TextPixelWidth(const QString& text) const = 0;
     virtual double FontPixelHeight() const = 0;

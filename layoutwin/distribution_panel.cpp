@@ -68,8 +68,8 @@ void DistributionPanel::ShowFigures(const AnalysisFigures& figures, const SCStat
     const auto rows = FiguresTable(store_, figures, sc);
     table_->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        table_->setItem(r, 0, new QTableWidgetItem(FromLegacyText(rows[static_cast<std::size_t>(r)].first)));
-        table_->setItem(r, 1, new QTableWidgetItem(FromLegacyText(rows[static_cast<std::size_t>(r)].second)));
+        table_->setItem(r, 0, new QTableWidgetItem(FromEngineText(rows[static_cast<std::size_t>(r)].first)));
+        table_->setItem(r, 1, new QTableWidgetItem(FromEngineText(rows[static_cast<std::size_t>(r)].second)));
     }
     table_->resizeRowsToContents();
     int tableHeight = 2 * table_->frameWidth();

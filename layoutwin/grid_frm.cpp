@@ -193,7 +193,7 @@ void Grid_Frm::BuildToolBar()
     picToolBar_ = toolBar;
     picToolBar_->setObjectName("Pic_ToolBar");
     picToolBar_->setGeometry(0, 0, kDesignWidth, kToolBarHeight);
-    picToolBar_->setFont(LegacyFont("MS Sans Serif", 8));
+    picToolBar_->setFont(PictureFont("MS Sans Serif", 8));
     SetBackground(picToolBar_, kToolBarColour);
     connect(toolBar, &PictureControl::pressed, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double) {
         RunGuarded(host_, [&] { ToolBarPress(static_cast<float>(x / kToolWidth)); });
@@ -265,7 +265,7 @@ void Grid_Frm::BuildToolBar()
     InstallKeyFilter(txtXY_[1], yRule);
 
     lblXy_[4] = MakeLabel(picToolBar_, "Lbl_Xy(4)", QString(), {448, 5, 177, 14});
-    lblXy_[4]->setFont(LegacyFont("Small Fonts", 6.75f));
+    lblXy_[4]->setFont(PictureFont("Small Fonts", 6.75f));
     lblXy_[4]->setTextFormat(Qt::PlainText);
 
     results_ = new ResultsView(store_, host_, canvas_, picToolBar_);
@@ -337,7 +337,7 @@ void Grid_Frm::BuildGridView()
     // The caption takes its own presses: none reaches the grid beneath it.
     lblGrid_ = new LabelControl(gridDrawing_);
     lblGrid_->setObjectName("Lbl_Grid");
-    lblGrid_->setFont(LegacyFont("Small Fonts", 6.75f));
+    lblGrid_->setFont(PictureFont("Small Fonts", 6.75f));
     SetBackground(lblGrid_, QColor(0x80, 0x80, 0x80));
     lblGrid_->setBuddy(gridDrawing_);
     lblGrid_->move(0, 0);
@@ -682,7 +682,7 @@ void Grid_Frm::ShowCurrentTool()
 void Grid_Frm::SetStatusText(const std::string& text)
 {
     state_.StatusText = text;
-    lblXy_[4]->setText(FromLegacyText(text));
+    lblXy_[4]->setText(FromEngineText(text));
 }
 
 // ---- Commands ----------------------------------------------------------------------
@@ -751,7 +751,7 @@ void Grid_Frm::UpdateTitle()
     if (store_.LayoutFile.empty())
         setWindowTitle(kWindowTitle);
     else
-        setWindowTitle(QString::fromLatin1(kWindowTitle) + " - " + FromLegacyText(store_.LayoutFile));
+        setWindowTitle(QString::fromLatin1(kWindowTitle) + " - " + FromEngineText(store_.LayoutFile));
     // The mark shows while the layout differs from its file (setWindowModified).
     setWindowTitle(windowTitle() + QStringLiteral("[*]"));
 }
@@ -838,7 +838,7 @@ void Grid_Frm::DataDirectoryCommand()
     if (dialog.SettingsReplaced())
         ShowStoredSprinklers();
     // The caption in grid units, as the dialog leaves it.
-    lblGrid_->setText(FromLegacyText("&Grid Size: " + NumberToText(store_.GridWidth) + " x " +
+    lblGrid_->setText(FromEngineText("&Grid Size: " + NumberToText(store_.GridWidth) + " x " +
                                      NumberToText(store_.GridHeight) + ", 1 Unit = " + NumberToText(store_.UnitLength) +
                                      store_.Units.LengthSymbol.Str()));
     lblGrid_->adjustSize();

@@ -29,7 +29,7 @@ namespace {
 
 QString MenuText(std::size_t index, const std::string& path)
 {
-    QString text = FromLegacyText(path);
+    QString text = FromEngineText(path);
     text.replace('&', "&&");
     return QStringLiteral("&%1 %2").arg(index + 1).arg(text);
 }

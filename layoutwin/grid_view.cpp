@@ -181,7 +181,7 @@ void Grid_Frm::RedrawLayout()
 
 void Grid_Frm::SetGridCaption()
 {
-    lblGrid_->setText(FromLegacyText(GridSizeCaption(store_)));
+    lblGrid_->setText(FromEngineText(GridSizeCaption(store_)));
     lblGrid_->adjustSize();
 }
 

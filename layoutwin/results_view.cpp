@@ -50,7 +50,7 @@ ResultsView::ResultsView(Store& store, Host& host, Canvas& canvas, QWidget* tool
     rateLine_ = new QLabel(toolBar);
     rateLine_->setObjectName("Lbl_Xy(1)");
     rateLine_->setGeometry(200, 5, 240, 14);
-    rateLine_->setFont(LegacyFont("Small Fonts", 6.75f));
+    rateLine_->setFont(PictureFont("Small Fonts", 6.75f));
     rateLine_->setTextFormat(Qt::PlainText);
     rateLine_->hide();
 
@@ -61,7 +61,7 @@ ResultsView::ResultsView(Store& store, Host& host, Canvas& canvas, QWidget* tool
 
     reading_ = new QLabel(toolBar);
     reading_->setObjectName("Lbl_Reading");
-    reading_->setFont(LegacyFont("MS Sans Serif", 8));
+    reading_->setFont(PictureFont("MS Sans Serif", 8));
     reading_->setTextFormat(Qt::PlainText);
     reading_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     reading_->hide();
@@ -150,7 +150,7 @@ void ResultsView::ShowFigures(const AnalysisFigures& figures)
     cu_ = figures.ChristiansenCU;
     heads_ = figures.Heads;
     SetStatus(StatusText());
-    rateLine_->setText(FromLegacyText(RateLineText(store_, figures)));
+    rateLine_->setText(FromEngineText(RateLineText(store_, figures)));
     figures_ = figures;
     hasFigures_ = true;
     DrawLegend();
@@ -281,19 +281,19 @@ void ResultsView::ShowRateAt(float x, float y)
     const std::string point = "(" + std::to_string(i) + ", " + std::to_string(j) + "): ";
     if (value >= 0) {
         canvas_.SetFont("MS Sans Serif", 8);
-        const QString sample = FromLegacyText(format);
+        const QString sample = FromEngineText(format);
         const double w = canvas_.TextWidth(sample);
         const double h = canvas_.TextHeight(sample);
         const double left = RoundHalfEven(x - w / 2);
         const double top = RoundHalfEven(y - h);
         canvas_.FilledBox(left, top, left + w, top + h, qRgb(255, 255, 255));
         canvas_.SetColour(qRgb(0, 0, 0));
-        canvas_.PrintAt(left, top, FromLegacyText(text));
+        canvas_.PrintAt(left, top, FromEngineText(text));
         canvas_.SetFont("Small Fonts", 5.25f);
-        reading_->setText(FromLegacyText(point + TrimLeft(text) + " " + TrimLeft(store_.Units.RateUnit.Str())));
+        reading_->setText(FromEngineText(point + TrimLeft(text) + " " + TrimLeft(store_.Units.RateUnit.Str())));
     } else {
         // An outside point has no rate: its -1 is a mark, not a value to show.
-        reading_->setText(FromLegacyText(point + "outside the irrigated area"));
+        reading_->setText(FromEngineText(point + "outside the irrigated area"));
     }
     canvas_.SetPersistent(persistent);
 }

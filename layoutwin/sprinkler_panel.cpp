@@ -114,7 +114,7 @@ void SprinklerPanel::BuildControls()
         lblCap_[i]->setObjectName(Indexed("Lbl_Cap", i));
     }
 
-    const QFont listFont = LegacyFont("Fixedsys", 9);
+    const QFont listFont = PictureFont("Fixedsys", 9);
     for (int k = 0; k < 6; ++k) {
         const int top = kRowTop + kRowStep * k;
         auto* image = new LabelControl(this);
@@ -241,7 +241,7 @@ void SprinklerPanel::ShowList(Slot slot)
     const QSignalBlocker quiet(list);
     list->clear();
     for (const std::string& item : store_.SprinklerLists[SlotIndex(slot)].Items)
-        list->addItem(FromLegacyText(item));
+        list->addItem(FromEngineText(item));
     list->setCurrentIndex(store_.SprinklerLists[SlotIndex(slot)].Selected);
 }
 

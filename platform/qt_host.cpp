@@ -18,7 +18,7 @@ namespace {
 
 QString MessageText(const std::string& text)
 {
-    QString result = FromLegacyText(text);
+    QString result = FromEngineText(text);
     result.replace("\r\n", "\n");
     result.replace('\r', '\n');
     return result;
@@ -159,7 +159,7 @@ void QtHost::Beep()
 int QtHost::MessageBox(const std::string& text, int flags, const std::string& title)
 {
     const MessageBoxLayout layout = LayoutForFlags(flags);
-    QMessageBox box(layout.icon, FromLegacyText(title), MessageText(text), layout.buttons, DialogParent());
+    QMessageBox box(layout.icon, FromEngineText(title), MessageText(text), layout.buttons, DialogParent());
     box.setObjectName("MessageBox");
     box.setDefaultButton(layout.defaultButton);
     if (layout.escapeButton != QMessageBox::NoButton)
@@ -203,7 +203,7 @@ void QtHost::SetStatus(const std::string& text)
 
 std::optional<std::string> QtHost::ChooseFile(const FileDialogRequest& request)
 {
-    QFileDialog dialog(DialogParent(), FromLegacyText(request.title), FromLegacyText(request.initialDir));
+    QFileDialog dialog(DialogParent(), FromEngineText(request.title), FromEngineText(request.initialDir));
     dialog.setObjectName("FileDialog");
     // Qt's own dialog, so that it can carry the Help button and behaves the same everywhere.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -221,7 +221,7 @@ std::optional<std::string> QtHost::ChooseFile(const FileDialogRequest& request)
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
     // A pattern such as "*.lyt" only repeats the filter; a plain name is offered as the file name.
     if (!request.fileName.empty() && !HasWildcard(request.fileName))
-        dialog.selectFile(FromLegacyText(request.fileName));
+        dialog.selectFile(FromEngineText(request.fileName));
 
     if (request.helpContext != 0 && helpHandler_) {
         SetHelpContext(&dialog, request.helpContext);
@@ -246,7 +246,7 @@ std::optional<std::string> QtHost::ChooseFile(const FileDialogRequest& request)
 
 QFont PrinterFontStart(const FontChoice& current)
 {
-    QFont font(FromLegacyText(current.name));
+    QFont font(FromEngineText(current.name));
     if (current.size > 0)
         font.setPointSizeF(current.size);
     // The family and face the name stands for on this machine: the regular face
@@ -268,7 +268,7 @@ std::optional<FontChoice> QtHost::ChooseFont(const FontChoice& current)
                                             QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
     if (!ok)
         return std::nullopt;
-    return FontChoice{ToLegacyText(font.family()), static_cast<float>(font.pointSizeF())};
+    return FontChoice{ToEngineText(font.family()), static_cast<float>(font.pointSizeF())};
 }
 
 bool QtHost::PrinterSetup()

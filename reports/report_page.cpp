@@ -82,5 +82,5 @@ std::string RateUnitText(const Store& store)
 
 QString ReportText(const std::string& text)
 {
-    return FromLegacyText(text);
+    return FromEngineText(text);
 }

@@ -222,7 +222,7 @@ TEST(Canvas, TextIsPlainPixelsAndMeasuredInUserUnits)
     EXPECT_DOUBLE_EQ(canvas.CurrentX(), 1 + canvas.TextWidth("0123456789"));
 }
 
-TEST(Canvas, LegacyFontNamesMapToInstalledFonts)
+TEST(Canvas, PictureFontNamesMapToInstalledFonts)
 {
     struct Row {
         const char* name;
@@ -236,7 +236,7 @@ TEST(Canvas, LegacyFontNamesMapToInstalledFonts)
         {"small fonts", 6, "DejaVu Sans", false, 8},
     };
     for (const Row& r : rows) {
-        const QFont font = LegacyFont(r.name, r.points);
+        const QFont font = PictureFont(r.name, r.points);
         EXPECT_EQ(QFontInfo(font).family().toStdString(), r.family) << r.name;
         EXPECT_EQ(font.bold(), r.bold) << r.name;
         EXPECT_EQ(font.pixelSize(), r.pixels) << r.name;
@@ -283,9 +283,9 @@ TEST(Canvas, PolygonInDevicePixelsFillsWithTheFillColour)
     EXPECT_EQ(At(canvas, 15, 15), kRed);
 }
 
-TEST(Canvas, LegacyColourIsBlueGreenRed)
+TEST(Canvas, StoredColourIsBlueGreenRed)
 {
-    EXPECT_EQ(LegacyColour(0x404040), qRgb(0x40, 0x40, 0x40));
-    EXPECT_EQ(LegacyColour(0x800000), qRgb(0, 0, 128)); // &H800000 is dark blue
-    EXPECT_EQ(LegacyColour(0x0000FF), qRgb(255, 0, 0));
+    EXPECT_EQ(StoredColour(0x404040), qRgb(0x40, 0x40, 0x40));
+    EXPECT_EQ(StoredColour(0x800000), qRgb(0, 0, 128)); // &H800000 is dark blue
+    EXPECT_EQ(StoredColour(0x0000FF), qRgb(255, 0, 0));
 }
