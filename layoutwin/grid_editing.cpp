@@ -103,10 +103,10 @@ void Grid_Frm::ToolClick(int i)
     }
     state_.CurrentTool = static_cast<std::int16_t>(i);
     ShowCurrentTool();
-    if (i > 5)
+    if (!slot)
         SetStatusText("");
     else if (AreaDetermined(state_))
-        LoadSlotSprinkler(i);
+        LoadSlotSprinkler(*slot);
     canvas_.Clear();
     if (slot) {
         state_.Editing.FillAcrossStep = SlotFillStep(store_, *slot);

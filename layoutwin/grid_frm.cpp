@@ -308,7 +308,7 @@ void Grid_Frm::BuildStartScreen()
             picGrid_->setFocus();
     };
     hooks.history = history_;
-    hooks.openStudy = [this](int k) { RunGuarded(host_, [this, k] { sideWindows_->ShowStudy(k); }); };
+    hooks.openStudy = [this](Slot slot) { RunGuarded(host_, [this, slot] { sideWindows_->ShowStudy(slot); }); };
     frmSprs_ = new SprinklerPanel(store_, host_, state_, std::move(hooks), client_);
 
     picTemp_ = new QWidget(client_);
@@ -799,10 +799,9 @@ void Grid_Frm::UseMetricUnits()
     frmSprs_->LoadAllSlots();
 }
 
-void Grid_Frm::LoadSlotSprinkler(int tool)
+void Grid_Frm::LoadSlotSprinkler(Slot slot)
 {
-    if (const std::optional<Slot> slot = SlotOfTool(tool))
-        frmSprs_->LoadSlot(*slot);
+    frmSprs_->LoadSlot(slot);
 }
 
 void Grid_Frm::ShowStoredSprinklers()

@@ -129,8 +129,8 @@ class Grid_Frm : public QMainWindow {
     Study_Frm* StudyWindow() const;
 
     // ---- The palette -------------------------------------------------------
-    // Loads the sprinkler of slot k's selected line into the slot.
-    void LoadSlotSprinkler(int tool);
+    // Loads the sprinkler of the slot's selected line into the slot.
+    void LoadSlotSprinkler(Slot slot);
     // After a settings file was read into the store: the six lists shown and
     // their selected sprinklers loaded, the menu marks and the default fill
     // spacing (the quarter slot's radius) set from them.

@@ -213,7 +213,7 @@ void Grid_Frm::BuildCommands()
     HeadCommandWindow headWindow;
     headWindow.enterMode = [this](WindowMode mode) { EnterMode(mode); };
     headWindow.setStatus = [this](const std::string& text) { SetStatusText(text); };
-    headWindow.loadSlotSprinkler = [this](int tool) { LoadSlotSprinkler(tool); };
+    headWindow.loadSlotSprinkler = [this](Slot slot) { LoadSlotSprinkler(slot); };
     headWindow.setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
     headWindow.setCrossCursor = [this] { gridDrawing_->setCursor(Qt::CrossCursor); };
     headWindow.focusGrid = [this] {
@@ -279,7 +279,7 @@ void Grid_Frm::BuildCommands()
     };
     resultsWindow.redrawLayout = [this] { RedrawLayout(); };
     resultsWindow.setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
-    resultsWindow.loadSlotSprinkler = [this](int tool) { LoadSlotSprinkler(tool); };
+    resultsWindow.loadSlotSprinkler = [this](Slot slot) { LoadSlotSprinkler(slot); };
     resultsWindow.setStatus = [this](const std::string& text) { SetStatusText(text); };
     resultsWindow.editingMark = [this] { return CurrentEditingMark(); };
     resultsCommands_ =
@@ -319,9 +319,8 @@ void Grid_Frm::ConnectCommands()
     connect(mnuEditSpr_, &QAction::triggered, this, guarded([this] { SprinklersCommand(); }));
     // The study of the current tool's slot while placing heads, else of the active slot.
     connect(mnuStudy_, &QAction::triggered, this, guarded([this] {
-                sideWindows_->ShowStudy(state_.Mode == WindowMode::Heads && state_.CurrentTool < 6
-                                            ? state_.CurrentTool
-                                            : SlotNumber(state_.ActiveSlot));
+                const std::optional<Slot> toolSlot = SlotOfTool(state_.CurrentTool);
+                sideWindows_->ShowStudy(state_.Mode == WindowMode::Heads && toolSlot ? *toolSlot : state_.ActiveSlot);
             }));
     for (int k = 0; k < 11; ++k)
         connect(mnuSpr_[k], &QAction::triggered, this, guarded([this, k] { MenuToolClick(k); }));

@@ -54,7 +54,7 @@ void HeadCommands::DetermineArea()
         editing.FillAcrossStep = SlotFillStep(store_, first);
         editing.FillDownStep = editing.FillAcrossStep;
         editing.RowOffset = 0;
-        window_.loadSlotSprinkler(ToolOfSlot(first));
+        window_.loadSlotSprinkler(first);
         canvas_.SetFillStyle(FillStyle::Transparent);
         canvas_.SetFillColour(HeadMarkerColour);
 

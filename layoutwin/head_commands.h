@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/slot.h"
 #include "layoutwin/window_modes.h"
 #include "layoutwin/window_state.h"
 
@@ -16,8 +17,8 @@ struct Store;
 struct HeadCommandWindow {
     std::function<void(WindowMode)> enterMode;
     std::function<void(const std::string&)> setStatus;
-    // The sprinkler of a slot tool's slot loaded (Grid_Frm::LoadSlotSprinkler).
-    std::function<void(int)> loadSlotSprinkler;
+    // The sprinkler of the slot's selected line loaded (Grid_Frm::LoadSlotSprinkler).
+    std::function<void(Slot)> loadSlotSprinkler;
     std::function<void(bool)> setFillsEnabled;
     std::function<void()> setCrossCursor;
     // The grid takes the keys, where it is shown.

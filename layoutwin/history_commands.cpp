@@ -39,19 +39,17 @@ void Grid_Frm::FollowSavedState(bool saved)
 void Grid_Frm::ShowHeadsMode()
 {
     // The first slot with a sprinkler, else the Pointer.
-    int first = kPointerTool;
+    std::optional<Slot> first;
     for (Slot slot : kAllSlots)
-        if (store_.Slots[SlotIndex(slot)].ListIndexField >= 0) {
-            first = ToolOfSlot(slot);
-            break;
-        }
-    state_.CurrentTool = static_cast<std::int16_t>(first);
-    if (first < 6)
-        LoadSlotSprinkler(first);
+        if (!first && store_.Slots[SlotIndex(slot)].ListIndexField >= 0)
+            first = slot;
+    state_.CurrentTool = first ? ToolOfSlot(*first) : kPointerTool;
+    if (first)
+        LoadSlotSprinkler(*first);
     canvas_.SetFillStyle(FillStyle::Transparent);
     canvas_.SetFillColour(HeadMarkerColour);
     EnterMode(WindowMode::Heads);
-    gridDrawing_->setCursor(first == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
+    gridDrawing_->setCursor(first ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
 void Grid_Frm::ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark)

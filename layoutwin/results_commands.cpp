@@ -82,8 +82,8 @@ void ResultsCommands::EditLayout()
     canvas_.SetFillColour(HeadMarkerColour);
     window_.sizeGridPicture();
     window_.enterMode(WindowMode::Heads);
-    if (state_.CurrentTool < 6)
-        window_.loadSlotSprinkler(state_.CurrentTool);
+    if (const std::optional<Slot> slot = SlotOfTool(state_.CurrentTool))
+        window_.loadSlotSprinkler(*slot);
     window_.arrangeView();
     window_.scrollBarsToMinimum();
     window_.setGridCaption();

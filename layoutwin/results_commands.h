@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/slot.h"
 #include "editing/layout_edit.h"
 #include "layoutwin/edit_history.h"
 #include "layoutwin/window_modes.h"
@@ -31,8 +32,8 @@ struct ResultsCommandWindow {
     std::function<void(bool)> setArrowCursor; // else the cross
     std::function<void()> redrawLayout;
     std::function<void(bool)> setFillsEnabled;
-    // The sprinkler of a slot tool's slot loaded (Grid_Frm::LoadSlotSprinkler).
-    std::function<void(int)> loadSlotSprinkler;
+    // The sprinkler of the slot's selected line loaded (Grid_Frm::LoadSlotSprinkler).
+    std::function<void(Slot)> loadSlotSprinkler;
     std::function<void(const std::string&)> setStatus;
     std::function<EditingMark()> editingMark;
 };

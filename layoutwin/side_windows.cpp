@@ -1,12 +1,10 @@
 #include "layoutwin/side_windows.h"
 
-#include <optional>
 #include <utility>
 
 #include "core/store.h"
 #include "dialogs/about_box.h"
 #include "dialogs/modify_frm.h"
-#include "editing/placement.h"
 
 SideWindows::SideWindows(Store& store, Host& host, UiDialogs& dialogs, QWidget* owner, Study_Frm::UseForFill useForFill)
     : store_(store), host_(host), dialogs_(dialogs), owner_(owner), useForFill_(std::move(useForFill))
@@ -32,7 +30,7 @@ void SideWindows::ShowModify()
     modifyFrm_->activateWindow();
 }
 
-void SideWindows::ShowStudy(int slot)
+void SideWindows::ShowStudy(Slot slot)
 {
     if (!studyFrm_) {
         studyFrm_ = new Study_Frm(store_, host_, dialogs_, useForFill_, owner_);
@@ -41,6 +39,6 @@ void SideWindows::ShowStudy(int slot)
     studyFrm_->show();
     studyFrm_->raise();
     studyFrm_->activateWindow();
-    if (const std::optional<Slot> s = SlotOfTool(slot); s && store_.Slots[SlotIndex(*s)].ListIndexField >= 0)
-        studyFrm_->StudySlot(*s);
+    if (store_.Slots[SlotIndex(slot)].ListIndexField >= 0)
+        studyFrm_->StudySlot(slot);
 }

@@ -23,7 +23,7 @@ class SideWindows {
     // The Modify File window, beside the main window.
     void ShowModify();
     // The study window, on the sprinkler of `slot` when the slot holds one.
-    void ShowStudy(int slot);
+    void ShowStudy(Slot slot);
     // The study window until its Close, else nullptr.
     Study_Frm* Study() const { return studyFrm_; }
 

@@ -174,7 +174,7 @@ void SprinklerPanel::BuildControls()
     PressOnEnter(cmdStudy_);
     connect(cmdStudy_, &QPushButton::clicked, this, [this] {
         if (hooks_.openStudy)
-            hooks_.openStudy(SlotNumber(state_.ActiveSlot));
+            hooks_.openStudy(state_.ActiveSlot);
     });
 
     shape1_ = new QFrame(this);

@@ -35,7 +35,7 @@ class SprinklerPanel : public QGroupBox {
         std::function<void()> redraw;                      // grid base, outlines and heads
         std::function<void()> focusGrid;                   // the grid picture, when it is shown
         EditHistory* history = nullptr;                    // where a change of heads becomes a step
-        std::function<void(int)> openStudy;                // the spacing study of a slot's sprinkler
+        std::function<void(Slot)> openStudy;               // the spacing study of a slot's sprinkler
     };
 
     SprinklerPanel(Store& store, Host& host, WindowState& state, Hooks hooks, QWidget* parent);
