@@ -43,6 +43,7 @@ add_library(velmora_ui STATIC
   layoutwin/area_tools.cpp
   layoutwin/head_tools.cpp
   layoutwin/head_commands.cpp
+  layoutwin/data_directory_commands.cpp
   layoutwin/sprinkler_panel.cpp
   layoutwin/results_view.cpp
   layoutwin/results_commands.cpp

@@ -15,3 +15,9 @@ std::string GridSizeCaption(const Store& store, int width, int height)
            FormatMask(static_cast<float>(height) * scale, "###0.0") + unit + ", 1 Unit = " + FormatMask(scale, "0.0") +
            unit;
 }
+
+std::string GridUnitsCaption(const Store& store)
+{
+    return "&Grid Size: " + NumberToText(store.GridWidth) + " x " + NumberToText(store.GridHeight) +
+           ", 1 Unit = " + NumberToText(store.UnitLength) + store.Units.LengthSymbol.Str();
+}

@@ -10,3 +10,8 @@
 std::string GridSizeCaption(const Store& store);
 // The same for a field of `width` × `height` divisions.
 std::string GridSizeCaption(const Store& store, int width, int height);
+// The caption in grid units, as the Data Directory dialog leaves it:
+// "&Grid Size: " width " x " height ", 1 Unit = " division length and the
+// length symbol, each number as NumberToText writes it (a blank for the sign
+// of a positive one).
+std::string GridUnitsCaption(const Store& store);

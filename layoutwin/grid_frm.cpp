@@ -27,7 +27,6 @@
 #include "datafiles/settings_file.h"
 #include "datafiles/slot_loading.h"
 #include "dialogs/about_box.h"
-#include "dialogs/data_dir_dialog.h"
 #include "dialogs/dialog_rules.h"
 #include "dialogs/print_frm.h"
 #include "draw/grid_drawing.h"
@@ -37,6 +36,7 @@
 #include "editing/placement.h"
 #include "files/dir_listing.h"
 #include "layoutwin/area_tools.h"
+#include "layoutwin/data_directory_commands.h"
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
@@ -691,7 +691,7 @@ void Grid_Frm::ClearButtonPressed()
 {
     switch (LookOf(state_.Mode).clearRole) {
     case ButtonRole::Clear:
-        ClearCommand();
+        headCommands_->Clear();
         break;
     case ButtonRole::Print:
         results_->PrintResults();
@@ -712,37 +712,6 @@ void Grid_Frm::CloseButtonPressed()
         break;
     default:
         break;
-    }
-}
-
-void Grid_Frm::ClearCommand()
-{
-    const EditHistory::Step step(*history_, "Clear");
-    {
-        BusyGuard busy(host_);
-        // Clear takes away what the layout holds: its heads once it is in
-        // heads mode (its own flag, which a layout opened in heads mode keeps
-        // when no slot has a sprinkler to start heads mode with), else its outlines.
-        if (!store_.HeadsMode) {
-            ResetTools();
-            ClearOutlines(store_);
-        }
-        ApplyGridScale(store_, GridViewOf(store_), canvas_);
-        if (store_.HeadCount == 0) {
-            store_.HeadsMode = false;
-            ResetTools();
-        }
-        RedrawGridBase();
-        DrawOutlinesOnGrid();
-        canvas_.SetPersistent(false);
-        if (store_.HeadsMode) {
-            ResizeHeads(store_, 0);
-            store_.HeadCount = 0;
-        }
-        store_.OutlineOpen = false;
-        ScrollBarsToMinimum();
-        if (!picGrid_->isHidden())
-            picGrid_->setFocus();
     }
 }
 
@@ -781,24 +750,6 @@ void Grid_Frm::RunAnalysis()
     resultsCommands_->RunAnalysis();
 }
 
-void Grid_Frm::UseEnglishUnits()
-{
-    store_.MetricMode = false;
-    ApplyMenuMarks();
-    LoadEnglishUnits(store_.Units);
-    ForgetLoadedSprinklers(store_);
-    frmSprs_->LoadAllSlots();
-}
-
-void Grid_Frm::UseMetricUnits()
-{
-    store_.MetricMode = true;
-    ApplyMenuMarks();
-    LoadMetricUnits(store_.Units);
-    ForgetLoadedSprinklers(store_);
-    frmSprs_->LoadAllSlots();
-}
-
 void Grid_Frm::LoadSlotSprinkler(Slot slot)
 {
     frmSprs_->LoadSlot(slot);
@@ -824,27 +775,6 @@ void Grid_Frm::SprinklersCommand()
 void Grid_Frm::ChangeHeadsCommand()
 {
     frmSprs_->ChangeHeads();
-}
-
-void Grid_Frm::DataDirectoryCommand()
-{
-    {
-        BusyGuard busy(host_);
-        WriteDataDirSettings(store_, host_);
-    }
-    Data_Dir dialog(store_, host_, this);
-    dialog.exec();
-    if (dialog.SettingsReplaced())
-        ShowStoredSprinklers();
-    // The caption in grid units, as the dialog leaves it.
-    lblGrid_->setText(FromEngineText("&Grid Size: " + NumberToText(store_.GridWidth) + " x " +
-                                     NumberToText(store_.GridHeight) + ", 1 Unit = " + NumberToText(store_.UnitLength) +
-                                     store_.Units.LengthSymbol.Str()));
-    lblGrid_->adjustSize();
-    // A head tool without a sprinkler gives way to the Pointer.
-    const std::optional<Slot> slot = SlotOfTool(state_.CurrentTool);
-    if (AreaDetermined(state_) && slot && store_.Slots[SlotIndex(*slot)].ListIndexField < 0)
-        ToolClick(kPointerTool);
 }
 
 void Grid_Frm::PrinterSetupCommand()

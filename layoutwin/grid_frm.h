@@ -34,6 +34,7 @@ class AboutBox;
 class AreaOutlineTool;
 class CanvasWidget;
 class GridTool;
+class DataDirectoryCommands;
 class HeadCommands;
 class HelpViewer;
 class HelpKeyFilter;
@@ -53,7 +54,8 @@ struct ToolContext;
 
 // The main window: tool bar, grid view with its scroll bars, the sprinkler
 // panel and the start screen, and the menus, which it connects to the
-// command classes (LayoutCommands, HeadCommands, ResultsCommands), to the
+// command classes (LayoutCommands, HeadCommands, ResultsCommands,
+// DataDirectoryCommands), to the
 // windows beside it (SideWindows), to the program's settings
 // (ProgramSettings) and to the window's own commands.
 // It holds the program's Store and a Host (a QtHost in the program, a
@@ -110,11 +112,7 @@ class Grid_Frm : public QMainWindow {
     void DetermineArea();
     // Done: the analysis into the results view (ResultsCommands).
     void RunAnalysis();
-    void ClearCommand();
-    void UseEnglishUnits();
-    void UseMetricUnits();
-    // Edit ▸ Data Directory, Change Heads and Sprinklers.
-    void DataDirectoryCommand();
+    // Edit ▸ Change Heads and Sprinklers.
     void ChangeHeadsCommand();
     void SprinklersCommand();
     void PrinterSetupCommand();
@@ -295,8 +293,10 @@ class Grid_Frm : public QMainWindow {
     EditHistory* history_ = nullptr;
     // New, Open, Save, Save As.
     std::unique_ptr<LayoutCommands> layoutCommands_;
-    // Draw Sprinklers, the fills, Run Time, Grid, Degree of Rotation.
+    // Clear, Draw Sprinklers, the fills, Run Time, Grid, Degree of Rotation.
     std::unique_ptr<HeadCommands> headCommands_;
+    // Data Directory and the Units menu.
+    std::unique_ptr<DataDirectoryCommands> dataDirectoryCommands_;
     // Done and Edit Layout.
     std::unique_ptr<ResultsCommands> resultsCommands_;
     std::array<std::unique_ptr<GridTool>, 8> headTools_;

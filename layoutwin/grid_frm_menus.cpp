@@ -12,7 +12,9 @@
 #include "core/store.h"
 #include "draw/qt_text.h"
 #include "draw/results_picture.h"
+#include "layoutwin/data_directory_commands.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
 #include "layoutwin/layout_commands.h"
@@ -229,6 +231,8 @@ void Grid_Frm::BuildCommands()
     headWindow.arrangeView = [this] { ArrangeView(); };
     headWindow.setGridCaption = [this] { SetGridCaption(); };
     headWindow.showGrid = [this] { picGrid_->show(); };
+    headWindow.resetTools = [this] { ResetTools(); };
+    headWindow.scrollBarsToMinimum = [this] { ScrollBarsToMinimum(); };
     headCommands_ =
         std::make_unique<HeadCommands>(store_, host_, state_, canvas_, *history_, this, std::move(headWindow));
 
@@ -245,18 +249,25 @@ void Grid_Frm::BuildCommands()
     layoutWindow.determineArea = [this] { headCommands_->DetermineArea(); };
     layoutWindow.forgetResults = [this] { resultsCommands_->ForgetLayoutBeforeResults(); };
     layoutWindow.showStoredSprinklers = [this] { ShowStoredSprinklers(); };
-    layoutWindow.useUnits = [this](bool metric) {
-        if (metric)
-            UseMetricUnits();
-        else
-            UseEnglishUnits();
-    };
+    layoutWindow.useUnits = [this](bool metric) { dataDirectoryCommands_->UseUnits(metric); };
     layoutWindow.updateTitle = [this] { UpdateTitle(); };
     layoutWindow.rememberLayout = [this](const std::string& path) { settings_->RememberLayout(path); };
     layoutWindow.recentLayouts = [this] { return settings_->RecentLayouts(); };
     layoutWindow.forgetLayout = [this](const std::string& path) { settings_->ForgetLayout(path); };
     layoutCommands_ = std::make_unique<LayoutCommands>(store_, host_, dialogs_, state_, canvas_, *history_, this,
                                                        std::move(layoutWindow));
+
+    DataDirectoryWindow dataWindow;
+    dataWindow.applyMenuMarks = [this] { ApplyMenuMarks(); };
+    dataWindow.loadAllSlots = [this] { frmSprs_->LoadAllSlots(); };
+    dataWindow.showStoredSprinklers = [this] { ShowStoredSprinklers(); };
+    dataWindow.setGridCaptionText = [this](const std::string& text) {
+        lblGrid_->setText(FromEngineText(text));
+        lblGrid_->adjustSize();
+    };
+    dataWindow.choosePointer = [this] { ToolClick(kPointerTool); };
+    dataDirectoryCommands_ =
+        std::make_unique<DataDirectoryCommands>(store_, host_, state_, this, std::move(dataWindow));
 
     ResultsCommandWindow resultsWindow;
     resultsWindow.enterMode = [this](WindowMode mode) { EnterMode(mode); };
@@ -314,7 +325,7 @@ void Grid_Frm::ConnectCommands()
     connect(mnuAandD_, &QAction::triggered, this, guarded([this] { headCommands_->Fill(2); }));
     connect(mnuDeg_, &QAction::triggered, this, guarded([this] { headCommands_->DegreeOfRotation(); }));
     connect(cmdSpr_, &QPushButton::clicked, this, guarded([this] { headCommands_->DetermineArea(); }));
-    connect(mnuData_, &QAction::triggered, this, guarded([this] { DataDirectoryCommand(); }));
+    connect(mnuData_, &QAction::triggered, this, guarded([this] { dataDirectoryCommands_->DataDirectory(); }));
     connect(mnuHeads_, &QAction::triggered, this, guarded([this] { ChangeHeadsCommand(); }));
     connect(mnuEditSpr_, &QAction::triggered, this, guarded([this] { SprinklersCommand(); }));
     // The study of the current tool's slot while placing heads, else of the active slot.
@@ -332,8 +343,8 @@ void Grid_Frm::ConnectCommands()
         store_.OutsidePlacement = !store_.OutsidePlacement;
         ApplyMenuMarks();
     });
-    connect(mnuEnglish_, &QAction::triggered, this, guarded([this] { UseEnglishUnits(); }));
-    connect(mnuMetric_, &QAction::triggered, this, guarded([this] { UseMetricUnits(); }));
+    connect(mnuEnglish_, &QAction::triggered, this, guarded([this] { dataDirectoryCommands_->UseUnits(false); }));
+    connect(mnuMetric_, &QAction::triggered, this, guarded([this] { dataDirectoryCommands_->UseUnits(true); }));
     for (int k = 1; k <= 5; ++k)
         connect(mnuHelp_[k], &QAction::triggered, this, guarded([this, k] { HelpCommand(k); }));
     connect(mnuAbout_, &QAction::triggered, this, guarded([this] { sideWindows_->ShowAbout(); }));

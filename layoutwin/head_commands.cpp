@@ -26,6 +26,34 @@ HeadCommands::HeadCommands(Store& store, Host& host, WindowState& state, Canvas&
 {
 }
 
+void HeadCommands::Clear()
+{
+    const EditHistory::Step step(history_, "Clear");
+    BusyGuard busy(host_);
+    // Clear takes away what the layout holds: its heads once it is in heads
+    // mode (its own flag, which a layout opened in heads mode keeps when no
+    // slot has a sprinkler to start heads mode with), else its outlines.
+    if (!store_.HeadsMode) {
+        window_.resetTools();
+        ClearOutlines(store_);
+    }
+    ApplyGridScale(store_, GridViewOf(store_), canvas_);
+    if (store_.HeadCount == 0) {
+        store_.HeadsMode = false;
+        window_.resetTools();
+    }
+    window_.redrawGridBase();
+    window_.drawOutlines();
+    canvas_.SetPersistent(false);
+    if (store_.HeadsMode) {
+        ResizeHeads(store_, 0);
+        store_.HeadCount = 0;
+    }
+    store_.OutlineOpen = false;
+    window_.scrollBarsToMinimum();
+    window_.focusGrid();
+}
+
 void HeadCommands::DetermineArea()
 {
     const EditHistory::Step step(history_, "Draw Sprinklers");

@@ -34,16 +34,22 @@ struct HeadCommandWindow {
     std::function<void()> arrangeView;
     std::function<void()> setGridCaption;
     std::function<void()> showGrid;
+    // Into area mode with tool 0 (Grid_Frm::ResetTools).
+    std::function<void()> resetTools;
+    std::function<void()> scrollBarsToMinimum;
 };
 
-// The heads-mode commands: Draw Sprinklers, the fills, the run-time list, the
-// Grid command and the rotation step. Each command that changes the layout is
-// one step of the undo history. Their dialogs belong to `dialogParent`.
+// The commands that edit the layout on the grid: Clear, Draw Sprinklers, the
+// fills, the run-time list, the Grid command and the rotation step. Each
+// command that changes the layout is one step of the undo history. Their
+// dialogs belong to `dialogParent`.
 class HeadCommands {
   public:
     HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, EditHistory& history,
                  QWidget* dialogParent, HeadCommandWindow window);
 
+    // Clear: the heads of a layout in heads mode, else its outlines.
+    void Clear();
     // Draw Sprinklers: the irrigated area read back from the picture, then
     // heads mode with the first slot that holds a sprinkler as the tool.
     void DetermineArea();

@@ -44,4 +44,16 @@ TEST(ResultsText, GridCaptionInTheActiveLengthUnit)
     EXPECT_EQ(GridSizeCaption(store), "&Grid Size: 45.0M x 22.5M, 1 Unit = 0.5M");
 }
 
+TEST(ResultsText, GridCaptionInGridUnits)
+{
+    Store store;
+    store.GridWidth = 90;
+    store.GridHeight = 45;
+    store.UnitLength = 2.5f;
+    EXPECT_EQ(GridUnitsCaption(store), "&Grid Size:  90 x  45, 1 Unit =  2.5'");
+    LoadMetricUnits(store.Units);
+    store.UnitLength = 0.5f;
+    EXPECT_EQ(GridUnitsCaption(store), "&Grid Size:  90 x  45, 1 Unit =  .5M");
+}
+
 } // namespace
