@@ -38,6 +38,7 @@
 #include "layoutwin/area_tools.h"
 #include "layoutwin/data_directory_commands.h"
 #include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/grid_window.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
 #include "layoutwin/layout_commands.h"

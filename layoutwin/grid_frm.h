@@ -34,6 +34,7 @@ class AboutBox;
 class AreaOutlineTool;
 class CanvasWidget;
 class GridTool;
+struct GridWindow;
 class DataDirectoryCommands;
 class HeadCommands;
 class HelpViewer;
@@ -291,6 +292,8 @@ class Grid_Frm : public QMainWindow {
     std::array<std::unique_ptr<AreaOutlineTool>, 8> areaTools_;
     std::unique_ptr<HeadToolWindow> headToolWindow_;
     EditHistory* history_ = nullptr;
+    // The grid view as the command classes below work it.
+    std::unique_ptr<GridWindow> gridWindow_;
     // New, Open, Save, Save As.
     std::unique_ptr<LayoutCommands> layoutCommands_;
     // Clear, Draw Sprinklers, the fills, Run Time, Grid, Degree of Rotation.

@@ -15,6 +15,7 @@
 #include "layoutwin/data_directory_commands.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/grid_window.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
 #include "layoutwin/layout_commands.h"
@@ -212,50 +213,33 @@ void Grid_Frm::BuildCommands()
         std::make_unique<SideWindows>(store_, host_, dialogs_, this, [this](float across, float down, float rowOffset) {
             UseSpacingForFill(across, down, rowOffset);
         });
-    HeadCommandWindow headWindow;
-    headWindow.enterMode = [this](WindowMode mode) { EnterMode(mode); };
-    headWindow.setStatus = [this](const std::string& text) { SetStatusText(text); };
-    headWindow.loadSlotSprinkler = [this](Slot slot) { LoadSlotSprinkler(slot); };
-    headWindow.setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
-    headWindow.setCrossCursor = [this] { gridDrawing_->setCursor(Qt::CrossCursor); };
-    headWindow.focusGrid = [this] {
+
+    gridWindow_ = std::make_unique<GridWindow>();
+    GridWindow& grid = *gridWindow_;
+    grid.enterMode = [this](WindowMode mode) { EnterMode(mode); };
+    grid.resetTools = [this] { ResetTools(); };
+    grid.setStatus = [this](const std::string& text) { SetStatusText(text); };
+    grid.loadSlotSprinkler = [this](Slot slot) { LoadSlotSprinkler(slot); };
+    grid.setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
+    grid.setArrowCursor = [this](bool arrow) { gridDrawing_->setCursor(arrow ? Qt::ArrowCursor : Qt::CrossCursor); };
+    grid.sizeGridPicture = [this] { SizeGridPicture(); };
+    grid.redrawGridBase = [this] { RedrawGridBase(); };
+    grid.drawOutlines = [this] { DrawOutlinesOnGrid(); };
+    grid.redrawLayout = [this] { RedrawLayout(); };
+    grid.arrangeView = [this] { ArrangeView(); };
+    grid.scrollBarsToMinimum = [this] { ScrollBarsToMinimum(); };
+    grid.setGridCaption = [this] { SetGridCaption(); };
+    grid.showGrid = [this] { picGrid_->show(); };
+    grid.focusGrid = [this] {
         if (!picGrid_->isHidden())
             picGrid_->setFocus();
     };
+
+    HeadCommandWindow headWindow;
     headWindow.placeAt = [this](float& x, float& y) { PlaceAt(1, 0, x, y); };
     headWindow.followPointerAgain = [this] { FollowPointerAgain(); };
-    headWindow.sizeGridPicture = [this] { SizeGridPicture(); };
-    headWindow.redrawGridBase = [this] { RedrawGridBase(); };
-    headWindow.drawOutlines = [this] { DrawOutlinesOnGrid(); };
-    headWindow.redrawLayout = [this] { RedrawLayout(); };
-    headWindow.arrangeView = [this] { ArrangeView(); };
-    headWindow.setGridCaption = [this] { SetGridCaption(); };
-    headWindow.showGrid = [this] { picGrid_->show(); };
-    headWindow.resetTools = [this] { ResetTools(); };
-    headWindow.scrollBarsToMinimum = [this] { ScrollBarsToMinimum(); };
     headCommands_ =
-        std::make_unique<HeadCommands>(store_, host_, state_, canvas_, *history_, this, std::move(headWindow));
-
-    LayoutCommandWindow layoutWindow;
-    layoutWindow.sizeGridPicture = [this] { SizeGridPicture(); };
-    layoutWindow.resetTools = [this] { ResetTools(); };
-    layoutWindow.hidePanel = [this] { frmSprs_->hide(); };
-    layoutWindow.redrawGridBase = [this] { RedrawGridBase(); };
-    layoutWindow.drawOutlines = [this] { DrawOutlinesOnGrid(); };
-    layoutWindow.arrangeView = [this] { ArrangeView(); };
-    layoutWindow.scrollBarsToMinimum = [this] { ScrollBarsToMinimum(); };
-    layoutWindow.setGridCaption = [this] { SetGridCaption(); };
-    layoutWindow.focusGrid = [this] { picGrid_->setFocus(); };
-    layoutWindow.determineArea = [this] { headCommands_->DetermineArea(); };
-    layoutWindow.forgetResults = [this] { resultsCommands_->ForgetLayoutBeforeResults(); };
-    layoutWindow.showStoredSprinklers = [this] { ShowStoredSprinklers(); };
-    layoutWindow.useUnits = [this](bool metric) { dataDirectoryCommands_->UseUnits(metric); };
-    layoutWindow.updateTitle = [this] { UpdateTitle(); };
-    layoutWindow.rememberLayout = [this](const std::string& path) { settings_->RememberLayout(path); };
-    layoutWindow.recentLayouts = [this] { return settings_->RecentLayouts(); };
-    layoutWindow.forgetLayout = [this](const std::string& path) { settings_->ForgetLayout(path); };
-    layoutCommands_ = std::make_unique<LayoutCommands>(store_, host_, dialogs_, state_, canvas_, *history_, this,
-                                                       std::move(layoutWindow));
+        std::make_unique<HeadCommands>(store_, host_, state_, canvas_, *history_, this, grid, std::move(headWindow));
 
     DataDirectoryWindow dataWindow;
     dataWindow.applyMenuMarks = [this] { ApplyMenuMarks(); };
@@ -269,8 +253,20 @@ void Grid_Frm::BuildCommands()
     dataDirectoryCommands_ =
         std::make_unique<DataDirectoryCommands>(store_, host_, state_, this, std::move(dataWindow));
 
+    LayoutCommandWindow layoutWindow;
+    layoutWindow.hidePanel = [this] { frmSprs_->hide(); };
+    layoutWindow.determineArea = [this] { headCommands_->DetermineArea(); };
+    layoutWindow.forgetResults = [this] { resultsCommands_->ForgetLayoutBeforeResults(); };
+    layoutWindow.showStoredSprinklers = [this] { ShowStoredSprinklers(); };
+    layoutWindow.useUnits = [this](bool metric) { dataDirectoryCommands_->UseUnits(metric); };
+    layoutWindow.updateTitle = [this] { UpdateTitle(); };
+    layoutWindow.rememberLayout = [this](const std::string& path) { settings_->RememberLayout(path); };
+    layoutWindow.recentLayouts = [this] { return settings_->RecentLayouts(); };
+    layoutWindow.forgetLayout = [this](const std::string& path) { settings_->ForgetLayout(path); };
+    layoutCommands_ = std::make_unique<LayoutCommands>(store_, host_, dialogs_, state_, canvas_, *history_, this, grid,
+                                                       std::move(layoutWindow));
+
     ResultsCommandWindow resultsWindow;
-    resultsWindow.enterMode = [this](WindowMode mode) { EnterMode(mode); };
     resultsWindow.showResultsScreen = [this](bool shown) {
         picGrid_->setVisible(shown);
         cmdClose_->setVisible(shown);
@@ -278,23 +274,10 @@ void Grid_Frm::BuildCommands()
         results_->SetShown(shown, shown);
         cmdEditLayout_->setVisible(shown);
     };
-    resultsWindow.sizeGridPicture = [this] { SizeGridPicture(); };
     resultsWindow.sizeResultsPicture = [this] { SizeGridPicture(ResultsGridView); };
-    resultsWindow.arrangeView = [this] { ArrangeView(); };
-    resultsWindow.scrollBarsToMinimum = [this] { ScrollBarsToMinimum(); };
-    resultsWindow.setGridCaption = [this] { SetGridCaption(); };
-    resultsWindow.showGrid = [this] { picGrid_->show(); };
-    resultsWindow.focusGrid = [this] { picGrid_->setFocus(); };
-    resultsWindow.setArrowCursor = [this](bool arrow) {
-        gridDrawing_->setCursor(arrow ? Qt::ArrowCursor : Qt::CrossCursor);
-    };
-    resultsWindow.redrawLayout = [this] { RedrawLayout(); };
-    resultsWindow.setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
-    resultsWindow.loadSlotSprinkler = [this](Slot slot) { LoadSlotSprinkler(slot); };
-    resultsWindow.setStatus = [this](const std::string& text) { SetStatusText(text); };
     resultsWindow.editingMark = [this] { return CurrentEditingMark(); };
     resultsCommands_ =
-        std::make_unique<ResultsCommands>(store_, host_, state_, canvas_, *results_, std::move(resultsWindow));
+        std::make_unique<ResultsCommands>(store_, host_, state_, canvas_, *results_, grid, std::move(resultsWindow));
 }
 
 void Grid_Frm::ConnectCommands()

@@ -20,9 +20,9 @@
 #include "layoutwin/edit_history.h"
 
 HeadCommands::HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, EditHistory& history,
-                           QWidget* dialogParent, HeadCommandWindow window)
+                           QWidget* dialogParent, const GridWindow& grid, HeadCommandWindow window)
     : store_(store), host_(host), state_(state), canvas_(canvas), history_(history), dialogParent_(dialogParent),
-      window_(std::move(window))
+      grid_(grid), window_(std::move(window))
 {
 }
 
@@ -34,24 +34,24 @@ void HeadCommands::Clear()
     // mode (its own flag, which a layout opened in heads mode keeps when no
     // slot has a sprinkler to start heads mode with), else its outlines.
     if (!store_.HeadsMode) {
-        window_.resetTools();
+        grid_.resetTools();
         ClearOutlines(store_);
     }
     ApplyGridScale(store_, GridViewOf(store_), canvas_);
     if (store_.HeadCount == 0) {
         store_.HeadsMode = false;
-        window_.resetTools();
+        grid_.resetTools();
     }
-    window_.redrawGridBase();
-    window_.drawOutlines();
+    grid_.redrawGridBase();
+    grid_.drawOutlines();
     canvas_.SetPersistent(false);
     if (store_.HeadsMode) {
         ResizeHeads(store_, 0);
         store_.HeadCount = 0;
     }
     store_.OutlineOpen = false;
-    window_.scrollBarsToMinimum();
-    window_.focusGrid();
+    grid_.scrollBarsToMinimum();
+    grid_.focusGrid();
 }
 
 void HeadCommands::DetermineArea()
@@ -68,7 +68,7 @@ void HeadCommands::DetermineArea()
     const Slot first = *found;
     state_.CurrentTool = ToolOfSlot(first);
 
-    window_.setStatus("Determining Area...");
+    grid_.setStatus("Determining Area...");
     host_.PumpEvents();
     {
         BusyGuard busy(host_);
@@ -76,21 +76,21 @@ void HeadCommands::DetermineArea()
         ApplyGridScale(store_, GridViewOf(store_), canvas_);
         DetermineAreaFromPicture(store_, canvas_);
         canvas_.SetPersistent(false);
-        window_.setStatus("");
+        grid_.setStatus("");
 
         HeadEditing& editing = state_.Editing;
         editing.FillAcrossStep = SlotFillStep(store_, first);
         editing.FillDownStep = editing.FillAcrossStep;
         editing.RowOffset = 0;
-        window_.loadSlotSprinkler(first);
+        grid_.loadSlotSprinkler(first);
         canvas_.SetFillStyle(FillStyle::Transparent);
         canvas_.SetFillColour(HeadMarkerColour);
 
         // The head tools, Fill, Place and Done; nothing placed yet to fill from.
-        window_.enterMode(WindowMode::Heads);
-        window_.setFillsEnabled(false);
-        window_.setCrossCursor();
-        window_.focusGrid();
+        grid_.enterMode(WindowMode::Heads);
+        grid_.setFillsEnabled(false);
+        grid_.setArrowCursor(false);
+        grid_.focusGrid();
     }
 }
 
@@ -133,7 +133,7 @@ void HeadCommands::Fill(int kind)
     editing.DragSlot = SlotOfTool(state_.CurrentTool);
     // The X and Y fields show the last position filled; back to the pointer.
     window_.followPointerAgain();
-    window_.setFillsEnabled(false);
+    grid_.setFillsEnabled(false);
     // What it placed stays, one step to undo.
     if (result.StoppedAt)
         ReportMessage(host_, FillStoppedText(*result.StoppedAt));
@@ -164,7 +164,7 @@ void HeadCommands::Grid()
     store_.DialogCancelled = false;
     {
         Grid_Size dialog(store_, host_, Grid_Size::Use::ResizeLayout, dialogParent_,
-                         [this] { window_.sizeGridPicture(); });
+                         [this] { grid_.sizeGridPicture(); });
         // Cancelled: the layout stays as it was.
         if (!RunModal(dialog, store_))
             return;
@@ -174,19 +174,19 @@ void HeadCommands::Grid()
         // The size cannot have changed, but the point size may have: the area
         // is read again from the picture at the new one, as Open reads it, so
         // that Done finds what an analysis of the saved layout finds.
-        window_.redrawGridBase();
-        window_.drawOutlines();
+        grid_.redrawGridBase();
+        grid_.drawOutlines();
         ApplyGridScale(store_, GridViewOf(store_), canvas_);
         DetermineAreaFromPicture(store_, canvas_);
         DrawHeads(store_, GridViewOf(store_), canvas_);
         canvas_.SetPersistent(false);
     } else {
-        window_.redrawLayout();
+        grid_.redrawLayout();
         store_.AppRate.Resize(-1, store_.GridWidth + 1, -1, store_.GridHeight + 1, std::int16_t{0});
     }
-    window_.arrangeView();
-    window_.setGridCaption();
-    window_.showGrid();
+    grid_.arrangeView();
+    grid_.setGridCaption();
+    grid_.showGrid();
     state_.ResizingGrid = false;
 }
 

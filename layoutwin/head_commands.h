@@ -1,10 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
-#include "core/slot.h"
-#include "layoutwin/window_modes.h"
+#include "layoutwin/grid_window.h"
 #include "layoutwin/window_state.h"
 
 class Canvas;
@@ -13,30 +11,12 @@ class Host;
 class QWidget;
 struct Store;
 
-// What the heads-mode commands need of the main window.
+// What the grid's editing commands need of the main window besides its grid view.
 struct HeadCommandWindow {
-    std::function<void(WindowMode)> enterMode;
-    std::function<void(const std::string&)> setStatus;
-    // The sprinkler of the slot's selected line loaded (Grid_Frm::LoadSlotSprinkler).
-    std::function<void(Slot)> loadSlotSprinkler;
-    std::function<void(bool)> setFillsEnabled;
-    std::function<void()> setCrossCursor;
-    // The grid takes the keys, where it is shown.
-    std::function<void()> focusGrid;
     // A press of the left button at (x, y) in grid units, as the mouse makes it.
     std::function<void(float&, float&)> placeAt;
     // Back from a dialog: the grid follows the pointer again.
     std::function<void()> followPointerAgain;
-    std::function<void()> sizeGridPicture;
-    std::function<void()> redrawGridBase;
-    std::function<void()> drawOutlines;
-    std::function<void()> redrawLayout;
-    std::function<void()> arrangeView;
-    std::function<void()> setGridCaption;
-    std::function<void()> showGrid;
-    // Into area mode with tool 0 (Grid_Frm::ResetTools).
-    std::function<void()> resetTools;
-    std::function<void()> scrollBarsToMinimum;
 };
 
 // The commands that edit the layout on the grid: Clear, Draw Sprinklers, the
@@ -46,7 +26,7 @@ struct HeadCommandWindow {
 class HeadCommands {
   public:
     HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, EditHistory& history,
-                 QWidget* dialogParent, HeadCommandWindow window);
+                 QWidget* dialogParent, const GridWindow& grid, HeadCommandWindow window);
 
     // Clear: the heads of a layout in heads mode, else its outlines.
     void Clear();
@@ -69,5 +49,6 @@ class HeadCommands {
     Canvas& canvas_;
     EditHistory& history_;
     QWidget* dialogParent_;
+    const GridWindow& grid_;
     HeadCommandWindow window_;
 };

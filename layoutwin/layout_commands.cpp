@@ -83,9 +83,10 @@ class WindowLayoutOpener : public LayoutOpener {
 } // namespace
 
 LayoutCommands::LayoutCommands(Store& store, Host& host, UiDialogs& dialogs, WindowState& state, Canvas& canvas,
-                               EditHistory& history, QWidget* dialogParent, LayoutCommandWindow window)
+                               EditHistory& history, QWidget* dialogParent, const GridWindow& grid,
+                               LayoutCommandWindow window)
     : store_(store), host_(host), dialogs_(dialogs), state_(state), canvas_(canvas), history_(history),
-      dialogParent_(dialogParent), window_(std::move(window))
+      dialogParent_(dialogParent), grid_(grid), window_(std::move(window))
 {
 }
 
@@ -177,8 +178,7 @@ void LayoutCommands::New()
     store_.DialogCancelled = false;
     state_.ResizingGrid = false;
     {
-        Grid_Size dialog(store_, host_, Grid_Size::Use::NewLayout, dialogParent_,
-                         [this] { window_.sizeGridPicture(); });
+        Grid_Size dialog(store_, host_, Grid_Size::Use::NewLayout, dialogParent_, [this] { grid_.sizeGridPicture(); });
         if (!RunModal(dialog, store_)) {
             store_.DialogCancelled = false;
             // The old picture stays as it was when the dialog did not resize it.
@@ -189,19 +189,19 @@ void LayoutCommands::New()
     BusyGuard busy(host_);
     window_.hidePanel();
     // Area mode: the tool bar with the area tools, the grid and the coordinates.
-    window_.resetTools();
+    grid_.resetTools();
     ClearOutlines(store_);
     ResizeHeads(store_, 0);
     store_.HeadCount = 0;
     store_.HeadsMode = false;
     window_.forgetResults();
 
-    window_.redrawGridBase();
+    grid_.redrawGridBase();
     canvas_.SetPersistent(false);
-    window_.arrangeView();
-    window_.scrollBarsToMinimum();
-    window_.setGridCaption();
-    window_.focusGrid();
+    grid_.arrangeView();
+    grid_.scrollBarsToMinimum();
+    grid_.setGridCaption();
+    grid_.focusGrid();
 
     store_.LayoutFile.clear();
     // A new layout starts without history, unsaved.
@@ -242,14 +242,14 @@ bool LayoutCommands::OpenFile(const std::string& chosen)
         return false;
 
     BusyGuard busy(host_);
-    window_.sizeGridPicture();
-    window_.resetTools();
+    grid_.sizeGridPicture();
+    grid_.resetTools();
     store_.OutlineOpen = false;
-    window_.arrangeView();
-    window_.scrollBarsToMinimum();
+    grid_.arrangeView();
+    grid_.scrollBarsToMinimum();
 
-    window_.redrawGridBase();
-    window_.drawOutlines();
+    grid_.redrawGridBase();
+    grid_.drawOutlines();
     canvas_.SetPersistent(false);
     // A layout saved in heads mode opens in it.
     if (store_.HeadsMode) {
@@ -258,8 +258,8 @@ bool LayoutCommands::OpenFile(const std::string& chosen)
         canvas_.SetPersistent(false);
     }
 
-    window_.setGridCaption();
-    window_.focusGrid();
+    grid_.setGridCaption();
+    grid_.focusGrid();
     StartWithoutFillHistory(state_.Editing);
     // The opened layout starts without history, as saved.
     window_.forgetResults();

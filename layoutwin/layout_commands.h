@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "layoutwin/grid_window.h"
 #include "layoutwin/window_state.h"
 
 class Canvas;
@@ -13,18 +14,9 @@ class QWidget;
 class UiDialogs;
 struct Store;
 
-// What the file commands need of the main window.
+// What the file commands need of the main window besides its grid view.
 struct LayoutCommandWindow {
-    std::function<void()> sizeGridPicture;
-    // Into area mode with tool 0, as a new or opened layout starts.
-    std::function<void()> resetTools;
     std::function<void()> hidePanel;
-    std::function<void()> redrawGridBase;
-    std::function<void()> drawOutlines;
-    std::function<void()> arrangeView;
-    std::function<void()> scrollBarsToMinimum;
-    std::function<void()> setGridCaption;
-    std::function<void()> focusGrid;
     // Draw Sprinklers, for a layout saved in heads mode.
     std::function<void()> determineArea;
     // The results of the layout before are gone.
@@ -46,7 +38,7 @@ struct LayoutCommandWindow {
 class LayoutCommands {
   public:
     LayoutCommands(Store& store, Host& host, UiDialogs& dialogs, WindowState& state, Canvas& canvas,
-                   EditHistory& history, QWidget* dialogParent, LayoutCommandWindow window);
+                   EditHistory& history, QWidget* dialogParent, const GridWindow& grid, LayoutCommandWindow window);
 
     // The save question before New, Open and closing; true: go on.
     bool ConfirmSave();
@@ -73,5 +65,6 @@ class LayoutCommands {
     Canvas& canvas_;
     EditHistory& history_;
     QWidget* dialogParent_;
+    const GridWindow& grid_;
     LayoutCommandWindow window_;
 };

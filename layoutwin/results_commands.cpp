@@ -12,8 +12,9 @@
 #include "layoutwin/results_view.h"
 
 ResultsCommands::ResultsCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, ResultsView& results,
-                                 ResultsCommandWindow window)
-    : store_(store), host_(host), state_(state), canvas_(canvas), results_(results), window_(std::move(window))
+                                 const GridWindow& grid, ResultsCommandWindow window)
+    : store_(store), host_(host), state_(state), canvas_(canvas), results_(results), grid_(grid),
+      window_(std::move(window))
 {
 }
 
@@ -28,7 +29,7 @@ void ResultsCommands::RunAnalysis()
     // The results tool bar, without its buttons and without the grid until the
     // picture is finished. A failed fill leaves the window so: the File and
     // Help menus lead on.
-    window_.enterMode(WindowMode::Results);
+    grid_.enterMode(WindowMode::Results);
     window_.showResultsScreen(false);
     host_.PumpEvents();
 
@@ -43,8 +44,8 @@ void ResultsCommands::RunAnalysis()
 
     // The picture box in the results geometry (6 pixels a point, margin 5).
     window_.sizeResultsPicture();
-    window_.setArrowCursor(true);
-    window_.arrangeView();
+    grid_.setArrowCursor(true);
+    grid_.arrangeView();
     window_.showResultsScreen(true);
     results_.ShowFigures(result.Figures);
 }
@@ -71,7 +72,7 @@ void ResultsCommands::EditLayout()
     ClearSC(store_);
     store_.HeadSummary.assign(1, HeadSummaryEntry{});
     results_.Begin();
-    window_.setStatus("");
+    grid_.setStatus("");
 
     state_.CurrentTool = before.tool;
     state_.Editing.AnchorX = before.mark.AnchorX;
@@ -80,16 +81,16 @@ void ResultsCommands::EditLayout()
     state_.Editing.Dragging = false;
     canvas_.SetFillStyle(FillStyle::Transparent);
     canvas_.SetFillColour(HeadMarkerColour);
-    window_.sizeGridPicture();
-    window_.enterMode(WindowMode::Heads);
+    grid_.sizeGridPicture();
+    grid_.enterMode(WindowMode::Heads);
     if (const std::optional<Slot> slot = SlotOfTool(state_.CurrentTool))
-        window_.loadSlotSprinkler(*slot);
-    window_.arrangeView();
-    window_.scrollBarsToMinimum();
-    window_.setGridCaption();
-    window_.showGrid();
-    window_.redrawLayout();
-    window_.setFillsEnabled(before.mark.FillsEnabled);
-    window_.setArrowCursor(state_.CurrentTool == kPointerTool);
-    window_.focusGrid();
+        grid_.loadSlotSprinkler(*slot);
+    grid_.arrangeView();
+    grid_.scrollBarsToMinimum();
+    grid_.setGridCaption();
+    grid_.showGrid();
+    grid_.redrawLayout();
+    grid_.setFillsEnabled(before.mark.FillsEnabled);
+    grid_.setArrowCursor(state_.CurrentTool == kPointerTool);
+    grid_.focusGrid();
 }

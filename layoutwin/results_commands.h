@@ -5,10 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "core/slot.h"
 #include "editing/layout_edit.h"
 #include "layoutwin/edit_history.h"
-#include "layoutwin/window_modes.h"
+#include "layoutwin/grid_window.h"
 #include "layoutwin/window_state.h"
 
 class Canvas;
@@ -16,25 +15,12 @@ class Host;
 class ResultsView;
 struct Store;
 
-// What the results commands need of the main window.
+// What the results commands need of the main window besides its grid view.
 struct ResultsCommandWindow {
-    std::function<void(WindowMode)> enterMode;
     // The grid picture and the buttons of the results view shown or hidden together.
     std::function<void(bool)> showResultsScreen;
-    // The picture sized at the layout's point size, or in the results geometry.
-    std::function<void()> sizeGridPicture;
+    // The picture sized in the results geometry.
     std::function<void()> sizeResultsPicture;
-    std::function<void()> arrangeView;
-    std::function<void()> scrollBarsToMinimum;
-    std::function<void()> setGridCaption;
-    std::function<void()> showGrid;
-    std::function<void()> focusGrid;
-    std::function<void(bool)> setArrowCursor; // else the cross
-    std::function<void()> redrawLayout;
-    std::function<void(bool)> setFillsEnabled;
-    // The sprinkler of the slot's selected line loaded (Grid_Frm::LoadSlotSprinkler).
-    std::function<void(Slot)> loadSlotSprinkler;
-    std::function<void(const std::string&)> setStatus;
     std::function<EditingMark()> editingMark;
 };
 
@@ -44,7 +30,7 @@ struct ResultsCommandWindow {
 class ResultsCommands {
   public:
     ResultsCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, ResultsView& results,
-                    ResultsCommandWindow window);
+                    const GridWindow& grid, ResultsCommandWindow window);
 
     // Done: the analysis into the results view.
     void RunAnalysis();
@@ -60,6 +46,7 @@ class ResultsCommands {
     WindowState& state_;
     Canvas& canvas_;
     ResultsView& results_;
+    const GridWindow& grid_;
     ResultsCommandWindow window_;
     // What Done found, for Edit Layout: the layout (the heads in their order
     // before the sort), the resolution, the tool and the editing marks.
