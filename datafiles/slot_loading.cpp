@@ -54,14 +54,23 @@ std::string SlotStatusText(const std::string& line)
     return Trim(line.substr(0, kNameWidth)) + "  " + Trim(line.substr(kNameWidth, kLongLine - kNameWidth));
 }
 
-void ResetSlotArcs(Store& store)
+void ResetSlotArcs(Store& store, PartCircleReset part)
 {
     for (Slot slot : {Slot::QuarterCircle, Slot::HalfCircle, Slot::FullCircle}) {
         const SlotArc arc = CircleSlotArc(slot, 0);
         store.Slots[SlotIndex(slot)].StartAngle = arc.StartAngle;
         store.Slots[SlotIndex(slot)].EndAngle = arc.EndAngle;
     }
-    store.Slots[SlotIndex(Slot::PartCircle)].EndAngle = -TwoPi;
+    SlotInfo& partCircle = store.Slots[SlotIndex(Slot::PartCircle)];
+    switch (part) {
+    case PartCircleReset::Unselected:
+        partCircle.StartAngle = -PiValue;
+        partCircle.EndAngle = -HalfPi;
+        break;
+    case PartCircleReset::Selected:
+        partCircle.EndAngle = -TwoPi;
+        break;
+    }
     for (Slot slot : kAllSlots)
         if (slot != Slot::FullCircle)
             store.Slots[SlotIndex(slot)].SlotTurn = 0;
@@ -118,7 +127,7 @@ SlotLoad LoadSlotSprinkler(Store& store, Host& host, SprinklerSource& source, Sl
     }
 
     slot.ListIndexField = static_cast<float>(line);
-    ResetSlotArcs(store);
+    ResetSlotArcs(store, PartCircleReset::Selected);
     slot.Radius = radius;
     if (strip) {
         slot.StartAngle = strip->StartAngle;

@@ -40,10 +40,17 @@ StripExtents GridStripExtents(const SprinklerGrid& grid, bool metricMode);
 // trimmed, two blanks apart; otherwise "".
 std::string SlotStatusText(const std::string& line);
 
-// Resets the circle arcs of every slot as a new list selection leaves them:
-// quarter -1.5π..-2π, half -π..-2π, the part circle's end at -2π, full 0..2π,
-// and no turn for every slot but the full circle.
-void ResetSlotArcs(Store& store);
+// What the part circle's arc starts again as.
+enum class PartCircleReset {
+    // Before any list selection: the quarter from -π to -π/2.
+    Unselected,
+    // For a new list selection: its end at -2π; its start is the sprinkler's arc.
+    Selected,
+};
+// Resets the circle arcs of every slot: quarter -1.5π..-2π, half -π..-2π,
+// full 0..2π, the part circle as `part` says, and no turn for every slot but
+// the full circle.
+void ResetSlotArcs(Store& store, PartCircleReset part);
 
 // What the palette shows once a slot's sprinkler is loaded.
 struct SlotLoad {

@@ -21,7 +21,6 @@
 #include "analysis/sched_coeff.h"
 #include "core/host.h"
 #include "core/numtext.h"
-#include "core/slot_geometry.h"
 #include "core/store.h"
 #include "core/units.h"
 #include "datafiles/settings_file.h"
@@ -469,16 +468,7 @@ void Grid_Frm::ApplyStartupDefaults(bool settingsRead)
 
     // Slot geometry: quarter, half and full circle as the palette gives them;
     // until a list selection the part circle is the quarter from -π to -π/2.
-    for (Slot slot : {Slot::QuarterCircle, Slot::HalfCircle, Slot::FullCircle}) {
-        const SlotArc arc = CircleSlotArc(slot, 0);
-        store_.Slots[SlotIndex(slot)].StartAngle = arc.StartAngle;
-        store_.Slots[SlotIndex(slot)].EndAngle = arc.EndAngle;
-    }
-    store_.Slots[SlotIndex(Slot::PartCircle)].StartAngle = -PiValue;
-    store_.Slots[SlotIndex(Slot::PartCircle)].EndAngle = -HalfPi;
-    for (Slot slot : kAllSlots)
-        if (slot != Slot::FullCircle)
-            store_.Slots[SlotIndex(slot)].SlotTurn = 0;
+    ResetSlotArcs(store_, PartCircleReset::Unselected);
 
     state_.SlotArcs = {90, 180, 0, 360, 180, 360};
     store_.CellPixels = 10;
