@@ -1,25 +1,16 @@
 #include "datafiles/layout_opening.h"
 
-#include <filesystem>
-
 #include "core/errors.h"
 #include "datafiles/layout_file.h"
 #include "datafiles/settings_file.h"
 
 namespace {
 
-// Whether two directory names are one directory; an empty name, or one that
-// cannot be made canonical, is none.
+// Whether the layout's directory is the data directory already; a name that
+// cannot be made canonical is read as another directory.
 bool SameDirectory(const std::string& a, const std::string& b)
 {
-    if (a.empty() || b.empty())
-        return false;
-    std::error_code ec;
-    const std::filesystem::path pa = std::filesystem::weakly_canonical(a, ec);
-    if (ec)
-        return false;
-    const std::filesystem::path pb = std::filesystem::weakly_canonical(b, ec);
-    return !ec && pa == pb;
+    return SameDirectoryName(a, b, UncanonicalName::NotSame);
 }
 
 } // namespace

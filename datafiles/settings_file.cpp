@@ -133,8 +133,9 @@ SettingsData ParseSettingsFile(const std::string& directory, SettingsRead read)
 
 bool IsUnreadable(const Store& store, const std::string& directory)
 {
-    return std::any_of(store.UnreadableSettingsDirs.begin(), store.UnreadableSettingsDirs.end(),
-                       [&](const std::string& dir) { return SameDirectoryName(dir, directory); });
+    return std::any_of(
+        store.UnreadableSettingsDirs.begin(), store.UnreadableSettingsDirs.end(),
+        [&](const std::string& dir) { return SameDirectoryName(dir, directory, UncanonicalName::CompareAsWritten); });
 }
 
 void LoadUnitsFor(Store& store, bool metric)
@@ -176,16 +177,18 @@ void ApplyStartupSettings(Store& store, const SettingsData& data)
 
 } // namespace
 
-bool SameDirectoryName(const std::string& a, const std::string& b)
+bool SameDirectoryName(const std::string& a, const std::string& b, UncanonicalName uncanonical)
 {
     if (a.empty() || b.empty())
         return false;
     std::error_code ec;
     const std::filesystem::path ca = std::filesystem::weakly_canonical(a, ec);
+    std::filesystem::path cb;
+    if (!ec)
+        cb = std::filesystem::weakly_canonical(b, ec);
     if (ec)
-        return a == b;
-    const std::filesystem::path cb = std::filesystem::weakly_canonical(b, ec);
-    return ec ? a == b : ca == cb;
+        return uncanonical == UncanonicalName::CompareAsWritten && a == b;
+    return ca == cb;
 }
 
 bool WriteSettings(const Store& store, Host& host, const std::string& directory)
@@ -276,7 +279,7 @@ void ReportUnreadableSettings(Store& store, Host& host, const ErrorReport& error
 
 bool ListsBelongTo(const Store& store, const std::string& directory)
 {
-    return SameDirectoryName(store.ListsDir, directory);
+    return SameDirectoryName(store.ListsDir, directory, UncanonicalName::CompareAsWritten);
 }
 
 bool WriteDataDirSettings(const Store& store, Host& host)
@@ -305,8 +308,9 @@ void ApplyDataDirSettings(Store& store, const SettingsData& data, const std::str
     ApplyLists(store, data);
     store.ListsDir = directory;
     // Read now, so no longer a file to keep away from.
-    std::erase_if(store.UnreadableSettingsDirs,
-                  [&](const std::string& dir) { return SameDirectoryName(dir, directory); });
+    std::erase_if(store.UnreadableSettingsDirs, [&](const std::string& dir) {
+        return SameDirectoryName(dir, directory, UncanonicalName::CompareAsWritten);
+    });
     store.OutsidePlacement = data.OutsidePlacement;
     store.DataDrive = store.DataDir.substr(0, 2);
 }

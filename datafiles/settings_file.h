@@ -95,8 +95,13 @@ void ReportUnreadableSettings(Store& store, Host& host, const ErrorReport& error
 std::string UnreadableSettingsNote(const std::string& directory);
 // Whether the lists shown were read from `directory` or chosen there.
 bool ListsBelongTo(const Store& store, const std::string& directory);
+// What SameDirectoryName answers when a name cannot be made canonical.
+enum class UncanonicalName {
+    CompareAsWritten, // the names as they are written are compared
+    NotSame,          // no directory is the same as it
+};
 // Whether two directory names are one directory (canonical paths); an empty name is none.
-bool SameDirectoryName(const std::string& a, const std::string& b);
+bool SameDirectoryName(const std::string& a, const std::string& b, UncanonicalName uncanonical);
 // Applies a parsed file as a data directory's settings: DataDir and the data
 // drive, units, printer font, lists and outside placement.
 void ApplyDataDirSettings(Store& store, const SettingsData& data, const std::string& directory);

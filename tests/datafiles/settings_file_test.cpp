@@ -562,4 +562,31 @@ TEST(SettingsFileTest, FailedWriteIsReportedAndKeepsTheOldFile)
     }
 }
 
+// One directory under two spellings is one; an empty name is none; a name
+// that cannot be made canonical (a component longer than the system allows)
+// is compared as written, or is no directory at all.
+TEST(SettingsFileTest, SameDirectoryNameAndTheUncanonicalName)
+{
+    TempDir dir;
+    fs::create_directory(dir.File("lists"));
+    const std::string tooLong = dir.File(std::string(300, 'x'));
+    struct Row {
+        std::string a, b;
+        bool asWritten, notSame;
+    };
+    const Row rows[] = {
+        {dir.File("lists"), dir.File("lists/../lists/."), true, true},
+        {dir.File("lists"), dir.Path(), false, false},
+        {"", "", false, false},
+        {tooLong, tooLong, true, false},
+        {tooLong, dir.File("lists"), false, false},
+        {dir.File("lists"), tooLong, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.a.substr(0, 60) + " | " + row.b.substr(0, 60));
+        EXPECT_EQ(SameDirectoryName(row.a, row.b, UncanonicalName::CompareAsWritten), row.asWritten);
+        EXPECT_EQ(SameDirectoryName(row.a, row.b, UncanonicalName::NotSame), row.notSame);
+    }
+}
+
 } // namespace
