@@ -138,7 +138,6 @@ class Grid_Frm : public QMainWindow {
     // the panel shows that head's slot; when it closes, the head takes the
     // slot's sprinkler.
     void ChangePickedHead();
-    SprinklerPanel* Panel() { return frmSprs_; }
 
     // ---- The grid ----------------------------------------------------------
     // A press on the grid (button 1 left, 2 right, 0 typed or Insert) at
