@@ -1,5 +1,6 @@
 #include "exchange/grid_csv_import.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -71,10 +72,11 @@ std::optional<double> CellNumber(const std::string& cell, bool decimalComma)
     return value;
 }
 
-// The separator of the first line: a tab where it holds one, else a semicolon
-// where it holds one, else the comma. Quoted text does not count.
+// The separator of the first line that is not empty: a tab where it holds one,
+// else a semicolon where it holds one, else the comma. Quoted text does not count.
 char FindSeparator(std::string_view text)
 {
+    text.remove_prefix(std::min(text.size(), text.find_first_not_of("\r\n")));
     bool quoted = false;
     bool semicolon = false;
     for (char c : text) {
@@ -175,15 +177,20 @@ CsvReadings ReadCsvReadings(const std::string& bytes, const std::string& file)
             row.pop_back();
     }
 
+    // Labels: text where readings would be numbers, or a blank corner above
+    // the distances of a table with both axes labelled.
     auto isNumber = [&](const std::string& cell) { return CellNumber(cell, r.DecimalComma).has_value(); };
-    if (rows.size() > 1) {
-        for (const std::string& cell : rows[0])
-            r.LabelRow = r.LabelRow || !isNumber(cell);
-    }
+    const std::string& corner = rows[0].front();
+    bool textAfterCorner = false;
+    for (std::size_t j = 1; j < rows[0].size(); ++j)
+        textAfterCorner = textAfterCorner || !isNumber(rows[0][j]);
+    bool textBelowCorner = false;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        textBelowCorner = textBelowCorner || (!rows[i].empty() && !isNumber(rows[i][0]));
+    const bool cornerLabel = IsBlank(corner) || (!isNumber(corner) && !textAfterCorner);
+    r.LabelRow = rows.size() > 1 && (textAfterCorner || IsBlank(corner) || (!isNumber(corner) && !textBelowCorner));
+    r.LabelColumn = rows[0].size() > 1 && (textBelowCorner || (r.LabelRow && cornerLabel));
     const std::size_t top = r.LabelRow ? 1 : 0;
-    r.LabelColumn = r.LabelRow && !rows[0].empty() && IsBlank(rows[0][0]);
-    for (std::size_t i = top; i < rows.size() && !r.LabelColumn; ++i)
-        r.LabelColumn = !rows[i].empty() && !isNumber(rows[i][0]);
     const std::size_t left = r.LabelColumn ? 1 : 0;
     r.FirstRow = static_cast<int>(top) + 1;
     r.FirstColumn = static_cast<int>(left) + 1;

@@ -15,10 +15,13 @@
 // from the first line), quoted fields, a decimal comma where the separator is
 // a semicolon or a tab, a UTF-8 byte order mark, and an optional first row and
 // first column of labels (the distances of the cans). The first row is labels
-// when one of its cells is not a number; the first column is labels when one
-// of its cells below that row is not a number, or when the label row starts
-// with a blank cell. Rows that are blank at the end of the file and a last
-// column that is blank in every row (a separator at the end of each line) are
+// when a cell after its first is text, or when its first cell is blank, or is
+// text above a first column of numbers (a corner label such as "ft"); the
+// first column is labels when a cell below its first is text, or when a label
+// row starts with such a corner. Distances given as plain numbers are labels
+// only under a blank or text corner cell. Rows that are blank at the end of the
+// file and a last column that is blank in every row (a separator at the end of
+// each line) are
 // no readings.
 
 // A bad input: the message names the file and, where it concerns one cell,
