@@ -51,6 +51,7 @@ add_library(velmora_ui STATIC
   layoutwin/edit_history.cpp
   layoutwin/history_commands.cpp
   layoutwin/picture_display.cpp
+  layoutwin/layout_export.cpp
   layoutwin/distribution_panel.cpp
   # dialogs
   dialogs/dialog_rules.cpp
