@@ -61,6 +61,7 @@ add_library(velmora_ui STATIC
   dialogs/data_dir_dialog.cpp
   dialogs/print_frm.cpp
   dialogs/modify_frm.cpp
+  dialogs/import_csv_frm.cpp
   dialogs/fill_dialogs.cpp
   dialogs/rot_frm.cpp
   dialogs/station_frm.cpp

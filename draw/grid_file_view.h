@@ -54,5 +54,10 @@ void DrawGridFileView(const GridFileView& view, Surface& surface);
 // half the picture.
 void DrawTestedArc(const GridFileView& view, double angleDegrees, double arcDegrees, Surface& surface);
 
+// The header lines of a data-grid file as the Modify File window shows them
+// (manufacturer, model, nozzle, pressure, flow rate, arc and test date), one
+// a line from line 1 in the surface's current scale, into its persistent image.
+void DrawGridFileHeader(const ProfileRecord& profile, Surface& surface);
+
 // "Modify File - maker model nozzle @ 40.0 psi": the pressure in `units`.
 std::string GridFileCaption(const SprinklerGrid& grid, const UnitTable& units);
