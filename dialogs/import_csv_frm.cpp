@@ -137,12 +137,12 @@ void ImportCsv_Frm::BuildControls()
     txtArc_ = field("Txt_Arc", "&Arc (degrees)", 4);
     txtArc_->setText("360");
     txtMaker_ = field("Txt_Maker", "Ma&nufacturer", 20);
-    txtModel_ = field("Txt_Model", "Mo&del", 5);
-    txtNozzle_ = field("Txt_Nozzle", "N&ozzle", 20);
+    txtModel_ = field("Txt_Model", "Mode&l", 5);
+    txtNozzle_ = field("Txt_Nozzle", "No&zzle", 20);
     txtPressure_ = field("Txt_Pressure", "&Pressure", 9);
     txtTestedBy_ = field("Txt_Tested_By", "Tested &by", 20);
-    txtDate_ = field("Txt_Date", "Test dat&e", 8);
-    txtNote_ = field("Txt_Note", "Not&e", 5);
+    txtDate_ = field("Txt_Date", "Test &date", 8);
+    txtNote_ = field("Txt_Note", "N&ote", 5);
     auto* name = new QHBoxLayout;
     txtName_ = new QLineEdit(this);
     txtName_->setObjectName("Txt_Name");
@@ -150,7 +150,9 @@ void ImportCsv_Frm::BuildControls()
     lblExtension_->setObjectName("Lbl_Extension");
     name->addWidget(txtName_);
     name->addWidget(lblExtension_);
-    form->addRow("File &name", name);
+    auto* nameLabel = new QLabel("Fil&e name", this);
+    nameLabel->setBuddy(txtName_);
+    form->addRow(nameLabel, name);
     connect(txtName_, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
 
     picPreview_ = new CanvasWidget(this);
