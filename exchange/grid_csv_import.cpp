@@ -11,12 +11,20 @@
 
 #include "core/numtext.h"
 #include "core/text_encoding.h"
+#include "files/text_file.h"
 
 namespace {
 
 constexpr double kHeadMarker = 9999;
 
 using Rows = std::vector<std::vector<std::string>>;
+
+// A number as the data-grid file gives it back: written with the file's seven
+// significant digits and read again, so that the file reads as what was made.
+float AsWritten(double value)
+{
+    return TextReader::FromText(NumberToFileText(static_cast<float>(value))).ReadSingle();
+}
 
 std::string Cell(int row, int column)
 {
@@ -326,7 +334,7 @@ SprinklerGrid GridFromReadings(const CsvReadings& readings, const GridImportFiel
     SprinklerGrid g;
     g.DataRows = static_cast<std::int16_t>(rows);
     g.DataCols = static_cast<std::int16_t>(cols);
-    g.DataSpacing = static_cast<float>(f.Spacing);
+    g.DataSpacing = AsWritten(f.Spacing);
     g.DataCode = ImportedGridCode(f.Metric, stated);
     g.DataGrid.Resize(0, g.DataRows + 1, 0, g.DataCols + 1, 0.0f);
     std::optional<std::string> marker;
@@ -351,7 +359,7 @@ SprinklerGrid GridFromReadings(const CsvReadings& readings, const GridImportFiel
             const double catchValue = v * factor;
             if (catchValue >= 1e30)
                 Fail(file, cell + ": the catch is too large");
-            const auto value = static_cast<float>(catchValue);
+            const float value = AsWritten(catchValue);
             if (value == static_cast<float>(kHeadMarker))
                 Fail(file, cell + ": the catch comes to 9999, which the data-grid file reads as the head");
             g.DataGrid(row, col) = value;
@@ -364,8 +372,8 @@ SprinklerGrid GridFromReadings(const CsvReadings& readings, const GridImportFiel
               *f.HeadCol <= static_cast<double>(cols)))
             Fail(file, "the head position lies outside the " + std::to_string(rows) + " rows and " +
                            std::to_string(cols) + " columns of readings");
-        g.HeadRow = static_cast<float>(*f.HeadRow);
-        g.HeadCol = static_cast<float>(*f.HeadCol);
+        g.HeadRow = AsWritten(*f.HeadRow);
+        g.HeadCol = AsWritten(*f.HeadCol);
     } else if (!marker) {
         Fail(file, "no head position: no reading of 9999 marks the can the head stood at, and none is stated");
     }

@@ -8,6 +8,7 @@
 
 #include "datafiles/data_grid_file.h"
 #include "exchange/grid_csv_import.h"
+#include "test_support.h"
 
 namespace {
 
@@ -220,3 +221,22 @@ TEST(GridCsvImport, BundledGridRoundTrip)
 }
 
 } // namespace
+
+// A spreadsheet holds more digits than the file: the grid made is the one the
+// written file reads back as, so the import's read-back check holds.
+TEST(GridCsvImport, MoreDigitsThanTheFileKeeps)
+{
+    const CsvReadings r = ReadCsvReadings("0.1234567891,1.0000001,123456.789\n9999,33.33333333,2\n", "T.csv");
+    GridImportFields f = Fields(false, 1.23456789, 60);
+    const SprinklerGrid g = GridFromReadings(r, f, "T.csv");
+    TempDir dir;
+    WriteDataGridRaw(g, dir.File("T.DT1"));
+    EXPECT_EQ(ReadDataGridFile(dir.File("T.DT1")), g);
+    EXPECT_NEAR(g.DataGrid(1, 1), 0.1234568, 1e-7);
+
+    f.HeadRow = 4.0 / 3;
+    f.HeadCol = 1;
+    const SprinklerGrid stated = GridFromReadings(ReadCsvReadings("1,2\n3,4\n", "T.csv"), f, "T.csv");
+    WriteDataGridRaw(stated, dir.File("T.DT0"));
+    EXPECT_EQ(ReadDataGridFile(dir.File("T.DT0")), stated) << "a stated head of seven digits";
+}
