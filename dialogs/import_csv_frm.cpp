@@ -1,6 +1,7 @@
 #include "dialogs/import_csv_frm.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>

@@ -179,7 +179,7 @@ std::string LayoutDxf(const ExchangeLayout& layout)
         dxf.writeLayer(w, DL_LayerData(kCadLayers[i], 0), DL_Attributes("", colours[i], 100, "CONTINUOUS", 1.0));
     w.tableEnd();
     w.tableStyle(1);
-    dxf.writeStyle(w, DL_StyleData("standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+    dxf.writeStyle(w, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
     w.tableEnd();
     dxf.writeView(w);
     dxf.writeUcs(w);
@@ -228,11 +228,13 @@ std::string LayoutDxf(const ExchangeLayout& layout)
         w.dxfInt(66, 1); // attributes follow
         w.dxfString(2, BlockName(head.Kind));
         w.coord(10, x, y, 0);
-        w.dxfReal(50, head.Rotation == 0 ? 0.0 : 360.0 - head.Rotation);
+        // Counter-clockwise in the drawing, 0 ≤ angle < 360.
+        const double turn = std::fmod(360.0 - std::fmod(head.Rotation, 360.0), 360.0);
+        w.dxfReal(50, turn == 0 ? 0.0 : turn);
         double ay = y - 2 * textSize;
         for (const HeadAttribute& a : AttributesOf(layout, head)) {
             ay -= textSize;
-            DL_AttributeData data(x + textSize, ay, 0, 0, 0, 0, textSize, 1, 0, 0, 0, a.tag, a.value, "standard", 0);
+            DL_AttributeData data(x + textSize, ay, 0, 0, 0, 0, textSize, 1, 0, 0, 0, a.tag, a.value, "Standard", 0);
             dxf.writeAttribute(w, data, On("HEADS"));
         }
         w.entity("SEQEND");
@@ -266,7 +268,7 @@ std::string LayoutDxf(const ExchangeLayout& layout)
 
         // Its kind number, centred on the head.
         const std::string label = std::to_string(head.Kind);
-        dxf.writeText(w, DL_TextData(x, y, 0, x, y, 0, textSize, 1, 0, 1, 2, label, "standard", 0), On("TEXT"));
+        dxf.writeText(w, DL_TextData(x, y, 0, x, y, 0, textSize, 1, 0, 1, 2, label, "Standard", 0), On("TEXT"));
     }
     w.sectionEnd();
     dxf.writeObjects(w);

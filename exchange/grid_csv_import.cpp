@@ -188,7 +188,7 @@ CsvReadings ReadCsvReadings(const std::string& bytes, const std::string& file)
     // Labels: text where readings would be numbers, or a blank corner above
     // the distances of a table with both axes labelled.
     auto isNumber = [&](const std::string& cell) { return CellNumber(cell, r.DecimalComma).has_value(); };
-    const std::string& corner = rows[0].front();
+    const std::string corner = rows[0].empty() ? std::string() : rows[0].front();
     bool textAfterCorner = false;
     for (std::size_t j = 1; j < rows[0].size(); ++j)
         textAfterCorner = textAfterCorner || !isNumber(rows[0][j]);
@@ -340,17 +340,19 @@ SprinklerGrid GridFromReadings(const CsvReadings& readings, const GridImportFiel
     std::optional<std::string> marker;
     for (std::size_t i = 0; i < rows; ++i) {
         for (std::size_t j = 0; j < cols; ++j) {
-            const std::string cell =
-                Cell(readings.FirstRow + static_cast<int>(i), readings.FirstColumn + static_cast<int>(j));
+            auto cell = [&] {
+                return Cell(readings.FirstRow + static_cast<int>(i), readings.FirstColumn + static_cast<int>(j));
+            };
             const double v = readings.Values[i][j];
             const int row = static_cast<int>(i) + 1;
             const int col = static_cast<int>(j) + 1;
             if (v == kHeadMarker) {
                 if (stated)
-                    Fail(file, cell + ": 9999 marks the head, and its position is stated as well; give one of the two");
+                    Fail(file,
+                         cell() + ": 9999 marks the head, and its position is stated as well; give one of the two");
                 if (marker)
-                    Fail(file, cell + ": a second 9999 marks the head (the first is at " + *marker + ")");
-                marker = cell;
+                    Fail(file, cell() + ": a second 9999 marks the head (the first is at " + *marker + ")");
+                marker = cell();
                 g.HeadRow = static_cast<float>(row);
                 g.HeadCol = static_cast<float>(col);
                 g.DataGrid(row, col) = static_cast<float>(kHeadMarker);
@@ -358,10 +360,10 @@ SprinklerGrid GridFromReadings(const CsvReadings& readings, const GridImportFiel
             }
             const double catchValue = v * factor;
             if (catchValue >= 1e30)
-                Fail(file, cell + ": the catch is too large");
+                Fail(file, cell() + ": the catch is too large");
             const float value = AsWritten(catchValue);
             if (value == static_cast<float>(kHeadMarker))
-                Fail(file, cell + ": the catch comes to 9999, which the data-grid file reads as the head");
+                Fail(file, cell() + ": the catch comes to 9999, which the data-grid file reads as the head");
             g.DataGrid(row, col) = value;
             if (value > g.DataMax)
                 g.DataMax = value;

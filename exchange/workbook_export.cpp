@@ -213,16 +213,12 @@ std::string ResultsWorkbook(const ExchangeLayout& layout)
     if (book == nullptr)
         throw VelmoraError(ErrPathFileAccess, "the workbook could not be started");
     try {
-        Sheets s{book,
-                 workbook_add_format(book),
-                 workbook_add_format(book),
-                 workbook_add_format(book),
-                 workbook_add_format(book),
-                 workbook_add_format(book)};
+        // Distances in the spreadsheet's general format (45, 22.5): no format of their own.
+        Sheets s{book,    workbook_add_format(book), workbook_add_format(book), workbook_add_format(book),
+                 nullptr, workbook_add_format(book)};
         format_set_bold(s.bold);
         format_set_num_format(s.percent, "0%");
         format_set_num_format(s.rate, layout.Metric ? "0.0" : "0.000");
-        format_set_num_format(s.length, "0.##");
         format_set_num_format(s.number, "0");
         WriteFigures(s, layout);
         WriteRates(s, layout);

@@ -193,6 +193,10 @@ TEST(ExchangeExport, CadDrawingHoldsTheLayoutByLayer)
     RunResult run = RunCli({"export", kSamples + "SAMPLE.LYT", "--dxf", dxf});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, dxf + "\n");
+    // The same layout gives the same drawing, byte for byte (no stray handle).
+    const std::string again = dir.File("again.dxf");
+    ASSERT_EQ(RunCli({"export", kSamples + "SAMPLE.LYT", "--dxf", again}).status, 0);
+    EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(dxf));
     const Json d = RunPython(dir, kReadDrawing, {dxf});
 
     EXPECT_EQ(d["units"].number, 2) << "feet";
