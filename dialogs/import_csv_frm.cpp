@@ -237,7 +237,18 @@ GridImportFields ImportCsv_Frm::TypedFields(std::string& fault) const
 std::string ImportCsv_Frm::TargetName() const
 {
     const std::string code = ImportedGridCode(optUnits_[1]->isChecked(), chkHead_->isChecked());
-    return Typed(txtName_) + ImportedGridExtension(code);
+    return TypedName() + ImportedGridExtension(code);
+}
+
+std::string ImportCsv_Frm::TypedName() const
+{
+    // A data-grid extension typed with the name is the one the code gives.
+    std::string name = Typed(txtName_);
+    if (name.size() > 4 && name[name.size() - 4] == '.' &&
+        std::toupper(static_cast<unsigned char>(name[name.size() - 3])) == 'D' &&
+        std::toupper(static_cast<unsigned char>(name[name.size() - 2])) == 'T')
+        name.resize(name.size() - 4);
+    return name;
 }
 
 void ImportCsv_Frm::UpdatePreview()
@@ -262,7 +273,7 @@ void ImportCsv_Frm::UpdatePreview()
             }
         }
     }
-    if (fault_.empty() && !PlainName(Typed(txtName_)))
+    if (fault_.empty() && !PlainName(TypedName()))
         fault_ = "Type the name of the file to write (a plain name, its extension follows from the units and "
                  "the head)";
 

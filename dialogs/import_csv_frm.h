@@ -54,6 +54,7 @@ class ImportCsv_Frm : public QDialog {
     void BuildControls();
     void UpdatePreview();
     GridImportFields TypedFields(std::string& fault) const;
+    std::string TypedName() const;
 
     std::string csvPath_;
     std::string dir_;

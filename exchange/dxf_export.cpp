@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <dxflib/dl_dxf.h>
 #include <dxflib/dl_writer_ascii.h>
 
 #include "core/errors.h"
+#include "core/text_encoding.h"
 #include "files/atomic_file.h"
 
 namespace {
@@ -64,6 +66,19 @@ DL_Attributes On(const char* layer)
 {
     // The layer's colour, width and line type.
     return DL_Attributes(layer, 256, -1, -1, "BYLAYER");
+}
+
+// A text of the layout (UTF-8) in the drawing's code page; a character it has
+// no byte for becomes "?".
+std::string DrawingText(const std::string& utf8)
+{
+    if (std::optional<std::string> bytes = Utf8ToCp1252(utf8))
+        return *bytes;
+    std::string ascii;
+    for (unsigned char c : utf8)
+        if (c < 0x80 || (c & 0xC0) == 0xC0)
+            ascii += c < 0x80 ? static_cast<char>(c) : '?';
+    return ascii;
 }
 
 std::string BlockName(int kind)
@@ -144,6 +159,9 @@ std::string LayoutDxf(const ExchangeLayout& layout)
     const double textSize = 0.8 * layout.UnitLength;
 
     dxf.writeHeader(w);
+    // Texts are Windows-1252, as the program's own.
+    w.dxfString(9, "$DWGCODEPAGE");
+    w.dxfString(3, "ANSI_1252");
     w.dxfString(9, "$INSUNITS");
     w.dxfInt(70, layout.Metric ? 6 : 2); // metres, feet
     w.dxfString(9, "$MEASUREMENT");
@@ -234,7 +252,8 @@ std::string LayoutDxf(const ExchangeLayout& layout)
         double ay = y - 2 * textSize;
         for (const HeadAttribute& a : AttributesOf(layout, head)) {
             ay -= textSize;
-            DL_AttributeData data(x + textSize, ay, 0, 0, 0, 0, textSize, 1, 0, 0, 0, a.tag, a.value, "Standard", 0);
+            DL_AttributeData data(x + textSize, ay, 0, 0, 0, 0, textSize, 1, 0, 0, 0, a.tag, DrawingText(a.value),
+                                  "Standard", 0);
             dxf.writeAttribute(w, data, On("HEADS"));
         }
         w.entity("SEQEND");

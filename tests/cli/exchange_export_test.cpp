@@ -289,3 +289,23 @@ TEST(ExchangeExport, SvgDrawingLoadsWithItsLayers)
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.err.find("--dxf or --svg is missing"), std::string::npos) << usage.err;
 }
+
+// A sprinkler's name keeps its letters in a CAD program: the drawing's code
+// page is the program's own.
+TEST(ExchangeExport, CadDrawingKeepsTheNamesLetters)
+{
+    TempDir dir;
+    fs::copy(kSamples, dir.Path(), fs::copy_options::recursive);
+    std::string grid = ReadFileBytes(dir.File("FULL1.DT1"));
+    const std::size_t at = grid.find("Velmora Demo Rotors ");
+    ASSERT_NE(at, std::string::npos);
+    grid.replace(at, 20, "M\xFCller Regner       ");
+    dir.Write("FULL1.DT1", grid);
+    const std::string dxf = dir.File("names.dxf");
+    ASSERT_EQ(RunCli({"export", dir.File("SAMPLE.LYT"), "--dxf", dxf}).status, 0);
+    const Json d = RunPython(dir, kReadDrawing, {dxf});
+    std::set<std::string> names;
+    for (const Json& insert : d["inserts"].items)
+        names.insert(insert["attributes"]["NAME"].text);
+    EXPECT_EQ(names.count("M\xC3\xBCller Regner VR48"), 1u);
+}

@@ -405,7 +405,8 @@ TEST_F(ModifyFrmTest, ImportCsvPreviewsAndWritesTheReadings)
         EXPECT_FALSE(Uniform(form->Densogram().Image())) << "the densogram as View shows it";
         EXPECT_FALSE(Uniform(form->Header().Image())) << "the header as View shows it";
         previewed = true;
-        field("Txt_Name")->setText("LAB3");
+        field("Txt_Name")->setText("LAB3.dt1");
+        EXPECT_EQ(form->TargetName(), "LAB3.DT1") << "the extension typed is the code's";
         form->findChild<QPushButton*>("Cmd_Import")->click();
     });
     Click("Cmd_Import_Csv");
