@@ -539,6 +539,10 @@ void Modify_Frm::SpinCommand()
     if (!read)
         return;
     grid_ = SpinGrid(*read, spinAngle_);
+    // The checks speak of the grid shown, turned as it now stands.
+    checks_ = CheckDataGrid(*grid_);
+    ShowChecks();
+    lblChecks_->setVisible(true);
     BusyGuard busy(host_);
     ViewGrid();
 }
@@ -561,6 +565,11 @@ void Modify_Frm::SaveCommand()
         file1_->addItem(QString::fromStdString(name));
     quiet.unblock();
     SelectFile(FileTitleOf(target));
+    // The picture stays: it now shows the file just written.
+    if (grid_) {
+        BusyGuard busy(host_);
+        ViewGrid();
+    }
     lblStatus_->setText("Saved as " + QString::fromStdString(FileTitleOf(target)));
 }
 

@@ -372,3 +372,33 @@ TEST_F(ModifyFrmTest, ShowsTheTestDataChecksUnderTheHeader)
     EXPECT_TRUE(checks->text().startsWith("Test-data checks: no warnings; 98.3 % of the stated 4.20 gpm caught"))
         << checks->text().toStdString();
 }
+
+// The checks follow the grid shown: the bundled turned test spun to where its
+// arc belongs loses its arc warning at once, as velmora-cli check of the saved
+// file says, and Save keeps the picture of the file it wrote.
+TEST_F(ModifyFrmTest, SpinAndSaveKeepTheChecksAndThePictureOfTheGridShown)
+{
+    std::filesystem::copy_file(std::string(VELMORA_SOURCE_DIR) + "/samples/data/TURN270.DTA", dir.File("TURN.DTA"));
+    Open();
+    Choose("TURN.DTA");
+    auto* checks = Find<QLabel>("Lbl_Checks");
+    ASSERT_TRUE(checks->text().contains("\narc: ")) << checks->text().toStdString();
+
+    Rot()->setText("45");
+    Click("Cmd_Spin");
+    ASSERT_TRUE(window->Checks().has_value() && window->Grid().has_value());
+    EXPECT_EQ(window->Checks()->Warnings, CheckDataGrid(*window->Grid()).Warnings);
+    EXPECT_TRUE(checks->isVisible());
+    EXPECT_FALSE(checks->text().contains("arc: ")) << checks->text().toStdString();
+
+    Click("Cmd_Save");
+    ASSERT_TRUE(host.messages.empty()) << host.LastMessage();
+    EXPECT_TRUE(Find<QWidget>("Pic_Densogram")->isVisible()) << "the picture stays after Save";
+    EXPECT_TRUE(checks->isVisible());
+    QProcess cli;
+    cli.start(VELMORA_CLI, QStringList{"check", QString::fromStdString(dir.File("TURN.DTm"))});
+    ASSERT_TRUE(cli.waitForFinished());
+    const QString said = QString::fromLocal8Bit(cli.readAllStandardOutput());
+    EXPECT_FALSE(said.contains("arc: ")) << said.toStdString();
+    EXPECT_EQ(window->Checks()->Warnings, CheckDataGrid(ReadDataGridFile(dir.File("TURN.DTm"))).Warnings);
+}
