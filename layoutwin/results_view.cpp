@@ -71,7 +71,9 @@ ResultsView::ResultsView(Store& store, Host& host, Canvas& canvas, QWidget* tool
     cmdDistribution_ = MakeButton(toolBar, "Cmd_Distribution", "&Distribution", {576, 0, 77, kButtonHeight});
     cmdDistribution_->setCheckable(true);
     SetHelpContext(cmdDistribution_, 1106);
-    distribution_ = new DistributionPanel(store_, toolBar->parentWidget());
+    // A dock of the main window, which places it (Grid_Frm).
+    distribution_ = new DistributionPanel(store_, toolBar->window());
+    connect(distribution_, &DistributionPanel::closedByUser, this, [this] { cmdDistribution_->setChecked(false); });
     connect(cmdDistribution_, &QPushButton::toggled, this, [this](bool on) {
         if (on) {
             UpdateDistribution();

@@ -34,6 +34,8 @@
 #include "draw/rate_legend.h"
 #include "editing/layout_edit.h"
 #include "editing/placement.h"
+#include "dialogs/dialog_rules.h"
+#include "layoutwin/distribution_panel.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
@@ -423,10 +425,29 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     EXPECT_EQ(figures["DU low quarter"] + " " + figures["CU"], "64% 79%");
     EXPECT_EQ(figures["DU low half"], "79%");
     EXPECT_EQ(figures["SC"], "not computed");
+    // Beside the picture, not over it, in the window's font.
+    QCoreApplication::processEvents();
+    QWidget* picture = w.Find<QWidget>("Pic_Grid");
+    QWidget* client = w.window->centralWidget();
+    // The part of the picture in view: the client area clips what is scrolled off.
+    const QRect pictureRect = QRect(picture->mapTo(w.window.get(), QPoint(0, 0)), picture->size())
+                                  .intersected(QRect(client->mapTo(w.window.get(), QPoint(0, 0)), client->size()));
+    EXPECT_FALSE(pictureRect.isEmpty());
+    const QRect panelRect(panel->mapTo(w.window.get(), QPoint(0, 0)), panel->size());
+    EXPECT_FALSE(panelRect.intersects(pictureRect));
+    EXPECT_EQ(qobject_cast<DistributionPanel*>(panel)->Picture().Font().pixelSize(), DialogFont().pixelSize());
+    EXPECT_EQ(table->font().pixelSize(), DialogFont().pixelSize());
     w.SC("100");
-    EXPECT_EQ(table->item(table->rowCount() - 1, 1)->text().toStdString().substr(0, 11), "2.0 (window");
+    const QString scLine = table->item(table->rowCount() - 1, 1)->text();
+    EXPECT_EQ(scLine.toStdString().substr(0, 11), "2.0 (window");
+    EXPECT_GE(table->columnWidth(1), table->fontMetrics().horizontalAdvance(scLine)) << "the SC line does not wrap";
     distribution->click();
     EXPECT_FALSE(panel->isVisible());
+    // Closing the dock itself releases the button.
+    distribution->click();
+    ASSERT_TRUE(panel->isVisible());
+    panel->close();
+    EXPECT_FALSE(distribution->isChecked());
 }
 
 // A layout whose every 7 × 7 window holds a point outside the irrigated area:
