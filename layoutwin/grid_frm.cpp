@@ -580,6 +580,18 @@ int StepHelpContext(WindowMode mode)
 void Grid_Frm::EnterMode(WindowMode mode)
 {
     const ModeLook& look = LookOf(mode);
+    // The results view opens at Zoom to Fit, whatever the screen; leaving it,
+    // the editing view gets its own zoom back.
+    const bool wasResults = ShowsResults(state_);
+    if (mode == WindowMode::Results && !wasResults) {
+        state_.EditingZoom = state_.Zoom;
+        state_.EditingZoomFit = state_.ZoomFit;
+        state_.ZoomFit = true;
+    } else if (mode != WindowMode::Results && wasResults) {
+        state_.Zoom = state_.EditingZoom;
+        state_.ZoomFit = state_.EditingZoomFit;
+    }
+    mnuZoomFit_->setChecked(state_.ZoomFit);
     state_.Mode = mode;
     // Heads mode is the layout's too: its file and its history record it.
     // New and Clear return the layout to drawing its area.

@@ -251,9 +251,22 @@ void ResultsView::DrawLegend()
     std::optional<float> sc;
     if (sc_.Found)
         sc = sc_.Found->SchedCoeff;
-    DrawRateLegend(store_, RateLegendOf(store_, figures_, sc), legend_);
+    shownLegend_ = RateLegendOf(store_, figures_, sc);
+    DrawRateLegend(store_, shownLegend_, legend_);
+    zoomedLegendAt_ = 0; // drawn again when next shown zoomed
     if (legendChanged_)
         legendChanged_();
+}
+
+Canvas& ResultsView::LegendAtZoom(int zoom)
+{
+    if (zoom <= 1 || !hasFigures_)
+        return legend_;
+    if (zoomedLegendAt_ != zoom) {
+        DrawZoomedRateLegend(store_, shownLegend_, zoomedLegend_, zoom);
+        zoomedLegendAt_ = zoom;
+    }
+    return zoomedLegend_;
 }
 
 QImage ResultsView::PictureWithLegend() const
