@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -510,12 +509,6 @@ void Grid_Frm::CentreStartScreen()
     const int width = client_->width() > 1 ? client_->width() : this->width();
     for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, cmdNew_})
         widget->move((width - widget->width()) / 2, widget->y());
-}
-
-void Grid_Frm::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    // The client area follows (eventFilter).
 }
 
 bool Grid_Frm::eventFilter(QObject* watched, QEvent* event)

@@ -198,7 +198,6 @@ class Grid_Frm : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     // The client area resized (the window, or a dock shown or hidden beside it).
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Back from a dialog or another window: the grid follows the pointer again.
