@@ -338,7 +338,7 @@ TEST(SettingsFileTest, DataDirectoryWithoutSettingsAsksWhetherToContinue)
             EXPECT_TRUE(StateOf(s) == after) << "No changes nothing else";
             continue;
         }
-        after.Drive = dir.Path().substr(0, 2);
+        after.Drive = ""; // no drive letters here
         after.Lists = {};
         after.ListIndex = {-1, -1, -1, -1, -1, -1};
         EXPECT_TRUE(StateOf(s) == after);
@@ -366,7 +366,7 @@ TEST(SettingsFileTest, DataDirectoryReadKeepsRotationOptionsAndTakesItsOwnDirect
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(host.busyDepth, 0);
     EXPECT_EQ(s.DataDir, dir.Path());
-    EXPECT_EQ(s.DataDrive, dir.Path().substr(0, 2));
+    EXPECT_EQ(s.DataDrive, "") << "a path without a drive letter gives no drive";
     EXPECT_TRUE(s.MetricMode);
     EXPECT_TRUE(SameUnits(s.Units, Metric()));
     EXPECT_FALSE(s.OutsidePlacement);
