@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-StandardOutput::StandardOutput(int fd) : fd_(fd)
+StandardOutput::StandardOutput(int fd) : fd_(fd), byLines_(isatty(fd) == 1)
 {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
@@ -33,6 +33,8 @@ StandardOutput::int_type StandardOutput::overflow(int_type c)
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
         *pptr() = traits_type::to_char_type(c);
         pbump(1);
+        if (byLines_ && traits_type::to_char_type(c) == '\n')
+            Drain();
     }
     return error_ == 0 ? traits_type::not_eof(c) : traits_type::eof();
 }
@@ -49,6 +51,9 @@ std::streamsize StandardOutput::xsputn(const char* text, std::streamsize count)
         pbump(static_cast<int>(n));
         done += n;
     }
+    // A line on a terminal shows as it is written ("PDF: FIELD-grid" as each job ends).
+    if (byLines_ && std::memchr(text, '\n', static_cast<std::size_t>(count)) != nullptr)
+        Drain();
     return error_ == 0 ? count : done;
 }
 

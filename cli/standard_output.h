@@ -3,10 +3,11 @@
 #include <array>
 #include <streambuf>
 
-// Standard output as the commands write it: buffered, every write checked,
-// and the first failure kept with the system's reason (a full disk, the
-// file-size limit), so that a cut result is never reported as a success.
-// Once a write failed, the rest is dropped rather than written after a gap.
+// Standard output as the commands write it: buffered (by lines on a
+// terminal), every write checked, and the first failure kept with the
+// system's reason (a full disk, the file-size limit), so that a cut result is
+// never reported as a success. Once a write failed, the rest is dropped
+// rather than written after a gap.
 class StandardOutput : public std::streambuf {
   public:
     explicit StandardOutput(int fd = 1);
@@ -26,6 +27,7 @@ class StandardOutput : public std::streambuf {
     void Drain();
 
     int fd_;
+    bool byLines_;
     int error_ = 0;
     std::array<char, 16384> buffer_{};
 };

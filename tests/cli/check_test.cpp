@@ -122,7 +122,8 @@ TEST(CheckCommand, WarnsOfAGridThatDoesNotFitItsSizeLineAndOfAnImpossibleFlow)
         const RunResult run = RunCli({"check", c.file, "--json"});
         EXPECT_EQ(run.status, c.status) << run.err;
         std::vector<std::string> found;
-        for (const Json& w : ParseJson(run.out)["warnings"].items)
+        const Json report = ParseJson(run.out);
+        for (const Json& w : report["warnings"].items)
             if (w["check"].text == "size" || w["check"].text == "fields" || w["check"].text == "flow")
                 found.push_back(w["check"].text);
         EXPECT_EQ(found, c.checks) << run.out;
