@@ -72,6 +72,12 @@ AnalyzeRequest ParseRequest(const std::vector<std::string>& words)
             *target = *file;
         }
     }
+    // One file cannot hold two of them.
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j)
+            if (!outputs[i].second->empty() && !outputs[j].second->empty() &&
+                SameFile(*outputs[i].second, *outputs[j].second))
+                throw UsageError(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file");
     request.json = args.Has("--json");
     return request;
 }
@@ -99,16 +105,13 @@ int RunAnalyzeCommand(const CommandContext& context)
     AnalyzeRequest request = ParseRequest(context.words);
     CliHost& host = context.host;
 
-    // An output never replaces the layout it is computed from, whatever name it is given.
-    for (const std::string* output : {&request.gridCsv, &request.densogramPng, &request.xlsx}) {
-        if (SameFile(*output, request.layout)) {
-            host.Note(*output + " is the layout read; give another file");
-            return ExitOperationFailed;
-        }
-    }
-
     Store store;
     if (!LoadLayoutForAnalysis(store, host, request.dataDir, request.metric, request.layout, request.scArea))
+        return ExitOperationFailed;
+    // An output never replaces the layout, the sprinkler data or the settings
+    // it is computed from, whatever name it is given.
+    if (!OutputsSpareTheInputs(host, {request.gridCsv, request.densogramPng, request.xlsx},
+                               FilesTheRunReads(store, request.layout)))
         return ExitOperationFailed;
 
     GuiSession gui;

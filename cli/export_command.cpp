@@ -44,20 +44,16 @@ int RunExportCommand(const CommandContext& context)
     const std::string dataDir = DataDirOption(args, layout);
     const std::optional<bool> metric = MetricOption(args);
 
-    CliHost& host = context.host;
-    for (const std::string* output : {&dxf, &svg}) {
-        if (SameFile(*output, layout)) {
-            host.Note(*output + " is the layout read; give another file");
-            return ExitOperationFailed;
-        }
-    }
-    if (!dxf.empty() && SameFile(dxf, svg)) {
-        host.Note(dxf + " is given for both drawings; give two files");
-        return ExitOperationFailed;
-    }
+    if (!dxf.empty() && !svg.empty() && SameFile(dxf, svg))
+        throw UsageError("--dxf and --svg name the same file");
 
+    CliHost& host = context.host;
     Store store;
     if (!LoadLayoutForAnalysis(store, host, dataDir, metric, layout, std::nullopt))
+        return ExitOperationFailed;
+    // A drawing never replaces the layout, the sprinkler data or the settings
+    // it is drawn from, whatever name it is given.
+    if (!OutputsSpareTheInputs(host, {dxf, svg}, FilesTheRunReads(store, layout)))
         return ExitOperationFailed;
     GuiSession gui;
     std::string writing;

@@ -181,7 +181,14 @@ TEST(ExchangeExport, ResultsWorkbookHoldsTheFiguresAndRates)
     // The layout's own file is never the workbook.
     RunResult onto = RunCli({"analyze", kSamples + "SAMPLE.LYT", "--xlsx", kSamples + "./SAMPLE.LYT"});
     EXPECT_EQ(onto.status, 1);
-    EXPECT_NE(onto.err.find("is the layout read"), std::string::npos) << onto.err;
+    EXPECT_NE(onto.err.find("which this run reads"), std::string::npos) << onto.err;
+    // Nor the sprinkler data it reads, nor a drawing of the layout.
+    TempDir data;
+    fs::copy(kSamples, data.Path(), fs::copy_options::recursive);
+    const std::string before = ReadFileBytes(data.File("FULL1.DT1"));
+    RunResult ontoData = RunCli({"export", data.File("SAMPLE.LYT"), "--dxf", data.File("full1.dt1")});
+    EXPECT_EQ(ontoData.status, 1);
+    EXPECT_EQ(ReadFileBytes(data.File("FULL1.DT1")), before);
 }
 
 // The DXF holds every head and polygon of the layout in feet, and a CAD
