@@ -287,19 +287,19 @@ OverlapGrid OverlapRates(const StudySprinkler& sprinkler, SpacingPattern pattern
     std::vector<float> fx(static_cast<std::size_t>(nx));
 
     // A point is covered by a head as the fill covers it: its data index (the
-    // head's own index plus the offset in cans) lies in 0..size-1, and the
+    // head's own index plus the offset in cans) lies in 0..size, and the
     // value is interpolated down, then across, from the four cans around it.
     // Head rows l stand l·L down; the triangle shifts the odd ones by S/2.
     const double headRow = sprinkler.HeadRow + firstY;
     const double headCol = sprinkler.HeadCol + firstX;
-    const long firstRow = static_cast<long>(std::floor((headRow - dataRows) / rowPeriod));
+    const long firstRow = static_cast<long>(std::floor((headRow - dataRows - 1) / rowPeriod));
     const long lastRow = static_cast<long>(std::ceil((headRow + ny - 1) / rowPeriod));
     for (long l = firstRow; l <= lastRow; ++l) {
         const double y = static_cast<double>(l) * rowPeriod;
         int j0 = ny, j1 = 0;
         for (int j = 0; j < ny; ++j) {
             const double t = headRow + j - y;
-            if (t < 0 || t >= dataRows)
+            if (t < 0 || t >= dataRows + 1)
                 continue;
             const double whole = std::floor(t);
             w[j] = static_cast<int>(whole);
@@ -310,14 +310,14 @@ OverlapGrid OverlapRates(const StudySprinkler& sprinkler, SpacingPattern pattern
         if (j0 >= j1)
             continue;
         const double shift = pattern == SpacingPattern::Triangular && l % 2 != 0 ? period / 2 : 0.0;
-        const long firstHead = static_cast<long>(std::floor((headCol - dataCols - shift) / period));
+        const long firstHead = static_cast<long>(std::floor((headCol - dataCols - 1 - shift) / period));
         const long lastHead = static_cast<long>(std::ceil((headCol + nx - 1 - shift) / period));
         for (long k = firstHead; k <= lastHead; ++k) {
             const double x = static_cast<double>(k) * period + shift;
             int i0 = nx, i1 = 0;
             for (int i = 0; i < nx; ++i) {
                 const double t = headCol + i - x;
-                if (t < 0 || t >= dataCols)
+                if (t < 0 || t >= dataCols + 1)
                     continue;
                 const double whole = std::floor(t);
                 q[i] = static_cast<int>(whole);

@@ -189,6 +189,39 @@ TEST(SpacingStudy, MeanRateTimesCellAreaIsTheVolumeOfOneHead)
     }
 }
 
+// A test wet to the edges of its grid studies as the same cans inside a ring
+// of dry ones: the last measured row and column count as the first do.
+TEST(SpacingStudy, WetToItsEdgesStudiesAsWithADryRing)
+{
+    auto grid = [](int ring) {
+        return MakeGrid(5 + 2 * ring, [ring](int r, int c) {
+            const int row = r - ring, col = c - ring;
+            return row < 1 || row > 5 || col < 1 || col > 5 ? 0.0f : static_cast<float>(40 + 9 * row + 5 * col);
+        });
+    };
+    const StudySprinkler wet = PrepareStudySprinkler(grid(0), false);
+    const StudySprinkler ringed = PrepareStudySprinkler(grid(2), false);
+    struct Spacing {
+        SpacingPattern pattern;
+        float S, L;
+    };
+    for (const Spacing& s : {Spacing{SpacingPattern::Square, 2, 2}, Spacing{SpacingPattern::Square, 4, 4},
+                             Spacing{SpacingPattern::Rectangular, 3, 5}, Spacing{SpacingPattern::Triangular, 4, 3},
+                             Spacing{SpacingPattern::Square, 2.5f, 2.5f}}) {
+        const OverlapGrid a = OverlapRates(wet, s.pattern, s.S, s.L, 2, 2);
+        const OverlapGrid b = OverlapRates(ringed, s.pattern, s.S, s.L, 2, 2);
+        EXPECT_EQ(a.Rates, b.Rates) << s.S << " x " << s.L;
+    }
+    // Every can once at a spacing of one can: the whole catch, the last row and column included.
+    const SpacingFigures f = StudySpacing(wet, SpacingPattern::Square, 1, 1, 0);
+    float catchSum = 0;
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 5; ++c)
+            catchSum += r == 3 && c == 3 ? 0 : static_cast<float>(40 + 9 * r + 5 * c);
+    catchSum += (40 + 9 * 2 + 5 * 3 + 40 + 9 * 4 + 5 * 3 + 40 + 9 * 3 + 5 * 2 + 40 + 9 * 3 + 5 * 4) / 4.0f;
+    EXPECT_NEAR(f.MeanRate, catchSum / 1000, 1e-6);
+}
+
 // The test data from memory, under one name.
 class OneGridSource : public SprinklerSource {
   public:
