@@ -76,9 +76,13 @@ float TriangleRowSpacing(const StudySprinkler& sprinkler, float spacing);
 // CellRows points (every can position inside the S × L cell); `moreColumns`
 // and `moreRows` extend the grid beyond it with the pattern's own rates (the
 // windows of the SC that wrap around the cell). Rates are whole numbers of
-// 1/RateScale of the rate unit, summed over every head of the pattern and
-// rounded once (half to even). Raises VelmoraError(ErrOverflow) when a sum
-// leaves the 16-bit range or the cell holds more than kMaxCellPoints points.
+// 1/RateScale of the rate unit: every head of the pattern adds its rates as
+// the coverage fill adds a head (the same interpolation, rounded half to even
+// after each head), the heads taken row by row from the top and each row from
+// the left, as a layout of the pattern lists them. At spacings that are whole
+// numbers of cans the points are those of the analysis of such a layout, to
+// the last digit. Raises VelmoraError(ErrOverflow) when a sum leaves the
+// 16-bit range or the cell holds more than kMaxCellPoints points.
 struct OverlapGrid {
     int CellColumns = 0;
     int CellRows = 0;
