@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -360,15 +361,39 @@ std::string StudyRefusal(const SprinklerGrid& data, bool metricMode)
     const Reach r = WettedReach(data, headRow, headCol);
     if (!r.wet)
         return "The test caught no water.";
-    // A full circle wets about as far on every side of the head; a strip
-    // reaches much farther along itself than across it.
-    const double farthest = std::max({r.left, r.right, r.up, r.down});
-    const double nearest = std::min({r.left, r.right, r.up, r.down});
-    if (nearest < farthest / 2) {
-        const bool strip = std::min(r.left + r.right, r.up + r.down) < std::max(r.left + r.right, r.up + r.down) / 2;
-        return fullCircles + (strip ? "this test wets a strip." : "this test wets only part of a circle.");
-    }
+    // A strip reaches much farther along itself than across it.
+    if (std::min(r.left + r.right, r.up + r.down) < std::max(r.left + r.right, r.up + r.down) / 2)
+        return fullCircles + "this test wets a strip.";
     return "";
+}
+
+std::vector<CheckWarning> StudyWarnings(const SprinklerGrid& data, bool metricMode)
+{
+    std::vector<CheckWarning> warnings;
+    if (data.HeadRow == 0 || data.HeadCol == 0)
+        return warnings;
+    const Reach r = WettedReach(data, HeadRowOf(data), HeadColOf(data));
+    // A full circle wets about as far on every side of the head.
+    struct Side {
+        double cans;
+        const char* where;
+    };
+    const Side sides[] = {{r.left, "to the left of the head"},
+                          {r.right, "to the right of the head"},
+                          {r.up, "above the head"},
+                          {r.down, "below the head"}};
+    const auto [nearest, farthest] = std::minmax_element(std::begin(sides), std::end(sides),
+                                                         [](const Side& a, const Side& b) { return a.cans < b.cans; });
+    if (!r.wet || !(nearest->cans < farthest->cans / 2))
+        return warnings;
+    const double can = static_cast<double>(data.DataSpacing) * LengthFactorOf(data, metricMode);
+    const std::string unit = metricMode ? " m " : " ft ";
+    auto length = [&](double cans) { return Trim(NumberToText(static_cast<float>(cans * can))) + unit; };
+    warnings.push_back({"reach", "the cans are wet " + length(nearest->cans) + nearest->where + " but " +
+                                     length(farthest->cans) + farthest->where +
+                                     ": a full circle tested in wind or on a grid laid off-centre is studied as it "
+                                     "was measured"});
+    return warnings;
 }
 
 StudySprinkler PrepareStudySprinkler(const SprinklerGrid& data, bool metricMode)
@@ -394,6 +419,7 @@ StudySprinkler PrepareStudySprinkler(const SprinklerGrid& data, bool metricMode)
         throw VelmoraError(ErrInvalidPropertyValue, "catch values");
     s.HeadCol = HeadColOf(data);
     s.HeadRow = HeadRowOf(data);
+    s.Warnings = StudyWarnings(data, metricMode);
     float flow = static_cast<float>(LeadingNumber(data.Profile.FlowRate.Str()));
     if (!std::isfinite(flow) || flow < 0)
         flow = 0;

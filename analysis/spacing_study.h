@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/test_data_checks.h"
 #include "core/profile_record.h"
 #include "datafiles/data_grid_file.h"
 
@@ -33,20 +34,29 @@ struct StudySprinkler {
     double HeadRow = 0;
     float Flow = 0; // the stated flow: gpm, or m³/h in metric units; 0 when not stated
     bool MetricMode = false;
+    std::vector<CheckWarning> Warnings; // StudyWarnings of the test data
 };
 
 // The full circle a library record's radial profile gives.
 SprinklerGrid StudyGridOfRecord(const ProfileRecord& record, bool metricMode);
 
 // Why the study cannot take `data` (a data grid as read, or StudyGridOfRecord),
-// as a sentence naming the fault, or "" when it can: no head position, a part
-// circle or a strip (the study is for full circles), no catch at all, metric
-// test data in English units.
+// as a sentence naming the fault, or "" when it can: no head position, a test
+// of an arc other than 360 degrees or a strip (wetted less than half as wide
+// as long; the study is for full circles), no catch at all, metric test data
+// in English units.
 std::string StudyRefusal(const SprinklerGrid& data, bool metricMode);
 
-// The sprinkler for the study. Raises VelmoraError: ErrIllegalFunctionCall for
-// data StudyRefusal refuses, ErrInvalidPropertyValue for data the fill refuses
-// (no test time, no can spacing, a negative or absurd catch).
+// What the figures of a test the study takes are to be read with, worded as
+// the test-data checks word theirs: a full circle whose wetted reach on one
+// side of the head is less than half its farthest ("reach": taken in wind, or
+// on a grid laid off-centre) is studied as it was measured.
+std::vector<CheckWarning> StudyWarnings(const SprinklerGrid& data, bool metricMode);
+
+// The sprinkler for the study, with its StudyWarnings. Raises VelmoraError:
+// ErrIllegalFunctionCall for data StudyRefusal refuses, ErrInvalidPropertyValue
+// for data the fill refuses (no test time, no can spacing, a negative or absurd
+// catch).
 StudySprinkler PrepareStudySprinkler(const SprinklerGrid& data, bool metricMode);
 
 // A range of spacings: From, From + Step, … up to To (To itself when the steps

@@ -389,13 +389,6 @@ TEST(SpacingStudy, RefusesWhatIsNoFullCircleWithAReason)
     const Case cases[] = {
         {"no head", [](SprinklerGrid& g) { g.HeadRow = 0; }, false, "no head position"},
         {"part circle", [](SprinklerGrid& g) { g.Profile.Arc = "270"; }, false, "full circles: this test covers 270"},
-        {"head at the edge",
-         [](SprinklerGrid& g) {
-             for (int r = 1; r <= 3; ++r)
-                 for (int c = 1; c <= 7; ++c)
-                     g.DataGrid(r, c) = 0;
-         },
-         false, "only part of a circle"},
         {"strip",
          [](SprinklerGrid& g) {
              for (int r = 1; r <= 7; ++r)
@@ -429,6 +422,30 @@ TEST(SpacingStudy, RefusesWhatIsNoFullCircleWithAReason)
     SprinklerGrid noTime = HandGrid();
     noTime.Profile.TestMinutes = "0";
     EXPECT_EQ(ErrorOf([&] { PrepareStudySprinkler(noTime, false); }), ErrInvalidPropertyValue);
+}
+
+// A full circle tested in wind, or on a grid laid off-centre, wets less far on
+// one side: it is studied as it was measured, with a warning that says so.
+TEST(SpacingStudy, ALopsidedFullCircleIsStudiedWithAWarning)
+{
+    // 9 × 9 cans, the head at the centre: wet 3 cans to either side and below, 1 above.
+    const SprinklerGrid lopsided =
+        MakeGrid(9, [](int r, int c) { return r >= 4 && r <= 8 && c >= 2 && c <= 8 ? 40.0f + r + c : 0.0f; });
+    EXPECT_EQ(StudyRefusal(lopsided, false), "");
+    const StudySprinkler sprinkler = PrepareStudySprinkler(lopsided, false);
+    ASSERT_EQ(sprinkler.Warnings.size(), 1u);
+    EXPECT_EQ(sprinkler.Warnings[0].Check, "reach");
+    EXPECT_EQ(sprinkler.Warnings[0].Message,
+              "the cans are wet 1 ft above the head but 3 ft below the head: a full circle tested in wind "
+              "or on a grid laid off-centre is studied as it was measured");
+    EXPECT_GT(StudySpacing(sprinkler, SpacingPattern::Square, 3, 3, 0).MeanRate, 0);
+
+    // In metres where the study runs in metric units.
+    SprinklerGrid metric = lopsided;
+    metric.DataCode = "5";
+    EXPECT_NE(StudyWarnings(metric, true).at(0).Message.find("wet 1 m above the head but 3 m "), std::string::npos);
+    // An even test warns of nothing.
+    EXPECT_TRUE(PrepareStudySprinkler(HandGrid(), false).Warnings.empty());
 }
 
 TEST(SpacingStudy, RangesEndAndRefuseWhatNeverEnds)

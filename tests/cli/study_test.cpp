@@ -246,6 +246,47 @@ TEST(StudyCommand, TextCsvAndLibraryRecords)
     EXPECT_EQ(c["points"].number, 36) << "30 ft in metres is six cans";
 }
 
+// A full circle that wets less far on one side (tested in wind, or on a grid
+// laid off-centre) is studied, with the warning beside the figures: a line of
+// its own in the text, the "warnings" list in JSON, standard error beside CSV.
+TEST(StudyCommand, ALopsidedFullCircleIsStudiedWithItsWarning)
+{
+    TempDir dir;
+    std::ostringstream grid;
+    grid << "9,9,5\r\n1\r\nR\r\n01/02/95\r\nWindy test\r\nMaker\r\n45\r\n2.5\r\n60\r\nh\r\nh\r\nN\r\n";
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c)
+            grid << (r == 5 && c == 5 ? 9999 : r >= 4 && r <= 8 && c >= 2 && c <= 8 ? 40 + r + c : 0) << "\r\n";
+    grid << "360\r\nt\r\nM\r\nLab\r\nnote\r\n";
+    const std::string windy = dir.Write("WINDY.DT1", grid.str());
+    const std::string message = "the cans are wet 5 ft above the head but 15 ft below the head";
+    const std::string warning = "reach: " + message;
+
+    RunResult json = RunCli({"study", windy, "--pattern", "square", "--spacing", "20:30:5", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const Json j = ParseJson(json.out);
+    ASSERT_EQ(j["warnings"].items.size(), 1u) << json.out;
+    EXPECT_EQ(j["warnings"].items[0]["check"].text, "reach");
+    EXPECT_EQ(j["warnings"].items[0]["message"].text.rfind(message, 0), 0u) << json.out;
+    EXPECT_EQ(j["results"].items.size(), 3u);
+
+    RunResult text = RunCli({"study", windy, "--pattern", "square", "--spacing", "20"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.rfind("warning: " + warning, 0), 0u) << text.out;
+    EXPECT_NE(text.out.find("\n20' x 20': CU "), std::string::npos) << text.out;
+
+    RunResult csv = RunCli({"study", windy, "--pattern", "square", "--spacing", "20", "--csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out.rfind("spacing,rows,", 0), 0u) << csv.out;
+    EXPECT_NE(csv.err.find("WINDY.DT1: warning: " + warning), std::string::npos) << csv.err;
+
+    // An even test has an empty list.
+    RunResult even = RunCli({"study", kSamples + "/FULL1.DT1", "--pattern", "square", "--spacing", "30", "--json"});
+    ASSERT_EQ(even.status, 0) << even.err;
+    EXPECT_EQ(ParseJson(even.out)["warnings"].kind, Json::Array);
+    EXPECT_TRUE(ParseJson(even.out)["warnings"].items.empty());
+}
+
 TEST(StudyCommand, BadInputIsNamedAndFails)
 {
     TempDir dir;
