@@ -362,9 +362,15 @@ std::string StudyRefusal(const SprinklerGrid& data, bool metricMode)
     if (!r.wet)
         return "The test caught no water.";
     // A strip reaches much farther along itself than across it.
-    if (std::min(r.left + r.right, r.up + r.down) < std::max(r.left + r.right, r.up + r.down) / 2)
+    if (WetsAStrip(data))
         return fullCircles + "this test wets a strip.";
     return "";
+}
+
+bool WetsAStrip(const SprinklerGrid& data)
+{
+    const Reach r = WettedReach(data, HeadRowOf(data), HeadColOf(data));
+    return r.wet && std::min(r.left + r.right, r.up + r.down) < std::max(r.left + r.right, r.up + r.down) / 2;
 }
 
 std::vector<CheckWarning> StudyWarnings(const SprinklerGrid& data, bool metricMode)

@@ -46,6 +46,9 @@ SprinklerGrid StudyGridOfRecord(const ProfileRecord& record, bool metricMode);
 // as long; the study is for full circles), no catch at all, metric test data
 // in English units.
 std::string StudyRefusal(const SprinklerGrid& data, bool metricMode);
+// Whether a test wets a strip: its wetted cans reach less than half as far
+// across (both sides together) as along, the head where the grid states it.
+bool WetsAStrip(const SprinklerGrid& data);
 
 // What the figures of a test the study takes are to be read with, worded as
 // the test-data checks word theirs: a full circle whose wetted reach on one
