@@ -8,28 +8,18 @@
 #include <vector>
 
 #include "analysis/spacing_study.h"
+#include "analysis/study_job.h"
 #include "cli/arguments.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/json_writer.h"
-#include "cli/run_reported.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/units.h"
-#include "datafiles/data_grid_file.h"
 #include "datafiles/library_file.h"
-#include "datafiles/profile_prep.h"
 
 namespace {
-
-// A range as typed: A, A:B or A:B:STEP; without a step the range goes in
-// steps of the can spacing, known once the file is read.
-struct TypedRange {
-    double from = 0;
-    double to = 0;
-    std::optional<double> step;
-};
 
 struct StudyArguments {
     std::string path;
@@ -57,10 +47,11 @@ TypedRange ParseRange(const std::string& text, const std::string& what)
         throw UsageError(what + " takes A, A:B or A:B:STEP, not \"" + text + "\"");
     auto number = [&](const std::string& part) { return ParseDecimal(part, what, -1e30, 1e30); };
     TypedRange r;
-    r.from = number(parts[0]);
-    r.to = parts.size() > 1 ? number(parts[1]) : r.from;
+    r.From = number(parts[0]);
+    if (parts.size() > 1)
+        r.To = number(parts[1]);
     if (parts.size() > 2)
-        r.step = number(parts[2]);
+        r.Step = number(parts[2]);
     return r;
 }
 
@@ -115,11 +106,6 @@ StudyArguments ParseRequest(const std::vector<std::string>& words)
     if (args.Has("--csv"))
         request.format = StudyArguments::Format::Csv;
     return request;
-}
-
-SpacingRange RangeOf(const TypedRange& typed, float canSpacing)
-{
-    return SpacingRange{typed.from, typed.to, typed.step ? *typed.step : static_cast<double>(canSpacing)};
 }
 
 std::string Percent(float fraction)
@@ -209,69 +195,34 @@ int RunStudyCommand(const CommandContext& context)
     const StudyArguments request = ParseRequest(context.words);
     CliHost& host = context.host;
 
-    std::optional<SprinklerGrid> data;
-    if (!RunReported(host, request.path, [&] {
-            if (IsLibraryFileName(request.path)) {
-                const ProfileRecord record = ReadLibraryRecord(request.path, request.record);
-                data = StudyGridOfRecord(record, request.metric.value_or(!IsEnglishProfile(record)));
-            } else {
-                data = ReadDataGrid(host, request.path);
-            }
-            return data.has_value();
-        }))
+    const std::optional<StudySource> source = LoadStudySource(host, request.path, request.record, request.metric);
+    if (!source)
         return ExitOperationFailed;
-    // Without --units the test data's own units.
-    const bool metric = request.metric.value_or(!IsEnglishData(*data));
+    const bool metric = source->Sprinkler.MetricMode;
 
-    const std::string refusal = StudyRefusal(*data, metric);
-    if (!refusal.empty()) {
-        ReportMessage(host, request.path + ": " + refusal);
+    StudyAsk ask;
+    ask.Pattern = request.pattern;
+    ask.Spacings = request.spacing;
+    ask.RowSpacings = request.rows;
+    ask.SCArea = request.scArea;
+    const std::optional<std::vector<SpacingFigures>> results =
+        RunStudyJob(host, source->Sprinkler, ask, StudyRangeNames{"--spacing", "--rows"});
+    if (!results)
         return ExitOperationFailed;
-    }
-    std::optional<StudySprinkler> sprinkler;
-    if (!RunReported(host, request.path, [&] {
-            sprinkler = PrepareStudySprinkler(*data, metric);
-            return true;
-        }))
-        return ExitOperationFailed;
-
-    StudyRequest study;
-    study.Pattern = request.pattern;
-    study.Spacings = RangeOf(request.spacing, sprinkler->CanSpacing);
-    if (request.rows)
-        study.RowSpacings = RangeOf(*request.rows, sprinkler->CanSpacing);
-    study.SCArea = request.scArea;
-    for (const auto& [range, what] :
-         {std::pair{std::optional(study.Spacings), "--spacing"}, std::pair{study.RowSpacings, "--rows"}}) {
-        if (!range)
-            continue;
-        const std::string wrong = RangeRefusal(*range, what);
-        if (!wrong.empty()) {
-            ReportMessage(host, wrong);
-            return ExitOperationFailed;
-        }
-    }
-
-    std::vector<SpacingFigures> results;
-    try {
-        results = RunSpacingStudy(*sprinkler, study);
-    } catch (const VelmoraError& e) {
-        ReportMessage(host, e.Detail() + ": " + e.what());
-        return ExitOperationFailed;
-    }
+    const StudySprinkler& sprinkler = source->Sprinkler;
 
     switch (request.format) {
     case StudyArguments::Format::Json:
-        PrintJson(context.out, request, metric, *sprinkler, results);
+        PrintJson(context.out, request, metric, sprinkler, *results);
         break;
     case StudyArguments::Format::Csv:
         // The table stays a table: its warnings go where messages go.
-        for (const CheckWarning& w : sprinkler->Warnings)
+        for (const CheckWarning& w : sprinkler.Warnings)
             ReportMessage(host, request.path + ": warning: " + w.Check + ": " + w.Message);
-        PrintCsv(context.out, results);
+        PrintCsv(context.out, *results);
         break;
     default:
-        PrintText(context.out, *sprinkler, results, metric);
+        PrintText(context.out, sprinkler, *results, metric);
         break;
     }
     return ExitSuccess;

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/shading.h"
+#include "analysis/study_job.h"
 #include "core/errors.h"
 #include "core/host.h"
 #include "core/numtext.h"
@@ -288,47 +289,26 @@ void Study_Frm::ChooseFileCommand()
 
 bool Study_Frm::LoadSprinkler(const std::string& path, int record)
 {
-    const bool library = IsLibraryFileName(path);
-    std::optional<SprinklerGrid> data;
-    if (library) {
-        try {
-            data = StudyGridOfRecord(ReadLibraryRecord(path, record), store_.MetricMode);
-        } catch (...) {
-            ReportCurrentError(host_, path);
-            return false;
-        }
-    } else {
-        data = ReadDataGrid(host_, path);
-        if (!data)
-            return false;
-    }
-    const std::string refusal = StudyRefusal(*data, store_.MetricMode);
-    if (!refusal.empty()) {
-        ShowDialogMessage(host_, path + ": " + refusal);
+    const std::optional<StudySource> source = LoadStudySource(host_, path, record, store_.MetricMode);
+    if (!source)
         return false;
-    }
-    try {
-        sprinkler_ = PrepareStudySprinkler(*data, store_.MetricMode);
-    } catch (...) {
-        ReportCurrentError(host_, path);
-        return false;
-    }
+    sprinkler_ = source->Sprinkler;
+    const bool library = source->Library;
     path_ = path;
     library_ = library;
     record_ = record;
     txtRecord_->setEnabled(library);
-    const ProfileRecord& p = data->Profile;
+    const ProfileRecord& p = source->Data.Profile;
     QString name = FromEngineText(Trim(p.Manufacturer.Str()) + " " + Trim(p.Model.Str()) + " " + Trim(p.Nozzle.Str()));
     const UnitTable units = UnitsOf(store_.MetricMode);
     lblSprinkler_->setText(name.trimmed() + "  (" + FromEngineText(path) +
                            (library ? QStringLiteral(", record %1").arg(record) : QString()) + "; cans " +
                            Number(sprinkler_->CanSpacing) + FromEngineText(units.LengthSymbol.Str()) + " apart)");
     if (txtSpacing_[0]->text().trimmed().isEmpty()) {
-        // A first range: from two cans to twice the throw, a can at a time.
-        const double can = sprinkler_->CanSpacing;
-        txtSpacing_[0]->setText(Number(2 * can));
-        txtSpacing_[1]->setText(Number(std::max(2, static_cast<int>(data->DataCols)) * can));
-        txtSpacing_[2]->setText(Number(can));
+        const SpacingRange first = SuggestedRange(*source);
+        txtSpacing_[0]->setText(Number(first.From));
+        txtSpacing_[1]->setText(Number(first.To));
+        txtSpacing_[2]->setText(Number(first.Step));
     }
     results_.clear();
     ShowWarnings();
@@ -348,8 +328,8 @@ void Study_Frm::ShowWarnings()
     lblWarnings_->setVisible(!text.isEmpty());
 }
 
-std::optional<SpacingRange> Study_Frm::RangeOfFields(QLineEdit* const (&fields)[3], const char* what, bool optional,
-                                                     bool& failed)
+std::optional<TypedRange> Study_Frm::RangeOfFields(QLineEdit* const (&fields)[3], const char* what, bool optional,
+                                                   bool& failed)
 {
     const QString from = fields[0]->text().trimmed();
     if (from.isEmpty()) {
@@ -359,16 +339,12 @@ std::optional<SpacingRange> Study_Frm::RangeOfFields(QLineEdit* const (&fields)[
         }
         return std::nullopt;
     }
-    SpacingRange range;
+    TypedRange range;
     range.From = EntryValueHeld(from);
-    range.To = fields[1]->text().trimmed().isEmpty() ? range.From : EntryValueHeld(fields[1]->text());
-    range.Step = fields[2]->text().trimmed().isEmpty() ? sprinkler_->CanSpacing : EntryValueHeld(fields[2]->text());
-    const std::string wrong = RangeRefusal(range, std::string("The ") + what);
-    if (!wrong.empty()) {
-        ShowDialogMessage(host_, wrong);
-        failed = true;
-        return std::nullopt;
-    }
+    if (!fields[1]->text().trimmed().isEmpty())
+        range.To = EntryValueHeld(fields[1]->text());
+    if (!fields[2]->text().trimmed().isEmpty())
+        range.Step = EntryValueHeld(fields[2]->text());
     return range;
 }
 
@@ -383,39 +359,33 @@ void Study_Frm::RunCommand()
     if ((record != record_ || sprinkler_->MetricMode != store_.MetricMode) && !LoadSprinkler(path_, record))
         return;
 
-    StudyRequest request;
-    request.Pattern = Pattern();
+    StudyAsk ask;
+    ask.Pattern = Pattern();
     bool failed = false;
-    const std::optional<SpacingRange> spacings = RangeOfFields(txtSpacing_, "spacing", false, failed);
+    const std::optional<TypedRange> spacings = RangeOfFields(txtSpacing_, "spacing", false, failed);
     if (failed)
         return;
-    request.Spacings = *spacings;
-    if (request.Pattern != SpacingPattern::Square) {
-        request.RowSpacings =
-            RangeOfFields(txtRows_, "row spacing", request.Pattern == SpacingPattern::Triangular, failed);
+    ask.Spacings = *spacings;
+    if (ask.Pattern != SpacingPattern::Square) {
+        ask.RowSpacings = RangeOfFields(txtRows_, "row spacing", ask.Pattern == SpacingPattern::Triangular, failed);
         if (failed)
             return;
     }
     const QString sc = txtSC_->text().trimmed();
-    request.SCArea = sc.isEmpty() ? 0 : EntryIntegerHeld(sc);
-    if (request.SCArea < 0) {
+    ask.SCArea = sc.isEmpty() ? 0 : EntryIntegerHeld(sc);
+    if (ask.SCArea < 0) {
         ShowDialogMessage(host_, "The SC area must be above 0.");
         return;
     }
 
-    {
-        BusyGuard busy(host_);
-        try {
-            results_ = RunSpacingStudy(*sprinkler_, request);
-        } catch (const VelmoraError& e) {
-            results_.clear();
-            ShowTable();
-            ShowDialogMessage(host_, e.Detail() + ".");
-            return;
-        }
+    std::optional<std::vector<SpacingFigures>> results =
+        RunStudyJob(host_, *sprinkler_, ask, StudyRangeNames{"The spacing", "The row spacing"});
+    // What the table shows belongs to the request the fields hold, or nothing.
+    results_ = results ? std::move(*results) : std::vector<SpacingFigures>{};
+    if (results) {
+        studied_ = ask.Pattern;
+        scArea_ = ask.SCArea;
     }
-    studied_ = request.Pattern;
-    scArea_ = request.SCArea;
     ShowTable();
     ShowChart();
 }

@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "analysis/spacing_study.h"
+#include "analysis/study_job.h"
 #include "core/slot.h"
 
 class QChart;
@@ -71,8 +71,8 @@ class Study_Frm : public QWidget {
     void ShowChart();
     void ShowCell();
     void ShowWarnings();
-    std::optional<SpacingRange> RangeOfFields(QLineEdit* const (&fields)[3], const char* what, bool optional,
-                                              bool& failed);
+    std::optional<TypedRange> RangeOfFields(QLineEdit* const (&fields)[3], const char* what, bool optional,
+                                            bool& failed);
 
     const Store& store_;
     Host& host_;
