@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_support.h"
+#include "core/numtext.h"
 #include "core/store.h"
 #include "dialogs/study_frm.h"
 #include "layoutwin/grid_frm.h"
@@ -180,6 +181,99 @@ TEST(StudyFrm, StudiesTheSlotsSprinklerAndHandsTheBestSpacingToTheFill)
     }
     EXPECT_TRUE(alongTheRow);
     EXPECT_TRUE(shiftedRow);
+}
+
+// The Fill Across and Down dialog's three fields as Ctrl+B presets them; the
+// dialog is cancelled.
+std::vector<QString> AcrossAndDownPresets(Window& w)
+{
+    std::vector<QString> texts;
+    QTimer::singleShot(0, [&texts] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        for (int i = 0; i < 3; ++i)
+            texts.push_back(modal->findChild<QLineEdit*>(QStringLiteral("Txt_Fill(%1)").arg(i))->text());
+        modal->findChild<QPushButton*>("Cmd_Cancel")->click();
+    });
+    w.Find<QAction>("Mnu_AandD")->trigger();
+    return texts;
+}
+
+TEST(StudyFrm, UseForFillKeepsItsDistancesAndSaysWhatItSetAndHowItSnaps)
+{
+    Window w;
+    // The half slot holds the same rotor, so that another slot tool can be chosen.
+    w.store.ListEntries(1, 0) = ListEntry{FixedText<12>("FULL1.DT1"), 0};
+    w.store.SprinklerLists[1].Items = {"FULL1.DT1"};
+    w.store.SprinklerLists[1].Selected = 0;
+    w.store.Slots[1].ListIndexField = 0;
+    Window::AnswerDialog({{"Txt_Grid(0)", "150"}, {"Txt_Grid(1)", "150"}});
+    w.Find<QPushButton>("Cmd_New")->click();
+    w.Find<QPushButton>("Cmd_Spr")->click(); // Draw Sprinklers
+    ASSERT_TRUE(w.store.HeadsMode) << w.host.LastMessage();
+    QTest::mouseClick(w.Find<QWidget>("Img_Tools(3)"), Qt::LeftButton); // Full
+    ASSERT_EQ(w.window->State().CurrentTool, 3);
+    float x = 10, y = 10;
+    w.window->PlaceAt(1, 0, x, y);
+    ASSERT_EQ(w.store.SnapStep, 1.0f);
+    const float unit = w.store.UnitLength;
+    const std::string feet = Trim(w.store.Units.LengthSymbol.Str());
+    const HeadEditing& editing = w.window->State().Editing;
+
+    // A triangle whose row offset falls between whole divisions: the question
+    // offers the snapping that holds it, and Yes sets it as a step of its own.
+    w.host.answers = {IdYes};
+    w.window->UseSpacingForFill(7 * unit, 6 * unit, 3.5f * unit);
+    ASSERT_EQ(w.host.messages.size(), 1u);
+    EXPECT_NE(w.host.LastMessage().find("cannot hold 7 x 6 divisions with rows shifted 3.5"), std::string::npos)
+        << w.host.LastMessage();
+    EXPECT_NE(w.host.LastMessage().find("Snap to 0.5 divisions instead?"), std::string::npos) << w.host.LastMessage();
+    EXPECT_EQ(w.store.SnapStep, 0.5f);
+    EXPECT_EQ(w.Find<QAction>("Mnu_Undo")->text(), "&Undo Snapping");
+    auto number = [](float v) {
+        const std::string text = Trim(NumberToText(v));
+        return text[0] == '.' ? "0" + text : text;
+    };
+    EXPECT_EQ(w.window->State().StatusText, "Use for Fill: " + number(7 * unit) + feet + " across, " +
+                                                number(6 * unit) + feet + " down, every other row shifted " +
+                                                number(3.5f * unit) + feet + "; snapping 0.5");
+
+    // The tool in use chosen again keeps all three; Ctrl+B offers them.
+    QTest::mouseClick(w.Find<QWidget>("Img_Tools(3)"), Qt::LeftButton);
+    EXPECT_FLOAT_EQ(editing.FillAcrossStep, 7);
+    EXPECT_FLOAT_EQ(editing.FillDownStep, 6);
+    EXPECT_FLOAT_EQ(editing.RowOffset, 3.5f);
+    x = 40;
+    y = 40;
+    w.window->PlaceAt(1, 0, x, y);
+    EXPECT_EQ(AcrossAndDownPresets(w), (std::vector<QString>{"7.0", "6.0", "3.5"}));
+
+    // Another slot tool sets all three as the fills start: one throw radius, no offset.
+    QTest::mouseClick(w.Find<QWidget>("Img_Tools(1)"), Qt::LeftButton);
+    ASSERT_EQ(w.window->State().CurrentTool, 1);
+    const float radius = w.store.Slots[1].Radius / unit;
+    EXPECT_GT(radius, 0);
+    EXPECT_FLOAT_EQ(editing.FillAcrossStep, radius);
+    EXPECT_FLOAT_EQ(editing.FillDownStep, radius);
+    EXPECT_EQ(editing.RowOffset, 0);
+
+    // Declined, the snapping stays and the status text says that the pattern is off.
+    w.store.SnapStep = 1;
+    w.host.messages.clear();
+    w.host.answers = {IdNo};
+    w.window->UseSpacingForFill(7.3f * unit, 6 * unit, 0);
+    ASSERT_EQ(w.host.messages.size(), 1u);
+    EXPECT_NE(w.host.LastMessage().find("Snap to 0.1 divisions instead?"), std::string::npos) << w.host.LastMessage();
+    EXPECT_EQ(w.store.SnapStep, 1.0f);
+    EXPECT_NE(w.window->State().StatusText.find("; snapped to 1.0, off the pattern studied"), std::string::npos)
+        << w.window->State().StatusText;
+
+    // Distances the snapping holds ask nothing.
+    w.host.messages.clear();
+    w.window->UseSpacingForFill(8 * unit, 8 * unit, 0);
+    EXPECT_TRUE(w.host.messages.empty()) << w.host.LastMessage();
+    EXPECT_EQ(w.window->State().StatusText,
+              "Use for Fill: " + number(8 * unit) + feet + " across, " + number(8 * unit) + feet + " down");
 }
 
 TEST(StudyFrm, RefusesWhatItCannotStudyAndKeepsItsSprinkler)
