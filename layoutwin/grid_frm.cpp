@@ -822,7 +822,7 @@ ProgramConf& Grid_Frm::Conf()
 void Grid_Frm::PrintCommand()
 {
     static const PrinterChoice noChoice;
-    settings_->Print(dialogs_, qtHost_ ? qtHost_->Printer() : noChoice, this);
+    results_->ShowDone(settings_->Print(dialogs_, qtHost_ ? qtHost_->Printer() : noChoice, this));
 }
 
 Study_Frm* Grid_Frm::StudyWindow() const
