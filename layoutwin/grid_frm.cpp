@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColor>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -64,6 +66,8 @@ constexpr int kToolHeight = 22;
 constexpr int kScrollBarThickness = 17;
 constexpr int kGrayBoxSize = 17;
 // The designed size of the window before start-up sizes it to the screen.
+// The start screen's buttons of the recent layouts, as wide as its picture.
+constexpr int kRecentButtonWidth = 458;
 constexpr int kDesignWidth = 630;
 constexpr int kDesignHeight = 434;
 // The start-up banner stays up at least this long, so that it can be read.
@@ -295,6 +299,19 @@ void Grid_Frm::BuildStartScreen()
     imgLyt_->setPixmap(StartLayoutPicture());
     imgLyt_->setGeometry(88, 136, kLayoutPictureWidth, kLayoutPictureHeight);
     cmdNew_ = MakeButton(client_, "Cmd_New", "&New Layout", {272, 400, 81, 25});
+    cmdOpen_ = MakeButton(client_, "Cmd_Open", "&Open Layout...", {0, 400, 97, 25});
+    lblRecent_ = MakeLabel(client_, "Lbl_Recent", "Recent layouts:", {0, 438, kRecentButtonWidth, 16});
+    // Light on the start screen's dark ground.
+    QPalette recentPalette = lblRecent_->palette();
+    recentPalette.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+    lblRecent_->setPalette(recentPalette);
+    for (std::size_t i = 0; i < cmdRecent_.size(); ++i) {
+        const QByteArray name = QStringLiteral("Cmd_Recent(%1)").arg(i + 1).toLatin1();
+        // No access key: Alt+1..3 are the File menu's for the same layouts.
+        cmdRecent_[i] =
+            MakeButton(client_, name.constData(), "", {0, 456 + static_cast<int>(i) * 26, kRecentButtonWidth, 25});
+        cmdRecent_[i]->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px"));
+    }
 
     SprinklerPanel::Hooks hooks;
     hooks.setStatus = [this](const std::string& text) { SetStatusText(text); };
@@ -390,6 +407,9 @@ void Grid_Frm::SetHelpContexts()
     SetHelpContext(cmdSpr_, 1302);
     SetHelpContext(picXY_, 1302);
     SetHelpContext(cmdNew_, 1202);
+    SetHelpContext(cmdOpen_, 1100);
+    for (QPushButton* button : cmdRecent_)
+        SetHelpContext(button, 1100);
     SetHelpContext(cmdClose_, 1202);
     SetHelpContext(cmdClear_, 1502);
     SetHelpContext(picToolBar_, 1503);
@@ -489,8 +509,26 @@ void Grid_Frm::ApplyMenuMarks()
 void Grid_Frm::CentreStartScreen()
 {
     const int width = client_->width() > 1 ? client_->width() : this->width();
-    for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, frmSprs_, cmdNew_})
+    for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, frmSprs_, lblRecent_})
         widget->move((width - widget->width()) / 2, widget->y());
+    for (QPushButton* button : cmdRecent_)
+        button->move(lblRecent_->x(), button->y());
+    // New and Open side by side.
+    constexpr int kGap = 8;
+    const int left = (width - cmdNew_->width() - kGap - cmdOpen_->width()) / 2;
+    cmdNew_->move(left, cmdNew_->y());
+    cmdOpen_->move(left + cmdNew_->width() + kGap, cmdOpen_->y());
+}
+
+std::vector<QWidget*> Grid_Frm::StartScreenWidgets() const
+{
+    std::vector<QWidget*> widgets = {imgZIR_, imgLyt_, cmdNew_, cmdOpen_};
+    const std::size_t recent = settings_ ? settings_->RecentLayouts().size() : 0;
+    if (recent > 0)
+        widgets.push_back(lblRecent_);
+    for (std::size_t i = 0; i < recent && i < cmdRecent_.size(); ++i)
+        widgets.push_back(cmdRecent_[i]);
+    return widgets;
 }
 
 void Grid_Frm::resizeEvent(QResizeEvent* event)
@@ -554,8 +592,13 @@ void Grid_Frm::EnterMode(WindowMode mode)
         store_.HeadsMode = true;
     SetHelpContext(this, StepHelpContext(mode));
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, cmdNew_})
-        widget->setVisible(look.startScreen);
+    for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, cmdNew_, cmdOpen_, lblRecent_})
+        widget->setVisible(false);
+    for (QPushButton* button : cmdRecent_)
+        button->setVisible(false);
+    if (look.startScreen)
+        for (QWidget* widget : StartScreenWidgets())
+            widget->setVisible(true);
     picToolBar_->setVisible(look.toolBar);
     picGrid_->setVisible(look.grid);
     lblGrid_->setVisible(look.gridCaption);

@@ -176,6 +176,40 @@ TEST(ProgramFiles, RecentLayoutsFollowOpenAndSave)
     install.Close();
 }
 
+// A returning user is one click from the last layouts: the start screen
+// offers Open and the recent layouts of the File menu.
+TEST(ProgramFiles, TheStartScreenOffersOpenAndTheRecentLayouts)
+{
+    Install install;
+    install.Start();
+    auto button = [&](const char* name) { return install.window->findChild<QPushButton*>(name); };
+    auto shown = [&](const char* name) { return button(name)->isVisibleTo(install.window.get()); };
+    EXPECT_TRUE(shown("Cmd_New"));
+    EXPECT_TRUE(shown("Cmd_Open"));
+    EXPECT_FALSE(shown("Cmd_Recent(1)")) << "nothing opened yet";
+    const std::string a = install.UserSamples() + "/SAMPLE.LYT";
+    ASSERT_TRUE(install.window->OpenLayoutFile(a));
+    EXPECT_FALSE(shown("Cmd_Open")) << "the start screen is gone";
+    install.Close();
+
+    install.Start();
+    EXPECT_TRUE(shown("Cmd_Recent(1)"));
+    EXPECT_TRUE(button("Cmd_Recent(1)")->text().endsWith("SAMPLE.LYT"));
+    EXPECT_EQ(button("Cmd_Recent(1)")->toolTip().toStdString(), "Open " + a);
+    EXPECT_FALSE(shown("Cmd_Recent(2)"));
+    button("Cmd_Recent(1)")->click();
+    EXPECT_EQ(install.store->LayoutFile, a);
+    EXPECT_EQ(install.window->State().Mode, WindowMode::Heads);
+    install.Close();
+
+    install.Start();
+    install.host.fileAnswers = {a};
+    button("Cmd_Open")->click();
+    ASSERT_FALSE(install.host.fileRequests.empty());
+    EXPECT_EQ(install.store->LayoutFile, a);
+    install.Close();
+}
+
 TEST(ProgramFiles, ThePrintDialogOpensWithTheChoicesOfTheLastRun)
 {
     Install install;
