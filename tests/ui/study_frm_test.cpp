@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 #include <QXYSeries>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,24 @@ std::vector<double> Column(QTableWidget* table, int column)
     return values;
 }
 
+// The plot's spacing axis ticks at round numbers (1, 2, 2.5 or 5 times a power
+// of ten apart, from a multiple of that) over at least `from` to `to`.
+void ExpectRoundTicks(const Study_Frm& study, double from, double to)
+{
+    const QList<QAbstractAxis*> horizontal = study.Chart()->axes(Qt::Horizontal);
+    ASSERT_EQ(horizontal.size(), 1);
+    const auto* axis = static_cast<QValueAxis*>(horizontal[0]);
+    ASSERT_GT(axis->tickCount(), 1);
+    const double tick = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+    const double mantissa = tick / std::pow(10.0, std::floor(std::log10(tick)));
+    EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 2.5) < 1e-9 ||
+                std::fabs(mantissa - 5) < 1e-9)
+        << tick;
+    EXPECT_NEAR(std::remainder(axis->min(), tick), 0, 1e-9) << axis->min();
+    EXPECT_LE(axis->min(), from);
+    EXPECT_GE(axis->max(), to);
+}
+
 TEST(StudyFrm, StudiesTheSlotsSprinklerAndHandsTheBestSpacingToTheFill)
 {
     Window w;
@@ -107,10 +126,12 @@ TEST(StudyFrm, StudiesTheSlotsSprinklerAndHandsTheBestSpacingToTheFill)
     EXPECT_TRUE(w.host.messages.empty()) << w.host.LastMessage();
     ASSERT_EQ(study->Results().size(), 5u);
 
-    // Best CU first, and the best row selected.
+    // Best CU first, the arrow pointing down the falling figures, and the best row selected.
     auto* table = study->findChild<QTableWidget*>("Grd_Results");
     std::vector<double> cu = Column(table, 3);
     EXPECT_TRUE(std::is_sorted(cu.rbegin(), cu.rend()));
+    EXPECT_EQ(table->horizontalHeaderItem(3)->text(), QString::fromUtf8("CU \u25BC"));
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), "Spacing");
     ASSERT_TRUE(study->Selected().has_value());
     double best = 0;
     for (const SpacingFigures& f : study->Results())
@@ -122,7 +143,10 @@ TEST(StudyFrm, StudiesTheSlotsSprinklerAndHandsTheBestSpacingToTheFill)
     QHeaderView* header = table->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
     std::vector<double> spacing = Column(table, 0);
-    if (!std::is_sorted(spacing.begin(), spacing.end()))
+    const bool rising = std::is_sorted(spacing.begin(), spacing.end());
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QString::fromUtf8(rising ? "Spacing \u25B2" : "Spacing \u25BC"));
+    EXPECT_EQ(table->horizontalHeaderItem(3)->text(), "CU");
+    if (!rising)
         std::reverse(spacing.begin(), spacing.end());
     EXPECT_EQ(spacing, (std::vector<double>{30, 35, 40, 45, 50}));
     table->sortItems(0, Qt::AscendingOrder);
@@ -141,10 +165,11 @@ TEST(StudyFrm, StudiesTheSlotsSprinklerAndHandsTheBestSpacingToTheFill)
         EXPECT_FLOAT_EQ(*f.SchedCoeff, static_cast<float>(results.items[k]["sc"].number));
     }
 
-    // The plot: CU, DU lq and DU lh at every spacing.
+    // The plot: CU, DU lq and DU lh at every spacing, its ticks at round spacings.
     const QList<QAbstractSeries*> series = study->Chart()->series();
     ASSERT_EQ(series.size(), 3);
     EXPECT_EQ(static_cast<QXYSeries*>(series[0])->count(), 5);
+    ExpectRoundTicks(*study, 30, 50);
 
     // The chosen spacing again, its cell drawn, then Use for Fill.
     for (int row = 0; row < table->rowCount(); ++row)
@@ -164,6 +189,17 @@ TEST(StudyFrm, StudiesTheSlotsSprinklerAndHandsTheBestSpacingToTheFill)
     QTest::keyClick(study, Qt::Key_Escape);
     QTest::qWait(50);
     EXPECT_EQ(w.window->StudyWindow(), nullptr);
+    // Opened again in the session, it offers the pattern and ranges it was left with.
+    w.Find<QAction>("Mnu_Study")->trigger();
+    Study_Frm* again = w.window->StudyWindow();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Pattern(), SpacingPattern::Triangular);
+    EXPECT_EQ(again->findChild<QLineEdit*>("Txt_Spacing(0)")->text(), "30");
+    EXPECT_EQ(again->findChild<QLineEdit*>("Txt_Spacing(1)")->text(), "50");
+    EXPECT_EQ(again->findChild<QLineEdit*>("Txt_Spacing(2)")->text(), "5");
+    EXPECT_EQ(again->findChild<QLineEdit*>("Txt_SC")->text(), "100");
+    again->close();
+    QTest::qWait(50);
     w.window->activateWindow();
     Window::AnswerDialog({});
     w.Find<QAction>("Mnu_AandD")->trigger();
@@ -274,6 +310,38 @@ TEST(StudyFrm, UseForFillKeepsItsDistancesAndSaysWhatItSetAndHowItSnaps)
     EXPECT_TRUE(w.host.messages.empty()) << w.host.LastMessage();
     EXPECT_EQ(w.window->State().StatusText,
               "Use for Fill: " + number(8 * unit) + feet + " across, " + number(8 * unit) + feet + " down");
+}
+
+// A library record is a radial profile: a part-circle record is studied as
+// its full circle, and the window says so beside the figures.
+TEST(StudyFrm, APartCircleRecordIsStudiedAsItsFullCircleAndSaysSo)
+{
+    Window w;
+    std::filesystem::copy_file(std::string(VELMORA_SOURCE_DIR) + "/samples/data/SAMPLE.PRF",
+                               w.program.File("SAMPLE.PRF"));
+    w.store.ListEntries(0, 0) = ListEntry{FixedText<12>("SAMPLE.PRF"), 1}; // the 90-degree record
+    w.store.SprinklerLists[0].Items = {"SAMPLE.PRF 1"};
+    w.store.SprinklerLists[0].Selected = 0;
+    w.store.Slots[0].ListIndexField = 0;
+    w.Find<QAction>("Mnu_Study")->trigger();
+    Study_Frm* study = w.window->StudyWindow();
+    ASSERT_NE(study, nullptr);
+    auto* note = study->findChild<QLabel*>("Lbl_Note");
+    ASSERT_TRUE(study->StudySlot(Slot::QuarterCircle)) << w.host.LastMessage();
+    EXPECT_TRUE(note->isVisibleTo(study));
+    EXPECT_TRUE(note->text().startsWith("Record 1 was tested as a 90-degree part circle: the study takes its radial "
+                                        "profile as a full circle"))
+        << note->text().toStdString();
+    study->findChild<QLineEdit*>("Txt_Spacing(0)")->setText("10");
+    study->findChild<QLineEdit*>("Txt_Spacing(1)")->setText("105");
+    study->findChild<QLineEdit*>("Txt_Spacing(2)")->setText("5");
+    study->findChild<QPushButton*>("Cmd_Run")->click();
+    EXPECT_EQ(study->Results().size(), 20u) << w.host.LastMessage();
+    ExpectRoundTicks(*study, 10, 105);
+
+    ASSERT_TRUE(study->StudySlot(Slot::FullCircle));
+    EXPECT_FALSE(note->isVisibleTo(study)) << "a full-circle test needs no word";
+    study->close();
 }
 
 TEST(StudyFrm, RefusesWhatItCannotStudyAndKeepsItsSprinkler)
