@@ -65,9 +65,9 @@ constexpr int kToolWidth = 24;
 constexpr int kToolHeight = 22;
 constexpr int kScrollBarThickness = 17;
 constexpr int kGrayBoxSize = 17;
-// The designed size of the window before start-up sizes it to the screen.
 // The start screen's buttons of the recent layouts, as wide as its picture.
 constexpr int kRecentButtonWidth = 458;
+// The designed size of the window before start-up sizes it to the screen.
 constexpr int kDesignWidth = 630;
 constexpr int kDesignHeight = 434;
 // The start-up banner stays up at least this long, so that it can be read.
@@ -307,7 +307,7 @@ void Grid_Frm::BuildStartScreen()
     lblRecent_->setPalette(recentPalette);
     for (std::size_t i = 0; i < cmdRecent_.size(); ++i) {
         const QByteArray name = QStringLiteral("Cmd_Recent(%1)").arg(i + 1).toLatin1();
-        // No access key: Alt+1..3 are the File menu's for the same layouts.
+        // No access key: Alt+1 to Alt+4 are the File menu's for the same layouts.
         cmdRecent_[i] =
             MakeButton(client_, name.constData(), "", {0, 456 + static_cast<int>(i) * 26, kRecentButtonWidth, 25});
         cmdRecent_[i]->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px"));
