@@ -478,6 +478,8 @@ void Study_Frm::ShowTable()
         grdResults_->setItem(row, 10, rate(f.GrossRate));
     }
     grdResults_->setSortingEnabled(true);
+    // Sorting shows the style's indicator again; the heading's own arrow stands instead.
+    grdResults_->horizontalHeader()->setSortIndicatorShown(false);
     // Best CU first.
     grdResults_->sortItems(3, Qt::DescendingOrder);
     grdResults_->resizeColumnsToContents();
@@ -560,6 +562,8 @@ void Study_Frm::ShowChart()
         // Ticks at round spacings (10, 20, 30 …), the range widened to them.
         x->applyNiceNumbers();
     }
+    x->setLabelFormat("%g");
+    y->setLabelFormat("%g");
     y->setTickCount(6); // every 20 %
     QChart* old = chartView_->chart();
     chartView_->setChart(chart);
