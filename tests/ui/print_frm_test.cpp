@@ -125,6 +125,7 @@ TEST(PrintDialog, NothingTickedOrOnlyTheHeadsOptionOffersNoPrint)
         auto* status = dialog.findChild<QLabel*>("Lbl_Status");
         EXPECT_FALSE(print->isEnabled());
         EXPECT_EQ(status->text(), "Tick the reports to print.");
+        EXPECT_LE(status->fontMetrics().horizontalAdvance(status->text()), status->width());
         QTest::mouseClick(print, Qt::LeftButton);
         QTest::keyClick(&dialog, Qt::Key_Return);
         EXPECT_TRUE(s.started.empty());
