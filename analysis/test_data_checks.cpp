@@ -5,6 +5,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "analysis/spacing_study.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/slot_geometry.h"
@@ -166,13 +167,12 @@ void CheckNegative(const SprinklerGrid& grid, TestDataReport& report)
 
 // A strip test: a strip head wets the rectangle its grid spans (the strip
 // slots take the grid's extent around the head as the strip), so the cans
-// stand over the strip alone. Its grid is wet in every can and much longer
-// than it is wide; a circle's pattern leaves the corners of its grid dry.
+// stand over the strip alone. It wets a strip (WetsAStrip, as Modify File and
+// the spacing study tell one) and every can of its grid; a circle's pattern
+// leaves the corners of its grid dry.
 bool IsStripTest(const SprinklerGrid& grid)
 {
-    const int longSide = std::max<int>(grid.DataRows, grid.DataCols);
-    const int shortSide = std::min<int>(grid.DataRows, grid.DataCols);
-    if (shortSide < 1 || longSide < kStripLength * shortSide)
+    if (grid.HeadRow == 0 || grid.HeadCol == 0 || !WetsAStrip(grid))
         return false;
     for (int row = 1; row <= grid.DataRows; ++row)
         for (int col = 1; col <= grid.DataCols; ++col) {

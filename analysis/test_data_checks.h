@@ -44,9 +44,6 @@ inline constexpr double kHighestRecovered = 1.10;
 // The catch on the outermost ring, as a share of the largest, at which the
 // pattern is taken to run past the grid.
 inline constexpr double kEdgeShare = 0.10;
-// A grid wet in every can and at least this many times as long as it is wide
-// is a strip test, whose edge is not checked.
-inline constexpr int kStripLength = 3;
 // The share of the caught water outside the tested arc at which it warns.
 inline constexpr double kOutsideArcShare = 0.05;
 
