@@ -36,6 +36,7 @@ add_library(velmora_ui STATIC
   layoutwin/layout_commands.cpp
   layoutwin/program_settings.cpp
   layoutwin/tool_pictures.cpp
+  layoutwin/pictures/window_pictures.qrc
   layoutwin/grid_frm_widgets.h
   layoutwin/window_state.h
   layoutwin/window_modes.cpp

@@ -74,8 +74,8 @@ void Grid_Frm::PlaceAt(int button, int /*shift*/, float& x, float& y)
     const EditHistory::Step step(
         *history_, [heads, tool, button](const LayoutEdit& edit) { return PressStepName(heads, tool, button, edit); });
     SnapAndClamp(store_, x, y);
-    txtXY_[0]->setText(PositionText(x));
-    txtXY_[1]->setText(PositionText(y));
+    txtX_->setText(PositionText(x));
+    txtY_->setText(PositionText(y));
     if (GridTool* tool = CurrentGridTool()) {
         ToolContext context = MakeToolContext();
         tool->Press(context, button, x, y);
@@ -85,10 +85,10 @@ void Grid_Frm::PlaceAt(int button, int /*shift*/, float& x, float& y)
 void Grid_Frm::AnchorCommand()
 {
     // A number beyond the single range is refused with the overflow message.
-    float x = EntrySingle(txtXY_[0]->text());
-    float y = EntrySingle(txtXY_[1]->text());
+    float x = EntrySingle(txtX_->text());
+    float y = EntrySingle(txtY_->text());
     PlaceAt(0, 0, x, y);
-    txtXY_[0]->setFocus();
+    txtX_->setFocus();
 }
 
 void Grid_Frm::ToolClick(int i)
@@ -164,8 +164,8 @@ void Grid_Frm::GridMouseMove(float x, float y)
     state_.LastMouseX = x;
     state_.LastMouseY = y;
     ClampToField(store_, x, y);
-    txtXY_[0]->setText(PositionText(x));
-    txtXY_[1]->setText(PositionText(y));
+    txtX_->setText(PositionText(x));
+    txtY_->setText(PositionText(y));
     if (tool)
         tool->Preview(context, x, y);
 }

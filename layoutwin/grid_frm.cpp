@@ -144,7 +144,7 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
 
     // The menu keys win over the coordinate fields' own Ctrl+Z and Ctrl+A.
     auto* menuKeys = new MenuKeysFirst(this, this);
-    for (QLineEdit* field : txtXY_)
+    for (QLineEdit* field : {txtX_, txtY_})
         field->installEventFilter(menuKeys);
 
     helpViewer_ = new HelpViewer(host_, this);
@@ -206,17 +206,6 @@ void Grid_Frm::BuildToolBar()
         RunGuarded(host_, [&] { ToolBarPress(static_cast<float>(x / kToolWidth)); });
     });
 
-    // The pictures of the eleven tools, released and pressed, kept as hidden images.
-    for (int k = 0; k < kToolPictureCount; ++k) {
-        imgUp_[k] = new QLabel(client_);
-        imgUp_[k]->setObjectName(Indexed("Img_Up", k));
-        imgUp_[k]->setPixmap(ToolPicture(k, false));
-        imgUp_[k]->hide();
-        imgDwn_[k] = new QLabel(client_);
-        imgDwn_[k]->setObjectName(Indexed("Img_Dwn", k));
-        imgDwn_[k]->setPixmap(ToolPicture(k, true));
-        imgDwn_[k]->hide();
-    }
     for (int i = 0; i < 8; ++i) {
         auto* image = new LabelControl(picToolBar_);
         image->setObjectName(Indexed("Img_Tools", i));
@@ -241,39 +230,40 @@ void Grid_Frm::BuildToolBar()
     picXY_->setObjectName("Pic_XY");
     picXY_->setGeometry(272, 0, 177, 25);
     // The captions stand centred in their place, clear of the field before them.
-    lblXy_[0] = MakeLabel(picXY_, "Lbl_Xy(0)", "&X", {0, 3, 16, 16});
-    txtXY_[0] = new QLineEdit(picXY_);
-    txtXY_[0]->setObjectName("Txt_XY(0)");
-    txtXY_[0]->setGeometry(16, 1, 41, 19);
-    lblXy_[2] = MakeLabel(picXY_, "Lbl_Xy(2)", "&Y", {56, 3, 16, 16});
-    txtXY_[1] = new QLineEdit(picXY_);
-    txtXY_[1]->setObjectName("Txt_XY(1)");
-    txtXY_[1]->setGeometry(72, 1, 41, 19);
-    lblXy_[0]->setBuddy(txtXY_[0]);
-    lblXy_[2]->setBuddy(txtXY_[1]);
-    for (int k : {0, 2})
-        lblXy_[k]->setAlignment(Qt::AlignCenter);
+    QLabel* captionX = MakeLabel(picXY_, "Lbl_Xy(0)", "&X", {0, 3, 16, 16});
+    txtX_ = new QLineEdit(picXY_);
+    txtX_->setObjectName("Txt_XY(0)");
+    txtX_->setGeometry(16, 1, 41, 19);
+    QLabel* captionY = MakeLabel(picXY_, "Lbl_Xy(2)", "&Y", {56, 3, 16, 16});
+    txtY_ = new QLineEdit(picXY_);
+    txtY_->setObjectName("Txt_XY(1)");
+    txtY_->setGeometry(72, 1, 41, 19);
+    captionX->setBuddy(txtX_);
+    captionY->setBuddy(txtY_);
+    for (QLabel* caption : {captionX, captionY})
+        caption->setAlignment(Qt::AlignCenter);
     cmdAnchor_ = MakeButton(picXY_, "Cmd_Anchor", "&Anchor", {120, 1, 50, 19});
     picXY_->hide();
 
     // Only digits, the point and erase-left reach the coordinate fields; Enter
     // moves on from X and places from Y.
-    for (QLineEdit* field : txtXY_)
+    for (QLineEdit* field : {txtX_, txtY_})
         SelectAllOnFocus(field);
     KeyRule xRule;
     xRule.accepted = kDigitsAndPoint;
     xRule.enter = KeyRule::Enter::MoveFocus;
-    xRule.enterFocus = txtXY_[1];
-    InstallKeyFilter(txtXY_[0], xRule);
+    xRule.enterFocus = txtY_;
+    InstallKeyFilter(txtX_, xRule);
     KeyRule yRule;
     yRule.accepted = kDigitsAndPoint;
     yRule.enter = KeyRule::Enter::Perform;
     yRule.enterAction = [this] { RunGuarded(host_, [this] { AnchorCommand(); }); };
-    InstallKeyFilter(txtXY_[1], yRule);
+    InstallKeyFilter(txtY_, yRule);
 
-    lblXy_[4] = MakeLabel(picToolBar_, "Lbl_Xy(4)", QString(), {448, 5, 177, 14});
-    lblXy_[4]->setFont(PictureFont("Small Fonts", 6.75f));
-    lblXy_[4]->setTextFormat(Qt::PlainText);
+    // The status line: the progress and result texts.
+    lblStatus_ = MakeLabel(picToolBar_, "Lbl_Xy(4)", QString(), {448, 5, 177, 14});
+    lblStatus_->setFont(PictureFont("Small Fonts", 6.75f));
+    lblStatus_->setTextFormat(Qt::PlainText);
 
     results_ = new ResultsView(store_, host_, canvas_, picToolBar_);
     results_->SetStatusHandler([this](const std::string& text) {
@@ -281,8 +271,7 @@ void Grid_Frm::BuildToolBar()
         host_.PumpEvents();
     });
     results_->SetPrintHandler([this] { PrintCommand(); });
-    lblXy_[1] = results_->RateLine();
-    results_->SetStatusLabel(lblXy_[4]);
+    results_->SetStatusLabel(lblStatus_);
     for (QPushButton* button : {results_->CopyButton(), results_->SCButton(), results_->DistributionButton()})
         PressOnEnter(button);
     // Beside the picture, never over it.
@@ -412,9 +401,9 @@ void Grid_Frm::BuildGridView()
 
 void Grid_Frm::SetTabOrder()
 {
-    QWidget::setTabOrder(gridDrawing_, txtXY_[0]);
-    QWidget::setTabOrder(txtXY_[0], txtXY_[1]);
-    QWidget::setTabOrder(txtXY_[1], cmdAnchor_);
+    QWidget::setTabOrder(gridDrawing_, txtX_);
+    QWidget::setTabOrder(txtX_, txtY_);
+    QWidget::setTabOrder(txtY_, cmdAnchor_);
     QWidget::setTabOrder(cmdAnchor_, cmdSpr_);
     QWidget::setTabOrder(cmdSpr_, cmdClear_);
     QWidget::setTabOrder(cmdClear_, cmdClose_);
@@ -559,11 +548,11 @@ bool Grid_Frm::eventFilter(QObject* watched, QEvent* event)
 
 void Grid_Frm::ClientResized()
 {
-    if (!picToolBar_ || !lblXy_[4] || !picGrid_)
+    if (!picToolBar_ || !lblStatus_ || !picGrid_)
         return; // still being built
     picToolBar_->resize(client_->width(), kToolBarHeight);
     // The status text may use the tool bar up to its right end.
-    lblXy_[4]->resize(std::max(177, client_->width() - lblXy_[4]->x() - 4), lblXy_[4]->height());
+    lblStatus_->resize(std::max(177, client_->width() - lblStatus_->x() - 4), lblStatus_->height());
     CentreStartScreen();
     if (!picGrid_->isHidden())
         RunGuarded(host_, [this] {
@@ -707,12 +696,12 @@ void Grid_Frm::PlaceToolButtons(ButtonRow row)
     case ButtonRow::AfterDrawSprinklers:
         cmdClear_->move(cmdSpr_->x() + cmdSpr_->width(), 0);
         cmdClose_->move(cmdClear_->x() + cmdClear_->width(), 0);
-        lblXy_[4]->move(448, 5);
+        lblStatus_->move(448, 5);
         break;
     case ButtonRow::AfterHeadTools:
         cmdClear_->move(imgTools_[7]->x() + imgTools_[7]->width(), 0);
         cmdClose_->move(cmdClear_->x() + cmdClear_->width(), 0);
-        lblXy_[4]->move(448, 5);
+        lblStatus_->move(448, 5);
         break;
     case ButtonRow::Results: {
         cmdClose_->move(0, 0);
@@ -721,7 +710,7 @@ void Grid_Frm::PlaceToolButtons(ButtonRow row)
         results_->PlaceButtons(cmdEditLayout_->x() + cmdEditLayout_->width());
         // The status text follows the rate line.
         const QLabel* rate = results_->RateLine();
-        lblXy_[4]->move(std::max(448, rate->x() + rate->width() + 8), 5);
+        lblStatus_->move(std::max(448, rate->x() + rate->width() + 8), 5);
         break;
     }
     }
@@ -738,8 +727,7 @@ void Grid_Frm::SetToolPictures(int pressed)
             image->setPixmap(QPixmap());
             continue;
         }
-        const std::size_t picture = static_cast<std::size_t>(i + look.toolSetOffset);
-        image->setPixmap(i == pressed ? imgDwn_[picture]->pixmap() : imgUp_[picture]->pixmap());
+        image->setPixmap(ToolPicture(i + look.toolSetOffset, i == pressed));
     }
 }
 
@@ -756,7 +744,7 @@ void Grid_Frm::ShowCurrentTool()
 void Grid_Frm::SetStatusText(const std::string& text)
 {
     state_.StatusText = text;
-    lblXy_[4]->setText(FromEngineText(text));
+    lblStatus_->setText(FromEngineText(text));
 }
 
 // ---- Commands ----------------------------------------------------------------------

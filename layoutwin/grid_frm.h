@@ -321,16 +321,15 @@ class Grid_Frm : public QMainWindow {
     QWidget* client_ = nullptr;
     QWidget* picToolBar_ = nullptr;
     std::array<LabelControl*, 8> imgTools_{};
-    std::array<QLabel*, 11> imgUp_{};
-    std::array<QLabel*, 11> imgDwn_{};
     QPushButton* cmdSpr_ = nullptr;
     QPushButton* cmdClear_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
     QPushButton* cmdEditLayout_ = nullptr;
     QWidget* picXY_ = nullptr;
-    std::array<QLineEdit*, 2> txtXY_{};
+    QLineEdit* txtX_ = nullptr; // Txt_XY(0), Txt_XY(1): the typed position
+    QLineEdit* txtY_ = nullptr;
     QPushButton* cmdAnchor_ = nullptr;
-    std::array<QLabel*, 5> lblXy_{};
+    QLabel* lblStatus_ = nullptr; // Lbl_Xy(4): the status line
     // The picture box: a 1-pixel border round the drawing area that shows the canvas.
     QFrame* picGrid_ = nullptr;
     CanvasWidget* gridDrawing_ = nullptr;
@@ -386,7 +385,11 @@ class Grid_Frm : public QMainWindow {
     QAction* mnuOutside_ = nullptr;
     QAction* mnuEnglish_ = nullptr;
     QAction* mnuMetric_ = nullptr;
-    std::array<QAction*, 7> mnuHelp_{};
+    QAction* mnuHelpSearch_ = nullptr; // Mnu_Help(1) .. Mnu_Help(5)
+    QAction* mnuHelpContents_ = nullptr;
+    QAction* mnuHelpKeyboard_ = nullptr;
+    QAction* mnuHelpCommands_ = nullptr;
+    QAction* mnuHelpUsing_ = nullptr;
     QAction* mnuAbout_ = nullptr;
     QMenu* mnuView_ = nullptr;
     QAction* mnuZoomIn_ = nullptr;

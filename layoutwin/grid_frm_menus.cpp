@@ -166,11 +166,11 @@ void Grid_Frm::BuildMenus()
     BuildViewMenu();
 
     mnuHlp_ = AddMenu(bar, "Mnu_Hlp", "&Help", 1105);
-    static const char* const kHelpCaptions[] = {"&Search", "&Contents", "&Keyboard", "C&ommands", "&Using Help"};
-    for (int k = 1; k <= 5; ++k) {
-        const QByteArray name = QStringLiteral("Mnu_Help(%1)").arg(k).toLatin1();
-        mnuHelp_[k] = AddAction(mnuHlp_, name.constData(), QString::fromLatin1(kHelpCaptions[k - 1]));
-    }
+    mnuHelpSearch_ = AddAction(mnuHlp_, "Mnu_Help(1)", "&Search");
+    mnuHelpContents_ = AddAction(mnuHlp_, "Mnu_Help(2)", "&Contents");
+    mnuHelpKeyboard_ = AddAction(mnuHlp_, "Mnu_Help(3)", "&Keyboard");
+    mnuHelpCommands_ = AddAction(mnuHlp_, "Mnu_Help(4)", "C&ommands");
+    mnuHelpUsing_ = AddAction(mnuHlp_, "Mnu_Help(5)", "&Using Help");
     AddSeparator(mnuHlp_, "Mnu_Help(6)");
     mnuAbout_ = AddAction(mnuHlp_, "Mnu_About", "&About...");
 }
@@ -349,8 +349,12 @@ void Grid_Frm::ConnectCommands()
     });
     connect(mnuEnglish_, &QAction::triggered, this, guarded([this] { dataDirectoryCommands_->UseUnits(false); }));
     connect(mnuMetric_, &QAction::triggered, this, guarded([this] { dataDirectoryCommands_->UseUnits(true); }));
-    for (int k = 1; k <= 5; ++k)
-        connect(mnuHelp_[k], &QAction::triggered, this, guarded([this, k] { HelpCommand(k); }));
+    for (auto [action, item] : {std::pair{mnuHelpSearch_, 1},
+                                {mnuHelpContents_, 2},
+                                {mnuHelpKeyboard_, 3},
+                                {mnuHelpCommands_, 4},
+                                {mnuHelpUsing_, 5}})
+        connect(action, &QAction::triggered, this, guarded([this, item] { HelpCommand(item); }));
     connect(mnuAbout_, &QAction::triggered, this, guarded([this] { sideWindows_->ShowAbout(); }));
 
     // What Cmd_Clear and Cmd_Close do follows the mode, not their captions.

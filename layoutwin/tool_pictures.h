@@ -2,8 +2,9 @@
 
 #include <QPixmap>
 
-// The pictures of the main window, drawn here: the eleven tool buttons and the
-// two start-screen pictures.
+// The pictures of the main window, from the program's resources
+// (layoutwin/pictures/window_pictures.qrc): the eleven tool buttons and the two
+// start-screen pictures.
 
 // Number of tools, in the order of the Tool menu: 0..2 the area tools
 // (Bordered Polygon, Polygon, Non-Filled Polygon), 3..8 the six head tools

@@ -33,6 +33,7 @@
 #include "datafiles/data_grid_file.h"
 #include "datafiles/layout_file.h"
 #include "dialogs/modify_frm.h"
+#include "layoutwin/tool_pictures.h"
 #include "platform/canvas_widget.h"
 #include "platform/help_context.h"
 #include "test_support.h"
@@ -461,8 +462,10 @@ TEST(MainWindow, ToolChoicePressesItsButton)
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(h.Action(QStringLiteral("Mnu_Spr(%1)").arg(k))->isChecked(), k == 2) << k;
     const QPixmap shown = h.Find<QLabel>("Img_Tools(2)")->pixmap();
-    EXPECT_EQ(shown.toImage(), h.Find<QLabel>("Img_Dwn(2)")->pixmap().toImage());
-    EXPECT_EQ(h.Find<QLabel>("Img_Tools(0)")->pixmap().toImage(), h.Find<QLabel>("Img_Up(0)")->pixmap().toImage());
+    ASSERT_EQ(shown.size(), QSize(kToolPictureWidth, kToolPictureHeight));
+    EXPECT_EQ(shown.toImage(), ToolPicture(2, true).toImage());
+    EXPECT_EQ(h.Find<QLabel>("Img_Tools(0)")->pixmap().toImage(), ToolPicture(0, false).toImage());
+    EXPECT_NE(ToolPicture(0, false).toImage(), ToolPicture(0, true).toImage());
     h.Action("Mnu_Spr(1)")->trigger();
     EXPECT_EQ(h.window->State().CurrentTool, 1);
     // A closed polygon takes the style of the tool.
@@ -495,7 +498,7 @@ TEST(MainWindow, HeadToolOfAnEmptySlotIsRefused)
     h.Action("Mnu_Spr(10)")->trigger();
     EXPECT_EQ(h.window->State().CurrentTool, 7);
     EXPECT_EQ(h.host.messages.size(), 1u);
-    EXPECT_EQ(h.Find<QLabel>("Img_Tools(7)")->pixmap().toImage(), h.Find<QLabel>("Img_Dwn(10)")->pixmap().toImage());
+    EXPECT_EQ(h.Find<QLabel>("Img_Tools(7)")->pixmap().toImage(), ToolPicture(10, true).toImage());
     EXPECT_EQ(h.Grid()->cursor().shape(), Qt::ArrowCursor);
 }
 
