@@ -677,16 +677,9 @@ void Grid_Frm::EnterMode(WindowMode mode)
 
 void Grid_Frm::ApplyCommandStates(WindowMode mode)
 {
-    for (const CommandRow& row : CommandTable()) {
-        const std::optional<bool> enabled = CommandEnabled(row, mode);
-        if (!enabled)
-            continue;
-        const QString name = QString::fromLatin1(row.name);
-        if (QAction* action = findChild<QAction*>(name))
+    for (const auto& [entry, action] : actions_)
+        if (const std::optional<bool> enabled = EnabledInMode(entry->in, mode))
             action->setEnabled(*enabled);
-        else if (QWidget* widget = findChild<QWidget*>(name))
-            widget->setEnabled(*enabled);
-    }
 }
 
 // Cmd_Clear and Cmd_Close in their row; the results buttons after them.
@@ -797,11 +790,6 @@ bool Grid_Frm::OpenLayoutFile(const std::string& path)
     return layoutCommands_->OpenFile(path);
 }
 
-void Grid_Frm::SaveLayout(int index)
-{
-    layoutCommands_->Save(index);
-}
-
 void Grid_Frm::DetermineArea()
 {
     headCommands_->DetermineArea();
@@ -854,25 +842,6 @@ void Grid_Frm::PrinterFontCommand()
     store_.PrinterFontName = font->name;
     store_.PrinterFontSize = ToInt16(font->size);
     NoteDataDirSettingsChange(store_, host_);
-}
-
-void Grid_Frm::HelpCommand(int item)
-{
-    switch (item) {
-    case 1:
-        helpViewer_->SearchKeyword(QString());
-        break;
-    case 2:
-    case 3:
-    case 4:
-        helpViewer_->ShowContext(item);
-        break;
-    case 5:
-        helpViewer_->HelpOnHelp();
-        break;
-    default:
-        break;
-    }
 }
 
 void Grid_Frm::ShowHelpContext(int context)

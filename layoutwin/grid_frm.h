@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QCursor>
@@ -16,6 +18,7 @@
 #include "draw/canvas.h"
 #include "editing/layout_edit.h"
 #include "layoutwin/edit_history.h"
+#include "layoutwin/window_actions.h"
 #include "layoutwin/window_modes.h"
 #include "layoutwin/window_state.h"
 #include "platform/aux_library.h"
@@ -106,11 +109,9 @@ class Grid_Frm : public QMainWindow {
     // ---- Commands ----------------------------------------------------------
     // The file commands (LayoutCommands): the save question before New, Open
     // and closing (true: go on); a layout opened as Open does after its
-    // dialog (also the program's command line), false when it was not opened;
-    // 0 Save, 1 Save As.
+    // dialog (also the program's command line), false when it was not opened.
     bool ConfirmSave();
     bool OpenLayoutFile(const std::string& path);
-    void SaveLayout(int index);
     // Draw Sprinklers (HeadCommands).
     void DetermineArea();
     // Done: the analysis into the results view (ResultsCommands).
@@ -120,8 +121,6 @@ class Grid_Frm : public QMainWindow {
     void SprinklersCommand();
     void PrinterSetupCommand();
     void PrinterFontCommand();
-    // 1 Search, 2 Contents, 3 Keyboard, 4 Commands, 5 Using Help.
-    void HelpCommand(int item);
     void ShowHelpContext(int context);
     // Use for Fill of the spacing study: the fill steps across and down and
     // the row offset of Fill Across and Down, given in the length unit, in grid units.
@@ -212,11 +211,13 @@ class Grid_Frm : public QMainWindow {
     void BuildToolBar();
     void BuildStartScreen();
     void BuildGridView();
+    // The window's commands, one entry each: what the menus are built from.
+    static std::span<const WindowAction> Actions();
+    // The menus from the action table, each item connected to its handler.
     void BuildMenus();
+    void AddToMenu(QMenu* menu, const WindowAction& entry);
     // The command classes, each with what it needs of the window.
     void BuildCommands();
-    QAction* AddAction(QMenu* menu, const char* name, const QString& caption, const char* shortcut = nullptr);
-    void AddSeparator(QMenu* menu, const char* name);
     void ConnectCommands();
     void SetTabOrder();
     void SetHelpContexts();
@@ -265,10 +266,8 @@ class Grid_Frm : public QMainWindow {
     void BuildHeadTools();
     // The help window's place: below the menu bar and the tool bar.
     int HelpWindowTop() const;
-    // The legend widget, the View menu and File ▸ Export Results.
+    // The legend widget beside the results picture.
     void BuildPictureDisplay();
-    void BuildViewMenu();
-    void AddExportCommand();
     // The picture frame's size from the canvas, the zoom and the legend.
     void FitPictureFrame();
     // Under Zoom to Fit the factor found again; the frame fitted.
@@ -351,51 +350,28 @@ class Grid_Frm : public QMainWindow {
     std::array<QPushButton*, kRecentLayoutCount> cmdRecent_{};
     QWidget* picTemp_ = nullptr;
 
-    // Menus.
+    // Menus, and the actions whose state the window sets (the action table
+    // keeps the rest).
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
     QMenu* mnuTool_ = nullptr;
     QMenu* mnuFill_ = nullptr;
     QMenu* mnuUnits_ = nullptr;
+    QMenu* mnuView_ = nullptr;
     QMenu* mnuHlp_ = nullptr;
-    QAction* mnuNew_ = nullptr;
-    QAction* mnuOpen_ = nullptr;
-    std::array<QAction*, 2> mnuSave_{};
-    QAction* mnuModify_ = nullptr;
-    QAction* mnuStudy_ = nullptr;
-    QAction* mnuPrinterSet_ = nullptr;
-    QAction* mnuFonts_ = nullptr;
-    QAction* mnuExit_ = nullptr;
+    // Each entry of Actions() with its action (the mode table applies to these).
+    std::vector<std::pair<const WindowAction*, QAction*>> actions_;
     QAction* mnuRecentLine_ = nullptr;
     std::array<QAction*, kRecentLayoutCount> mnuRecent_{};
     QAction* mnuUndo_ = nullptr;
     QAction* mnuRedo_ = nullptr;
-    QAction* mnuEditLayout_ = nullptr;
-    QAction* mnuData_ = nullptr;
-    QAction* mnuHeads_ = nullptr;
-    QAction* mnuGridSize_ = nullptr;
-    QAction* mnuRunTime_ = nullptr;
-    QAction* mnuEditSpr_ = nullptr;
-    std::array<QAction*, 11> mnuSpr_{};
+    std::array<QAction*, 11> mnuSpr_{}; // the Tool menu, by tool number
     QAction* mnuAcross_ = nullptr;
     QAction* mnuDown_ = nullptr;
     QAction* mnuAandD_ = nullptr;
-    QAction* mnuDeg_ = nullptr;
     QAction* mnuRotate_ = nullptr;
     QAction* mnuOutside_ = nullptr;
     QAction* mnuEnglish_ = nullptr;
     QAction* mnuMetric_ = nullptr;
-    QAction* mnuHelpSearch_ = nullptr; // Mnu_Help(1) .. Mnu_Help(5)
-    QAction* mnuHelpContents_ = nullptr;
-    QAction* mnuHelpKeyboard_ = nullptr;
-    QAction* mnuHelpCommands_ = nullptr;
-    QAction* mnuHelpUsing_ = nullptr;
-    QAction* mnuAbout_ = nullptr;
-    QMenu* mnuView_ = nullptr;
-    QAction* mnuZoomIn_ = nullptr;
-    QAction* mnuZoomOut_ = nullptr;
-    QAction* mnuActualSize_ = nullptr;
     QAction* mnuZoomFit_ = nullptr;
-    QAction* mnuExport_ = nullptr;
-    QAction* mnuExportLayout_ = nullptr; // File ▸ Export Layout
 };

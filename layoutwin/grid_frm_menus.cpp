@@ -19,15 +19,18 @@
 #include "layoutwin/grid_window.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
+#include "layoutwin/layout_export.h"
 #include "layoutwin/layout_commands.h"
 #include "layoutwin/program_settings.h"
 #include "layoutwin/results_commands.h"
 #include "layoutwin/results_view.h"
 #include "layoutwin/side_windows.h"
+#include "layoutwin/window_actions.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
 #include "platform/help_context.h"
+#include "platform/help_viewer.h"
 
 namespace {
 
@@ -70,109 +73,241 @@ int ShiftCode(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-QAction* Grid_Frm::AddAction(QMenu* menu, const char* name, const QString& caption, const char* shortcut)
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(name);
-    if (shortcut)
-        action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
-    // The program's own keys act while any of its controls has the focus.
-    action->setShortcutContext(Qt::WindowShortcut);
-    SetHelpContext(action, HelpContextOf(menu));
-    return action;
-}
+// ---- The commands -------------------------------------------------------------------
 
-void Grid_Frm::AddSeparator(QMenu* menu, const char* name)
+std::span<const WindowAction> Grid_Frm::Actions()
 {
-    menu->addSeparator()->setObjectName(name);
+    using W = Grid_Frm;
+    constexpr Avail Off = Avail::Off;
+    constexpr Avail On = Avail::On;
+    constexpr Avail Keep = Avail::Keep;
+    // The topics of Help ▸ Contents, Keyboard and Commands in the help file.
+    constexpr int kContentsTopic = 2;
+    constexpr int kKeyboardTopic = 3;
+    constexpr int kCommandsTopic = 4;
+    // The help topic of the View menu, Export and the distribution.
+    constexpr int kResultsHelp = 1106;
+
+    // clang-format off
+    static const WindowAction kActions[] = {
+        // File
+        {.name = "Mnu_New", .caption = "&New", .menu = MenuOf::File,
+         .run = [](W& w) { w.layoutCommands_->New(); }, .button = &W::cmdNew_},
+        {.name = "Mnu_Open", .caption = "&Open...", .menu = MenuOf::File, .keys = {"Ctrl+F12"},
+         .run = [](W& w) { w.layoutCommands_->Open(); }, .button = &W::cmdOpen_},
+        {.name = "Mnu_Save(0)", .caption = "&Save", .menu = MenuOf::File, .keys = {"Shift+F12"},
+         .in = {Off, On, On, On}, .run = [](W& w) { w.layoutCommands_->Save(); }},
+        {.name = "Mnu_Save(1)", .caption = "Save &As...", .menu = MenuOf::File, .keys = {"F12"},
+         .in = {Off, On, On, On}, .run = [](W& w) { w.layoutCommands_->SaveAs(); }},
+        {.name = "Mnu_Edit_Layout", .caption = "&Edit Layout", .menu = MenuOf::File, .in = {Off, Off, Off, On},
+         .run = [](W& w) { w.resultsCommands_->EditLayout(); }, .button = &W::cmdEditLayout_},
+        {.name = "Mnu_Export", .caption = "Expor&t Results...", .menu = MenuOf::File, .in = {Off, Off, Off, On},
+         .run = [](W& w) { w.results_->ExportResults(w.dialogs_); }, .help = kResultsHelp},
+        {.name = "Mnu_Export_Layout", .caption = "Export &Layout...", .menu = MenuOf::File, .in = {Off, On, On, On},
+         .run = [](W& w) {
+             // The kinds of the analysis shown, as the layout report labels the heads.
+             const bool analysed = ShowsResults(w.state_) && w.results_->HasLegend();
+             ExportLayout(w.store_, w.host_, w.dialogs_, analysed ? &w.results_->Figures() : nullptr);
+         }},
+        {.name = "Mnu_Modify(1)", .caption = "&Modify Grid File...", .menu = MenuOf::File,
+         .run = [](W& w) { w.sideWindows_->ShowModify(); }, .lineBefore = "Mnu_Modify(0)"},
+        {.name = "Mnu_Printer_Set", .caption = "&Printer Setup...", .menu = MenuOf::File,
+         .run = [](W& w) { w.PrinterSetupCommand(); }, .lineBefore = "Mnu_Modify(3)"},
+        {.name = "Mnu_Fonts", .caption = "Printer &Font...", .menu = MenuOf::File,
+         .run = [](W& w) { w.PrinterFontCommand(); }},
+        {.name = "Mnu_Recent(0)", .caption = "", .menu = MenuOf::File, .recentLayouts = true},
+        {.name = "Mnu_Exit(1)", .caption = "E&xit", .menu = MenuOf::File, .keys = {"Ctrl+F4"},
+         .run = [](W& w) { w.close(); }, .lineBefore = "Mnu_Exit(0)"},
+
+        // Edit
+        {.name = "Mnu_Undo", .caption = "&Undo", .menu = MenuOf::Edit, .keys = {"Ctrl+Z"},
+         .in = {Off, Keep, Keep, Off}, .run = [](W& w) { w.history_->Undo(); }, .kept = &W::mnuUndo_},
+        {.name = "Mnu_Redo", .caption = "&Redo", .menu = MenuOf::Edit, .keys = {"Ctrl+Y", "Ctrl+Shift+Z"},
+         .in = {Off, Keep, Keep, Off}, .run = [](W& w) { w.history_->Redo(); }, .kept = &W::mnuRedo_},
+        {.name = "Mnu_Data(1)", .caption = "&Data Directory...", .menu = MenuOf::Edit, .keys = {"Ctrl+I"},
+         .run = [](W& w) { w.dataDirectoryCommands_->DataDirectory(); }, .help = 1200, .lineBefore = "Mnu_Data(0)"},
+        {.name = "Mnu_Heads", .caption = "&Change Heads...", .menu = MenuOf::Edit, .keys = {"Ctrl+H"},
+         .in = {Off, Off, On, Keep}, .run = [](W& w) { w.ChangeHeadsCommand(); }},
+        {.name = "Mnu_Grid_Size", .caption = "&Grid...", .menu = MenuOf::Edit, .keys = {"Ctrl+G"},
+         .in = {Off, On, On, Keep}, .run = [](W& w) { w.headCommands_->Grid(); }, .help = 1202},
+        {.name = "Mnu_Run_Time", .caption = "Run &Time...", .menu = MenuOf::Edit, .keys = {"Ctrl+T"},
+         .in = {Off, On, On, Keep}, .run = [](W& w) { w.headCommands_->RunTime(); }},
+        {.name = "Mnu_Edit_Spr", .caption = "&Sprinklers...", .menu = MenuOf::Edit, .keys = {"Ctrl+S"},
+         .run = [](W& w) { w.SprinklersCommand(); }, .help = 1201},
+        {.name = "Mnu_Study", .caption = "Spacing Stud&y...", .menu = MenuOf::Edit,
+         .run = [](W& w) {
+             // The study of the current tool's slot while placing heads, else of the active slot.
+             const std::optional<Slot> toolSlot = SlotOfTool(w.state_.CurrentTool);
+             w.sideWindows_->ShowStudy(w.state_.Mode == WindowMode::Heads && toolSlot ? *toolSlot
+                                                                                     : w.state_.ActiveSlot);
+         }, .help = 1208},
+
+        // Tool: the area tools, then the head tools, the Eraser and the Pointer.
+        {.name = "Mnu_Spr(0)", .caption = "&Bordered Polygon", .menu = MenuOf::Tool,
+         .run = [](W& w) { w.MenuToolClick(0); }, .help = 1301, .checkable = true, .tool = 0},
+        {.name = "Mnu_Spr(1)", .caption = "&Polygon", .menu = MenuOf::Tool,
+         .run = [](W& w) { w.MenuToolClick(1); }, .help = 1301, .checkable = true, .tool = 1},
+        {.name = "Mnu_Spr(2)", .caption = "&Non-Filled Polygon", .menu = MenuOf::Tool,
+         .run = [](W& w) { w.MenuToolClick(2); }, .help = 1301, .checkable = true, .tool = 2},
+        {.name = "Mnu_Spr(3)", .caption = "&Quarter", .menu = MenuOf::Tool,
+         .run = [](W& w) { w.MenuToolClick(3); }, .help = 1303, .checkable = true, .tool = 3},
+        {.name = "Mnu_Spr(4)", .caption = "&Half", .menu = MenuOf::Tool,
+         .run = [](W& w) { w.MenuToolClick(4); }, .help = 1303, .checkable = true, .tool = 4},
+        {.name = "Mnu_Spr(5)", .caption = "&Three Quarter", .menu = MenuOf::Tool,
+         .run = [](W& w) { w.MenuToolClick(5); }, .help = 1303, .checkable = true, .tool = 5},
+        {.name = "Mnu_Spr(6)", .caption = "&Full", .menu = MenuOf::Tool,
+         .run = [](W& w) { w.MenuToolClick(6); }, .help = 1303, .checkable = true, .tool = 6},
+        {.name = "Mnu_Spr(7)", .caption = "Half &Strip", .menu = MenuOf::Tool,
+         .run = [](W& w) { w.MenuToolClick(7); }, .help = 1303, .checkable = true, .tool = 7},
+        {.name = "Mnu_Spr(8)", .caption = "Full Stri&p", .menu = MenuOf::Tool,
+         .run = [](W& w) { w.MenuToolClick(8); }, .help = 1303, .checkable = true, .tool = 8},
+        {.name = "Mnu_Spr(9)", .caption = "&Eraser", .menu = MenuOf::Tool,
+         .run = [](W& w) { w.MenuToolClick(9); }, .help = 1303, .checkable = true, .tool = 9},
+        {.name = "Mnu_Spr(10)", .caption = "Po&inter", .menu = MenuOf::Tool,
+         .run = [](W& w) { w.MenuToolClick(10); }, .help = 1303, .checkable = true, .tool = 10},
+
+        // Fill
+        {.name = "Mnu_Across", .caption = "&Across", .menu = MenuOf::Fill, .keys = {"Ctrl+A"},
+         .in = {Off, Off, Keep, Keep}, .run = [](W& w) { w.headCommands_->FillAcross(); }, .kept = &W::mnuAcross_},
+        {.name = "Mnu_Down", .caption = "&Down", .menu = MenuOf::Fill, .keys = {"Ctrl+D"},
+         .in = {Off, Off, Keep, Keep}, .run = [](W& w) { w.headCommands_->FillDown(); }, .kept = &W::mnuDown_},
+        {.name = "Mnu_AandD", .caption = "A&cross and Down", .menu = MenuOf::Fill, .keys = {"Ctrl+B"},
+         .in = {Off, Off, Keep, Keep}, .run = [](W& w) { w.headCommands_->FillAcrossAndDown(); },
+         .kept = &W::mnuAandD_},
+        {.name = "Mnu_Deg(1)", .caption = "D&egree of Rotation...", .menu = MenuOf::Fill, .keys = {"Ctrl+E"},
+         .run = [](W& w) { w.headCommands_->DegreeOfRotation(); }, .help = 1100, .lineBefore = "Mnu_Deg(0)"},
+        {.name = "Mnu_Rotate(1)", .caption = "Auto &Rotate", .menu = MenuOf::Fill, .keys = {"Ctrl+O"},
+         .run = [](W& w) {
+             w.store_.AutoRotate = !w.store_.AutoRotate;
+             w.ApplyMenuMarks();
+         }, .lineBefore = "Mnu_Rotate(0)", .checkable = true, .kept = &W::mnuRotate_},
+        {.name = "Mnu_Outside", .caption = "&Outside Placement", .menu = MenuOf::Fill, .keys = {"Ctrl+P"},
+         .run = [](W& w) {
+             w.store_.OutsidePlacement = !w.store_.OutsidePlacement;
+             w.ApplyMenuMarks();
+             NoteDataDirSettingsChange(w.store_, w.host_);
+         }, .checkable = true, .kept = &W::mnuOutside_},
+
+        // Units
+        {.name = "Mnu_English", .caption = "&English", .menu = MenuOf::Units,
+         .run = [](W& w) { w.dataDirectoryCommands_->UseUnits(false); }, .checkable = true, .kept = &W::mnuEnglish_},
+        {.name = "Mnu_Metric", .caption = "&Metric", .menu = MenuOf::Units,
+         .run = [](W& w) { w.dataDirectoryCommands_->UseUnits(true); }, .checkable = true, .kept = &W::mnuMetric_},
+
+        // View
+        {.name = "Mnu_Zoom_In", .caption = "Zoom &In", .menu = MenuOf::View, .keys = {"Ctrl++", "Ctrl+="},
+         .in = {Off, On, On, On}, .run = [](W& w) { w.ZoomIn(); }},
+        {.name = "Mnu_Zoom_Out", .caption = "Zoom &Out", .menu = MenuOf::View, .keys = {"Ctrl+-"},
+         .in = {Off, On, On, On}, .run = [](W& w) { w.ZoomOut(); }},
+        {.name = "Mnu_Actual_Size", .caption = "&Actual Size", .menu = MenuOf::View, .keys = {"Ctrl+0"},
+         .in = {Off, On, On, On}, .run = [](W& w) { w.ZoomActualSize(); }},
+        {.name = "Mnu_Zoom_Fit", .caption = "Zoom to &Fit", .menu = MenuOf::View, .in = {Off, On, On, On},
+         .run = [](W& w) { w.ZoomToFit(); }, .checkable = true, .kept = &W::mnuZoomFit_},
+
+        // Help
+        {.name = "Mnu_Help(1)", .caption = "&Search", .menu = MenuOf::Help,
+         .run = [](W& w) { w.helpViewer_->SearchKeyword(QString()); }},
+        {.name = "Mnu_Help(2)", .caption = "&Contents", .menu = MenuOf::Help,
+         .run = [](W& w) { w.helpViewer_->ShowContext(kContentsTopic); }},
+        {.name = "Mnu_Help(3)", .caption = "&Keyboard", .menu = MenuOf::Help,
+         .run = [](W& w) { w.helpViewer_->ShowContext(kKeyboardTopic); }},
+        {.name = "Mnu_Help(4)", .caption = "C&ommands", .menu = MenuOf::Help,
+         .run = [](W& w) { w.helpViewer_->ShowContext(kCommandsTopic); }},
+        {.name = "Mnu_Help(5)", .caption = "&Using Help", .menu = MenuOf::Help,
+         .run = [](W& w) { w.helpViewer_->HelpOnHelp(); }},
+        {.name = "Mnu_About", .caption = "&About...", .menu = MenuOf::Help,
+         .run = [](W& w) { w.sideWindows_->ShowAbout(); }, .lineBefore = "Mnu_Help(6)"},
+
+        // The tool bar's own command.
+        {.name = "Cmd_Spr", .caption = "Dra&w Sprinklers", .in = {On, On, Off, Off},
+         .run = [](W& w) { w.headCommands_->DetermineArea(); }, .button = &W::cmdSpr_},
+    };
+    // clang-format on
+    return kActions;
 }
 
 void Grid_Frm::BuildMenus()
 {
-    QMenuBar* bar = menuBar();
-
-    mnuFile_ = AddMenu(bar, "Mnu_File", "&File", 1100);
-    mnuNew_ = AddAction(mnuFile_, "Mnu_New", "&New");
-    mnuOpen_ = AddAction(mnuFile_, "Mnu_Open", "&Open...", "Ctrl+F12");
-    mnuSave_[0] = AddAction(mnuFile_, "Mnu_Save(0)", "&Save", "Shift+F12");
-    mnuSave_[1] = AddAction(mnuFile_, "Mnu_Save(1)", "Save &As...", "F12");
-    mnuEditLayout_ = AddAction(mnuFile_, "Mnu_Edit_Layout", "&Edit Layout");
-    AddExportCommand();
-    AddSeparator(mnuFile_, "Mnu_Modify(0)");
-    mnuModify_ = AddAction(mnuFile_, "Mnu_Modify(1)", "&Modify Grid File...");
-    AddSeparator(mnuFile_, "Mnu_Modify(3)");
-    mnuPrinterSet_ = AddAction(mnuFile_, "Mnu_Printer_Set", "&Printer Setup...");
-    mnuFonts_ = AddAction(mnuFile_, "Mnu_Fonts", "Printer &Font...");
-    // The recent layouts, shown by UpdateRecentMenu.
-    mnuRecentLine_ = mnuFile_->addSeparator();
-    mnuRecentLine_->setObjectName("Mnu_Recent(0)");
-    for (std::size_t i = 0; i < mnuRecent_.size(); ++i) {
-        const QByteArray name = QStringLiteral("Mnu_Recent(%1)").arg(i + 1).toLatin1();
-        mnuRecent_[i] = AddAction(mnuFile_, name.constData(), QString());
-        mnuRecent_[i]->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i))));
+    struct MenuRow {
+        MenuOf menu;
+        const char* name;
+        const char* title;
+        int help;
+        QMenu* Grid_Frm::*kept;
+    };
+    static const MenuRow kMenus[] = {
+        {MenuOf::File, "Mnu_File", "&File", 1100, &Grid_Frm::mnuFile_},
+        {MenuOf::Edit, "Mnu_Edit", "&Edit", 1101, &Grid_Frm::mnuEdit_},
+        {MenuOf::Tool, "Mnu_Tool", "&Tool", 1103, &Grid_Frm::mnuTool_},
+        {MenuOf::Fill, "Mnu_Fill", "F&ill", 1104, &Grid_Frm::mnuFill_},
+        {MenuOf::Units, "Mnu_Units", "&Units", 1102, &Grid_Frm::mnuUnits_},
+        {MenuOf::View, "Mnu_View", "&View", 1106, &Grid_Frm::mnuView_},
+        {MenuOf::Help, "Mnu_Hlp", "&Help", 1105, &Grid_Frm::mnuHlp_},
+    };
+    for (const MenuRow& row : kMenus) {
+        QMenu* menu = AddMenu(menuBar(), row.name, row.title, row.help);
+        this->*row.kept = menu;
+        for (const WindowAction& entry : Actions())
+            if (entry.menu == row.menu)
+                AddToMenu(menu, entry);
     }
-    AddSeparator(mnuFile_, "Mnu_Exit(0)");
-    mnuExit_ = AddAction(mnuFile_, "Mnu_Exit(1)", "E&xit", "Ctrl+F4");
-
-    mnuEdit_ = AddMenu(bar, "Mnu_Edit", "&Edit", 1101);
-    mnuUndo_ = AddAction(mnuEdit_, "Mnu_Undo", "&Undo", "Ctrl+Z");
-    mnuRedo_ = AddAction(mnuEdit_, "Mnu_Redo", "&Redo", "Ctrl+Y");
-    mnuRedo_->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
-    AddSeparator(mnuEdit_, "Mnu_Data(0)");
-    mnuData_ = AddAction(mnuEdit_, "Mnu_Data(1)", "&Data Directory...", "Ctrl+I");
-    mnuHeads_ = AddAction(mnuEdit_, "Mnu_Heads", "&Change Heads...", "Ctrl+H");
-    mnuGridSize_ = AddAction(mnuEdit_, "Mnu_Grid_Size", "&Grid...", "Ctrl+G");
-    mnuRunTime_ = AddAction(mnuEdit_, "Mnu_Run_Time", "Run &Time...", "Ctrl+T");
-    mnuEditSpr_ = AddAction(mnuEdit_, "Mnu_Edit_Spr", "&Sprinklers...", "Ctrl+S");
-    mnuStudy_ = AddAction(mnuEdit_, "Mnu_Study", "Spacing Stud&y...");
-    SetHelpContext(mnuStudy_, 1208);
-    SetHelpContext(mnuData_, 1200);
-    SetHelpContext(mnuEditSpr_, 1201);
-    SetHelpContext(mnuGridSize_, 1202);
-
-    mnuTool_ = AddMenu(bar, "Mnu_Tool", "&Tool", 1103);
-    static const char* const kToolCaptions[] = {
-        "&Bordered Polygon", "&Polygon", "&Non-Filled Polygon", "&Quarter",    "&Half",
-        "&Three Quarter",    "&Full",    "Half &Strip",         "Full Stri&p", "&Eraser",
-        "Po&inter"};
-    for (int k = 0; k < 11; ++k) {
-        const QByteArray name = QStringLiteral("Mnu_Spr(%1)").arg(k).toLatin1();
-        mnuSpr_[k] = AddAction(mnuTool_, name.constData(), QString::fromLatin1(kToolCaptions[k]));
-        SetHelpContext(mnuSpr_[k], k < 3 ? 1301 : 1303);
-        // The mark shows the current tool.
-        mnuSpr_[k]->setCheckable(true);
-    }
-
-    mnuFill_ = AddMenu(bar, "Mnu_Fill", "F&ill", 1104);
-    mnuAcross_ = AddAction(mnuFill_, "Mnu_Across", "&Across", "Ctrl+A");
-    mnuDown_ = AddAction(mnuFill_, "Mnu_Down", "&Down", "Ctrl+D");
-    mnuAandD_ = AddAction(mnuFill_, "Mnu_AandD", "A&cross and Down", "Ctrl+B");
-    AddSeparator(mnuFill_, "Mnu_Deg(0)");
-    mnuDeg_ = AddAction(mnuFill_, "Mnu_Deg(1)", "D&egree of Rotation...", "Ctrl+E");
-    SetHelpContext(mnuDeg_, 1100);
-    AddSeparator(mnuFill_, "Mnu_Rotate(0)");
-    mnuRotate_ = AddAction(mnuFill_, "Mnu_Rotate(1)", "Auto &Rotate", "Ctrl+O");
-    mnuRotate_->setCheckable(true);
+    for (const WindowAction& entry : Actions())
+        if (entry.menu == MenuOf::None)
+            AddToMenu(nullptr, entry);
+    // Auto Rotate is on until the settings say otherwise.
     mnuRotate_->setChecked(true);
-    mnuOutside_ = AddAction(mnuFill_, "Mnu_Outside", "&Outside Placement", "Ctrl+P");
-    mnuOutside_->setCheckable(true);
+}
 
-    mnuUnits_ = AddMenu(bar, "Mnu_Units", "&Units", 1102);
-    mnuEnglish_ = AddAction(mnuUnits_, "Mnu_English", "&English");
-    mnuEnglish_->setCheckable(true);
-    mnuMetric_ = AddAction(mnuUnits_, "Mnu_Metric", "&Metric");
-    mnuMetric_->setCheckable(true);
-
-    BuildViewMenu();
-
-    mnuHlp_ = AddMenu(bar, "Mnu_Hlp", "&Help", 1105);
-    mnuHelpSearch_ = AddAction(mnuHlp_, "Mnu_Help(1)", "&Search");
-    mnuHelpContents_ = AddAction(mnuHlp_, "Mnu_Help(2)", "&Contents");
-    mnuHelpKeyboard_ = AddAction(mnuHlp_, "Mnu_Help(3)", "&Keyboard");
-    mnuHelpCommands_ = AddAction(mnuHlp_, "Mnu_Help(4)", "C&ommands");
-    mnuHelpUsing_ = AddAction(mnuHlp_, "Mnu_Help(5)", "&Using Help");
-    AddSeparator(mnuHlp_, "Mnu_Help(6)");
-    mnuAbout_ = AddAction(mnuHlp_, "Mnu_About", "&About...");
+// The entry's item in `menu` (none: the action of a button alone), connected
+// to its handler behind the command boundary and bound to its button.
+void Grid_Frm::AddToMenu(QMenu* menu, const WindowAction& entry)
+{
+    if (entry.lineBefore)
+        menu->addSeparator()->setObjectName(entry.lineBefore);
+    if (entry.recentLayouts) {
+        // The recent layouts, shown by UpdateRecentMenu.
+        mnuRecentLine_ = menu->addSeparator();
+        mnuRecentLine_->setObjectName(entry.name);
+        for (std::size_t i = 0; i < mnuRecent_.size(); ++i) {
+            QAction* recent = menu->addAction(QString());
+            recent->setObjectName(QStringLiteral("Mnu_Recent(%1)").arg(i + 1));
+            recent->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i))));
+            recent->setShortcutContext(Qt::WindowShortcut);
+            SetHelpContext(recent, HelpContextOf(menu));
+            connect(recent, &QAction::triggered, this,
+                    [this, i] { RunGuarded(host_, [&] { layoutCommands_->OpenRecent(static_cast<int>(i)); }); });
+            mnuRecent_[i] = recent;
+        }
+        return;
+    }
+    QAction* action = menu ? menu->addAction(QString::fromLatin1(entry.caption))
+                           : new QAction(QString::fromLatin1(entry.caption), this);
+    // A button's action leaves the name to the button.
+    if (menu)
+        action->setObjectName(entry.name);
+    QList<QKeySequence> keys;
+    for (const char* key : entry.keys)
+        if (key)
+            keys.push_back(QKeySequence(QString::fromLatin1(key)));
+    action->setShortcuts(keys);
+    // The program's own keys act while any of its controls has the focus.
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setCheckable(entry.checkable);
+    if (menu)
+        SetHelpContext(action, entry.help ? entry.help : HelpContextOf(menu));
+    const auto run = entry.run;
+    connect(action, &QAction::triggered, this, [this, run] { RunGuarded(host_, [&] { run(*this); }); });
+    if (entry.kept)
+        this->*entry.kept = action;
+    if (entry.tool >= 0)
+        mnuSpr_[static_cast<std::size_t>(entry.tool)] = action;
+    if (entry.button) {
+        QPushButton* button = this->*entry.button;
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
+        button->setEnabled(action->isEnabled());
+    }
+    actions_.emplace_back(&entry, action);
 }
 
 void Grid_Frm::BuildHeadTools()
@@ -300,62 +435,11 @@ void Grid_Frm::ConnectCommands()
 {
     auto guarded = [this](auto command) { return [this, command] { RunGuarded(host_, command); }; };
 
-    connect(mnuNew_, &QAction::triggered, this, guarded([this] { layoutCommands_->New(); }));
-    connect(cmdNew_, &QPushButton::clicked, this, guarded([this] { layoutCommands_->New(); }));
-    connect(cmdOpen_, &QPushButton::clicked, this, guarded([this] { layoutCommands_->Open(); }));
+    // The menu commands are connected as the menus are built (BuildMenus);
+    // here the start screen's recent layouts, the role buttons and the grid.
     for (std::size_t i = 0; i < cmdRecent_.size(); ++i)
         connect(cmdRecent_[i], &QPushButton::clicked, this,
                 guarded([this, i] { layoutCommands_->OpenRecent(static_cast<int>(i)); }));
-    connect(mnuOpen_, &QAction::triggered, this, guarded([this] { layoutCommands_->Open(); }));
-    connect(mnuSave_[0], &QAction::triggered, this, guarded([this] { layoutCommands_->Save(0); }));
-    connect(mnuSave_[1], &QAction::triggered, this, guarded([this] { layoutCommands_->Save(1); }));
-    connect(mnuModify_, &QAction::triggered, this, guarded([this] { sideWindows_->ShowModify(); }));
-    connect(mnuPrinterSet_, &QAction::triggered, this, guarded([this] { PrinterSetupCommand(); }));
-    connect(mnuFonts_, &QAction::triggered, this, guarded([this] { PrinterFontCommand(); }));
-    connect(mnuExit_, &QAction::triggered, this, [this] { close(); });
-    for (std::size_t i = 0; i < mnuRecent_.size(); ++i)
-        connect(mnuRecent_[i], &QAction::triggered, this,
-                guarded([this, i] { layoutCommands_->OpenRecent(static_cast<int>(i)); }));
-
-    connect(mnuUndo_, &QAction::triggered, this, guarded([this] { history_->Undo(); }));
-    connect(mnuRedo_, &QAction::triggered, this, guarded([this] { history_->Redo(); }));
-    connect(mnuEditLayout_, &QAction::triggered, this, guarded([this] { resultsCommands_->EditLayout(); }));
-    connect(cmdEditLayout_, &QPushButton::clicked, this, guarded([this] { resultsCommands_->EditLayout(); }));
-    connect(mnuGridSize_, &QAction::triggered, this, guarded([this] { headCommands_->Grid(); }));
-    connect(mnuRunTime_, &QAction::triggered, this, guarded([this] { headCommands_->RunTime(); }));
-    connect(mnuAcross_, &QAction::triggered, this, guarded([this] { headCommands_->Fill(0); }));
-    connect(mnuDown_, &QAction::triggered, this, guarded([this] { headCommands_->Fill(1); }));
-    connect(mnuAandD_, &QAction::triggered, this, guarded([this] { headCommands_->Fill(2); }));
-    connect(mnuDeg_, &QAction::triggered, this, guarded([this] { headCommands_->DegreeOfRotation(); }));
-    connect(cmdSpr_, &QPushButton::clicked, this, guarded([this] { headCommands_->DetermineArea(); }));
-    connect(mnuData_, &QAction::triggered, this, guarded([this] { dataDirectoryCommands_->DataDirectory(); }));
-    connect(mnuHeads_, &QAction::triggered, this, guarded([this] { ChangeHeadsCommand(); }));
-    connect(mnuEditSpr_, &QAction::triggered, this, guarded([this] { SprinklersCommand(); }));
-    // The study of the current tool's slot while placing heads, else of the active slot.
-    connect(mnuStudy_, &QAction::triggered, this, guarded([this] {
-                const std::optional<Slot> toolSlot = SlotOfTool(state_.CurrentTool);
-                sideWindows_->ShowStudy(state_.Mode == WindowMode::Heads && toolSlot ? *toolSlot : state_.ActiveSlot);
-            }));
-    for (int k = 0; k < 11; ++k)
-        connect(mnuSpr_[k], &QAction::triggered, this, guarded([this, k] { MenuToolClick(k); }));
-    connect(mnuRotate_, &QAction::triggered, this, [this] {
-        store_.AutoRotate = !store_.AutoRotate;
-        ApplyMenuMarks();
-    });
-    connect(mnuOutside_, &QAction::triggered, this, [this] {
-        store_.OutsidePlacement = !store_.OutsidePlacement;
-        ApplyMenuMarks();
-        NoteDataDirSettingsChange(store_, host_);
-    });
-    connect(mnuEnglish_, &QAction::triggered, this, guarded([this] { dataDirectoryCommands_->UseUnits(false); }));
-    connect(mnuMetric_, &QAction::triggered, this, guarded([this] { dataDirectoryCommands_->UseUnits(true); }));
-    for (auto [action, item] : {std::pair{mnuHelpSearch_, 1},
-                                {mnuHelpContents_, 2},
-                                {mnuHelpKeyboard_, 3},
-                                {mnuHelpCommands_, 4},
-                                {mnuHelpUsing_, 5}})
-        connect(action, &QAction::triggered, this, guarded([this, item] { HelpCommand(item); }));
-    connect(mnuAbout_, &QAction::triggered, this, guarded([this] { sideWindows_->ShowAbout(); }));
 
     // What Cmd_Clear and Cmd_Close do follows the mode, not their captions.
     connect(cmdClear_, &QPushButton::clicked, this, guarded([this] { ClearButtonPressed(); }));

@@ -94,19 +94,36 @@ void HeadCommands::DetermineArea()
     }
 }
 
-void HeadCommands::Fill(int kind)
+void HeadCommands::FillAcross()
+{
+    Fill(FillKind::Across);
+}
+
+void HeadCommands::FillDown()
+{
+    Fill(FillKind::Down);
+}
+
+void HeadCommands::FillAcrossAndDown()
+{
+    Fill(FillKind::AcrossAndDown);
+}
+
+void HeadCommands::Fill(FillKind kind)
 {
     // The whole fill is one step.
-    static const char* const kFillNames[] = {"Fill Across", "Fill Down", "Fill Across and Down"};
-    const EditHistory::Step step(history_, kFillNames[kind == 0 || kind == 1 ? kind : 2]);
+    const EditHistory::Step step(history_, kind == FillKind::Across ? "Fill Across"
+                                           : kind == FillKind::Down ? "Fill Down"
+                                                                    : "Fill Across and Down");
     HeadEditing& editing = state_.Editing;
     store_.DialogCancelled = false;
     bool accepted = false;
-    if (kind == 2) {
+    if (kind == FillKind::AcrossAndDown) {
         ACDN_Frm dialog(store_, host_, editing, dialogParent_);
         accepted = RunModal(dialog, store_);
     } else {
-        Fill_Frm dialog(store_, host_, editing, kind == 0 ? FillDirection::Across : FillDirection::Down, dialogParent_);
+        Fill_Frm dialog(store_, host_, editing, kind == FillKind::Across ? FillDirection::Across : FillDirection::Down,
+                        dialogParent_);
         accepted = RunModal(dialog, store_);
     }
     if (!accepted)
@@ -117,14 +134,14 @@ void HeadCommands::Fill(int kind)
         BusyGuard busy(host_);
         const PlaceFunction place = [this](float& x, float& y) { window_.placeAt(x, y); };
         switch (kind) {
-        case 0:
-            result = FillAcross(store_, editing, place);
+        case FillKind::Across:
+            result = ::FillAcross(store_, editing, place);
             break;
-        case 1:
-            result = FillDown(store_, editing, place);
+        case FillKind::Down:
+            result = ::FillDown(store_, editing, place);
             break;
-        default:
-            result = FillAcrossAndDown(store_, editing, place);
+        case FillKind::AcrossAndDown:
+            result = ::FillAcrossAndDown(store_, editing, place);
             break;
         }
     }

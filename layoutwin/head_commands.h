@@ -33,8 +33,10 @@ class HeadCommands {
     // Draw Sprinklers: the irrigated area read back from the picture, then
     // heads mode with the first slot that holds a sprinkler as the tool.
     void DetermineArea();
-    // The fills: 0 Across, 1 Down, 2 Across and Down, each after its dialog.
-    void Fill(int kind);
+    // Fill ▸ Across, Down, Across and Down, each after its dialog.
+    void FillAcross();
+    void FillDown();
+    void FillAcrossAndDown();
     // Edit ▸ Run Time: the list of the heads and their run times.
     void RunTime();
     // Edit ▸ Grid: the grid-size dialog for the open layout.
@@ -43,6 +45,9 @@ class HeadCommands {
     void DegreeOfRotation();
 
   private:
+    enum class FillKind { Across, Down, AcrossAndDown };
+    void Fill(FillKind kind);
+
     Store& store_;
     Host& host_;
     WindowState& state_;

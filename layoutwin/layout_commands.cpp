@@ -102,20 +102,30 @@ bool LayoutCommands::ConfirmSave()
         return true;
     // Only this save decides: a flag left raised by an earlier dialog must not stop it.
     store_.DialogCancelled = false;
-    Save(store_.LayoutFile.empty() ? 1 : 0);
+    Write(store_.LayoutFile.empty() ? SaveKind::SaveAs : SaveKind::Save);
     return !store_.DialogCancelled;
 }
 
-void LayoutCommands::Save(int index)
+void LayoutCommands::Save()
+{
+    Write(SaveKind::Save);
+}
+
+void LayoutCommands::SaveAs()
+{
+    Write(SaveKind::SaveAs);
+}
+
+void LayoutCommands::Write(SaveKind kind)
 {
     std::string target;
-    if (!store_.LayoutFile.empty() && index == 0) {
+    if (!store_.LayoutFile.empty() && kind == SaveKind::Save) {
         target = store_.LayoutFile;
     } else {
         for (;;) {
             FileDialogRequest request;
             request.save = true;
-            request.title = index == 0 ? "Save" : "Save As";
+            request.title = kind == SaveKind::Save ? "Save" : "Save As";
             request.filter = kLayoutFilter;
             request.defaultExt = "lyt";
             request.initialDir = store_.DataDir;

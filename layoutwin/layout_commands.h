@@ -54,10 +54,15 @@ class LayoutCommands {
     // File ▸ 1..4: the recent layout `index` (0 newest) opened as Open does
     // after its dialog; one that is gone is reported and leaves the list.
     void OpenRecent(int index);
-    // 0 Save, 1 Save As. A cancelled dialog or a failed write raises DialogCancelled.
-    void Save(int index);
+    // File ▸ Save (under its name, or as a new one when it has none) and Save
+    // As. A cancelled dialog or a failed write raises DialogCancelled.
+    void Save();
+    void SaveAs();
 
   private:
+    enum class SaveKind { Save, SaveAs };
+    void Write(SaveKind kind);
+
     Store& store_;
     Host& host_;
     UiDialogs& dialogs_;

@@ -8,25 +8,18 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
 
 #include "core/store.h"
 #include "draw/grid_drawing.h"
 #include "layoutwin/grid_frm.h"
-#include "layoutwin/layout_export.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
-#include "platform/command_guard.h"
-#include "platform/help_context.h"
 
 namespace {
 
 constexpr int kMaxZoom = 8;
-// The help topic of the View menu, Export and the distribution.
-constexpr int kResultsHelp = 1106;
 // A screen on which the field is shown fitted to the window when a layout opens.
 constexpr QSize kLargeScreen(1600, 1000);
 
@@ -49,44 +42,6 @@ void Grid_Frm::BuildPictureDisplay()
         const QSize available = screen->availableGeometry().size();
         state_.ZoomFit = available.width() >= kLargeScreen.width() && available.height() >= kLargeScreen.height();
     }
-}
-
-void Grid_Frm::BuildViewMenu()
-{
-    QMenuBar* bar = menuBar();
-    mnuView_ = bar->addMenu(QStringLiteral("&View"));
-    mnuView_->setObjectName("Mnu_View");
-    mnuView_->menuAction()->setObjectName("Mnu_View");
-    SetHelpContext(mnuView_, kResultsHelp);
-    SetHelpContext(mnuView_->menuAction(), kResultsHelp);
-    mnuZoomIn_ = AddAction(mnuView_, "Mnu_Zoom_In", QStringLiteral("Zoom &In"));
-    mnuZoomIn_->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
-    mnuZoomOut_ = AddAction(mnuView_, "Mnu_Zoom_Out", QStringLiteral("Zoom &Out"), "Ctrl+-");
-    mnuActualSize_ = AddAction(mnuView_, "Mnu_Actual_Size", QStringLiteral("&Actual Size"), "Ctrl+0");
-    mnuZoomFit_ = AddAction(mnuView_, "Mnu_Zoom_Fit", QStringLiteral("Zoom to &Fit"));
-    mnuZoomFit_->setCheckable(true);
-
-    auto guarded = [this](auto command) { return [this, command] { RunGuarded(host_, command); }; };
-    connect(mnuZoomIn_, &QAction::triggered, this, guarded([this] { ZoomIn(); }));
-    connect(mnuZoomOut_, &QAction::triggered, this, guarded([this] { ZoomOut(); }));
-    connect(mnuActualSize_, &QAction::triggered, this, guarded([this] { ZoomActualSize(); }));
-    connect(mnuZoomFit_, &QAction::triggered, this, guarded([this] { ZoomToFit(); }));
-}
-
-void Grid_Frm::AddExportCommand()
-{
-    mnuExport_ = AddAction(mnuFile_, "Mnu_Export", QStringLiteral("Expor&t Results..."));
-    SetHelpContext(mnuExport_, kResultsHelp);
-    connect(mnuExport_, &QAction::triggered, this,
-            [this] { RunGuarded(host_, [this] { results_->ExportResults(dialogs_); }); });
-    mnuExportLayout_ = AddAction(mnuFile_, "Mnu_Export_Layout", QStringLiteral("Export &Layout..."));
-    connect(mnuExportLayout_, &QAction::triggered, this, [this] {
-        RunGuarded(host_, [this] {
-            // The kinds of the analysis shown, as the layout report labels the heads.
-            const bool analysed = ShowsResults(state_) && results_->HasLegend();
-            ExportLayout(store_, host_, dialogs_, analysed ? &results_->Figures() : nullptr);
-        });
-    });
 }
 
 int Grid_Frm::ShownCellPixels() const

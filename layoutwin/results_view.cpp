@@ -108,9 +108,11 @@ void ResultsView::PlaceReading()
 
 void ResultsView::SetShown(bool buttons, bool rateLine)
 {
-    cmdCopy_->setVisible(buttons);
-    cmdSC_->setVisible(buttons);
-    cmdDistribution_->setVisible(buttons);
+    // The results view's commands are there while its buttons are.
+    for (QPushButton* button : {cmdCopy_, cmdSC_, cmdDistribution_}) {
+        button->setVisible(buttons);
+        button->setEnabled(buttons);
+    }
     if (!buttons)
         cmdDistribution_->setChecked(false);
     rateLine_->setVisible(rateLine);

@@ -42,7 +42,7 @@ class ResultsView : public QObject {
     QPushButton* DistributionButton() const { return cmdDistribution_; }
     DistributionPanel* Distribution() const { return distribution_; }
 
-    // Shows or hides the buttons and the rate line.
+    // Shows or hides the buttons (enabled while shown) and the rate line.
     void SetShown(bool buttons, bool rateLine);
     // Cmd_Copy from `left`, Cmd_SC at its right edge.
     void PlaceButtons(int left);

@@ -2,10 +2,6 @@
 
 namespace {
 
-constexpr Avail Off = Avail::Off;
-constexpr Avail On = Avail::On;
-constexpr Avail Keep = Avail::Keep;
-
 // clang-format off
 constexpr std::array<ModeLook, 4> kLooks = {{
     // Start screen: the tool bar is kept in its area state, hidden.
@@ -34,38 +30,6 @@ constexpr std::array<ModeLook, 4> kLooks = {{
      .editMenu = false, .toolMenu = false, .fillMenu = false, .unitsMenu = false},
 }};
 
-//   name                 start area  heads results
-constexpr CommandRow kCommands[] = {
-    {"Mnu_New",          {On,   On,   On,   On}},
-    {"Mnu_Open",         {On,   On,   On,   On}},
-    {"Mnu_Save(0)",      {Off,  On,   On,   On}},
-    {"Mnu_Save(1)",      {Off,  On,   On,   On}},
-    {"Mnu_Modify(1)",    {On,   On,   On,   On}},
-    {"Mnu_Edit_Layout",  {Off,  Off,  Off,  On}},
-    {"Mnu_Undo",         {Off,  Keep, Keep, Off}},
-    {"Mnu_Redo",         {Off,  Keep, Keep, Off}},
-    {"Mnu_Data(1)",      {On,   On,   On,   On}},
-    {"Mnu_Heads",        {Off,  Off,  On,   Keep}},
-    {"Mnu_Grid_Size",    {Off,  On,   On,   Keep}},
-    {"Mnu_Run_Time",     {Off,  On,   On,   Keep}},
-    {"Mnu_Edit_Spr",     {On,   On,   On,   On}},
-    {"Mnu_Study",        {On,   On,   On,   On}},
-    {"Mnu_Across",       {Off,  Off,  Keep, Keep}},
-    {"Mnu_Down",         {Off,  Off,  Keep, Keep}},
-    {"Mnu_AandD",        {Off,  Off,  Keep, Keep}},
-    {"Mnu_Deg(1)",       {On,   On,   On,   On}},
-    {"Cmd_Spr",          {On,   On,   Off,  Off}},
-    {"Cmd_Copy",         {Off,  Off,  Off,  On}},
-    {"Cmd_Edit_Layout",  {Off,  Off,  Off,  On}},
-    {"Cmd_SC",           {Off,  Off,  Off,  On}},
-    {"Cmd_Distribution", {Off,  Off,  Off,  On}},
-    {"Mnu_Export",       {Off,  Off,  Off,  On}},
-    {"Mnu_Export_Layout", {Off,  On,   On,   On}},
-    {"Mnu_Zoom_In",      {Off,  On,   On,   On}},
-    {"Mnu_Zoom_Out",     {Off,  On,   On,   On}},
-    {"Mnu_Actual_Size",  {Off,  On,   On,   On}},
-    {"Mnu_Zoom_Fit",     {Off,  On,   On,   On}},
-};
 // clang-format on
 
 } // namespace
@@ -92,14 +56,9 @@ const char* RoleCaption(ButtonRole role)
     return "";
 }
 
-std::span<const CommandRow> CommandTable()
+std::optional<bool> EnabledInMode(const std::array<Avail, 4>& in, WindowMode mode)
 {
-    return kCommands;
-}
-
-std::optional<bool> CommandEnabled(const CommandRow& row, WindowMode mode)
-{
-    switch (row.in[static_cast<std::size_t>(mode)]) {
+    switch (in[static_cast<std::size_t>(mode)]) {
     case Avail::On:
         return true;
     case Avail::Off:

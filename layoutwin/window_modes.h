@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 
 #include "layoutwin/window_state.h"
 
@@ -55,17 +54,11 @@ const ModeLook& LookOf(WindowMode mode);
 // The caption of a role ("" for Hidden).
 const char* RoleCaption(ButtonRole role);
 
-// Whether a menu item or button is enabled in a mode: on, off, or left as the
-// commands set it (Undo and Redo follow the history, the fills what there is to
-// fill from).
+// Whether a command is enabled in a mode: on, off, or left as the commands set
+// it (Undo and Redo follow the history, the fills what there is to fill from).
+// Each command of the window's action table (layoutwin/window_actions.h) says
+// it for every mode.
 enum class Avail : std::uint8_t { Off, On, Keep };
 
-struct CommandRow {
-    const char* name;        // the objectName of the menu item or button
-    std::array<Avail, 4> in; // by WindowMode
-};
-
-// Every menu item and button whose enabled state the modes decide.
-std::span<const CommandRow> CommandTable();
-// Enabled or not in `mode`; nullopt when the commands decide (Keep).
-std::optional<bool> CommandEnabled(const CommandRow& row, WindowMode mode);
+// Enabled or not in `mode`, by WindowMode; nullopt when the commands decide (Keep).
+std::optional<bool> EnabledInMode(const std::array<Avail, 4>& in, WindowMode mode);

@@ -219,7 +219,7 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
 
     // Saved from the results view, the layout keeps its editing point size.
     w.host.fileAnswers.push_back(out.File("again.lyt"));
-    w.window->SaveLayout(1);
+    w.Find<QAction>("Mnu_Save(1)")->trigger();
     EXPECT_EQ(ReadLayoutFile(out.File("again.lyt")).CellPixels, 8);
 
     // Print: the print dialog, all four reports ticked; without a printer one
