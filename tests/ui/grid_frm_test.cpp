@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -252,6 +254,32 @@ TEST(MainWindow, MenusCarryTheirShortcutsAndMarks)
     EXPECT_EQ(h.store.Units.RateScale, 10);
     EXPECT_TRUE(h.Action("Mnu_Metric")->isChecked());
     EXPECT_FALSE(h.Action("Mnu_English")->isChecked());
+}
+
+// The menus are built from one table of commands: every item is named, and
+// no key is given to two of them (the second would never run).
+TEST(MainWindow, EveryMenuItemIsNamedAndEveryKeyRunsOneCommand)
+{
+    Harness h;
+    std::map<QString, QString> owner; // key → the item it runs
+    int items = 0;
+    for (QAction* menuAction : h.window->menuBar()->actions()) {
+        ASSERT_NE(menuAction->menu(), nullptr);
+        for (QAction* item : menuAction->menu()->actions()) {
+            EXPECT_FALSE(item->objectName().isEmpty()) << item->text().toStdString();
+            if (item->isSeparator())
+                continue;
+            ++items;
+            for (const QKeySequence& key : item->shortcuts()) {
+                const auto [at, added] = owner.emplace(key.toString(), item->objectName());
+                EXPECT_TRUE(added) << key.toString().toStdString() << ": " << at->second.toStdString() << " and "
+                                   << item->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(items, 52); // with the four recent layouts
+    EXPECT_EQ(owner.at("Ctrl+Shift+Z"), "Mnu_Redo");
+    EXPECT_EQ(owner.at("Alt+3"), "Mnu_Recent(3)");
 }
 
 // ---- Start-up -----------------------------------------------------------------------
