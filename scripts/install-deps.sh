@@ -14,6 +14,8 @@ packages=(
   # printing: the tests start a print scheduler of their own with a cups-pdf queue
   libcups2-dev cups cups-client printer-driver-cups-pdf
   librsvg2-bin dpkg-dev desktop-file-utils appstream man-db shared-mime-info
+  # Debian's checks of the package (lintian, hardening-check)
+  lintian devscripts
 )
 
 missing=()
