@@ -5,6 +5,7 @@
 #   share/velmora/VELMORA.HLP, samples/     the help text and the bundled data directory
 #   share/applications, mime/packages, metainfo, icons/hicolor, man/man1
 #   share/doc/velmora/                      copyright, changelog.gz, README.md
+#   share/doc/velmora/guide/                the user guide, registered in share/doc-base (guide.cmake)
 #   share/lintian/overrides/velmora         the lintian tags left, each with its reason
 # The program finds share/velmora and lib/velmora relative to its bin/ folder.
 

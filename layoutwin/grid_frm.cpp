@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -801,6 +803,19 @@ void Grid_Frm::HelpCommand(int item)
     default:
         break;
     }
+}
+
+void Grid_Frm::UserGuideCommand()
+{
+    const QString index = paths_.guideDir + "/index.html";
+    if (!QFileInfo(index).isFile()) {
+        ReportMessage(host_, "The user guide is not installed: " + ToPathText(index));
+        return;
+    }
+    const std::function<bool(const QUrl&)> open =
+        openUrl_ ? openUrl_ : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    if (!open(QUrl::fromLocalFile(index)))
+        ReportMessage(host_, "No web browser could open the user guide: " + ToPathText(index));
 }
 
 void Grid_Frm::ShowHelpContext(int context)

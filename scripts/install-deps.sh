@@ -16,6 +16,8 @@ packages=(
   librsvg2-bin dpkg-dev desktop-file-utils appstream man-db shared-mime-info
   # Debian's checks of the package (lintian, hardening-check)
   lintian devscripts
+  # the user guide: its pages, and the Python of its command-line examples
+  pandoc python3
 )
 
 missing=()

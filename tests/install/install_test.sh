@@ -25,13 +25,20 @@ expected=(
   share/mime/packages/velmora.xml
   share/metainfo/org.velmora.velmora.metainfo.xml
   share/doc/velmora/copyright share/doc/velmora/changelog.gz share/doc/velmora/README.md
-  share/lintian/overrides/velmora
+  share/lintian/overrides/velmora share/doc-base/velmora-guide
   share/icons/hicolor/scalable/apps/velmora.svg
   share/man/man1/velmora.1.gz share/man/man1/velmora-cli.1.gz
 )
 sizes=(16 22 24 32 48 64 128 256)
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/velmora.png"); done
 for f in "$source_dir"/samples/data/*; do expected+=("share/velmora/samples/$(basename "$f")"); done
+# The user guide: a page a chapter, its style, and every picture a page shows.
+guide=share/doc/velmora/guide
+mapfile -t chapters <"$source_dir/docs/guide/chapters"
+for chapter in "${chapters[@]}"; do expected+=("$guide/$chapter.html"); done
+expected+=("$guide/guide.css")
+while read -r picture; do expected+=("$guide/$picture"); done < <(
+  cat "$source_dir"/docs/guide/*.md | grep -oE '\(pictures/[a-z0-9-]+\.png\)' | tr -d '()' | sort -u)
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) ||
   fail "the installed files differ from the list above (< expected, > installed)"
 for f in "$source_dir"/samples/data/*; do
@@ -68,6 +75,19 @@ zcat "$doc/changelog.gz" | head -1 | grep -qx "velmora ($version) unstable; urge
   fail "the changelog's first entry is not version $version: $(zcat "$doc/changelog.gz" | head -1)"
 grep -qx "## $version (.*)" "$source_dir/docs/CHANGELOG.md" || fail "docs/CHANGELOG.md has no release $version"
 zcat "$doc/changelog.gz" | grep -qx ' -- Velmora developers <maintainers@velmora.org>  .*' || fail "the changelog is not signed"
+
+# The guide's pages link only to one another, to their pictures and to their style.
+for chapter in "${chapters[@]}"; do
+  page=$prefix/$guide/$chapter.html
+  grep -q '<img src="pictures/' "$page" || grep -q '<pre class="console">' "$page" ||
+    fail "$chapter.html shows neither a picture nor an example"
+  for link in $(grep -oE '(href|src)="[^"#:]+' "$page" | cut -d'"' -f2 | sort -u); do
+    [ -f "$prefix/$guide/$link" ] || fail "$chapter.html links to $link, which is not installed"
+  done
+done
+for picture in "$prefix/$guide"/pictures/*.png; do
+  [ "$(od -An -c -j1 -N3 "$picture" | tr -d ' ')" = PNG ] || fail "$picture is no PNG picture"
+done
 
 # No compiler notes in what is installed.
 for elf in bin/velmora bin/velmora-cli lib/velmora/libZIR.so; do
