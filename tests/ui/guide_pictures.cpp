@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -130,6 +131,11 @@ void Pictures::Run()
 {
     // ---- Getting started: a whole job from New to the printed reports.
     SaveWindow("start-screen");
+    Trigger("Mnu_About");
+    if (auto* about = window_->findChild<QDialog*>("AboutBox")) {
+        Save(about, "about-box");
+        about->close();
+    }
     Dialog([this] { Find<QPushButton>("Cmd_New")->click(); }, "grid-size",
            [](QWidget* d) {
                Type(d, "Txt_Grid(0)", "90");
@@ -209,6 +215,7 @@ void Pictures::Run()
         const QList<QListWidgetItem*> turned = files->findItems("TURN270.DTA", Qt::MatchExactly);
         if (!turned.isEmpty())
             files->setCurrentItem(turned.front());
+        modify->resize(1060, 640);
         modify->findChild<QPushButton*>("Cmd_View")->click();
         Save(modify, "modify-file");
         modify->findChild<QPushButton*>("Cmd_Close")->click();
