@@ -50,9 +50,10 @@ struct FillCache {
 };
 
 // A head's test data as a grid, the marker replaced. A data-grid
-// file that cannot be read is reported as the reader reports it, naming the file.
+// file that cannot be read is reported as the reader reports it, naming the
+// file, and `failure` says so for the fill's own message.
 HeadResult LoadHead(SprinklerSource& source, Host& host, const PlacedHead& head, const std::string& name,
-                    bool metricMode, FillCache& cache, SprinklerGrid& grid)
+                    bool metricMode, FillCache& cache, SprinklerGrid& grid, std::string& failure)
 {
     if (IsLibraryFileName(name)) {
         auto key = std::make_pair(name, static_cast<int>(head.RecordNo));
@@ -68,6 +69,7 @@ HeadResult LoadHead(SprinklerSource& source, Host& host, const PlacedHead& head,
             it = cache.grids.emplace(name, source.ReadGrid(name)).first;
         } catch (const VelmoraError& e) {
             ReportDataGridError(host, source.PathOf(name), e);
+            failure = name + ": " + e.what();
             return HeadResult::InvalidData;
         }
     }
@@ -431,6 +433,8 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
         const PlacedHead head = store.Heads[k];
         const std::string file = head.DataFile.Trimmed();
         HeadResult result = HeadResult::Ok;
+        // Set when the head's file or record could not be read: its name and why.
+        std::string readFailure;
         try {
             int arc = HeadArcDegrees(head);
             if (file != previousFile || head.RecordNo != previousRecord || arc != previousArc)
@@ -443,7 +447,12 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
                 FillSummary(store, k, kind, rates.Profile);
             } else {
                 prepared.reset();
-                result = LoadHead(source, host, head, file, store.MetricMode, cache, rates);
+                try {
+                    result = LoadHead(source, host, head, file, store.MetricMode, cache, rates, readFailure);
+                } catch (const VelmoraError& e) {
+                    readFailure = file + ": " + e.what();
+                    throw;
+                }
                 if (result == HeadResult::Ok) {
                     FillSummary(store, k, kind, rates.Profile);
                     lengthFactor = LengthFactorOf(rates, store.MetricMode);
@@ -471,10 +480,11 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
             return false;
         }
         if (result == HeadResult::InvalidData) {
+            // A head whose data could not be read has no sprinkler to name yet: its file and the reason instead.
             const HeadSummaryEntry& s = store.HeadSummary[k];
-            ReportMessage(
-                host, "Invalid data in Sprinkler: " + s.Manufacturer.Str() + " " + s.Model.Str() + " " + s.Nozzle.Str(),
-                MbOk);
+            const std::string who =
+                !readFailure.empty() ? readFailure : s.Manufacturer.Str() + " " + s.Model.Str() + " " + s.Nozzle.Str();
+            ReportMessage(host, "Invalid data in Sprinkler: " + who, MbOk);
             return false;
         }
     }

@@ -28,12 +28,12 @@ bool ConvertCatchToRates(SprinklerGrid& grid, const PlacedHead& head, float leng
 // Returns false on a failure, which has then been reported through the host
 // ("Bad file - " + DataDir + "/" + name for a data grid without a head
 // position, "Invalid data in Sprinkler: " + manufacturer, model and nozzle for
-// any other bad head, after the reader's own message when a data-grid file
-// could not be read) and sets DialogCancelled; the heads added before the bad
-// one stay in AppRate. The busy pointer is left to the caller. Each head's
-// grid is prepared as a value; the store keeps only the field and HeadSummary.
-// The field is not raised for printing afterwards (RaisedResolution false,
-// ResolutionFactor 1).
+// any other bad head; for a head whose file or record could not be read the
+// file's name and the reason instead ("Invalid data in Sprinkler: NOPE.PRF:
+// File not found"), after the reader's own message for a data-grid file) and sets DialogCancelled; the heads added
+// before the bad one stay in AppRate. The busy pointer is left to the caller. Each head's grid is prepared as a value;
+// the store keeps only the field and HeadSummary. The field is not raised for printing afterwards (RaisedResolution
+// false, ResolutionFactor 1).
 bool FillField(Store& store, Host& host, SprinklerSource& source);
 // The same with the files of DataDir.
 bool FillField(Store& store, Host& host);

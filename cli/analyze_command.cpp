@@ -65,6 +65,9 @@ AnalyzeRequest ParseRequest(const std::vector<std::string>& words)
             (std::string(option) == "--grid-csv" ? request.gridCsv : request.densogramPng) = *file;
         }
     }
+    // One file cannot hold both.
+    if (!request.gridCsv.empty() && !request.densogramPng.empty() && SameFile(request.gridCsv, request.densogramPng))
+        throw UsageError("--grid-csv and --densogram-png name the same file");
     request.json = args.Has("--json");
     return request;
 }
@@ -92,16 +95,12 @@ int RunAnalyzeCommand(const CommandContext& context)
     AnalyzeRequest request = ParseRequest(context.words);
     CliHost& host = context.host;
 
-    // An output never replaces the layout it is computed from, whatever name it is given.
-    for (const std::string* output : {&request.gridCsv, &request.densogramPng}) {
-        if (SameFile(*output, request.layout)) {
-            host.Note(*output + " is the layout read; give another file");
-            return ExitOperationFailed;
-        }
-    }
-
     Store store;
     if (!LoadLayoutForAnalysis(store, host, request.dataDir, request.metric, request.layout, request.scArea))
+        return ExitOperationFailed;
+    // An output never replaces the layout, the sprinkler data or the settings
+    // it is computed from, whatever name it is given.
+    if (!OutputsSpareTheInputs(host, {request.gridCsv, request.densogramPng}, FilesTheRunReads(store, request.layout)))
         return ExitOperationFailed;
 
     GuiSession gui;

@@ -39,6 +39,11 @@ struct SprinklerGrid {
 // range, 7 when the memory runs out. Sizes are checked before anything is allocated.
 SprinklerGrid ReadDataGridFile(const std::string& path);
 
+// The lines of the file after everything ReadDataGridFile takes from it that
+// hold more than blanks: the values of a grid larger than its size line says,
+// or anything else the file goes on with. Raises as ReadDataGridFile does.
+int LinesAfterDataGrid(const std::string& path);
+
 // Reports a failed read of `path` as the data-grid reader does: beep, then
 // path + " is not a Grid file" for a file that ends early, path + ": File not
 // found" for a missing one, the system text otherwise (exclamation icon).

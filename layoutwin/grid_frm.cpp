@@ -784,6 +784,7 @@ void Grid_Frm::PrinterFontCommand()
         return;
     store_.PrinterFontName = font->name;
     store_.PrinterFontSize = ToInt16(font->size);
+    NoteDataDirSettingsChange(store_, host_);
 }
 
 void Grid_Frm::HelpCommand(int item)

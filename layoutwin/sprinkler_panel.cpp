@@ -21,6 +21,7 @@
 #include "core/numtext.h"
 #include "core/slot_geometry.h"
 #include "core/store.h"
+#include "datafiles/settings_file.h"
 #include "datafiles/slot_loading.h"
 #include "datafiles/sprinkler_search.h"
 #include "dialogs/dialog_rules.h"
@@ -273,6 +274,8 @@ void SprinklerPanel::LoadSlot(Slot slot)
         hooks_.setStatus(list.Selected >= 0 ? SlotStatusText(list.Items[list.Selected]) : std::string());
     if (slot == Slot::PartCircle && load.Loaded)
         SetArcField(load.FromLibrary, QString::fromStdString(load.ArcText));
+    // A list or selection changed in a data directory that cannot keep it is said at once.
+    NoteDataDirSettingsChange(store_, host_);
 }
 
 // The arc field of the part circle: editable only for a library profile.

@@ -794,7 +794,8 @@ std::vector<std::string> LinesOf(const std::string& text)
 // it: a layout opened from a directory whose file cannot be read switches the
 // directory but never writes over that file; one whose lists were kept (No to
 // a directory without settings) gets no file; a stored selection outside its
-// list clears only that slot, and the exit writes every other line back as it was.
+// list clears only that slot, and the exit writes every other line back as it
+// was (but for a drive made up from the path by older versions).
 TEST(OpenSettings, ADirectoryGetsOnlyItsOwnListsBack)
 {
     struct Row {
@@ -861,6 +862,8 @@ TEST(OpenSettings, ADirectoryGetsOnlyItsOwnListsBack)
         for (std::size_t n = 0; n < before.size(); ++n) {
             if (static_cast<int>(n) == row.changedLine)
                 EXPECT_EQ(written[n], "1,-1");
+            else if (n == 2)
+                EXPECT_EQ(written[n], "\"\"") << "a path without a drive letter makes up no drive";
             else
                 EXPECT_EQ(written[n], before[n]) << "line " << n + 1;
         }

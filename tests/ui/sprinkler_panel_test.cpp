@@ -306,6 +306,7 @@ TEST(DataDirectory, SwitchesToAnotherDirectoryAndBack)
     ini += "0,-1,15\r\n";
     s.program.Write("other/VELMORA.INI", ini);
 
+    const std::string samplesIni = s.program.Read("data/VELMORA.INI");
     auto choose = [&](const std::string& dir) {
         s.OnModal("Data_Dir", [dir](QDialog* dialog) {
             static_cast<Data_Dir*>(dialog)->OpenInList(dir);
@@ -320,8 +321,8 @@ TEST(DataDirectory, SwitchesToAnotherDirectoryAndBack)
     EXPECT_EQ(s.List(0)->count(), 0);
     EXPECT_EQ(s.List(3)->currentText(), "Metric line");
     EXPECT_FLOAT_EQ(s.store.Slots[3].Radius, 12); // 25 points a metre apart, halved
-    // The samples' settings were written before the switch.
-    EXPECT_NE(s.program.Read("data/VELMORA.INI").find("\"" + s.dataDir + "\""), std::string::npos);
+    // Nothing in the samples' settings changed, so the switch left their file as it was.
+    EXPECT_EQ(s.program.Read("data/VELMORA.INI"), samplesIni);
 
     choose(s.dataDir);
     EXPECT_EQ(s.store.DataDir, s.dataDir);
