@@ -66,6 +66,8 @@ class Modify_Frm : public QWidget {
     const Canvas& Header() const;
     // The test-data checks of the file shown (none when it could not be read).
     const std::optional<TestDataReport>& Checks() const { return checks_; }
+    // Whether the file shown is a strip test (drawn as its strip).
+    bool ShowsStrip() const { return strip_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -92,6 +94,8 @@ class Modify_Frm : public QWidget {
     int spinAngle_ = 0;
     std::optional<SprinklerGrid> grid_;
     std::optional<TestDataReport> checks_;
+    // The file shown is a strip test: its picture shows the strip, not a wedge.
+    bool strip_ = false;
     GridFileView view_;
     UnitTable units_;
     std::unique_ptr<Canvas> headerCanvas_;

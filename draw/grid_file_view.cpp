@@ -189,7 +189,40 @@ void DrawTestedArc(const GridFileView& view, double angleDegrees, double arcDegr
     surface.SetDrawStyle(DrawStyle::Dotted);
     surface.SetFillStyle(FillStyle::Transparent);
     surface.SetColour(qRgb(0, 0, 0));
-    surface.Arc(x, y, view.PicturePixels() / 2.0, start, end);
+    // As large as the picture holds it whole: the head's cell is a few pixels
+    // off the middle, and a circle of half the picture would lose its edge there.
+    const double side = view.PicturePixels();
+    const double radius = std::max(1.0, std::min({x, y, side - 1 - x, side - 1 - y}));
+    surface.Arc(x, y, radius, start, end);
+    surface.SetDrawStyle(DrawStyle::Solid);
+}
+
+void DrawTestedStrip(const GridFileView& view, double angleDegrees, Surface& surface)
+{
+    constexpr int p = kViewCellPixels;
+    const double x = (view.ViewOffsetCol + view.ViewHeadCol) * p - 3;
+    const double y = (view.ViewOffsetRow + view.ViewHeadRow) * p - 3;
+    // The cells' extent around the head's centre, turned clockwise as the
+    // wedge of a circle turns.
+    const double left = view.ViewOffsetCol * p - x;
+    const double right = (view.ViewOffsetCol + view.ViewCols) * p - 1 - x;
+    const double top = view.ViewOffsetRow * p - y;
+    const double bottom = (view.ViewOffsetRow + view.ViewRows) * p - 1 - y;
+    const double t = angleDegrees * PiValue / 180;
+    const double c = std::cos(t);
+    const double s = std::sin(t);
+    auto turned = [&](double dx, double dy) { return std::pair{x + dx * c - dy * s, y + dx * s + dy * c}; };
+    const std::pair<double, double> corners[] = {turned(left, top), turned(right, top), turned(right, bottom),
+                                                 turned(left, bottom)};
+    surface.SetPersistent(false);
+    surface.SetPixelScale();
+    surface.SetDrawStyle(DrawStyle::Dotted);
+    surface.SetColour(qRgb(0, 0, 0));
+    for (int k = 0; k < 4; ++k) {
+        const auto [x1, y1] = corners[k];
+        const auto [x2, y2] = corners[(k + 1) % 4];
+        surface.Line(x1, y1, x2, y2);
+    }
     surface.SetDrawStyle(DrawStyle::Solid);
 }
 

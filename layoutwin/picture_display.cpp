@@ -89,8 +89,10 @@ void Grid_Frm::FitPictureFrame()
 {
     const int k = state_.Zoom;
     gridDrawing_->SetZoom(k);
-    legendDrawing_->SetZoom(k);
     const bool legend = ShowsResults(state_) && results_->HasLegend();
+    // The legend is drawn at the zoom, its texts sharp, not its pixels widened.
+    legendDrawing_->SetCanvas(&results_->LegendAtZoom(legend ? k : 1));
+    legendDrawing_->SetZoom(1);
     legendDrawing_->setVisible(legend);
 
     const int border = 2 * PictureBorderPixels;

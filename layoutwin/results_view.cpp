@@ -71,7 +71,9 @@ ResultsView::ResultsView(Store& store, Host& host, Canvas& canvas, QWidget* tool
     cmdDistribution_ = MakeButton(toolBar, "Cmd_Distribution", "&Distribution", {576, 0, 77, kButtonHeight});
     cmdDistribution_->setCheckable(true);
     SetHelpContext(cmdDistribution_, 1106);
-    distribution_ = new DistributionPanel(store_, toolBar->parentWidget());
+    // A dock of the main window, which places it (Grid_Frm).
+    distribution_ = new DistributionPanel(store_, toolBar->window());
+    connect(distribution_, &DistributionPanel::closedByUser, this, [this] { cmdDistribution_->setChecked(false); });
     connect(cmdDistribution_, &QPushButton::toggled, this, [this](bool on) {
         if (on) {
             UpdateDistribution();
@@ -249,9 +251,22 @@ void ResultsView::DrawLegend()
     std::optional<float> sc;
     if (sc_.Found)
         sc = sc_.Found->SchedCoeff;
-    DrawRateLegend(store_, RateLegendOf(store_, figures_, sc), legend_);
+    shownLegend_ = RateLegendOf(store_, figures_, sc);
+    DrawRateLegend(store_, shownLegend_, legend_);
+    zoomedLegendAt_ = 0; // drawn again when next shown zoomed
     if (legendChanged_)
         legendChanged_();
+}
+
+Canvas& ResultsView::LegendAtZoom(int zoom)
+{
+    if (zoom <= 1 || !hasFigures_)
+        return legend_;
+    if (zoomedLegendAt_ != zoom) {
+        DrawZoomedRateLegend(store_, shownLegend_, zoomedLegend_, zoom);
+        zoomedLegendAt_ = zoom;
+    }
+    return zoomedLegend_;
 }
 
 QImage ResultsView::PictureWithLegend() const

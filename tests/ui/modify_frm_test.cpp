@@ -362,3 +362,79 @@ TEST_F(ModifyFrmTest, ShowsTheTestDataChecksUnderTheHeader)
     EXPECT_TRUE(checks->text().startsWith("Test-data checks: no warnings; 98.3 % of the stated 4.20 gpm caught"))
         << checks->text().toStdString();
 }
+
+// The checks follow the grid shown: the bundled turned test spun to where its
+// arc belongs loses its arc warning at once, as velmora-cli check of the saved
+// file says, and Save keeps the picture of the file it wrote.
+TEST_F(ModifyFrmTest, SpinAndSaveKeepTheChecksAndThePictureOfTheGridShown)
+{
+    std::filesystem::copy_file(std::string(VELMORA_SOURCE_DIR) + "/samples/data/TURN270.DTA", dir.File("TURN.DTA"));
+    Open();
+    Choose("TURN.DTA");
+    auto* checks = Find<QLabel>("Lbl_Checks");
+    ASSERT_TRUE(checks->text().contains("\narc: ")) << checks->text().toStdString();
+
+    Rot()->setText("45");
+    Click("Cmd_Spin");
+    ASSERT_TRUE(window->Checks().has_value() && window->Grid().has_value());
+    EXPECT_EQ(window->Checks()->Warnings, CheckDataGrid(*window->Grid()).Warnings);
+    EXPECT_TRUE(checks->isVisible());
+    EXPECT_FALSE(checks->text().contains("arc: ")) << checks->text().toStdString();
+
+    Click("Cmd_Save");
+    ASSERT_TRUE(host.messages.empty()) << host.LastMessage();
+    EXPECT_TRUE(Find<QWidget>("Pic_Densogram")->isVisible()) << "the picture stays after Save";
+    EXPECT_TRUE(checks->isVisible());
+    QProcess cli;
+    cli.start(VELMORA_CLI, QStringList{"check", QString::fromStdString(dir.File("TURN.DTm"))});
+    ASSERT_TRUE(cli.waitForFinished());
+    const QString said = QString::fromLocal8Bit(cli.readAllStandardOutput());
+    EXPECT_FALSE(said.contains("arc: ")) << said.toStdString();
+    EXPECT_EQ(window->Checks()->Warnings, CheckDataGrid(ReadDataGridFile(dir.File("TURN.DTm"))).Warnings);
+}
+
+// The controls fit what they show: every caption inside its button, the
+// folders' and files' names inside their lists, the name field apart from the
+// list under it and framed so that it shows, and a strip test viewed as a strip.
+TEST_F(ModifyFrmTest, ControlsHoldTheirTextsAndAStripShowsAsAStrip)
+{
+    const std::string deep = dir.File("samples of the field trials");
+    std::filesystem::create_directory(deep);
+    store.DataDir = deep;
+    SprinklerGrid strip = PartCircleTest();
+    strip.DataRows = 5;
+    strip.DataCols = 31;
+    strip.DataGrid.Resize(0, 6, 0, 32, 0.0f);
+    for (int i = 1; i <= 5; ++i)
+        for (int j = 1; j <= 31; ++j)
+            strip.DataGrid(i, j) = 40;
+    strip.DataGrid(3, 16) = 9999;
+    strip.HeadRow = 3;
+    strip.HeadCol = 16;
+    strip.DataMax = 40;
+    strip.Profile.Arc = "360";
+    WriteDataGridRaw(strip, dir.File("samples of the field trials/STRIP.DT1"));
+    WriteDataGridRaw(PartCircleTest(), dir.File("samples of the field trials/PART.DTA"));
+    Open();
+
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        const QString caption = button->text().remove(QLatin1Char('&'));
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(caption) + 8, button->width()) << caption.toStdString();
+    }
+    for (const char* name : {"Dir1", "File1"}) {
+        QListWidget* list = Find<QListWidget>(name);
+        for (int row = 0; row < list->count(); ++row)
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(list->item(row)->text()) + 8, list->viewport()->width())
+                << list->item(row)->text().toStdString();
+    }
+    QWidget* field = Find<QWidget>("Txt_File_Name");
+    EXPECT_LT(field->geometry().bottom(), Files()->geometry().top());
+    const QImage shown = field->grab().toImage();
+    EXPECT_LT(qGray(shown.pixel(0, shown.height() / 2)), 200) << "the field's frame shows on the white window";
+
+    Choose("STRIP.DT1");
+    Click("Cmd_View");
+    EXPECT_TRUE(window->ShowsStrip());
+    Choose("PART.DTA");
+    EXPECT_FALSE(window->ShowsStrip());
+}

@@ -419,3 +419,45 @@ TEST(DataDirectory, ADirectoryWithSettingsThatCannotBeRead)
 }
 
 } // namespace
+
+// The panel stands beside the field, never over it: the window's client area
+// makes room for it, and the field picture keeps its place. Its search choice
+// is the user's for the session: a strip slot shows grid files only, and the
+// other slots, and the panel opened again, give the choice back.
+TEST(SprinklerPanel, StandsBesideTheFieldAndKeepsItsSearchChoice)
+{
+    Samples s;
+    ASSERT_TRUE(s.window->OpenLayoutFile(s.dataDir + "/SAMPLE.LYT")) << s.host.LastMessage();
+    QWidget* field = s.Find<QWidget>("Pic_Grid");
+    QWidget* client = s.window->centralWidget();
+    const QPoint fieldAt = field->mapTo(s.window.get(), QPoint(0, 0));
+    const int clientWidth = client->width();
+
+    s.Trigger("Mnu_Edit_Spr");
+    QWidget* panel = s.Find<QWidget>("Frm_Sprs");
+    ASSERT_TRUE(panel->isVisible());
+    QCoreApplication::processEvents();
+    const QRect panelRect(panel->mapTo(s.window.get(), QPoint(0, 0)), panel->size());
+    const QRect clientRect(client->mapTo(s.window.get(), QPoint(0, 0)), client->size());
+    EXPECT_FALSE(panelRect.intersects(clientRect)) << "the panel lies beside the client area";
+    EXPECT_LE(client->width(), clientWidth - panel->width());
+    EXPECT_EQ(field->mapTo(s.window.get(), QPoint(0, 0)), fieldAt) << "the field stays where it was";
+    EXPECT_EQ(panel->width(), 513);
+
+    auto* both = s.Find<QRadioButton>("Opt_Srch(2)");
+    both->click();
+    s.List(4)->setFocus(); // a strip slot: grid files only
+    EXPECT_TRUE(s.Find<QRadioButton>("Opt_Srch(0)")->isChecked());
+    EXPECT_FALSE(both->isEnabled());
+    s.List(3)->setFocus();
+    EXPECT_TRUE(both->isChecked()) << "the user's choice comes back";
+    s.Find<QPushButton>("Cmd_Close_Head")->click();
+    EXPECT_FALSE(panel->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(client->width(), clientWidth) << "closed, the panel gives its room back";
+
+    s.List(5)->setFocus();
+    s.Trigger("Mnu_Edit_Spr");
+    s.List(0)->setFocus();
+    EXPECT_TRUE(both->isChecked());
+}
