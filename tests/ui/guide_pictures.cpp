@@ -149,6 +149,9 @@ void Pictures::Run()
     QTest::keyClick(window_.get(), Qt::Key_W, Qt::AltModifier); // Draw Sprinklers
     QTest::qWait(250);
     SaveWindow("heads-mode");
+    Trigger("Mnu_Edit_Spr");
+    SaveWindow("sprinkler-panel");
+    Find<QPushButton>("Cmd_Close_Head")->click();
 
     // Quarter circles in the corners (Auto Rotate turns them into the field),
     // half circles between them along the long sides.
