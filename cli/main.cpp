@@ -19,9 +19,10 @@ namespace {
 constexpr Command kCommands[] = {
     {"grid", kGridUsage, RunGridCommand},          {"profile", kProfileUsage, RunProfileCommand},
     {"spin", kSpinUsage, RunSpinCommand},          {"study", kStudyUsage, RunStudyCommand},
-    {"check", kCheckUsage, RunCheckCommand},
+    {"check", kCheckUsage, RunCheckCommand},       {"import-grid", kImportGridUsage, RunImportGridCommand},
 #ifdef VELMORA_CLI_ANALYZE
     {"analyze", kAnalyzeUsage, RunAnalyzeCommand}, {"report", kReportUsage, RunReportCommand},
+    {"export", kExportUsage, RunExportCommand},
 #endif
 };
 

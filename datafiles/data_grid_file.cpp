@@ -13,10 +13,6 @@
 
 namespace {
 
-// Larger sides than this come from no catch-can test; a file that claims one is
-// damaged, and its count must not decide how much memory is taken.
-constexpr int kMaxGridSide = 1000;
-
 constexpr float kHeadMarker = 9999.0f;
 
 // A file that ends early or claims a size it cannot hold.
@@ -28,7 +24,7 @@ constexpr float kHeadMarker = 9999.0f;
 std::int16_t ReadGridSide(TextReader& in)
 {
     double n = RoundHalfEven(in.ReadNumber());
-    if (!(n >= 1 && n <= kMaxGridSide))
+    if (!(n >= 1 && n <= kMaxDataGridSide))
         NotAGridFile("grid size");
     return static_cast<std::int16_t>(n);
 }

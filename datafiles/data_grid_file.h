@@ -9,6 +9,11 @@
 #include "core/host.h"
 #include "core/profile_record.h"
 
+// The most rows or columns a data-grid file may hold. Larger sides come from no
+// catch-can test; a file that claims one is damaged, and its count must not
+// decide how much memory is taken.
+inline constexpr int kMaxDataGridSide = 1000;
+
 // The data grid of one sprinkler and what belongs to it: the catch values of a
 // data-grid file, or a library profile expanded into a grid. Reading, marker
 // replacement, turning and saving all take and give such values; nothing of it

@@ -22,11 +22,14 @@
 #include "datafiles/grid_spin.h"
 #include "dialogs/dialog_rules.h"
 #include "dialogs/drives.h"
+#include "dialogs/import_csv_frm.h"
 #include "draw/canvas.h"
 #include "draw/qt_text.h"
+#include "files/atomic_file.h"
 #include "files/dir_listing.h"
 #include "platform/canvas_widget.h"
 #include "platform/help_context.h"
+#include "platform/ui_dialogs.h"
 
 namespace {
 
@@ -101,15 +104,10 @@ void SingleSelection(QListWidget* list)
     list->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-QString Text(const std::string& text)
-{
-    return FromEngineText(text);
-}
-
 } // namespace
 
-Modify_Frm::Modify_Frm(const Store& store, Host& host, QWidget* parent)
-    : QWidget(parent, Qt::Window), store_(store), host_(host), units_(store.Units),
+Modify_Frm::Modify_Frm(const Store& store, Host& host, UiDialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window), store_(store), host_(host), dialogs_(dialogs), units_(store.Units),
       headerCanvas_(std::make_unique<Canvas>(TwipsToPixels(5295), TwipsToPixels(1935))),
       gridCanvas_(std::make_unique<Canvas>())
 {
@@ -206,6 +204,9 @@ void Modify_Frm::BuildControls()
     lblStatus_ = new QLabel(this);
     lblStatus_->setObjectName("Lbl_Status");
     PlaceTwips(*lblStatus_, left, 6885 + down, kHeaderLeft + kHeaderWidth - left, 285);
+    // Below the status line: readings from a spreadsheet.
+    cmdImportCsv_ = button("Cmd_Import_Csv", "&Import CSV...", left, 7245 + down);
+    PlaceTwips(*cmdImportCsv_, left, 7245 + down, width, 375);
     // The fields in the system's own colours: on the window's white their
     // frames would not show.
     for (QWidget* field : std::initializer_list<QWidget*>{drive1_, txtFileName_, txtRot_})
@@ -274,6 +275,7 @@ void Modify_Frm::BuildControls()
     connect(cmdRot_[1], &QPushButton::clicked, this, guarded([this] { RotateCommand(1); }));
     connect(txtRot_, &QLineEdit::textChanged, this, guarded([this] { TurnTextChanged(); }));
     connect(cmdSave_, &QPushButton::clicked, this, guarded([this] { SaveCommand(); }));
+    connect(cmdImportCsv_, &QPushButton::clicked, this, guarded([this] { ImportCsvCommand(); }));
     connect(cmdClose_, &QPushButton::clicked, this, [this] { close(); });
 }
 
@@ -405,20 +407,7 @@ void Modify_Frm::DrawHeader()
     c.ClearImage();
     if (!grid_)
         return;
-    const ProfileRecord& p = grid_->Profile;
-    const std::pair<const char*, std::string> lines[] = {
-        {"Manufacturer", p.Manufacturer.Str()}, {"Model", p.Model.Str()},        {"Nozzle", p.Nozzle.Str()},
-        {"Pressure", p.Pressure.Str()},         {"Flow rate", p.FlowRate.Str()}, {"Arc", p.Arc.Str()},
-        {"Test date", p.TestDate.Str()},
-    };
-    c.SetFont("MS Sans Serif", 8.25f);
-    c.SetColour(qRgb(0, 0, 0));
-    int line = 1;
-    for (const auto& [label, value] : lines) {
-        c.PrintAt(1, line, QString::fromLatin1(label));
-        c.PrintAt(11, line, ": " + Text(TrimRight(value)));
-        ++line;
-    }
+    DrawGridFileHeader(grid_->Profile, c);
 }
 
 void Modify_Frm::ShowHeaderPicture(bool shown)
@@ -619,4 +608,38 @@ void Modify_Frm::OpenTypedName()
     }
     ReportMessage(host_, ToEngineText(wanted) + " does not exist!", MbIconExclamation, "Grid");
     txtFileName_->selectAll();
+}
+
+void Modify_Frm::ImportCsvCommand()
+{
+    FileDialogRequest request;
+    request.title = "Import CSV";
+    request.filter = "Spreadsheet Readings (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*)|*";
+    request.defaultExt = "csv";
+    request.initialDir = dir_;
+    request.fileName = "*.csv";
+    request.helpContext = kHelpContext;
+    const std::optional<std::string> chosen = dialogs_.ChooseFile(request);
+    if (!chosen)
+        return;
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(*chosen);
+    } catch (...) {
+        ReportCurrentError(host_, *chosen);
+        return;
+    }
+    ImportCsv_Frm form(*chosen, bytes, dir_, store_.MetricMode, host_, this);
+    if (form.exec() != QDialog::Accepted || form.Written().empty())
+        return;
+
+    QSignalBlocker quiet(file1_);
+    file1_->clear();
+    for (const std::string& name : ListFiles(dir_, kGridPattern))
+        file1_->addItem(QString::fromStdString(name));
+    quiet.unblock();
+    const std::string name = FileTitleOf(form.Written());
+    SelectFile(name);
+    ViewCommand();
+    lblStatus_->setText("Imported as " + QString::fromStdString(name));
 }

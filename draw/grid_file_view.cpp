@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "analysis/shading.h"
 #include "core/numtext.h"
 #include "core/store.h"
+#include "draw/qt_text.h"
 #include "draw/surface.h"
 
 namespace {
@@ -232,4 +234,21 @@ std::string GridFileCaption(const SprinklerGrid& grid, const UnitTable& units)
     double pressure = LeadingNumber(p.Pressure.Str()) * units.PressureFactor;
     return "Modify File - " + Trim(p.Manufacturer.Str()) + " " + Trim(p.Model.Str()) + " " + Trim(p.Nozzle.Str()) +
            " @ " + FormatMask(pressure, "##0.0") + " " + Trim(units.PressureUnit.Str());
+}
+
+void DrawGridFileHeader(const ProfileRecord& p, Surface& c)
+{
+    const std::pair<const char*, std::string> lines[] = {
+        {"Manufacturer", p.Manufacturer.Str()}, {"Model", p.Model.Str()},        {"Nozzle", p.Nozzle.Str()},
+        {"Pressure", p.Pressure.Str()},         {"Flow rate", p.FlowRate.Str()}, {"Arc", p.Arc.Str()},
+        {"Test date", p.TestDate.Str()},
+    };
+    c.SetFont("MS Sans Serif", 8.25f);
+    c.SetColour(qRgb(0, 0, 0));
+    int line = 1;
+    for (const auto& [label, value] : lines) {
+        c.PrintAt(1, line, QString::fromLatin1(label));
+        c.PrintAt(11, line, ": " + FromEngineText(TrimRight(value)));
+        ++line;
+    }
 }

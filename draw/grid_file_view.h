@@ -59,5 +59,10 @@ void DrawTestedArc(const GridFileView& view, double angleDegrees, double arcDegr
 // the wedge turns, on the temporary layer.
 void DrawTestedStrip(const GridFileView& view, double angleDegrees, Surface& surface);
 
+// The header lines of a data-grid file as the Modify File window shows them
+// (manufacturer, model, nozzle, pressure, flow rate, arc and test date), one
+// a line from line 1 in the surface's current scale, into its persistent image.
+void DrawGridFileHeader(const ProfileRecord& profile, Surface& surface);
+
 // "Modify File - maker model nozzle @ 40.0 psi": the pressure in `units`.
 std::string GridFileCaption(const SprinklerGrid& grid, const UnitTable& units);

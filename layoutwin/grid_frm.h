@@ -397,4 +397,5 @@ class Grid_Frm : public QMainWindow {
     QAction* mnuActualSize_ = nullptr;
     QAction* mnuZoomFit_ = nullptr;
     QAction* mnuExport_ = nullptr;
+    QAction* mnuExportLayout_ = nullptr; // File ▸ Export Layout
 };

@@ -16,6 +16,7 @@
 #include "core/store.h"
 #include "draw/grid_drawing.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/layout_export.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
@@ -78,6 +79,14 @@ void Grid_Frm::AddExportCommand()
     SetHelpContext(mnuExport_, kResultsHelp);
     connect(mnuExport_, &QAction::triggered, this,
             [this] { RunGuarded(host_, [this] { results_->ExportResults(dialogs_); }); });
+    mnuExportLayout_ = AddAction(mnuFile_, "Mnu_Export_Layout", QStringLiteral("Export &Layout..."));
+    connect(mnuExportLayout_, &QAction::triggered, this, [this] {
+        RunGuarded(host_, [this] {
+            // The kinds of the analysis shown, as the layout report labels the heads.
+            const bool analysed = ShowsResults(state_) && results_->HasLegend();
+            ExportLayout(store_, host_, dialogs_, analysed ? &results_->Figures() : nullptr);
+        });
+    });
 }
 
 int Grid_Frm::ShownCellPixels() const

@@ -22,6 +22,8 @@
 #include "draw/rate_legend.h"
 #include "draw/results_picture.h"
 #include "editing/results_export.h"
+#include "exchange/exchange_layout.h"
+#include "exchange/workbook_export.h"
 #include "editing/results_text.h"
 #include "layoutwin/distribution_panel.h"
 #include "platform/clipboard.h"
@@ -344,7 +346,8 @@ void ResultsView::ExportResults(UiDialogs& dialogs)
         FileDialogRequest request;
         request.save = true;
         request.title = "Export Results";
-        request.filter = "Rate Grid (*.csv)|*.csv|Picture (*.png)|*.png|Figures (*.json)|*.json";
+        request.filter =
+            "Rate Grid (*.csv)|*.csv|Picture (*.png)|*.png|Figures (*.json)|*.json|Workbook (*.xlsx)|*.xlsx";
         request.defaultExt = "csv";
         request.initialDir = store_.DataDir;
         request.fileName = "*.csv";
@@ -353,9 +356,9 @@ void ResultsView::ExportResults(UiDialogs& dialogs)
             return;
         target = *chosen;
         kind = ToUpper(fs::path(target).extension().string());
-        if (kind != ".CSV" && kind != ".PNG" && kind != ".JSON") {
-            ReportMessage(host_, "Export writes a file ending in .csv (the rate grid), .png (the picture) or .json "
-                                 "(the figures)");
+        if (kind != ".CSV" && kind != ".PNG" && kind != ".JSON" && kind != ".XLSX") {
+            ReportMessage(host_, "Export writes a file ending in .csv (the rate grid), .png (the picture), .json "
+                                 "(the figures) or .xlsx (a workbook of the figures, rates and heads)");
             continue;
         }
         std::error_code ec;
@@ -371,8 +374,10 @@ void ResultsView::ExportResults(UiDialogs& dialogs)
             WriteRateGridCsv(store_, target);
         } else if (kind == ".PNG") {
             SavePng(PictureForExport(), target);
-        } else {
+        } else if (kind == ".JSON") {
             WriteFiguresJson(figures_, sc_.Found, store_.MetricMode, target);
+        } else {
+            WriteResultsWorkbook(ExchangeLayoutOf(store_, &figures_, sc_.Found), target);
         }
     } catch (...) {
         // The old file, if any, is as it was.

@@ -104,8 +104,9 @@ class ResultsView : public QObject {
     void SetStatusLabel(QLabel* label) { statusLabel_ = label; }
 
     // File ▸ Export Results: the save dialog, then by the name's ending the
-    // rate grid (.csv), the picture with its legend (.png) or the figures
-    // (.json), as velmora-cli analyze writes them; an existing file is
+    // rate grid (.csv), the picture with its legend (.png), the figures
+    // (.json) or the workbook of figures, rates and heads (.xlsx), as
+    // velmora-cli analyze writes them; an existing file is
     // replaced only when the user says so.
     void ExportResults(UiDialogs& dialogs);
 

@@ -411,6 +411,38 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
               QImage(QString::fromStdString(out.File("cli.png"))).convertToFormat(QImage::Format_RGB32));
     exportTo(out.File("figures.json"));
     EXPECT_EQ(FileText(out.File("figures.json")), json.out);
+    // The workbook: its sheets as velmora-cli analyze --xlsx writes them (the
+    // workbook's own date of making aside).
+    exportTo(out.File("results.xlsx"));
+    ASSERT_EQ(RunCli("analyze " + layout + " --xlsx " + out.File("cli.xlsx")).status, 0);
+    auto sheets = [](const std::string& book) {
+        const std::string command =
+            "/usr/bin/python3 -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+            "print(*(z.read(n).decode() for n in sorted(z.namelist()) if \"sheet\" in n or \"Strings\" in n))' " +
+            book;
+        std::string text;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buf[4096];
+            for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;)
+                text.append(buf, n);
+            pclose(pipe);
+        }
+        return text;
+    };
+    const std::string workbook = sheets(out.File("results.xlsx"));
+    EXPECT_NE(workbook.find("Distribution uniformity"), std::string::npos);
+    EXPECT_EQ(workbook, sheets(out.File("cli.xlsx")));
+    // File ▸ Export Layout in the results view: the heads labelled by their
+    // kinds, the drawing velmora-cli export writes.
+    QAction* exportLayout = w.window->findChild<QAction*>("Mnu_Export_Layout");
+    ASSERT_TRUE(exportLayout->isEnabled());
+    w.host.fileAnswers.push_back(out.File("layout.dxf"));
+    exportLayout->trigger();
+    ASSERT_EQ(RunCli("export " + layout + " --dxf " + out.File("cli.dxf")).status, 0);
+    EXPECT_EQ(FileText(out.File("layout.dxf")), FileText(out.File("cli.dxf")));
+    w.host.fileAnswers.push_back(out.File("layout.svg"));
+    exportLayout->trigger();
+    EXPECT_NE(FileText(out.File("layout.svg")).find("<g id=\"HEADS\">"), std::string::npos);
 
     // An existing file is replaced only on Yes; No asks for another name.
     std::ofstream(out.File("old.csv"), std::ios::binary) << "keep me";
