@@ -173,6 +173,11 @@ std::string ResultsView::StatusText() const
     return text;
 }
 
+void ResultsView::ShowDone(const std::string& done)
+{
+    SetStatus(done.empty() ? StatusText() : StatusText() + "   " + done);
+}
+
 void ResultsView::RunSC(QWidget* dialogParent)
 {
     store_.DialogCancelled = false;
@@ -382,7 +387,9 @@ void ResultsView::ExportResults(UiDialogs& dialogs)
     } catch (...) {
         // The old file, if any, is as it was.
         ReportCurrentError(host_, target);
+        return;
     }
+    ShowDone("Results written to " + target);
 }
 
 void ResultsView::UpdateDistribution()
