@@ -81,7 +81,7 @@ HeadResult LoadHead(SprinklerSource& source, Host& host, const PlacedHead& head,
     return HeadResult::Ok;
 }
 
-void FillSummary(Store& store, int k, int kind, const ProfileRecord& p)
+void FillSummary(Store& store, std::size_t k, int kind, const ProfileRecord& p)
 {
     const PlacedHead& head = store.Heads[k];
     HeadSummaryEntry& s = store.HeadSummary[k];
@@ -402,8 +402,8 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
     // an earlier densogram raised belonged to the grid this one replaces.
     store.RaisedResolution = false;
     store.ResolutionFactor = 1;
-    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
-    store.HeadSummary.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, HeadSummaryEntry{});
+    const int count = static_cast<int>(store.Heads.size());
+    store.HeadSummary.assign(store.Heads.size(), HeadSummaryEntry{});
 
     FillCache cache;
     WorkField work;
@@ -424,8 +424,8 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
     std::string previousFile;
     int previousRecord = 0;
     int previousArc = 0;
-    for (int k = 1; k <= count; ++k) {
-        host.SetStatus("Sprinklers Remaining: " + NumberToText(count - k + 1));
+    for (std::size_t k = 0; k < store.Heads.size(); ++k) {
+        host.SetStatus("Sprinklers Remaining: " + NumberToText(count - static_cast<int>(k)));
         host.PumpEvents();
 
         const PlacedHead head = store.Heads[k];

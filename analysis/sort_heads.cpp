@@ -25,7 +25,7 @@ double SortArc(const PlacedHead& head)
     return RoundHalfEven(degrees);
 }
 
-// One gap-halving exchange sort over heads 1..count: sweeps at each gap repeat
+// One gap-halving exchange sort over the heads, counted from 1: sweeps at each gap repeat
 // up to the last exchange until a sweep exchanges nothing. Each key gets its own
 // pass, and a pass only exchanges heads that the earlier keys found equal, so
 // the order of heads equal in all three keys is the program's own.
@@ -37,8 +37,10 @@ template <class Greater> void GapSort(std::vector<PlacedHead>& heads, int count,
         do {
             last = 0;
             for (int i = 1; i <= limit; ++i) {
-                if (greater(heads[i], heads[i + gap])) {
-                    std::swap(heads[i], heads[i + gap]);
+                const auto a = static_cast<std::size_t>(i - 1);
+                const auto b = static_cast<std::size_t>(i + gap - 1);
+                if (greater(heads[a], heads[b])) {
+                    std::swap(heads[a], heads[b]);
                     last = i;
                 }
             }
@@ -51,7 +53,7 @@ template <class Greater> void GapSort(std::vector<PlacedHead>& heads, int count,
 
 void SortHeads(Store& store)
 {
-    int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
+    const int count = static_cast<int>(store.Heads.size());
     if (count < 2)
         return;
     std::vector<PlacedHead>& heads = store.Heads;

@@ -2,7 +2,7 @@
 
 #include "core/store.h"
 
-// Orders Heads (1..HeadCount) ascending by DataFile (character codes of the
+// Orders Heads ascending by DataFile (character codes of the
 // 12-character field), then RecordNo, then arc in whole degrees, so that heads
 // of one kind follow each other for the kind numbering of the fill. The new
 // order stays (it is also the order of a saved layout).

@@ -53,9 +53,8 @@ Store FieldWithHeads(int n)
             s.AppRate(x, y) = 0;
     int side = static_cast<int>(std::lround(std::sqrt(n)));
     float step = static_cast<float>(kField) / static_cast<float>(side);
-    ResizeHeads(s, side * side);
-    s.HeadCount = static_cast<std::int16_t>(side * side);
-    int k = 1;
+    s.Heads.resize(static_cast<std::size_t>(side * side));
+    std::size_t k = 0;
     for (int i = 0; i < side; ++i) {
         for (int j = 0; j < side; ++j, ++k) {
             PlacedHead& h = s.Heads[k];
@@ -82,7 +81,7 @@ void BM_Fill(benchmark::State& state)
             state.SkipWithError("fill failed");
         benchmark::DoNotOptimize(s.AppRate);
     }
-    state.counters["heads"] = static_cast<double>(s.HeadCount);
+    state.counters["heads"] = static_cast<double>(s.Heads.size());
 }
 
 // The points each head covers, as the fill finds them: field points whose
@@ -95,8 +94,7 @@ struct Block {
 std::vector<Block> CoveredBlocks(const Store& s)
 {
     std::vector<Block> blocks;
-    for (int k = 1; k <= s.HeadCount; ++k) {
-        const PlacedHead& h = s.Heads[k];
+    for (const PlacedHead& h : s.Heads) {
         float x0 = -h.X + kHeadCell + 1;
         float y0 = -h.Y + kHeadCell + 1;
         Block b{-1, -1, -1, -1, 0};

@@ -108,7 +108,8 @@ void BM_DoneInWindow(benchmark::State& state)
 
         window.RunAnalysis();
         QCoreApplication::processEvents(); // the view painted
-        if (window.State().Mode != WindowMode::Results || store.HeadCount != kHeadsAcross * kHeadsAcross)
+        if (window.State().Mode != WindowMode::Results ||
+            static_cast<int>(store.Heads.size()) != kHeadsAcross * kHeadsAcross)
             state.SkipWithError("Done failed");
     }
 }

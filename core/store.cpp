@@ -12,13 +12,6 @@ Store::Store()
     ListEntries.Resize(0, 5, 0, 0);
 }
 
-void ResizeHeads(Store& store, int n)
-{
-    if (n < 0 || n > 32767)
-        throw VelmoraError(ErrSubscriptOutOfRange);
-    store.Heads.resize(static_cast<std::size_t>(n) + 1);
-}
-
 int HeadArcDegrees(const PlacedHead& head)
 {
     float degrees = std::fabs(head.EndAngle - head.StartAngle) * 180.0f / PiValue;

@@ -7,6 +7,7 @@
 
 #include "core/array2d.h"
 #include "core/fixed_text.h"
+#include "core/layout.h"
 #include "core/slot.h"
 #include "core/units.h"
 
@@ -16,43 +17,6 @@ inline constexpr float PiValue = 3.141516f;
 inline constexpr float HalfPi = 1.570758f;
 inline constexpr float ThreeHalvesPi = 4.712274f;
 inline constexpr float TwoPi = 6.283032f;
-
-struct PointS {
-    float X = 0;
-    float Y = 0;
-    bool operator==(const PointS&) const = default;
-};
-
-struct PointI {
-    std::int16_t X = 0;
-    std::int16_t Y = 0;
-};
-
-// One point of the outline being drawn: position and continuation flag
-// (true when the point continued an open outline, false when it started one).
-struct OutlinePoint {
-    float X = 0;
-    float Y = 0;
-    bool Continued = false;
-    bool operator==(const OutlinePoint&) const = default;
-};
-
-// A sprinkler placed on the field with one of the palette's slots.
-struct PlacedHead {
-    float X = 0;
-    float Y = 0;
-    ::Slot Slot = ::Slot::QuarterCircle;
-    std::int16_t Rotation = 0;
-    float StartAngle = 0;
-    float EndAngle = 0;
-    float FarX = 0;
-    float FarY = 0;
-    FixedText<12> DataFile;
-    std::int16_t RecordNo = 0;
-    float Radius = 0;
-    float RunPercent = 100;
-    bool operator==(const PlacedHead&) const = default;
-};
 
 // Per-head description built by the fill for the sprinkler list report.
 struct HeadSummaryEntry {
@@ -90,31 +54,17 @@ struct SlotInfo {
     float ListIndexField = -1;
 };
 
-// All program-wide data, one instance for the whole run.
-struct Store {
+// All program-wide data, one instance for the whole run. The layout being
+// edited is its `Layout` part.
+struct Store : Layout {
     Store();
 
-    // Field grid and layout.
-    std::int16_t GridWidth = 0;
-    std::int16_t GridHeight = 0;
-    std::int16_t LayoutWidth = 0;
-    std::int16_t LayoutHeight = 0;
-    float UnitLength = 1;
-    float SnapStep = 1;
-    Array2D<std::int16_t> AppRate; // (x -1..GridWidth+1, y -1..GridHeight+1); -1 outside
+    // The layout part of the store, as a value.
+    const ::Layout& LayoutValue() const { return *this; }
+    ::Layout& LayoutValue() { return *this; }
 
-    // Area outlines. PolygonList always ends with one spare element (0, 0).
-    std::vector<PointS> PolygonList{PointS{}};
-    std::int16_t PolygonCount = 0;
-    std::vector<OutlinePoint> OutlinePoints{OutlinePoint{}}; // index 0 holds no point
-    std::int16_t OutlineCount = 0;
-    std::vector<PointS> CurrentPolygon;
-    bool OutlineOpen = false;
-
-    // Placed heads, 1..HeadCount (element 0 unused); HeadSummary likewise.
-    std::vector<PlacedHead> Heads{PlacedHead{}};
-    std::int16_t HeadCount = 0;
-    std::vector<HeadSummaryEntry> HeadSummary{HeadSummaryEntry{}};
+    // One entry per head of the last analysis, in the order of Heads.
+    std::vector<HeadSummaryEntry> HeadSummary;
 
     // Palette slots and their lists.
     // Indexed by SlotIndex; ListEntries by SlotNumber.
@@ -157,18 +107,13 @@ struct Store {
     bool AutoRotate = false;
     std::int16_t RotationStep = 15;
 
-    // The state of the layout being edited. The main window keeps its own
+    // The file of the layout being edited. The main window keeps its own
     // state (mode, current tool, status text) apart from the store.
-    bool HeadsMode = false; // the irrigated area has been determined
     bool LayoutSaved = false;
     std::string LayoutFile;
-    std::int16_t CellPixels = 10; // pixels per division; the margin and the outline factors derive from it
-    std::int16_t SavedCellPixels = 10;
     bool DialogCancelled = false;
 };
 
-// Resizes Heads to 1..n keeping the first entries.
-void ResizeHeads(Store& store, int n);
 // The arc of a head in whole degrees: |EndAngle - StartAngle| × 180 / PiValue, rounded.
 int HeadArcDegrees(const PlacedHead& head);
 // AppRate reallocated for the current grid size, every point -1, and not

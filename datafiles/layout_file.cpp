@@ -226,9 +226,7 @@ void ApplyLayout(Store& store, const LayoutData& d)
     store.SnapStep = d.SnapStep;
     store.UnitLength = d.UnitLength;
 
-    store.OutlinePoints.assign(1, OutlinePoint{});
-    store.OutlinePoints.insert(store.OutlinePoints.end(), d.Outline.begin(), d.Outline.end());
-    store.OutlineCount = static_cast<std::int16_t>(d.Outline.size());
+    store.OutlinePoints = d.Outline;
     // The outline of the previous layout is not continued into this one.
     store.OutlineOpen = false;
     store.CurrentPolygon.clear();
@@ -237,9 +235,7 @@ void ApplyLayout(Store& store, const LayoutData& d)
     const std::span<const PointS> list = PolygonListView(d.PolygonList, d.PolygonCount).Elements();
     store.PolygonList.assign(list.begin(), list.end());
 
-    store.Heads.assign(1, PlacedHead{});
-    store.Heads.insert(store.Heads.end(), d.Heads.begin(), d.Heads.end());
-    store.HeadCount = static_cast<std::int16_t>(d.Heads.size());
+    store.Heads = d.Heads;
 
     store.HeadsMode = d.HeadsMode;
     store.LayoutSaved = true;
@@ -255,17 +251,13 @@ LayoutData LayoutFromStore(const Store& store)
     d.SnapStep = store.SnapStep;
     d.UnitLength = store.UnitLength;
 
-    int n = std::min<int>(store.OutlineCount, static_cast<int>(store.OutlinePoints.size()) - 1);
-    for (int i = 1; i <= n; ++i)
-        d.Outline.push_back(store.OutlinePoints[i]);
+    d.Outline = store.OutlinePoints;
 
     d.PolygonCount = store.PolygonCount;
     const std::span<const PointS> list = PolygonListView(store).Elements();
     d.PolygonList.assign(list.begin(), list.end());
 
-    int h = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
-    for (int i = 1; i <= h; ++i)
-        d.Heads.push_back(store.Heads[i]);
+    d.Heads = store.Heads;
 
     d.HeadsMode = store.HeadsMode;
     d.Metric = store.MetricMode;

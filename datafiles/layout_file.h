@@ -15,12 +15,12 @@ struct LayoutData {
     std::int16_t CellPixels = 10; // display point size, 6..15
     float SnapStep = 1;
     float UnitLength = 1;
-    // The open outline, its n points in order (the store's OutlinePoints 1..n).
+    // The open outline, its n points in order.
     std::vector<OutlinePoint> Outline;
     // The polygon list, elements 0..u; the last one is the spare (0, 0).
     std::int16_t PolygonCount = 0;
     std::vector<PointS> PolygonList{PointS{}};
-    // The placed heads in order (the store's Heads 1..h).
+    // The placed heads in order.
     std::vector<PlacedHead> Heads;
     bool HeadsMode = false;
     // The unit system the layout was drawn in (true: metric), on one last line

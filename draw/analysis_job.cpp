@@ -32,9 +32,8 @@ long CountedPoints(const Store& store)
 int KindCount(const Store& store)
 {
     std::set<int> kinds;
-    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.HeadSummary.size()) - 1);
-    for (int k = 1; k <= count; ++k)
-        kinds.insert(store.HeadSummary[static_cast<std::size_t>(k)].KindNo);
+    for (const HeadSummaryEntry& entry : store.HeadSummary)
+        kinds.insert(entry.KindNo);
     return static_cast<int>(kinds.size());
 }
 
@@ -60,7 +59,7 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
         return result;
     result.Filled = true;
 
-    if (store.HeadCount == 0)
+    if (store.Heads.empty())
         result.Messages.push_back(kNoHeadsRemark);
 
     ShowProgress(host, "Calculating Stats...");
@@ -73,7 +72,7 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
     f.MeanRate = store.MeanRate;
     f.MaxRate = store.MaxRate;
     f.CountedPoints = CountedPoints(store);
-    f.Heads = store.HeadCount;
+    f.Heads = static_cast<int>(store.Heads.size());
     f.Kinds = KindCount(store);
 
     if (request.ResultsPicture) {

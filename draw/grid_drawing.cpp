@@ -241,9 +241,7 @@ void DrawHeads(const Store& store, const GridView& view, Surface& surface)
     surface.SetFillColour(HeadMarkerColour);
     ApplyGridScale(store, view, surface);
 
-    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
-    for (int k = 1; k <= count; ++k) {
-        const PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
+    for (const PlacedHead& head : store.Heads) {
         surface.SetColour(HeadSymbolColour);
         DrawHeadSymbol(surface, ShapeOfHead(head), store.UnitLength, head.X, head.Y);
         DrawHeadMarker(surface, head.X, head.Y);

@@ -78,15 +78,14 @@ void DrawOutlines(const Store& store, const GridView& view, Surface& surface, in
         DrawOutlinePolygon(store, view, surface, polygon.Vertices, polygon.Style);
 
     // The open outline, segment by segment.
-    const int outlineCount = std::clamp<int>(store.OutlineCount, 0, static_cast<int>(store.OutlinePoints.size()) - 1);
     surface.SetDrawStyle(DrawStyle::Solid);
     surface.SetLineWidth(OutlineBorderWidth);
     const QRgb segment = openOutlineTool == 1 ? OutlineGreyColour : OutlineBlackColour;
-    for (int k = 2; k <= outlineCount; ++k) {
-        const OutlinePoint& to = store.OutlinePoints[static_cast<std::size_t>(k)];
+    for (std::size_t k = 1; k < store.OutlinePoints.size(); ++k) {
+        const OutlinePoint& to = store.OutlinePoints[k];
         if (!to.Continued)
             continue;
-        const OutlinePoint& from = store.OutlinePoints[static_cast<std::size_t>(k) - 1];
+        const OutlinePoint& from = store.OutlinePoints[k - 1];
         surface.Line(from.X, from.Y, to.X, to.Y, segment);
     }
 

@@ -17,16 +17,14 @@ namespace {
 std::vector<PointS> OpenOutlineVertices(const Store& store)
 {
     std::vector<PointS> vertices;
-    const int count = static_cast<int>(store.OutlineCount);
-    if (count <= 0 || static_cast<std::size_t>(count) >= store.OutlinePoints.size())
+    const std::vector<OutlinePoint>& points = store.OutlinePoints;
+    if (points.empty())
         return vertices;
-    int first = count;
-    while (first > 1 && store.OutlinePoints[static_cast<std::size_t>(first)].Continued)
+    std::size_t first = points.size() - 1;
+    while (first > 0 && points[first].Continued)
         --first;
-    for (int k = first; k <= count; ++k) {
-        const OutlinePoint& p = store.OutlinePoints[static_cast<std::size_t>(k)];
-        vertices.push_back(PointS{p.X, p.Y});
-    }
+    for (std::size_t k = first; k < points.size(); ++k)
+        vertices.push_back(PointS{points[k].X, points[k].Y});
     return vertices;
 }
 
@@ -54,8 +52,7 @@ void ClosePolygon(Store& store, const std::vector<PointS>& vertices, int style)
     store.PolygonList.insert(store.PolygonList.end(), vertices.begin(), vertices.end());
     store.PolygonList.push_back(PointS{});
     store.PolygonCount = polygons;
-    store.OutlineCount = 0;
-    store.OutlinePoints.resize(1);
+    store.OutlinePoints.clear();
     store.CurrentPolygon.clear();
 }
 
@@ -81,10 +78,9 @@ OutlineStep AddOutlinePoint(Store& store, const GridView& view, Canvas& canvas, 
     if (store.OutlineOpen && vertices.empty())
         store.OutlineOpen = false; // an open flag without points starts afresh
 
-    const std::int16_t count = ToInt16(store.OutlineCount + 1.0);
-    store.OutlinePoints.resize(static_cast<std::size_t>(count) + 1);
-    store.OutlinePoints[static_cast<std::size_t>(count)] = OutlinePoint{x, y, store.OutlineOpen};
-    store.OutlineCount = count;
+    // The file counts the points in 16 bits: one more than that overflows.
+    ToInt16(static_cast<double>(store.OutlinePoints.size()) + 1.0);
+    store.OutlinePoints.push_back(OutlinePoint{x, y, store.OutlineOpen});
 
     if (!store.OutlineOpen) {
         store.OutlineOpen = true;
@@ -134,14 +130,12 @@ void TakeBackOutline(Store& store, const GridView& view, Canvas& canvas, Host& h
         BusyGuard busy(host);
         canvas.Clear();
         DrawGridBase(store, view, canvas);
-        if (store.PolygonCount > 0 && store.OutlineCount == 0)
+        if (store.PolygonCount > 0 && store.OutlinePoints.empty())
             RemoveLastPolygon(store);
-        if (store.OutlineCount > 0) {
-            const std::size_t last = static_cast<std::size_t>(store.OutlineCount);
-            if (last < store.OutlinePoints.size() && !store.OutlinePoints[last].Continued)
+        if (!store.OutlinePoints.empty()) {
+            if (!store.OutlinePoints.back().Continued)
                 store.OutlineOpen = false;
-            store.OutlineCount = static_cast<std::int16_t>(store.OutlineCount - 1);
-            store.OutlinePoints.resize(static_cast<std::size_t>(store.OutlineCount) + 1);
+            store.OutlinePoints.pop_back();
         }
         DrawOutlines(store, view, canvas, tool);
         store.CurrentPolygon = OpenOutlineVertices(store);
@@ -151,10 +145,9 @@ void TakeBackOutline(Store& store, const GridView& view, Canvas& canvas, Host& h
 
 void DrawRubberLine(const Store& store, Canvas& canvas, float x, float y, int tool)
 {
-    if (!store.OutlineOpen || tool > 2 || store.OutlineCount <= 0 ||
-        static_cast<std::size_t>(store.OutlineCount) >= store.OutlinePoints.size())
+    if (!store.OutlineOpen || tool > 2 || store.OutlinePoints.empty())
         return;
-    const OutlinePoint& last = store.OutlinePoints[static_cast<std::size_t>(store.OutlineCount)];
+    const OutlinePoint& last = store.OutlinePoints.back();
     canvas.Clear();
     canvas.SetPersistent(false);
     canvas.SetDrawStyle(DrawStyle::Dotted);
@@ -164,8 +157,7 @@ void DrawRubberLine(const Store& store, Canvas& canvas, float x, float y, int to
 
 void ClearOutlines(Store& store)
 {
-    store.OutlineCount = 0;
-    store.OutlinePoints.assign(1, OutlinePoint{});
+    store.OutlinePoints.clear();
     store.OutlineOpen = false;
     store.CurrentPolygon.clear();
     store.PolygonCount = 0;

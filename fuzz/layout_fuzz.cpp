@@ -98,8 +98,7 @@ int FuzzLayoutFile(const std::uint8_t* data, std::size_t size)
     ApplyLayout(store, layout);
     store.SavedCellPixels = store.CellPixels;
     FuzzCheck(store.LayoutSaved, "an opened layout is not marked saved");
-    FuzzCheck(store.HeadCount == static_cast<int>(layout.Heads.size()) && store.Heads.size() == layout.Heads.size() + 1,
-              "the heads of the layout are not Heads 1..HeadCount");
+    FuzzCheck(store.Heads == layout.Heads, "the heads of the layout are not the layout's heads");
     CheckAppRateShape(store);
 
     // Saving the opened layout writes the same file.

@@ -38,7 +38,7 @@ void HeadCommands::Clear()
         ClearOutlines(store_);
     }
     ApplyGridScale(store_, GridViewOf(store_), canvas_);
-    if (store_.HeadCount == 0) {
+    if (store_.Heads.empty()) {
         store_.HeadsMode = false;
         grid_.resetTools();
     }
@@ -46,8 +46,7 @@ void HeadCommands::Clear()
     grid_.drawOutlines();
     canvas_.SetPersistent(false);
     if (store_.HeadsMode) {
-        ResizeHeads(store_, 0);
-        store_.HeadCount = 0;
+        store_.Heads.clear();
     }
     store_.OutlineOpen = false;
     grid_.scrollBarsToMinimum();

@@ -191,8 +191,7 @@ void LayoutCommands::New()
     // Area mode: the tool bar with the area tools, the grid and the coordinates.
     grid_.resetTools();
     ClearOutlines(store_);
-    ResizeHeads(store_, 0);
-    store_.HeadCount = 0;
+    store_.Heads.clear();
     store_.HeadsMode = false;
     window_.forgetResults();
 

@@ -70,7 +70,7 @@ void ResultsCommands::EditLayout()
     store_.DistUniformity = 0;
     store_.ChristiansenCU = 0;
     ClearSC(store_);
-    store_.HeadSummary.assign(1, HeadSummaryEntry{});
+    store_.HeadSummary.clear();
     results_.Begin();
     grid_.setStatus("");
 

@@ -154,10 +154,9 @@ void PrintDensogramReport(ReportContext& report)
 
     s.SetColour(Black);
     s.SetLineWidth(1);
-    const int outlineCount = std::clamp<int>(store.OutlineCount, 0, static_cast<int>(store.OutlinePoints.size()) - 1);
-    for (int v = 2; v <= outlineCount; ++v) {
-        const OutlinePoint& a = store.OutlinePoints[static_cast<std::size_t>(v) - 1];
-        const OutlinePoint& b = store.OutlinePoints[static_cast<std::size_t>(v)];
+    for (std::size_t v = 1; v < store.OutlinePoints.size(); ++v) {
+        const OutlinePoint& a = store.OutlinePoints[v - 1];
+        const OutlinePoint& b = store.OutlinePoints[v];
         s.Line(x0 + a.X * cell * f, y0 + a.Y * cell * f, x0 + b.X * cell * f, y0 + b.Y * cell * f);
     }
 
@@ -178,14 +177,12 @@ void PrintDensogramReport(ReportContext& report)
         s.SetFillStyle(FillStyle::Solid);
         s.SetFillColour(White);
         SetReportFont(report, 5);
-        for (int h = 1; h <= store.HeadCount && h < static_cast<int>(store.Heads.size()); ++h) {
-            const PlacedHead& head = store.Heads[static_cast<std::size_t>(h)];
+        for (std::size_t h = 0; h < store.Heads.size(); ++h) {
+            const PlacedHead& head = store.Heads[h];
             const double x = x0 + head.X * cell * f;
             const double y = y0 + head.Y * cell * f;
             s.Circle(x, y, 70, Black);
-            const int kind = h < static_cast<int>(store.HeadSummary.size())
-                                 ? store.HeadSummary[static_cast<std::size_t>(h)].KindNo
-                                 : 0;
+            const int kind = h < store.HeadSummary.size() ? store.HeadSummary[h].KindNo : 0;
             const QString text = ReportText(NumberToText(kind));
             s.PrintAt(x - s.TextWidth(text) / 2, y - s.TextHeight(text) / 2, text);
         }

@@ -129,10 +129,9 @@ void DrawPolygons(const Store& store, Surface& s, const LayoutGeometry& g)
     s.SetColour(Black);
 
     // The outline still open.
-    const int outlineCount = std::clamp<int>(store.OutlineCount, 0, static_cast<int>(store.OutlinePoints.size()) - 1);
-    for (int k = 2; k <= outlineCount; ++k) {
-        const OutlinePoint& a = store.OutlinePoints[static_cast<std::size_t>(k) - 1];
-        const OutlinePoint& b = store.OutlinePoints[static_cast<std::size_t>(k)];
+    for (std::size_t k = 1; k < store.OutlinePoints.size(); ++k) {
+        const OutlinePoint& a = store.OutlinePoints[k - 1];
+        const OutlinePoint& b = store.OutlinePoints[k];
         s.Line(g.X0 + a.X * g.Cell, g.Yg + a.Y * g.Cell, g.X0 + b.X * g.Cell, g.Yg + b.Y * g.Cell);
     }
 }
@@ -147,8 +146,7 @@ void DrawHeadsToScale(ReportContext& report, const LayoutGeometry& g)
     // The symbols of the window, at s pixels a division: the arcs with both
     // radii (a full circle without), the strips as turned rectangles.
     const float unitPerPixel = store.UnitLength / static_cast<float>(g.Cell);
-    for (int k = 1; k <= store.HeadCount && k < static_cast<int>(store.Heads.size()); ++k) {
-        const PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
+    for (const PlacedHead& head : store.Heads) {
         DrawHeadSymbol(s, ShapeOfHead(head), unitPerPixel, static_cast<float>(g.X0 + head.X * g.Cell),
                        static_cast<float>(g.Yg + head.Y * g.Cell));
     }
@@ -161,13 +159,12 @@ void DrawHeadMarks(ReportContext& report, const LayoutGeometry& g)
     SetReportFont(report, 5);
     s.SetFillStyle(FillStyle::Solid);
     s.SetFillColour(White);
-    for (int k = 1; k <= store.HeadCount && k < static_cast<int>(store.Heads.size()); ++k) {
-        const PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
+    for (std::size_t k = 0; k < store.Heads.size(); ++k) {
+        const PlacedHead& head = store.Heads[k];
         const double x = g.X0 + head.X * g.Cell;
         const double y = g.Yg + head.Y * g.Cell;
         s.Circle(x, y, 1.5 * g.Hh, PaletteGreen);
-        const int kind =
-            k < static_cast<int>(store.HeadSummary.size()) ? store.HeadSummary[static_cast<std::size_t>(k)].KindNo : 0;
+        const int kind = k < store.HeadSummary.size() ? store.HeadSummary[k].KindNo : 0;
         const QString text = ReportText(NumberToText(kind));
         s.SetColour(Black);
         s.PrintAt(x - s.TextWidth(text) / 2, y - s.TextHeight(text) / 2, text);

@@ -100,12 +100,7 @@ struct Field {
                 store.AppRate(x, y) = 0;
     }
     void Write(const std::string& name, const GridSpec& g) { dir.Write(name, GridText(g)); }
-    void Add(const PlacedHead& h)
-    {
-        ResizeHeads(store, store.HeadCount + 1);
-        store.HeadCount = static_cast<std::int16_t>(store.HeadCount + 1);
-        store.Heads[store.HeadCount] = h;
-    }
+    void Add(const PlacedHead& h) { store.Heads.push_back(h); }
     bool Fill() { return FillField(store, host); }
     int At(int x, int y) const { return store.AppRate(x, y); }
 };
@@ -218,9 +213,9 @@ TEST(FillFieldTest, AddsTheDataGridAroundTheHead)
     EXPECT_EQ(f.At(7, 10), 0); // the zero ring left of the grid
     EXPECT_FALSE(f.store.DialogCancelled);
     EXPECT_TRUE(f.host.messages.empty());
-    EXPECT_EQ(f.store.HeadSummary[1].Manufacturer.TrimRight(), "Acme Irrigation");
-    EXPECT_EQ(f.store.HeadSummary[1].Pressure, 45.0f);
-    EXPECT_EQ(f.store.HeadSummary[1].Arc, 360.0f);
+    EXPECT_EQ(f.store.HeadSummary[0].Manufacturer.TrimRight(), "Acme Irrigation");
+    EXPECT_EQ(f.store.HeadSummary[0].Pressure, 45.0f);
+    EXPECT_EQ(f.store.HeadSummary[0].Arc, 360.0f);
 }
 
 TEST(FillFieldTest, StatusTextCountsTheHeadsDown)
@@ -248,7 +243,7 @@ TEST(FillFieldTest, KindNumbers)
     ASSERT_TRUE(f.Fill());
     std::vector<int> kinds, arcs;
     std::vector<std::string> files;
-    for (int k = 1; k <= 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
         kinds.push_back(f.store.HeadSummary[k].KindNo);
         arcs.push_back(HeadArcDegrees(f.store.Heads[k]));
         files.push_back(f.store.Heads[k].DataFile.Trimmed());
@@ -631,11 +626,11 @@ TEST(FillFieldTest, LibraryHeadIgnoresTheCodeOfAnEarlierGridFile)
     auto after = fill(true);
     EXPECT_EQ(alone.first, after.first);
     EXPECT_EQ(alone.first(5, 5), 200);
-    const HeadSummaryEntry& s = after.second[2];
+    const HeadSummaryEntry& s = after.second[1];
     EXPECT_EQ(s.Manufacturer.TrimRight(), "Lib Maker");
     EXPECT_TRUE(s.TestedAtLab);
     EXPECT_EQ(s.Pressure, 50.0f);
-    EXPECT_FALSE(after.second[1].TestedAtLab);
+    EXPECT_FALSE(after.second[0].TestedAtLab);
 }
 
 TEST(FillFieldTest, LibraryRecordBeyondTheEndIsInvalidData)
@@ -770,7 +765,7 @@ TEST(FillFieldTest, TakesItsDataFromTheSourceOncePerFile)
     EXPECT_EQ(f.At(15, 10), 90);
     EXPECT_EQ(f.At(30, 10), 70);
     EXPECT_EQ(source.reads, (std::map<std::string, int>{{"MEM.DT1", 1}, {"MEM.PRF", 1}}));
-    EXPECT_EQ(f.store.HeadSummary[4].Manufacturer.TrimRight(), "Memory");
+    EXPECT_EQ(f.store.HeadSummary[3].Manufacturer.TrimRight(), "Memory");
 
     // A file the source does not have is named by the reader's message.
     f.Add(Head("GONE.DT1", 20, 10));

@@ -236,8 +236,7 @@ TEST_P(StudyFieldTest, AgreesWithTheFillOfALayout)
             h.Slot = Slot::FullCircle;
             h.EndAngle = TwoPi;
             h.DataFile = "HAND.DT1";
-            ResizeHeads(store, store.HeadCount + 1);
-            store.Heads[++store.HeadCount] = h;
+            store.Heads.push_back(h);
         }
     }
     OneGridSource source(data);

@@ -42,10 +42,10 @@ std::string StoreDump(const Store& s)
     o << "polygons " << s.PolygonCount << ":";
     for (const PointS& p : s.PolygonList)
         o << ' ' << p.X << ',' << p.Y;
-    o << "\noutline " << s.OutlineCount << ":";
+    o << "\noutline " << std::ssize(s.OutlinePoints) << ":";
     for (const OutlinePoint& p : s.OutlinePoints)
         o << ' ' << p.X << ',' << p.Y << ',' << p.Continued;
-    o << "\nheads " << s.HeadCount << ":";
+    o << "\nheads " << std::ssize(s.Heads) << ":";
     for (const PlacedHead& h : s.Heads)
         o << " [" << h.X << ',' << h.Y << ',' << SlotNumber(h.Slot) << ',' << h.Rotation << ',' << h.StartAngle << ','
           << h.EndAngle << ',' << h.FarX << ',' << h.FarY << ',' << h.DataFile.Str() << ',' << h.RecordNo << ','

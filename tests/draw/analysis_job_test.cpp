@@ -54,10 +54,9 @@ struct Layout {
         LoadEnglishUnits(store.Units);
         store.PolygonList = {{4, 0}, {0, 0}, {3, 0}, {3, 3}, {0, 3}, {0, 0}, {}};
         store.PolygonCount = 1;
-        ResizeHeads(store, static_cast<int>(files.size()));
-        store.HeadCount = static_cast<std::int16_t>(files.size());
+        store.Heads.resize(files.size());
         for (std::size_t i = 0; i < files.size(); ++i)
-            store.Heads[i + 1] = FullCircle(files[i], 4.0f + 3.0f * static_cast<float>(i), 6);
+            store.Heads[i] = FullCircle(files[i], 4.0f + 3.0f * static_cast<float>(i), 6);
     }
 };
 

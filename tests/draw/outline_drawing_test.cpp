@@ -99,8 +99,7 @@ TEST(Outlines, OpenOutlineSegmentsFollowTheTool)
         store.GridHeight = 10;
         store.CellPixels = 10;
         // Three points of an open outline: (2, 2) → (10, 2) → (10, 8).
-        store.OutlinePoints = {{}, {2, 2, false}, {10, 2, true}, {10, 8, true}};
-        store.OutlineCount = 3;
+        store.OutlinePoints = {{2, 2, false}, {10, 2, true}, {10, 8, true}};
         store.OutlineOpen = true;
         Canvas canvas;
         SizeGridPicture(store, GridViewOf(store), canvas);

@@ -141,7 +141,7 @@ TEST_P(OutlineEditing, StoresAndDrawsWhatTheStepsMake)
     EXPECT_EQ(f.store.PolygonList, c.polygonList);
     const int polygons = c.polygonList.size() > 1 ? 1 : 0;
     EXPECT_EQ(f.store.PolygonCount, polygons);
-    EXPECT_EQ(f.store.OutlineCount, c.outlineCount);
+    EXPECT_EQ(std::ssize(f.store.OutlinePoints), c.outlineCount);
     EXPECT_EQ(f.store.OutlineOpen, c.outlineOpen);
     EXPECT_EQ(f.store.CurrentPolygon.size(), static_cast<std::size_t>(c.outlineCount));
     EXPECT_EQ(f.host.busyDepth, 0);
@@ -162,9 +162,9 @@ TEST(OutlineEditing, AddingReportsStartSegmentAndClose)
     // The continuation flags: 0 for the point that starts an outline, set after it.
     EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 7, 7, 0), OutlineStep::Started);
     AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 8, 7, 0);
-    ASSERT_EQ(f.store.OutlinePoints.size(), 3u);
-    EXPECT_EQ(f.store.OutlinePoints[1], (OutlinePoint{7, 7, false}));
-    EXPECT_EQ(f.store.OutlinePoints[2], (OutlinePoint{8, 7, true}));
+    ASSERT_EQ(f.store.OutlinePoints.size(), 2u);
+    EXPECT_EQ(f.store.OutlinePoints[0], (OutlinePoint{7, 7, false}));
+    EXPECT_EQ(f.store.OutlinePoints[1], (OutlinePoint{8, 7, true}));
 }
 
 // A polygon count with no list behind it (a store filled from elsewhere) is

@@ -73,12 +73,11 @@ TEST(ResultsPicture, GeometryMarginsOutlinesAndMarkers)
     Store store = AnalysedStore();
     store.PolygonList = {{4, 0}, {6, 1}, {10, 1}, {10, 5}, {6, 5}, {6, 1}, {0, 0}};
     store.PolygonCount = 1;
-    ResizeHeads(store, 1);
-    store.HeadCount = 1;
-    store.Heads[1].X = 2;
-    store.Heads[1].Y = 6;
-    store.Heads[1].Slot = Slot::FullCircle;
-    store.Heads[1].Radius = 4;
+    store.Heads.resize(1);
+    store.Heads[0].X = 2;
+    store.Heads[0].Y = 6;
+    store.Heads[0].Slot = Slot::FullCircle;
+    store.Heads[0].Radius = 4;
     Canvas canvas;
     DrawResultsPicture(store, canvas);
 

@@ -32,8 +32,7 @@ Store OutlinedStore()
     store.CellPixels = 10;
     store.PolygonList = {{3, 1}, {2, 2}, {8, 2}, {8, 7}, {2, 2}, {0, 0}};
     store.PolygonCount = 1;
-    store.OutlinePoints = {{}, {12, 3, false}, {15, 8, true}};
-    store.OutlineCount = 2;
+    store.OutlinePoints = {{12, 3, false}, {15, 8, true}};
     return store;
 }
 

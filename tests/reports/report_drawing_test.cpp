@@ -83,16 +83,15 @@ TEST(SprinklerListReport, OneRowPerKindWithAsterisksNoteAndFrame)
     // Three heads of kind 1, two of kind 2 (not tested at the laboratory),
     // one of kind 3 (tested, listed right after the untested kind).
     Store store;
-    ResizeHeads(store, 6);
-    store.HeadCount = 6;
-    store.HeadSummary.assign(7, HeadSummaryEntry{});
+    store.Heads.resize(6);
+    store.HeadSummary.assign(6, HeadSummaryEntry{});
     const HeadSummaryEntry kinds[] = {Kind(1, "  Acme  ", "R50", "std 12", 45, 360, true),
                                       Kind(2, "Rainco", "H2", "blue", 32.5f, 180, false),
                                       Kind(3, "Rainco", "S7", "strip", 30, 90, true)};
-    const int kindOfHead[] = {0, 1, 1, 1, 2, 2, 3};
-    for (int h = 1; h <= 6; ++h)
-        store.HeadSummary[static_cast<std::size_t>(h)] = kinds[kindOfHead[h] - 1];
-    store.HeadSummary[1].FlowRate = 2.25f;
+    const int kindOfHead[] = {1, 1, 1, 2, 2, 3};
+    for (std::size_t h = 0; h < 6; ++h)
+        store.HeadSummary[h] = kinds[kindOfHead[h] - 1];
+    store.HeadSummary[0].FlowRate = 2.25f;
 
     Recorded r;
     r.surface.SetScale(ReportGridScale);
@@ -148,14 +147,14 @@ TEST(SprinklerListReport, SeventyFiveKindsContinueOnASecondPage)
 {
     Store store = FieldOf(20, 20, [](int, int) { return 100; });
     const int kinds = 75;
-    ResizeHeads(store, kinds);
-    store.HeadCount = kinds;
-    store.HeadSummary.assign(kinds + 1, HeadSummaryEntry{});
+    store.Heads.resize(static_cast<std::size_t>(kinds));
+    store.HeadSummary.assign(kinds, HeadSummaryEntry{});
     for (int k = 1; k <= kinds; ++k) {
-        store.HeadSummary[static_cast<std::size_t>(k)] = Kind(k, "Rainco", "H2", "blue", 30, 360, false);
-        store.Heads[static_cast<std::size_t>(k)].X = static_cast<float>(k % 20);
-        store.Heads[static_cast<std::size_t>(k)].Y = static_cast<float>(k / 4);
-        store.Heads[static_cast<std::size_t>(k)].Slot = Slot::FullCircle;
+        const auto i = static_cast<std::size_t>(k - 1);
+        store.HeadSummary[i] = Kind(k, "Rainco", "H2", "blue", 30, 360, false);
+        store.Heads[i].X = static_cast<float>(k % 20);
+        store.Heads[i].Y = static_cast<float>(k / 4);
+        store.Heads[i].Slot = Slot::FullCircle;
     }
     for (bool layout : {false, true}) {
         Recorded r;
@@ -205,9 +204,8 @@ TEST(SprinklerListReport, SeventyFiveKindsContinueOnASecondPage)
 TEST(SprinklerListReport, NoNoteWhenEveryKindWasTestedAndNothingAfterAPrinterError)
 {
     Store store;
-    ResizeHeads(store, 1);
-    store.HeadCount = 1;
-    store.HeadSummary.assign(2, Kind(1, "Acme", "R50", "std", 45, 360, true));
+    store.Heads.resize(1);
+    store.HeadSummary.assign(1, Kind(1, "Acme", "R50", "std", 45, 360, true));
     Recorded r;
     r.surface.SetScale(ReportGridScale);
     ReportContext report = ContextOf(store, r);
@@ -342,7 +340,7 @@ TEST(LayoutReport, CellSizeFollowsThePageAndStopsAt30)
 TEST(LayoutReport, ColumnNumbersAreStackedDigitsAboveTheGrid)
 {
     Store store = FieldOf(150, 20, [](int, int) { return 0; });
-    ResizeHeads(store, 0);
+    store.Heads.clear();
     Recorded r;
     RecordingSurface page(4800, 6600);
     ReportContext report{store, r.host, r.options, ReportPage{page, 11520, 15840}};
@@ -442,7 +440,7 @@ TEST_P(DensogramResolutionTest, RaisedOnceOnlyAndLoweredForTheListing)
 {
     const ResolutionCase& c = GetParam();
     Store store = FieldOf(c.width, c.height, [](int x, int y) { return (x * 7 + y * 3) % 50 + (x == 1 ? -1 : 0); });
-    ResizeHeads(store, 0);
+    store.Heads.clear();
     const Array2D<std::int16_t> before = store.AppRate;
 
     Recorded r;
@@ -479,7 +477,7 @@ TEST(DensogramReport, PrintsAGreyForEveryWetPointAndNothingForDryOrOutsidePoints
 {
     // 120 × 80 is printed as it is: one square per point with a rate above 0.
     Store store = FieldOf(120, 80, [](int x, int y) { return x == 5 ? -1 : y == 7 ? 0 : 100 + x; });
-    ResizeHeads(store, 0);
+    store.Heads.clear();
     Recorded r;
     ReportContext report = ContextOf(store, r);
     PrintDensogramReport(report);
@@ -564,7 +562,7 @@ TEST(PrintSequence, ARaisedFieldIsForgottenByTheNextAnalysis)
 TEST(DensogramReport, AnEvenFieldSpreadsItsGreysAndTheSCWindowShowsOnThem)
 {
     Store store = FieldOf(120, 80, [](int x, int y) { return 900 + (x + y) % 101; });
-    ResizeHeads(store, 0);
+    store.Heads.clear();
     store.SchedCoeff = 1.2f;
     store.SCWindowLeft = 10;
     store.SCWindowTop = 10;
@@ -608,7 +606,7 @@ TEST(DensogramReport, AGreyLegendBelowThePicture)
 {
     Store store = FieldOf(60, 40, [](int x, int) { return 100 + 5 * x; });
     ComputeStats(store);
-    ResizeHeads(store, 0);
+    store.Heads.clear();
     Recorded r;
     ReportContext report = ContextOf(store, r);
     PrintDensogramReport(report);

@@ -398,7 +398,7 @@ TEST(MainWindow, PolygonIsDrawnClosedAndTakenBackWithTheMouse)
     EXPECT_EQ(h.Find<QLineEdit>("Txt_XY(1)")->text(), "2.0");
     h.Press(9, 8);
     EXPECT_TRUE(undo->isEnabled());
-    EXPECT_EQ(h.store.OutlineCount, 3);
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 3);
     h.Press(2, 2);
     EXPECT_EQ(h.store.PolygonCount, 1);
     EXPECT_EQ(h.store.PolygonList, (std::vector<PointS>{{3, 0}, {2, 2}, {9, 2}, {9, 8}, {2, 2}, {0, 0}}));
@@ -418,20 +418,20 @@ TEST(MainWindow, PolygonIsDrawnClosedAndTakenBackWithTheMouse)
     y->selectAll();
     QTest::keyClicks(y, "14");
     QTest::keyClick(y, Qt::Key_Return);
-    ASSERT_EQ(h.store.OutlineCount, 1);
-    EXPECT_EQ(h.store.OutlinePoints[1], (OutlinePoint{12, 14, false})); // 12.5 snaps to the even 12
+    ASSERT_EQ(std::ssize(h.store.OutlinePoints), 1);
+    EXPECT_EQ(h.store.OutlinePoints[0], (OutlinePoint{12, 14, false})); // 12.5 snaps to the even 12
     EXPECT_TRUE(x->hasFocus());
 
     // Insert adds a point at the last mouse position; Delete takes the last one back.
     QTest::mouseMove(h.Grid(), h.window->GridCanvas().ToDevice(15, 14));
     QTest::keyClick(h.Grid(), Qt::Key_Insert);
-    EXPECT_EQ(h.store.OutlineCount, 2);
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 2);
     QTest::keyClick(h.Grid(), Qt::Key_Delete);
-    EXPECT_EQ(h.store.OutlineCount, 1);
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 1);
 
     // The right button takes back the last point, then the polygon.
     h.Press(3, 3, Qt::RightButton);
-    EXPECT_EQ(h.store.OutlineCount, 0);
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 0);
     EXPECT_FALSE(h.store.OutlineOpen);
     const std::vector<PointS> polygon = h.store.PolygonList;
     h.Press(3, 3, Qt::RightButton);
@@ -562,7 +562,7 @@ TEST(MainWindow, FailureOfATypedPlacementIsReported)
         ASSERT_EQ(h.host.messages.size(), 1u);
         EXPECT_EQ(h.host.messages[0].text, ErrorText(ErrOverflow));
         EXPECT_EQ(h.host.messages[0].flags, MbIconExclamation);
-        EXPECT_EQ(h.store.OutlineCount, 0);
+        EXPECT_EQ(std::ssize(h.store.OutlinePoints), 0);
         EXPECT_EQ(h.host.busyDepth, 0);
     }
 }
@@ -581,8 +581,8 @@ TEST(MainWindow, TypedCoordinatesSnapToTenthsOfTheirSingleValue)
     QTest::keyClick(x, Qt::Key_Return);
     QTest::keyClicks(y, "1.15");
     QTest::keyClick(y, Qt::Key_Return);
-    ASSERT_EQ(h.store.OutlineCount, 1);
-    EXPECT_EQ(h.store.OutlinePoints[1], (OutlinePoint{0.4f, 1.2f, false}));
+    ASSERT_EQ(std::ssize(h.store.OutlinePoints), 1);
+    EXPECT_EQ(h.store.OutlinePoints[0], (OutlinePoint{0.4f, 1.2f, false}));
     EXPECT_EQ(x->text(), "0.4");
     EXPECT_EQ(y->text(), "1.2");
 }
@@ -601,13 +601,13 @@ TEST(MainWindow, MenuShortcutsWinOverTheCoordinateFields)
     x->setFocus();
     QTest::keyClicks(x, "7");
     QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(h.store.OutlineCount, 1); // Undo took the last point back
-    EXPECT_EQ(x->text(), "7");          // and the field kept its text
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 1); // Undo took the last point back
+    EXPECT_EQ(x->text(), "7");                       // and the field kept its text
     QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(h.store.OutlineCount, 2); // Redo, by either key
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 2); // Redo, by either key
     QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(x, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(h.store.OutlineCount, 2);
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 2);
     EXPECT_EQ(x->text(), "7");
 
     // Fill Across in heads mode, where its menu is shown.
@@ -642,7 +642,7 @@ TEST(MainWindow, GridCaptionTakesItsOwnPresses)
     ASSERT_TRUE(caption->isVisible());
     QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(4, caption->height() / 2));
     QTest::mouseClick(caption, Qt::RightButton, {}, QPoint(4, caption->height() / 2));
-    EXPECT_EQ(h.store.OutlineCount, 0);
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 0);
     EXPECT_EQ(h.store.PolygonCount, 0);
     EXPECT_FALSE(h.Action("Mnu_Undo")->isEnabled());
 }
@@ -665,15 +665,15 @@ TEST(MainWindow, EnterPressesTheFocusedButton)
              h.Find<QLineEdit>("Txt_XY(1)")->setText("4");
          },
          [](Harness& h) {
-             ASSERT_EQ(h.store.OutlineCount, 1);
-             EXPECT_EQ(h.store.OutlinePoints[1], (OutlinePoint{3, 4, false}));
+             ASSERT_EQ(std::ssize(h.store.OutlinePoints), 1);
+             EXPECT_EQ(h.store.OutlinePoints[0], (OutlinePoint{3, 4, false}));
          }},
         {"Clear", "Cmd_Clear",
          [](Harness& h) {
              h.NewGrid("20", "20");
              h.Press(2, 2);
          },
-         [](Harness& h) { EXPECT_EQ(h.store.OutlineCount, 0); }},
+         [](Harness& h) { EXPECT_EQ(std::ssize(h.store.OutlinePoints), 0); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -904,10 +904,10 @@ TEST(MainWindow, UndoRefusesALayoutItsHistoryDoesNotDescribe)
     h.NewGrid("20", "20");
     h.Press(2, 2);
     h.Press(6, 2);
-    h.store.OutlinePoints[2].X = 7; // by no command
+    h.store.OutlinePoints[1].X = 7; // by no command
     h.Action("Mnu_Undo")->trigger();
-    EXPECT_EQ(h.store.OutlineCount, 2);
-    EXPECT_EQ(h.store.OutlinePoints[2].X, 7);
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 2);
+    EXPECT_EQ(h.store.OutlinePoints[1].X, 7);
     EXPECT_EQ(h.host.LastMessage(), "The layout no longer matches the undo history; the history has been emptied.");
     EXPECT_FALSE(h.Action("Mnu_Undo")->isEnabled());
     EXPECT_FALSE(h.store.LayoutSaved) << "still not saved";
@@ -1027,7 +1027,7 @@ TEST(MainWindow, NewAsksToSaveTheOpenLayoutFirst)
         EXPECT_EQ(fs::exists(path), row.saved);
         EXPECT_EQ(h.store.LayoutSaved, row.saved);
         EXPECT_EQ(h.store.DialogCancelled, row.cancelled);
-        EXPECT_EQ(h.store.OutlineCount, 1);
+        EXPECT_EQ(std::ssize(h.store.OutlinePoints), 1);
         EXPECT_TRUE(h.Picture()->isVisible());
     }
 }
@@ -1069,7 +1069,7 @@ TEST(MainWindow, ClearInAreaModeRemovesTheOutlines)
     h.store.LayoutSaved = true;
     h.Find<QPushButton>("Cmd_Clear")->click();
     EXPECT_EQ(h.store.PolygonCount, 0);
-    EXPECT_EQ(h.store.OutlineCount, 0);
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 0);
     EXPECT_EQ(h.store.PolygonList, (std::vector<PointS>{{0, 0}}));
     EXPECT_FALSE(h.store.LayoutSaved);
     EXPECT_EQ(h.window->GridCanvas().ColourAt(2.5, 1.5), std::optional<QRgb>(qRgb(255, 255, 255)));

@@ -332,7 +332,7 @@ TEST_F(GridSizeTest, EachCheckRefusesWithItsMessage)
         {"outline drawn: width reduced",
          [&](Store& s) {
              resizing(s);
-             s.OutlineCount = 2;
+             s.OutlinePoints = {{1, 1, false}, {4, 4, true}};
          },
          "49", "60", "10", "1.0", "Grid Size cannot be reduced, only expanded!", "", "", ""},
         {"polygon drawn: height reduced",
@@ -344,7 +344,7 @@ TEST_F(GridSizeTest, EachCheckRefusesWithItsMessage)
         {"head placed: height reduced",
          [&](Store& s) {
              resizing(s);
-             s.HeadCount = 1;
+             s.Heads.resize(1);
          },
          "80", "10", "10", "1.0", "Grid Size cannot be reduced, only expanded!", "", "", ""},
         {"first failing check wins",

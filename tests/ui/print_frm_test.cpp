@@ -33,13 +33,12 @@ Store AnalysedField()
     for (int y = 0; y <= 8; ++y)
         for (int x = 0; x <= 10; ++x)
             store.AppRate(x, y) = 100;
-    ResizeHeads(store, 1);
-    store.HeadCount = 1;
-    store.Heads[1].X = 5;
-    store.Heads[1].Y = 4;
-    store.Heads[1].Slot = Slot::FullCircle;
+    store.Heads.resize(1);
+    store.Heads[0].X = 5;
+    store.Heads[0].Y = 4;
+    store.Heads[0].Slot = Slot::FullCircle;
     store.HeadSummary.assign(2, HeadSummaryEntry{});
-    store.HeadSummary[1].KindNo = 1;
+    store.HeadSummary[0].KindNo = 1;
     LoadEnglishUnits(store.Units);
     store.LayoutFile = "/fields/FIELD.LYT";
     return store;

@@ -577,21 +577,20 @@ TEST(ResultsView, EditLayoutLeadsBackToTheLayoutAndDoneRunsAgain)
     Window w(work.Path());
     w.Open(data + "/SAMPLE.LYT");
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
-    const int heads = w.store.HeadCount;
+    const auto heads = std::ssize(w.store.Heads);
 
     // A head where the area is irrigated and none stands.
     auto placeHead = [&w] {
         for (int y = 1; y < w.store.GridHeight; ++y)
             for (int x = 1; x < w.store.GridWidth; ++x)
-                if (w.store.AppRate(x, y) == 0 &&
-                    HeadNear(w.store, static_cast<float>(x), static_cast<float>(y)) == 0) {
+                if (w.store.AppRate(x, y) == 0 && HeadNear(w.store, static_cast<float>(x), static_cast<float>(y)) < 0) {
                     QTest::mouseClick(w.Find<CanvasWidget>("Pic_Grid_Drawing"), Qt::LeftButton, {},
                                       w.window->GridCanvas().ToDevice(x, y));
                     return;
                 }
     };
     placeHead();
-    ASSERT_EQ(w.store.HeadCount, heads + 1);
+    ASSERT_EQ(std::ssize(w.store.Heads), heads + 1);
     const LayoutState beforeDone = CaptureLayout(w.store);
     const QSize editingPicture = w.Find<QWidget>("Pic_Grid")->size();
 
@@ -614,7 +613,7 @@ TEST(ResultsView, EditLayoutLeadsBackToTheLayoutAndDoneRunsAgain)
     EXPECT_TRUE(undo->isEnabled());
 
     placeHead();
-    ASSERT_EQ(w.store.HeadCount, heads + 2);
+    ASSERT_EQ(std::ssize(w.store.Heads), heads + 2);
     w.Find<QPushButton>("Cmd_Close")->click();
     ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
     EXPECT_NE(w.Status(), first) << "the figures follow the new head";
