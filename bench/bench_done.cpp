@@ -63,9 +63,8 @@ const BenchFiles& Files()
         layout.GridWidth = kField;
         layout.GridHeight = kField;
         layout.CellPixels = 10;
-        layout.PolygonCount = 2;
-        layout.PolygonList = {{4, 0}, {10, 10},  {60, 10},  {60, 40},  {10, 40},  {10, 10},
-                              {3, 1}, {100, 20}, {180, 90}, {100, 90}, {100, 20}, {0, 0}};
+        layout.Polygons = {Polygon{{PointS{10, 10}, PointS{60, 10}, PointS{60, 40}, PointS{10, 40}}, PointS{10, 10}, 0},
+                           Polygon{{PointS{100, 20}, PointS{180, 90}, PointS{100, 90}}, PointS{100, 20}, 1}};
         const float step = static_cast<float>(kField) / kHeadsAcross;
         for (int i = 0; i < kHeadsAcross; ++i) {
             for (int j = 0; j < kHeadsAcross; ++j) {

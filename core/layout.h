@@ -45,6 +45,20 @@ struct PlacedHead {
     bool operator==(const PlacedHead&) const = default;
 };
 
+// A closed outline: its vertices, the vertex whose click closed it (it
+// repeats an earlier one and is not drawn) and the area tool that drew it as
+// its style: 0 bordered, 1 filled, 2 not filled (a style stored otherwise
+// counts as 0, and is kept as stored).
+struct Polygon {
+    std::vector<PointS> Vertices;
+    PointS Closing;
+    float Style = 0;
+
+    // The style the polygon is drawn in: 0, 1 or 2.
+    int DrawnStyle() const;
+    bool operator==(const Polygon&) const = default;
+};
+
 // The most heads a layout holds (the layout file counts them in 16 bits).
 inline constexpr std::size_t kMaxHeads = 32767;
 
@@ -69,10 +83,11 @@ struct Layout {
     // 0 inside; empty of points inside until Draw Sprinklers finds them.
     Array2D<std::int16_t> AppRate;
 
-    // The closed outlines: the packed list (core/polygon_list.h), which always
-    // ends with one spare element (0, 0).
-    std::vector<PointS> PolygonList{PointS{}};
-    std::int16_t PolygonCount = 0;
+    // The closed outlines, in the order they were closed, and the elements the
+    // layout file keeps after the last one: a spare (0, 0) for every outline
+    // the program closes or takes back, other values as a file had them.
+    std::vector<Polygon> Polygons;
+    std::vector<PointS> PolygonListEnd{PointS{}};
     // The open outline's points in order, and the polygon being drawn.
     std::vector<OutlinePoint> OutlinePoints;
     std::vector<PointS> CurrentPolygon;

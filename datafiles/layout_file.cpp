@@ -101,15 +101,42 @@ void Require(bool condition, const char* what)
         throw VelmoraError(ErrInvalidPropertyValue, what);
 }
 
-// The polygons must lie inside the list: each header a whole vertex count m
-// of at least 1, followed by m + 1 vertices, and the spare element after the last.
-void CheckPolygonList(const LayoutData& d)
+// The polygons of the packed list: they must lie inside the list, each header
+// a whole vertex count m of at least 1, followed by m + 1 vertices, and the
+// spare element after the last.
+void UnpackPolygons(const std::vector<PointS>& list, int count, LayoutData& d)
 {
-    const PolygonListView polygons(d.PolygonList, d.PolygonCount);
+    const PolygonListView polygons(list, count);
     for (const PackedPolygon& p : polygons)
         Require(p.StoredCount >= 1 && p.StoredCount == std::floor(p.StoredCount), "polygon vertex count");
-    Require(polygons.SoundCount() == d.PolygonCount, "polygon past the end of the list");
-    Require(polygons.SoundEnd() < d.PolygonList.size(), "polygon past the end of the list");
+    Require(polygons.SoundCount() == count, "polygon past the end of the list");
+    const std::size_t end = polygons.SoundEnd();
+    Require(end < list.size(), "polygon past the end of the list");
+    d.Polygons.clear();
+    for (const PackedPolygon& p : polygons) {
+        Polygon polygon;
+        polygon.Vertices.assign(p.Vertices.begin(), p.Vertices.end());
+        polygon.Closing = list[p.Header + p.Vertices.size() + 1];
+        polygon.Style = list[p.Header].Y;
+        d.Polygons.push_back(std::move(polygon));
+    }
+    d.PolygonListEnd.assign(list.begin() + static_cast<std::ptrdiff_t>(end), list.end());
+}
+
+// The packed list of the file; a layout without elements after its polygons
+// still ends with the spare element.
+std::vector<PointS> PackPolygons(const LayoutData& d)
+{
+    std::vector<PointS> list;
+    for (const Polygon& p : d.Polygons) {
+        list.push_back(PointS{static_cast<float>(p.Vertices.size()), p.Style});
+        list.insert(list.end(), p.Vertices.begin(), p.Vertices.end());
+        list.push_back(p.Closing);
+    }
+    if (d.PolygonListEnd.empty())
+        list.push_back(PointS{});
+    list.insert(list.end(), d.PolygonListEnd.begin(), d.PolygonListEnd.end());
+    return list;
 }
 
 PlacedHead ReadHead(LayoutReader& in)
@@ -175,17 +202,17 @@ LayoutData ParseLayoutText(std::string text)
         p.Continued = in.Flag();
     }
 
-    d.PolygonCount = in.Integer();
+    const std::int16_t polygons = in.Integer();
     std::int16_t upper = in.Integer();
-    if (d.PolygonCount < 0 || upper < 0)
+    if (polygons < 0 || upper < 0)
         throw VelmoraError(ErrSubscriptOutOfRange, "polygon list");
     std::size_t elements = in.Count(upper + 1, 2, "polygon list");
-    d.PolygonList.resize(elements);
-    for (PointS& p : d.PolygonList) {
+    std::vector<PointS> list(elements);
+    for (PointS& p : list) {
         p.X = in.Single();
         p.Y = in.Single();
     }
-    CheckPolygonList(d);
+    UnpackPolygons(list, polygons, d);
 
     std::size_t h = in.Count(in.Integer(), kItemsPerHead, "head count");
     d.Heads.reserve(h);
@@ -231,9 +258,8 @@ void ApplyLayout(Store& store, const LayoutData& d)
     store.OutlineOpen = false;
     store.CurrentPolygon.clear();
 
-    store.PolygonCount = d.PolygonCount;
-    const std::span<const PointS> list = PolygonListView(d.PolygonList, d.PolygonCount).Elements();
-    store.PolygonList.assign(list.begin(), list.end());
+    store.Polygons = d.Polygons;
+    store.PolygonListEnd = d.PolygonListEnd;
 
     store.Heads = d.Heads;
 
@@ -253,9 +279,8 @@ LayoutData LayoutFromStore(const Store& store)
 
     d.Outline = store.OutlinePoints;
 
-    d.PolygonCount = store.PolygonCount;
-    const std::span<const PointS> list = PolygonListView(store).Elements();
-    d.PolygonList.assign(list.begin(), list.end());
+    d.Polygons = store.Polygons;
+    d.PolygonListEnd = store.PolygonListEnd;
 
     d.Heads = store.Heads;
 
@@ -281,9 +306,8 @@ std::string LayoutFileText(const LayoutData& d)
         line(FlagText(p.Continued));
     }
 
-    // The list as it is kept: an empty one still holds its spare element.
-    const std::span<const PointS> list = PolygonListView(d.PolygonList, d.PolygonCount).Elements();
-    line(Num(d.PolygonCount) + "," + Num(static_cast<double>(list.size() - 1)));
+    const std::vector<PointS> list = PackPolygons(d);
+    line(Num(static_cast<double>(d.Polygons.size())) + "," + Num(static_cast<double>(list.size() - 1)));
     for (const PointS& p : list)
         line(Num(p.X) + "," + Num(p.Y));
 

@@ -17,9 +17,12 @@ struct LayoutData {
     float UnitLength = 1;
     // The open outline, its n points in order.
     std::vector<OutlinePoint> Outline;
-    // The polygon list, elements 0..u; the last one is the spare (0, 0).
-    std::int16_t PolygonCount = 0;
-    std::vector<PointS> PolygonList{PointS{}};
+    // The closed outlines, and the elements of the file's polygon list after
+    // the last of them (the spare (0, 0)). The file packs them into one list
+    // of elements 0..u: for each polygon a header (vertex count, style), its
+    // vertices and its closing vertex, then the elements after.
+    std::vector<Polygon> Polygons;
+    std::vector<PointS> PolygonListEnd{PointS{}};
     // The placed heads in order.
     std::vector<PlacedHead> Heads;
     bool HeadsMode = false;

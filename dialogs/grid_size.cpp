@@ -241,7 +241,7 @@ void Grid_Size::PerformOk()
         Refuse(message.c_str(), width * points > kLargestPicture ? txtWidth_ : txtHeight_);
         return;
     }
-    const bool drawn = !store_.OutlinePoints.empty() || store_.PolygonCount > 0 || !store_.Heads.empty();
+    const bool drawn = !store_.OutlinePoints.empty() || !store_.Polygons.empty() || !store_.Heads.empty();
     if (resizing_ && drawn && (width < store_.GridWidth || height < store_.GridHeight)) {
         Refuse("Grid Size cannot be reduced, only expanded!", nullptr);
         return;

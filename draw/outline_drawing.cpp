@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/numtext.h"
-#include "core/polygon_list.h"
 #include "draw/grid_drawing.h"
 
 QRgb OutlineBorderColour(int style)
@@ -74,8 +73,8 @@ void DrawOutlines(const Store& store, const GridView& view, Surface& surface, in
     surface.SetFillColour(OutlineGreyColour);
     ApplyGridScale(store, view, surface);
 
-    for (const PackedPolygon& polygon : PolygonListView(store))
-        DrawOutlinePolygon(store, view, surface, polygon.Vertices, polygon.Style);
+    for (const Polygon& polygon : store.Polygons)
+        DrawOutlinePolygon(store, view, surface, polygon.Vertices, polygon.DrawnStyle());
 
     // The open outline, segment by segment.
     surface.SetDrawStyle(DrawStyle::Solid);

@@ -48,8 +48,7 @@ void DrawOutlinePolygon(const Store& store, const GridView& view, Surface& surfa
                         int style);
 
 // Redraws every stored polygon and the open outline into the persistent
-// image. A polygon header that claims more vertices than the list holds ends
-// the walk (PolygonListView). The open outline's segments are grey while `openOutlineTool`, the
+// image. The open outline's segments are grey while `openOutlineTool`, the
 // current area tool, is 1 (Polygon), black otherwise. Leaves persistent
 // drawing on, lines 1 pixel wide and dotted.
 void DrawOutlines(const Store& store, const GridView& view, Surface& surface, int openOutlineTool = 0);

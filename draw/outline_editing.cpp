@@ -5,7 +5,6 @@
 
 #include "core/host.h"
 #include "core/numtext.h"
-#include "core/polygon_list.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
 
@@ -37,37 +36,28 @@ void TemporaryDrawing(Canvas& canvas)
     canvas.SetLineWidth(1);
 }
 
-// Appends the closed outline to the polygon list and ends the open outline.
+// Appends the closed outline to the polygons and ends the open outline.
+// `vertices` ends with the closing vertex.
 void ClosePolygon(Store& store, const std::vector<PointS>& vertices, int style)
 {
-    // The closing vertex repeats an earlier one and is not drawn.
-    const int v = static_cast<int>(vertices.size()) - 1;
-    const std::int16_t polygons = ToInt16(store.PolygonCount + 1.0);
+    // The file counts the polygons in 16 bits: one more than that overflows.
+    ToInt16(static_cast<double>(store.Polygons.size()) + 1.0);
 
     store.OutlineOpen = false;
-    // The header goes into the spare element; a new spare ends the list.
-    if (store.PolygonList.empty())
-        store.PolygonList.push_back(PointS{});
-    store.PolygonList.back() = PointS{static_cast<float>(v), static_cast<float>(style)};
-    store.PolygonList.insert(store.PolygonList.end(), vertices.begin(), vertices.end());
-    store.PolygonList.push_back(PointS{});
-    store.PolygonCount = polygons;
+    Polygon polygon;
+    polygon.Vertices.assign(vertices.begin(), vertices.end() - 1);
+    polygon.Closing = vertices.back();
+    polygon.Style = static_cast<float>(style);
+    store.Polygons.push_back(std::move(polygon));
     store.OutlinePoints.clear();
     store.CurrentPolygon.clear();
 }
 
-// Removes the last polygon: the list is cut at its header, which becomes the spare element.
+// Removes the last polygon; the list then ends with the spare element alone.
 void RemoveLastPolygon(Store& store)
 {
-    const int remaining = store.PolygonCount - 1;
-    // The header of the last polygon follows the ones that stay; a damaged
-    // list is cut after its sound polygons.
-    std::size_t index = PolygonListView(store.PolygonList, remaining).SoundEnd();
-    if (index >= store.PolygonList.size()) // a list without its spare element keeps its end
-        index = store.PolygonList.empty() ? 0 : store.PolygonList.size() - 1;
-    store.PolygonList.resize(index + 1);
-    store.PolygonList.back() = PointS{};
-    store.PolygonCount = static_cast<std::int16_t>(remaining);
+    store.Polygons.pop_back();
+    store.PolygonListEnd.assign(1, PointS{});
 }
 
 } // namespace
@@ -130,7 +120,7 @@ void TakeBackOutline(Store& store, const GridView& view, Canvas& canvas, Host& h
         BusyGuard busy(host);
         canvas.Clear();
         DrawGridBase(store, view, canvas);
-        if (store.PolygonCount > 0 && store.OutlinePoints.empty())
+        if (!store.Polygons.empty() && store.OutlinePoints.empty())
             RemoveLastPolygon(store);
         if (!store.OutlinePoints.empty()) {
             if (!store.OutlinePoints.back().Continued)
@@ -160,6 +150,6 @@ void ClearOutlines(Store& store)
     store.OutlinePoints.clear();
     store.OutlineOpen = false;
     store.CurrentPolygon.clear();
-    store.PolygonCount = 0;
-    store.PolygonList.assign(1, PointS{});
+    store.Polygons.clear();
+    store.PolygonListEnd.assign(1, PointS{});
 }

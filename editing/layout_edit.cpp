@@ -80,10 +80,10 @@ bool Holds(const Layout& layout, const LayoutEdit& e, bool after)
         return HoldsRange(list, change.First, side(change), change.Tail);
     };
     if (!holds(layout.Heads, e.Heads) || !holds(layout.OutlinePoints, e.OutlinePoints) ||
-        !holds(layout.CurrentPolygon, e.CurrentPolygon) || !holds(layout.PolygonList, e.PolygonList))
+        !holds(layout.CurrentPolygon, e.CurrentPolygon) || !holds(layout.Polygons, e.Polygons) ||
+        !holds(layout.PolygonListEnd, e.PolygonListEnd))
         return false;
-    if (layout.OutlineOpen != side(e.OutlineOpen) || layout.PolygonCount != side(e.PolygonCount) ||
-        layout.HeadsMode != side(e.HeadsMode))
+    if (layout.OutlineOpen != side(e.OutlineOpen) || layout.HeadsMode != side(e.HeadsMode))
         return false;
     if (e.Grid && !(GridSizeOf(layout) == side(*e.Grid)))
         return false;
@@ -106,9 +106,9 @@ void Change(Layout& layout, const LayoutEdit& e, bool forward)
     ReplaceRange(layout.Heads, e.Heads.First, from(e.Heads), to(e.Heads));
     ReplaceRange(layout.OutlinePoints, e.OutlinePoints.First, from(e.OutlinePoints), to(e.OutlinePoints));
     ReplaceRange(layout.CurrentPolygon, e.CurrentPolygon.First, from(e.CurrentPolygon), to(e.CurrentPolygon));
-    ReplaceRange(layout.PolygonList, e.PolygonList.First, from(e.PolygonList), to(e.PolygonList));
+    ReplaceRange(layout.Polygons, e.Polygons.First, from(e.Polygons), to(e.Polygons));
+    ReplaceRange(layout.PolygonListEnd, e.PolygonListEnd.First, from(e.PolygonListEnd), to(e.PolygonListEnd));
     layout.OutlineOpen = to(e.OutlineOpen);
-    layout.PolygonCount = to(e.PolygonCount);
     layout.HeadsMode = to(e.HeadsMode);
     if (e.Grid)
         SetGridSize(layout, to(*e.Grid));
@@ -121,7 +121,7 @@ void Change(Layout& layout, const LayoutEdit& e, bool forward)
 bool LayoutEdit::Empty() const
 {
     return Heads.Empty() && OutlinePoints.Empty() && !OutlineOpen.Changed() && CurrentPolygon.Empty() &&
-           PolygonList.Empty() && !PolygonCount.Changed() && !Grid && !Area && !HeadsMode.Changed();
+           Polygons.Empty() && PolygonListEnd.Empty() && !Grid && !Area && !HeadsMode.Changed();
 }
 
 LayoutEdit DiffLayout(const Layout& before, const Layout& after)
@@ -131,8 +131,8 @@ LayoutEdit DiffLayout(const Layout& before, const Layout& after)
     e.OutlinePoints = DiffRange(before.OutlinePoints, after.OutlinePoints);
     e.OutlineOpen = DiffValue(before.OutlineOpen, after.OutlineOpen);
     e.CurrentPolygon = DiffRange(before.CurrentPolygon, after.CurrentPolygon);
-    e.PolygonList = DiffRange(before.PolygonList, after.PolygonList);
-    e.PolygonCount = DiffValue(before.PolygonCount, after.PolygonCount);
+    e.Polygons = DiffRange(before.Polygons, after.Polygons);
+    e.PolygonListEnd = DiffRange(before.PolygonListEnd, after.PolygonListEnd);
     const GridSize sizeBefore = GridSizeOf(before);
     const GridSize sizeAfter = GridSizeOf(after);
     if (!(sizeBefore == sizeAfter))

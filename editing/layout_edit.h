@@ -68,8 +68,8 @@ struct LayoutEdit {
     RangeChange<OutlinePoint> OutlinePoints;
     ValueChange<bool> OutlineOpen;
     RangeChange<PointS> CurrentPolygon;
-    RangeChange<PointS> PolygonList;
-    ValueChange<std::int16_t> PolygonCount;
+    RangeChange<Polygon> Polygons;
+    RangeChange<PointS> PolygonListEnd;
     std::optional<ValueChange<GridSize>> Grid;
     // The area grid, whole, only when it changed (Draw Sprinklers, a Clear
     // back to the outlines, a new grid size).

@@ -7,7 +7,6 @@
 #include "analysis/resolution.h"
 #include "analysis/shading.h"
 #include "core/numtext.h"
-#include "core/polygon_list.h"
 #include "draw/rate_legend.h"
 #include "reports/layout_report.h"
 #include "reports/sprinkler_list.h"
@@ -142,12 +141,13 @@ void PrintDensogramReport(ReportContext& report)
     s.SetDrawStyle(DrawStyle::Solid);
     s.SetLineWidth(4);
     s.SetFillColour(White);
-    for (const PackedPolygon& polygon : PolygonListView(store)) {
+    for (const Polygon& polygon : store.Polygons) {
         std::vector<QPoint> points;
         for (const PointS& p : polygon.Vertices)
             points.emplace_back(px(p.X), py(p.Y));
-        s.SetColour(polygon.Style == 1 ? White : Black);
-        s.SetFillStyle(polygon.Style == 2 ? FillStyle::Transparent : FillStyle::Solid);
+        const int style = polygon.DrawnStyle();
+        s.SetColour(style == 1 ? White : Black);
+        s.SetFillStyle(style == 2 ? FillStyle::Transparent : FillStyle::Solid);
         s.Polygon(points);
     }
     s.SetFillStyle(FillStyle::Transparent);

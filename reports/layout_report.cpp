@@ -7,7 +7,6 @@
 #include <QPoint>
 
 #include "core/numtext.h"
-#include "core/polygon_list.h"
 #include "draw/grid_drawing.h"
 #include "editing/grid_caption.h"
 #include "reports/sprinkler_list.h"
@@ -116,13 +115,14 @@ void DrawPolygons(const Store& store, Surface& s, const LayoutGeometry& g)
     s.SetDrawStyle(DrawStyle::Solid);
     s.SetLineWidth(4);
     s.SetFillColour(PaletteGrey);
-    for (const PackedPolygon& polygon : PolygonListView(store)) {
+    for (const Polygon& polygon : store.Polygons) {
         std::vector<QPoint> points;
         for (const PointS& v : polygon.Vertices)
             points.emplace_back(static_cast<int>(std::nearbyint(g.X0 + v.X * g.Cell)),
                                 static_cast<int>(std::nearbyint(g.Yg + v.Y * g.Cell)));
-        s.SetColour(polygon.Style == 1 ? PaletteGrey : Black);
-        s.SetFillStyle(polygon.Style == 2 ? FillStyle::Transparent : FillStyle::Solid);
+        const int style = polygon.DrawnStyle();
+        s.SetColour(style == 1 ? PaletteGrey : Black);
+        s.SetFillStyle(style == 2 ? FillStyle::Transparent : FillStyle::Solid);
         s.Polygon(points);
     }
     s.SetFillStyle(FillStyle::Transparent);

@@ -31,8 +31,7 @@ const PointS P{2, 3}, Q{10.5f, 3}, R{6, 8.25f};
 LayoutData Triangle()
 {
     LayoutData d = EmptyLayout();
-    d.PolygonCount = 1;
-    d.PolygonList = {PointS{3, 0}, P, Q, R, P, PointS{}};
+    d.Polygons = {Polygon{{P, Q, R}, P, 0}};
     return d;
 }
 
@@ -348,8 +347,8 @@ TEST(LayoutFileTest, ApplyLayoutSetsTheStore)
     EXPECT_EQ(s.OutlinePoints, d.Outline);
     EXPECT_FALSE(s.OutlineOpen);
     EXPECT_TRUE(s.CurrentPolygon.empty());
-    EXPECT_EQ(s.PolygonCount, 1);
-    EXPECT_EQ(s.PolygonList, d.PolygonList);
+    EXPECT_EQ(s.Polygons, d.Polygons);
+    EXPECT_EQ(s.PolygonListEnd, d.PolygonListEnd);
     EXPECT_EQ(s.Heads, d.Heads);
     EXPECT_TRUE(s.HeadsMode);
     EXPECT_TRUE(s.LayoutSaved);

@@ -52,8 +52,7 @@ struct Layout {
         store.GridWidth = store.LayoutWidth = 12;
         store.GridHeight = store.LayoutHeight = 10;
         LoadEnglishUnits(store.Units);
-        store.PolygonList = {{4, 0}, {0, 0}, {3, 0}, {3, 3}, {0, 3}, {0, 0}, {}};
-        store.PolygonCount = 1;
+        store.Polygons = {Polygon{{PointS{0, 0}, PointS{3, 0}, PointS{3, 3}, PointS{0, 3}}, PointS{0, 0}, 0}};
         store.Heads.resize(files.size());
         for (std::size_t i = 0; i < files.size(); ++i)
             store.Heads[i] = FullCircle(files[i], 4.0f + 3.0f * static_cast<float>(i), 6);

@@ -71,8 +71,7 @@ TEST(Densogram, NoApplicationAnywhereIsWhite)
 TEST(ResultsPicture, GeometryMarginsOutlinesAndMarkers)
 {
     Store store = AnalysedStore();
-    store.PolygonList = {{4, 0}, {6, 1}, {10, 1}, {10, 5}, {6, 5}, {6, 1}, {0, 0}};
-    store.PolygonCount = 1;
+    store.Polygons = {Polygon{{PointS{6, 1}, PointS{10, 1}, PointS{10, 5}, PointS{6, 5}}, PointS{6, 1}, 0}};
     store.Heads.resize(1);
     store.Heads[0].X = 2;
     store.Heads[0].Y = 6;

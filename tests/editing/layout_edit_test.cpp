@@ -97,11 +97,7 @@ class Editor {
             return "outline point";
         case 7: // the open outline closed into a polygon
             if (s.OutlineOpen && s.CurrentPolygon.size() >= 2) {
-                s.PolygonList.back() = PointS{static_cast<float>(s.CurrentPolygon.size()), 1};
-                s.PolygonList.insert(s.PolygonList.end(), s.CurrentPolygon.begin(), s.CurrentPolygon.end());
-                s.PolygonList.push_back(s.CurrentPolygon.front());
-                s.PolygonList.push_back(PointS{});
-                ++s.PolygonCount;
+                s.Polygons.push_back(Polygon{s.CurrentPolygon, s.CurrentPolygon.front(), 1});
                 s.OutlinePoints.clear();
                 s.CurrentPolygon.clear();
                 s.OutlineOpen = false;
@@ -125,8 +121,7 @@ class Editor {
                 s.OutlinePoints.clear();
                 s.OutlineOpen = false;
                 s.CurrentPolygon.clear();
-                s.PolygonList.assign(1, PointS{});
-                s.PolygonCount = 0;
+                s.Polygons.clear();
             }
             return "clear";
         case 10: // Draw Sprinklers: an area found, heads mode

@@ -205,8 +205,7 @@ std::string SlantedField(const std::string& dir)
     layout.GridHeight = 7;
     layout.CellPixels = 15;
     layout.UnitLength = 5;
-    layout.PolygonCount = 1;
-    layout.PolygonList = {{3, 1}, {0, 0}, {12, 6.9f}, {0, 7}, {0, 0}, {0, 0}};
+    layout.Polygons = {Polygon{{PointS{0, 0}, PointS{12, 6.9f}, PointS{0, 7}}, PointS{0, 0}, 1}};
     for (float x : {0.0f, 6.0f, 12.0f}) {
         PlacedHead head;
         head.X = x;

@@ -400,8 +400,7 @@ TEST(MainWindow, PolygonIsDrawnClosedAndTakenBackWithTheMouse)
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(std::ssize(h.store.OutlinePoints), 3);
     h.Press(2, 2);
-    EXPECT_EQ(h.store.PolygonCount, 1);
-    EXPECT_EQ(h.store.PolygonList, (std::vector<PointS>{{3, 0}, {2, 2}, {9, 2}, {9, 8}, {2, 2}, {0, 0}}));
+    EXPECT_EQ(h.store.Polygons, (std::vector<Polygon>{Polygon{{{2, 2}, {9, 2}, {9, 8}}, {2, 2}, 0}}));
     EXPECT_FALSE(h.store.LayoutSaved);
     // The grey fill is in the picture the area step reads.
     EXPECT_EQ(h.window->GridCanvas().ColourAt(7.5, 3.5), std::optional<QRgb>(qRgb(128, 128, 128)));
@@ -433,15 +432,14 @@ TEST(MainWindow, PolygonIsDrawnClosedAndTakenBackWithTheMouse)
     h.Press(3, 3, Qt::RightButton);
     EXPECT_EQ(std::ssize(h.store.OutlinePoints), 0);
     EXPECT_FALSE(h.store.OutlineOpen);
-    const std::vector<PointS> polygon = h.store.PolygonList;
+    const std::vector<Polygon> polygon = h.store.Polygons;
     h.Press(3, 3, Qt::RightButton);
-    EXPECT_EQ(h.store.PolygonCount, 0);
-    EXPECT_EQ(h.store.PolygonList, (std::vector<PointS>{{0, 0}}));
+    EXPECT_TRUE(h.store.Polygons.empty());
     EXPECT_EQ(h.window->GridCanvas().ColourAt(7.5, 3.5), std::optional<QRgb>(qRgb(255, 255, 255)));
     // Undo brings the polygon back, and draws it.
     EXPECT_EQ(undo->text(), "&Undo Take Back Outline");
     undo->trigger();
-    EXPECT_EQ(h.store.PolygonList, polygon);
+    EXPECT_EQ(h.store.Polygons, polygon);
     EXPECT_EQ(h.window->GridCanvas().ColourAt(7.5, 3.5), std::optional<QRgb>(qRgb(128, 128, 128)));
     EXPECT_EQ(h.host.busyDepth, 0);
 }
@@ -463,7 +461,9 @@ TEST(MainWindow, ToolChoicePressesItsButton)
     // A closed polygon takes the style of the tool.
     for (auto [x, y] : {std::pair{1, 1}, {5, 1}, {5, 5}, {1, 1}})
         h.Press(x, y);
-    EXPECT_EQ(h.store.PolygonList[0], (PointS{3, 1}));
+    ASSERT_EQ(h.store.Polygons.size(), 1u);
+    EXPECT_EQ(h.store.Polygons[0].Vertices.size(), 3u);
+    EXPECT_EQ(h.store.Polygons[0].Style, 1);
 }
 
 TEST(MainWindow, HeadToolOfAnEmptySlotIsRefused)
@@ -643,7 +643,7 @@ TEST(MainWindow, GridCaptionTakesItsOwnPresses)
     QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(4, caption->height() / 2));
     QTest::mouseClick(caption, Qt::RightButton, {}, QPoint(4, caption->height() / 2));
     EXPECT_EQ(std::ssize(h.store.OutlinePoints), 0);
-    EXPECT_EQ(h.store.PolygonCount, 0);
+    EXPECT_TRUE(h.store.Polygons.empty());
     EXPECT_FALSE(h.Action("Mnu_Undo")->isEnabled());
 }
 
@@ -825,8 +825,8 @@ TEST(MainWindow, SaveWritesALayoutThatReadsBack)
     const LayoutData read = ReadLayoutFile(path);
     EXPECT_EQ(read.GridWidth, 30);
     EXPECT_EQ(read.GridHeight, 20);
-    EXPECT_EQ(read.PolygonCount, 1);
-    EXPECT_EQ(read.PolygonList, h.store.PolygonList);
+    EXPECT_EQ(read.Polygons.size(), 1u);
+    EXPECT_EQ(read.Polygons, h.store.Polygons);
     EXPECT_EQ(read.Outline, (std::vector<OutlinePoint>{{12, 12, false}, {15, 13, true}}));
     EXPECT_FALSE(read.HeadsMode);
 
@@ -1068,9 +1068,8 @@ TEST(MainWindow, ClearInAreaModeRemovesTheOutlines)
         h.Press(x, y);
     h.store.LayoutSaved = true;
     h.Find<QPushButton>("Cmd_Clear")->click();
-    EXPECT_EQ(h.store.PolygonCount, 0);
+    EXPECT_TRUE(h.store.Polygons.empty());
     EXPECT_EQ(std::ssize(h.store.OutlinePoints), 0);
-    EXPECT_EQ(h.store.PolygonList, (std::vector<PointS>{{0, 0}}));
     EXPECT_FALSE(h.store.LayoutSaved);
     EXPECT_EQ(h.window->GridCanvas().ColourAt(2.5, 1.5), std::optional<QRgb>(qRgb(255, 255, 255)));
     EXPECT_EQ(h.host.busyDepth, 0);

@@ -338,7 +338,7 @@ TEST_F(GridSizeTest, EachCheckRefusesWithItsMessage)
         {"polygon drawn: height reduced",
          [&](Store& s) {
              resizing(s);
-             s.PolygonCount = 1;
+             s.Polygons.resize(1);
          },
          "50", "39", "10", "1.0", "Grid Size cannot be reduced, only expanded!", "", "", ""},
         {"head placed: height reduced",
@@ -439,13 +439,13 @@ TEST_F(GridSizeTest, AcceptedOkStoresEverythingAndSizesThePicture)
         {"new layout ignores what is drawn",
          [](Store& s) {
              s.HeadsMode = true;
-             s.PolygonCount = 3;
+             s.Polygons.resize(3);
          },
          "5", "5", "6", "1.0", 0, 6, 1.0f, 1.0f},
         {"grid command enlarges a drawn layout",
          [&](Store& s) {
              resizing(s);
-             s.PolygonCount = 1;
+             s.Polygons.resize(1);
          },
          "60", "40", "9", "1.0", 4, 9, 1.0f, 5.0f},
         {"heads placed: same size, new points",

@@ -436,8 +436,7 @@ std::string FieldWithoutSCWindow(const std::string& dir)
     LayoutData layout;
     layout.GridWidth = 10;
     layout.GridHeight = 10;
-    layout.PolygonCount = 1;
-    layout.PolygonList = {{4, 0}, {3, 3}, {7, 3}, {7, 7}, {3, 7}, {3, 3}, {0, 0}};
+    layout.Polygons = {Polygon{{PointS{3, 3}, PointS{7, 3}, PointS{7, 7}, PointS{3, 7}}, PointS{3, 3}, 0}};
     PlacedHead head;
     head.X = 5;
     head.Y = 5;
@@ -715,8 +714,7 @@ TEST_P(OpenCases, OpenReadsTheLayoutInItsOwnDirectory)
     LayoutData layout;
     layout.GridWidth = 20;
     layout.GridHeight = 15;
-    layout.PolygonCount = 1;
-    layout.PolygonList = {{4, 0}, {2, 2}, {8, 2}, {8, 8}, {2, 8}, {2, 2}, {0, 0}};
+    layout.Polygons = {Polygon{{PointS{2, 2}, PointS{8, 2}, PointS{8, 8}, PointS{2, 8}}, PointS{2, 2}, 0}};
     layout.HeadsMode = row.headsMode;
     std::string text = LayoutFileText(layout);
     if (row.damaged)
