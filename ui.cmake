@@ -58,6 +58,7 @@ add_library(velmora_ui STATIC
   dialogs/sc_frm.cpp
   dialogs/search_dialog.cpp
   dialogs/data_dir_dialog.cpp
+  dialogs/drives.cpp
   dialogs/print_frm.cpp
   dialogs/modify_frm.cpp
   dialogs/fill_dialogs.cpp

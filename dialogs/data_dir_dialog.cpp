@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include <QComboBox>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QStyle>
 
 #include "core/errors.h"
@@ -18,6 +18,7 @@
 #include "core/store.h"
 #include "datafiles/settings_file.h"
 #include "dialogs/dialog_rules.h"
+#include "dialogs/drives.h"
 #include "draw/qt_text.h"
 #include "files/dir_listing.h"
 #include "platform/help_context.h"
@@ -117,34 +118,19 @@ void Data_Dir::BuildControls()
     connect(cmdClose_, &QPushButton::clicked, this, [this] { PerformClose(); });
 }
 
-// The root and every mounted volume of a real device, each once, in path order.
 void Data_Dir::FillDrives()
 {
-    QStringList roots{QStringLiteral("/")};
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.device().startsWith("/dev/"))
-            continue;
-        const QString root = volume.rootPath();
-        if (!roots.contains(root))
-            roots << root;
-    }
-    std::sort(roots.begin(), roots.end());
-    for (const QString& root : roots)
-        drive1_->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), root);
+    for (const std::string& root : SystemDrives())
+        drive1_->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), PathText(root));
 }
 
 int Data_Dir::DriveIndexOf(const std::string& dir) const
 {
-    int best = 0;
-    std::size_t longest = 0;
-    for (int i = 0; i < drive1_->count(); ++i) {
-        const std::string root = PathOf(drive1_->itemText(i));
-        if (IsUnder(dir, root) && root.size() >= longest) {
-            best = i;
-            longest = root.size();
-        }
-    }
-    return best;
+    std::vector<std::string> roots;
+    for (int i = 0; i < drive1_->count(); ++i)
+        roots.push_back(PathOf(drive1_->itemText(i)));
+    const auto found = std::find(roots.begin(), roots.end(), DriveOf(dir, roots));
+    return found == roots.end() ? 0 : static_cast<int>(found - roots.begin());
 }
 
 void Data_Dir::ChooseDrive(int index)

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <QComboBox>
@@ -22,6 +20,7 @@
 #include "core/store.h"
 #include "datafiles/grid_spin.h"
 #include "dialogs/dialog_rules.h"
+#include "dialogs/drives.h"
 #include "draw/canvas.h"
 #include "draw/qt_text.h"
 #include "files/dir_listing.h"
@@ -107,35 +106,6 @@ QString Text(const std::string& text)
 }
 
 } // namespace
-
-std::vector<std::string> SystemDrives()
-{
-    std::vector<std::string> drives = {"/"};
-    std::ifstream mounts("/proc/mounts");
-    std::string line;
-    while (std::getline(mounts, line)) {
-        std::istringstream fields(line);
-        std::string device, point;
-        fields >> device >> point;
-        bool disk = point == "/home" || point.starts_with("/media/") || point.starts_with("/mnt/") ||
-                    point.starts_with("/run/media/");
-        if (disk && std::find(drives.begin(), drives.end(), point) == drives.end())
-            drives.push_back(point);
-    }
-    std::sort(drives.begin() + 1, drives.end());
-    return drives;
-}
-
-std::string DriveOf(const std::string& dir, const std::vector<std::string>& drives)
-{
-    std::string best = "/";
-    for (const std::string& drive : drives) {
-        bool inside = dir == drive || (dir.starts_with(drive) && (drive.ends_with('/') || dir[drive.size()] == '/'));
-        if (inside && drive.size() > best.size())
-            best = drive;
-    }
-    return best;
-}
 
 Modify_Frm::Modify_Frm(const Store& store, Host& host, QWidget* parent)
     : QWidget(parent, Qt::Window), store_(store), host_(host), units_(store.Units),

@@ -22,13 +22,6 @@ class CanvasWidget;
 class Host;
 struct Store;
 
-// The drives of this system as the window's drive list shows them: the root
-// and the mounted disks and media (under /media, /mnt, /run/media, and /home
-// when it is a file system of its own), sorted.
-std::vector<std::string> SystemDrives();
-// The drive of `dir`: the longest of `drives` that contains it ("/" when none).
-std::string DriveOf(const std::string& dir, const std::vector<std::string>& drives);
-
 // The Modify File window: browse a directory for data-grid files, read the
 // header of the one clicked, view its catch grid, turn the sprinkler to the
 // angle its tested arc stands at, spin the grid to that angle and save it as

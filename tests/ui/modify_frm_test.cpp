@@ -345,16 +345,6 @@ TEST_F(ModifyFrmTest, EnterInTheDirectoryListOpensIt)
     EXPECT_FALSE(Find<QWidget>("Pic_Spr")->isVisible());
 }
 
-TEST(SystemDrives, DirectoriesBelongToTheLongestDriveHoldingThem)
-{
-    const std::vector<std::string> drives = {"/", "/media/usb", "/mnt/d"};
-    EXPECT_EQ(DriveOf("/media/usb/data", drives), "/media/usb");
-    EXPECT_EQ(DriveOf("/media/usb", drives), "/media/usb");
-    EXPECT_EQ(DriveOf("/media/usb2/data", drives), "/");
-    EXPECT_EQ(DriveOf("/home/data", drives), "/");
-    EXPECT_EQ(SystemDrives().front(), "/");
-}
-
 // The checks of the file shown stand under its header: the turned test's water
 // outside its arc, and no warnings for the bundled clean full circle.
 TEST_F(ModifyFrmTest, ShowsTheTestDataChecksUnderTheHeader)
