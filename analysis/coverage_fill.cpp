@@ -461,11 +461,8 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
             result = HeadResult::InvalidData;
         }
 
-        if (result != HeadResult::Ok) {
-            // The heads added so far stay in the field.
+        if (result != HeadResult::Ok) // the heads added so far stay in the field
             StoreWorkField(work, store);
-            store.DialogCancelled = true;
-        }
         if (result == HeadResult::BadFile) {
             ReportMessage(host, "Bad file - " + store.DataDir + "/" + file);
             return false;

@@ -29,11 +29,9 @@ bool ConvertCatchToRates(SprinklerGrid& grid, const PlacedHead& head, float leng
 // ("Bad file - " + DataDir + "/" + name for a data grid without a head
 // position, "Invalid data in Sprinkler: " + manufacturer, model and nozzle for
 // any other bad head, after the reader's own message when a data-grid file
-// could not be read) and sets DialogCancelled; the heads added before the bad
-// one stay in AppRate. The busy pointer is left to the caller. Each head's
-// grid is prepared as a value; the store keeps only the field and HeadSummary.
-// The field is not raised for printing afterwards (RaisedResolution false,
-// ResolutionFactor 1).
+// could not be read); the heads added before the bad one stay in AppRate. The busy pointer is left to the caller. Each
+// head's grid is prepared as a value; the store keeps only the field and HeadSummary. The field is not raised for
+// printing afterwards (RaisedResolution false, ResolutionFactor 1).
 bool FillField(Store& store, Host& host, SprinklerSource& source);
 // The same with the files of DataDir.
 bool FillField(Store& store, Host& host);

@@ -86,7 +86,6 @@ struct Store : Layout {
     std::int16_t SCWindowHeight = 0;
     std::int16_t SCWindowLeft = 0;
     std::int16_t SCWindowTop = 0;
-    std::int16_t SCWindowArea = 0;
     std::int16_t ResolutionFactor = 1;
     bool RaisedResolution = false;
 
@@ -111,7 +110,6 @@ struct Store : Layout {
     // state (mode, current tool, status text) apart from the store.
     bool LayoutSaved = false;
     std::string LayoutFile;
-    bool DialogCancelled = false;
 };
 
 // The arc of a head in whole degrees: |EndAngle - StartAngle| × 180 / PiValue, rounded.

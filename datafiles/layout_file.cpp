@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/grid_size_rules.h"
 #include "core/numtext.h"
 #include "core/polygon_list.h"
 #include "files/atomic_file.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-// Limits of the grid-size dialog: a layout outside them was not written by the program.
-constexpr int kMaxDivisions = 200;
-constexpr int kMinCellPixels = 6;
-constexpr int kMaxCellPixels = 15;
 constexpr int kItemsPerHead = 12;
 constexpr const char* kEnglishLine = "English";
 constexpr const char* kMetricLine = "Metric";
@@ -187,9 +184,10 @@ LayoutData ParseLayoutText(std::string text)
     d.CellPixels = in.Integer();
     d.SnapStep = in.Single();
     d.UnitLength = in.Single();
-    Require(d.GridWidth >= 1 && d.GridWidth <= kMaxDivisions, "grid width");
-    Require(d.GridHeight >= 1 && d.GridHeight <= kMaxDivisions, "grid height");
-    Require(d.CellPixels >= kMinCellPixels && d.CellPixels <= kMaxCellPixels, "point size");
+    // The limits of the grid-size dialog: a layout outside them was not written by the program.
+    Require(DivisionsWithinLimits(d.GridWidth), "grid width");
+    Require(DivisionsWithinLimits(d.GridHeight), "grid height");
+    Require(PointSizeWithinLimits(d.CellPixels), "point size");
     // Lengths are divided by the unit length and positions snapped by the step.
     Require(d.SnapStep > 0, "snapping step");
     Require(d.UnitLength >= kMinUnitLength && d.UnitLength <= kMaxUnitLength, "unit length");

@@ -103,12 +103,15 @@ void Frm_Print::BuildControls()
     txtHeading_->setFocus();
 
     connect(cmdPrint_, &QPushButton::clicked, this, [this] { PrintChosen(); });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] { CancelDialog(*this, store_); });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        cancelled_ = true;
+        CancelDialog(*this);
+    });
 }
 
 void Frm_Print::PrintChosen()
 {
-    store_.DialogCancelled = false;
+    cancelled_ = false;
     options_.IdentifyHeads = chkPrnt_[0]->isChecked();
     // Typed text, kept whole: a character beyond the 8-bit code page prints too.
     options_.Heading = txtHeading_->text().toUtf8().toStdString();
@@ -125,7 +128,7 @@ void Frm_Print::PrintChosen()
         lblStatus_->setText(FromEngineText(text));
         lblStatus_->repaint();
     };
-    run.Cancelled = [this] { return store_.DialogCancelled; };
+    run.Cancelled = [this] { return cancelled_; };
     PrintOutcome outcome;
     {
         BusyGuard busy(host_);
@@ -135,7 +138,7 @@ void Frm_Print::PrintChosen()
     // A report that failed has been reported as it failed.
     if (!outcome.Prepared)
         return;
-    if (!store_.DialogCancelled)
+    if (!cancelled_)
         accept();
 }
 

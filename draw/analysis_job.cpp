@@ -54,8 +54,7 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
 
     ShowProgress(host, "Filling Grid...");
     SortHeads(store);
-    store.DialogCancelled = false;
-    if (!FillField(store, host) || store.DialogCancelled)
+    if (!FillField(store, host))
         return result;
     result.Filled = true;
 

@@ -29,8 +29,8 @@ struct AnalysisRequest {
 inline constexpr const char* kNoHeadsRemark = "the layout has no heads: every rate is 0";
 
 struct AnalysisResult {
-    // False when the fill failed: it has reported the failure and set
-    // DialogCancelled, and nothing after it ran.
+    // False when the fill failed: it has reported the failure, and nothing
+    // after it ran.
     bool Filled = false;
     AnalysisFigures Figures;
     // Present when an SC was asked for and a window lies wholly inside the

@@ -122,7 +122,6 @@ int FuzzLayoutFile(const std::uint8_t* data, std::size_t size)
     // Done: sort the heads and fill the field.
     SortHeads(store);
     ScriptedHost host;
-    store.DialogCancelled = false;
     if (FillField(store, host)) {
         FuzzCheck(host.messages.empty(), "a fill that worked reported something");
     } else {
@@ -131,7 +130,6 @@ int FuzzLayoutFile(const std::uint8_t* data, std::size_t size)
         const std::string& last = host.messages.back().text;
         FuzzCheck(last.starts_with("Bad file - ") || last.starts_with("Invalid data in Sprinkler: "),
                   "a failed fill gives the wrong message");
-        FuzzCheck(store.DialogCancelled, "a failed fill does not cancel the command");
     }
     CheckAppRateShape(store);
     for (int x = -1; x <= store.GridWidth + 1; ++x) {

@@ -171,17 +171,19 @@ std::string ResultsView::StatusText() const
 
 void ResultsView::RunSC(QWidget* dialogParent)
 {
-    store_.DialogCancelled = false;
     // An earlier rectangle that was neither printed nor copied goes.
     canvas_.Clear();
+    std::optional<std::int16_t> area;
     {
         SC_Frm dialog(store_, host_, dialogParent);
-        if (!RunModal(dialog, store_)) {
-            // Nothing is computed: the earlier rectangle stays cleared, the
-            // text as it was; Print and Copy still keep the SC it shows.
-            scShown_ = false;
-            return;
-        }
+        if (RunModal(dialog))
+            area = dialog.WindowArea();
+    }
+    if (!area) {
+        // Nothing is computed: the earlier rectangle stays cleared, the
+        // text as it was; Print and Copy still keep the SC it shows.
+        scShown_ = false;
+        return;
     }
 
     {
@@ -189,7 +191,7 @@ void ResultsView::RunSC(QWidget* dialogParent)
         SetStatus("Calculating SC...");
         host_.PumpEvents();
         scAsked_ = true;
-        scArea_ = store_.SCWindowArea;
+        scArea_ = *area;
         // Without a window there is no figure, on the screen or on paper.
         sc_ = ComputeSC(store_, scArea_);
     }

@@ -435,7 +435,6 @@ void SprinklerPanel::SearchSprinklers()
     request.Profiles = optSrch_[1]->isChecked() || optSrch_[2]->isChecked();
     request.IncludePartCircles = chkInclude_->isChecked();
     request.MetricMode = store_.MetricMode;
-    store_.DialogCancelled = false;
 
     Srch_Frm dialog(store_, host_, slot, request, window());
     bool show = false;

@@ -211,7 +211,6 @@ TEST(FillFieldTest, AddsTheDataGridAroundTheHead)
     EXPECT_EQ(f.At(12, 10), 0);
     EXPECT_EQ(f.At(10, 12), 0);
     EXPECT_EQ(f.At(7, 10), 0); // the zero ring left of the grid
-    EXPECT_FALSE(f.store.DialogCancelled);
     EXPECT_TRUE(f.host.messages.empty());
     EXPECT_EQ(f.store.HeadSummary[0].Manufacturer.TrimRight(), "Acme Irrigation");
     EXPECT_EQ(f.store.HeadSummary[0].Pressure, 45.0f);
@@ -470,7 +469,6 @@ TEST(FillFieldTest, MissingHeadPositionIsABadFile)
     f.Add(Head("A.DT1", 5, 5));
     SortHeads(f.store);
     EXPECT_FALSE(f.Fill());
-    EXPECT_TRUE(f.store.DialogCancelled);
     ASSERT_EQ(f.host.messages.size(), 1u);
     EXPECT_EQ(f.host.messages[0].text, "Bad file - " + f.store.DataDir + "/NOMARK.DT1");
     EXPECT_EQ(f.host.messages[0].flags, MbIconExclamation);
@@ -515,7 +513,6 @@ TEST_P(FillInvalidTest, ReportsTheSprinkler)
     Array2D<std::int16_t> before = f.store.AppRate;
 
     EXPECT_FALSE(f.Fill());
-    EXPECT_TRUE(f.store.DialogCancelled);
     ASSERT_EQ(static_cast<int>(f.host.messages.size()), c.messages);
     if (!c.readerMessage.empty()) {
         std::string expected = c.readerMessage;
@@ -569,7 +566,6 @@ TEST(FillFieldTest, OverflowStopsTheFillWithoutWrapping)
     for (int i = 0; i < 3; ++i)
         f.Add(Head("BIG.DT1", 10, 10));
     EXPECT_FALSE(f.Fill());
-    EXPECT_TRUE(f.store.DialogCancelled);
     ASSERT_EQ(f.host.messages.size(), 1u);
     EXPECT_EQ(f.host.messages[0].text.rfind("Invalid data in Sprinkler: Acme Irrigation", 0), 0u);
     // Two heads fit (24000); the third would pass 32767 and is never wrapped.

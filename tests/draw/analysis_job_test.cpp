@@ -141,7 +141,6 @@ TEST(AnalysisJob, AFailedFillStopsTheJob)
     request.SCArea = 4;
     const AnalysisResult result = RunAnalysisJob(l.store, l.host, request);
     EXPECT_FALSE(result.Filled);
-    EXPECT_TRUE(l.store.DialogCancelled);
     EXPECT_FALSE(l.host.messages.empty()) << "the fill reports its failure";
     EXPECT_FALSE(result.SC.has_value());
     EXPECT_EQ(IndexOf(l.host.statusTexts, "Calculating Stats..."), l.host.statusTexts.size());

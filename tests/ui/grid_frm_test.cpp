@@ -378,7 +378,6 @@ TEST(MainWindow, NewCancelledKeepsTheStartScreen)
             modal->findChild<QPushButton*>("Cmd_Cancel")->click();
     });
     h.Find<QPushButton>("Cmd_New")->click();
-    EXPECT_FALSE(h.store.DialogCancelled);
     EXPECT_TRUE(h.Widget("Cmd_New")->isVisible());
     EXPECT_FALSE(h.Widget("Pic_Grid")->isVisible());
 }
@@ -928,7 +927,6 @@ TEST(MainWindow, SaveAsOverAnExistingFileAsksAndLoopsBack)
     EXPECT_EQ(h.host.messages[0].flags, MbYesNo | MbIconStop);
     EXPECT_EQ(h.host.messages[0].title, "Velmora");
     EXPECT_EQ(h.program.Read("old.lyt"), "old contents");
-    EXPECT_TRUE(h.store.DialogCancelled);
     EXPECT_FALSE(h.store.LayoutSaved);
     EXPECT_TRUE(h.store.LayoutFile.empty());
 
@@ -967,7 +965,6 @@ TEST(MainWindow, FailedSaveReportsAndKeepsTheOldFile)
     EXPECT_EQ(h.program.Read("locked/plan.lyt"), "old plan");
     EXPECT_FALSE(h.store.LayoutSaved);
     EXPECT_TRUE(h.store.LayoutFile.empty());
-    EXPECT_TRUE(h.store.DialogCancelled);
     EXPECT_EQ(ShownTitle(*h.window), "Velmora*");
     EXPECT_EQ(h.host.busyDepth, 0);
 
@@ -989,13 +986,13 @@ TEST(MainWindow, NewAsksToSaveTheOpenLayoutFirst)
         std::string name;
         int answer;
         bool chooseFile; // Save As is answered with a file name, else cancelled
-        bool gridDialog, saved, cancelled;
+        bool gridDialog, saved;
     };
     const std::vector<Row> rows = {
-        {"Cancel", IdCancel, false, false, false, false},
-        {"YesThenSaveAsCancelled", IdYes, false, false, false, true},
-        {"YesThenSaved", IdYes, true, true, true, false},
-        {"No", IdNo, false, true, false, false},
+        {"Cancel", IdCancel, false, false, false},
+        {"YesThenSaveAsCancelled", IdYes, false, false, false},
+        {"YesThenSaved", IdYes, true, true, true},
+        {"No", IdNo, false, true, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1026,7 +1023,6 @@ TEST(MainWindow, NewAsksToSaveTheOpenLayoutFirst)
         EXPECT_EQ(gridDialog, row.gridDialog);
         EXPECT_EQ(fs::exists(path), row.saved);
         EXPECT_EQ(h.store.LayoutSaved, row.saved);
-        EXPECT_EQ(h.store.DialogCancelled, row.cancelled);
         EXPECT_EQ(std::ssize(h.store.OutlinePoints), 1);
         EXPECT_TRUE(h.Picture()->isVisible());
     }

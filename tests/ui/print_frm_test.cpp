@@ -140,7 +140,7 @@ TEST(PrintDialog, CancelDuringAReportStopsTheReportsNotYetStarted)
     QTest::mouseClick(dialog.findChild<QPushButton*>("Cmd_Print"), Qt::LeftButton);
     EXPECT_EQ(s.started, (std::vector<ReportKind>{ReportKind::SprinklerList, ReportKind::Layout}));
     EXPECT_TRUE(std::filesystem::is_regular_file(s.dir.File("FIELD-layout.pdf"))); // it finishes
-    EXPECT_TRUE(s.store.DialogCancelled);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
 }
 

@@ -638,12 +638,12 @@ TEST(SCDialog, TakesFourDigitsUpToTheFieldArea)
         int width, height;
         QString typed;
         bool accepted;
-        std::int16_t stored;
+        std::int16_t area;
     };
     const Case cases[] = {
         {200, 200, "9999", true, 9999},  // the bound 40000 does not fit 16 bits
         {200, 200, "12345", true, 1234}, // a fifth digit is refused
-        {10, 10, "100", true, 100},      {10, 10, "101", false, 101}, {10, 10, "", false, 0},
+        {10, 10, "100", true, 100},      {10, 10, "101", false, 0},  {10, 10, "", false, 0},
         {10, 10, "0", false, 0},         {10, 10, "1.5x", true, 15}, // only digits reach the field
     };
     for (const Case& c : cases) {
@@ -657,7 +657,7 @@ TEST(SCDialog, TakesFourDigitsUpToTheFieldArea)
         auto* field = dialog.findChild<QLineEdit*>("Txt_Window");
         QTest::keyClicks(field, c.typed);
         QTest::keyClick(field, Qt::Key_Return);
-        EXPECT_EQ(store.SCWindowArea, c.stored);
+        EXPECT_EQ(dialog.WindowArea(), c.accepted ? std::optional(c.area) : std::nullopt);
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
         if (!c.accepted) {
             EXPECT_EQ(host.LastMessage(), "Invalid window size");
@@ -667,7 +667,7 @@ TEST(SCDialog, TakesFourDigitsUpToTheFieldArea)
     }
 }
 
-TEST(SCDialog, CancelRaisesTheFlagAndMetricAsksForSquareMetres)
+TEST(SCDialog, CancelGivesNoAreaAndMetricAsksForSquareMetres)
 {
     ScriptedHost host;
     Store store;
@@ -675,8 +675,10 @@ TEST(SCDialog, CancelRaisesTheFlagAndMetricAsksForSquareMetres)
     SC_Frm dialog(store, host);
     EXPECT_EQ(dialog.findChild<QLabel*>("Lbl_Window")->text(), "&Window Size (sq M):");
     dialog.show();
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("Txt_Window"), "4");
     QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_TRUE(store.DialogCancelled);
+    EXPECT_FALSE(dialog.WindowArea());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
 }
 
