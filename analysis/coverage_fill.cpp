@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/sort_heads.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "datafiles/data_grid_file.h"
@@ -152,13 +153,13 @@ HeadResult ConvertToRates(SprinklerGrid& grid, const PlacedHead& head, float len
 
 // The field's rates while the heads are added: whole numbers held as floats
 // (exact far beyond the 16-bit range), row by row, so that a field row is one
-// run of memory and adding a point needs no conversion. AppRate receives them
+// run of memory and adding a point needs no conversion. Rates receives them
 // when the fill ends.
 //
 // A point outside the irrigated area holds kOutside instead of its negative
 // value: any rate added to it vanishes in the rounding (rates stay below
 // kLargestRate), so it stays kOutside, never passes the range test, and its
-// AppRate value is left as it was.
+// value in Rates is the area's.
 struct WorkField {
     int width = -1;  // points 0..width across
     int height = -1; // and 0..height down
@@ -193,7 +194,7 @@ void StoreWorkField(const WorkField& work, Store& store)
         const float* from = work.Row(r);
         for (int col = 0; col <= work.width; ++col)
             if (from[col] >= 0)
-                store.AppRate(col, r) = static_cast<std::int16_t>(from[col]);
+                store.Rates(col, r) = static_cast<std::int16_t>(from[col]);
     }
 }
 
@@ -404,6 +405,11 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
     store.ResolutionFactor = 1;
     const int count = static_cast<int>(store.Heads.size());
     store.HeadSummary.assign(store.Heads.size(), HeadSummaryEntry{});
+    // The rates start from the area; the layout's area itself is not changed.
+    store.Rates = store.AppRate;
+    // The heads in the fill's order, that of the kind numbers; the layout
+    // keeps its own.
+    const std::vector<std::size_t> order = SortedHeadOrder(store.Heads);
 
     FillCache cache;
     WorkField work;
@@ -424,10 +430,11 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
     std::string previousFile;
     int previousRecord = 0;
     int previousArc = 0;
-    for (std::size_t k = 0; k < store.Heads.size(); ++k) {
-        host.SetStatus("Sprinklers Remaining: " + NumberToText(count - static_cast<int>(k)));
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        host.SetStatus("Sprinklers Remaining: " + NumberToText(count - static_cast<int>(n)));
         host.PumpEvents();
 
+        const std::size_t k = order[n];
         const PlacedHead head = store.Heads[k];
         const std::string file = head.DataFile.Trimmed();
         HeadResult result = HeadResult::Ok;

@@ -19,9 +19,11 @@ inline constexpr const char* kLabName = "Z. I. R.";
 // test time, a negative or absurd catch).
 bool ConvertCatchToRates(SprinklerGrid& grid, const PlacedHead& head, float lengthFactor);
 
-// Adds every head of Heads into AppRate and rebuilds HeadSummary (kind numbers,
-// record texts). The caller provides AppRate with every irrigated point at 0
-// and every other point at -1; outside points never change. Per head the
+// Fills Rates: the area (AppRate, every irrigated point at 0 and every other
+// at -1, which the fill leaves as it is) with every head of Heads added, in
+// the order of SortedHeadOrder, which also numbers the kinds; rebuilds
+// HeadSummary (kind numbers, record texts), one entry per head of Heads in the
+// layout's order. Outside points stay -1. Per head the
 // status text "Sprinklers Remaining: " + count goes to the host, and pending
 // events run.
 //
@@ -29,7 +31,7 @@ bool ConvertCatchToRates(SprinklerGrid& grid, const PlacedHead& head, float leng
 // ("Bad file - " + DataDir + "/" + name for a data grid without a head
 // position, "Invalid data in Sprinkler: " + manufacturer, model and nozzle for
 // any other bad head, after the reader's own message when a data-grid file
-// could not be read); the heads added before the bad one stay in AppRate. The busy pointer is left to the caller. Each
+// could not be read); the heads added before the bad one stay in Rates. The busy pointer is left to the caller. Each
 // head's grid is prepared as a value; the store keeps only the field and HeadSummary. The field is not raised for
 // printing afterwards (RaisedResolution false, ResolutionFactor 1).
 bool FillField(Store& store, Host& host, SprinklerSource& source);

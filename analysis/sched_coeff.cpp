@@ -102,7 +102,7 @@ SCResult ComputeSC(Store& store, int area)
     result.Size =
         ComputeSCWindowSize(store.UnitLength * store.Units.DisplayScale, area, store.GridWidth, store.GridHeight);
     const std::optional<DriestWindow> found =
-        FindDriestWindow(store.AppRate, store.GridWidth, store.GridHeight, result.Size);
+        FindDriestWindow(store.Rates, store.GridWidth, store.GridHeight, result.Size);
     if (!found) {
         ClearSC(store);
         return result;

@@ -358,10 +358,12 @@ SpacingFigures StudySpacing(const StudySprinkler& sprinkler, SpacingPattern patt
     if (pattern == SpacingPattern::Square)
         rowSpacing = spacing;
 
-    Store store;
+    UnitTable units;
     if (sprinkler.MetricMode)
-        LoadMetricUnits(store.Units);
-    const float side = sprinkler.CanSpacing * store.Units.DisplayScale;
+        LoadMetricUnits(units);
+    else
+        LoadEnglishUnits(units);
+    const float side = sprinkler.CanSpacing * units.DisplayScale;
 
     // The SC window is sized on the cell; the grid reaches one window beyond it
     // so that a window at any point of the cell lies on computed rates.
@@ -376,34 +378,28 @@ SpacingFigures StudySpacing(const StudySprinkler& sprinkler, SpacingPattern patt
     }
     const OverlapGrid grid = OverlapRates(sprinkler, pattern, spacing, rowSpacing, moreColumns, moreRows);
 
-    // The cell as a field of its own for the statistics of the analysis.
-    store.GridWidth = static_cast<std::int16_t>(grid.CellColumns);
-    store.GridHeight = static_cast<std::int16_t>(grid.CellRows);
-    ResetAppRate(store);
+    // The statistics of the analysis over the cell's own values.
     std::vector<std::int16_t> values;
     values.reserve(static_cast<std::size_t>(grid.CellColumns) * static_cast<std::size_t>(grid.CellRows));
-    for (int row = 0; row < grid.CellRows; ++row) {
-        for (int col = 0; col < grid.CellColumns; ++col) {
-            store.AppRate(col + 1, row + 1) = grid.At(col, row);
+    for (int row = 0; row < grid.CellRows; ++row)
+        for (int col = 0; col < grid.CellColumns; ++col)
             values.push_back(grid.At(col, row));
-        }
-    }
-    ComputeStats(store);
+    const RateStats stats = StatsOfRates(values, units.RateScale);
 
     SpacingFigures f;
     f.Spacing = spacing;
     f.RowSpacing = rowSpacing;
     f.Points = static_cast<int>(values.size());
-    f.ChristiansenCU = store.ChristiansenCU;
-    f.DistUniformity = store.DistUniformity;
+    f.ChristiansenCU = stats.ChristiansenCU;
+    f.DistUniformity = stats.DistUniformity;
     f.DULowHalf = LowHalfUniformity(values);
-    f.MeanRate = store.MeanRate;
-    f.MinRate = store.MinRate;
-    f.MaxRate = store.MaxRate;
+    f.MeanRate = stats.MeanRate;
+    f.MinRate = stats.MinRate;
+    f.MaxRate = stats.MaxRate;
     if (scArea > 0) {
         if (std::optional<float> driest = DriestAverage(grid, window)) {
-            const float rate = *driest / static_cast<float>(store.Units.RateScale);
-            f.SchedCoeff = rate > 0 ? store.MeanRate / rate : 0.0f;
+            const float rate = *driest / static_cast<float>(units.RateScale);
+            f.SchedCoeff = rate > 0 ? stats.MeanRate / rate : 0.0f;
         }
     }
     const double area = static_cast<double>(spacing) * static_cast<double>(rowSpacing);

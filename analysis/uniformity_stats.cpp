@@ -5,43 +5,22 @@
 #include <cstdint>
 #include <vector>
 
-void ComputeStats(Store& store)
+RateStats StatsOfRates(std::vector<std::int16_t> values, float rateScale)
 {
-    const Array2D<std::int16_t>& rate = store.AppRate;
-    const int width = std::min<int>(store.GridWidth, rate.FirstHigh());
-    const int height = std::min<int>(store.GridHeight, rate.SecondHigh());
-
-    // Counted points: 1..GridWidth × 1..GridHeight with a value of 0 or more.
-    // Row and column 0 are not counted. The values are integers, so the sums
-    // are exact.
-    std::vector<std::int16_t> values;
-    values.reserve(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
+    // The values are integers, so the sums are exact.
     std::int64_t sum = 0;
     int minimum = 30000;
     int maximum = 0;
-    for (int j = 1; j <= height; ++j) {
-        for (int i = 1; i <= width; ++i) {
-            std::int16_t v = rate(i, j);
-            maximum = std::max<int>(maximum, v);
-            if (v < 0)
-                continue;
-            values.push_back(v);
-            sum += v;
-            minimum = std::min<int>(minimum, v);
-        }
+    for (std::int16_t v : values) {
+        sum += v;
+        minimum = std::min<int>(minimum, v);
+        maximum = std::max<int>(maximum, v);
     }
 
+    RateStats stats;
     const std::size_t n = values.size();
-    const float scale = store.Units.RateScale;
-    if (n == 0) {
-        // No irrigated point: nothing to average.
-        store.MeanRate = 0;
-        store.MinRate = 0;
-        store.MaxRate = static_cast<float>(maximum) / scale;
-        store.DistUniformity = 0;
-        store.ChristiansenCU = 0;
-        return;
-    }
+    if (n == 0) // no irrigated point: nothing to average
+        return stats;
     const double mean = static_cast<double>(sum) / static_cast<double>(n);
 
     // The low quarter: the ⌊n / 4⌋ smallest values (any ascending order of the
@@ -60,9 +39,33 @@ void ComputeStats(Store& store)
     for (std::int16_t v : values)
         deviation += std::fabs(static_cast<double>(v) - mean);
 
-    store.MeanRate = static_cast<float>(mean) / scale;
-    store.MinRate = static_cast<float>(minimum) / scale;
-    store.MaxRate = static_cast<float>(maximum) / scale;
-    store.DistUniformity = static_cast<float>(dist);
-    store.ChristiansenCU = sum != 0 ? static_cast<float>(1.0 - deviation / static_cast<double>(sum)) : 0.0f;
+    stats.MeanRate = static_cast<float>(mean) / rateScale;
+    stats.MinRate = static_cast<float>(minimum) / rateScale;
+    stats.MaxRate = static_cast<float>(maximum) / rateScale;
+    stats.DistUniformity = static_cast<float>(dist);
+    stats.ChristiansenCU = sum != 0 ? static_cast<float>(1.0 - deviation / static_cast<double>(sum)) : 0.0f;
+    return stats;
+}
+
+void ComputeStats(Store& store)
+{
+    const Array2D<std::int16_t>& rate = store.Rates;
+    const int width = std::min<int>(store.GridWidth, rate.FirstHigh());
+    const int height = std::min<int>(store.GridHeight, rate.SecondHigh());
+
+    // Counted points: 1..GridWidth × 1..GridHeight with a value of 0 or more.
+    // Row and column 0 are not counted.
+    std::vector<std::int16_t> values;
+    values.reserve(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
+    for (int j = 1; j <= height; ++j)
+        for (int i = 1; i <= width; ++i)
+            if (rate(i, j) >= 0)
+                values.push_back(rate(i, j));
+
+    const RateStats stats = StatsOfRates(std::move(values), store.Units.RateScale);
+    store.MeanRate = stats.MeanRate;
+    store.MinRate = stats.MinRate;
+    store.MaxRate = stats.MaxRate;
+    store.DistUniformity = stats.DistUniformity;
+    store.ChristiansenCU = stats.ChristiansenCU;
 }

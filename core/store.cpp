@@ -21,6 +21,8 @@ int HeadArcDegrees(const PlacedHead& head)
 void ResetAppRate(Store& store)
 {
     store.AppRate.Resize(-1, store.GridWidth + 1, -1, store.GridHeight + 1, std::int16_t{-1});
+    // The rates of an earlier analysis belong to the grid this one replaces.
+    store.Rates = store.AppRate;
     // A new grid is at the field's own resolution.
     store.RaisedResolution = false;
     store.ResolutionFactor = 1;

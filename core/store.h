@@ -75,7 +75,10 @@ struct Store : Layout {
 
     UnitTable Units;
 
-    // Analysis results.
+    // Analysis results, derived from the layout and never written back into
+    // it. Rates: the field's rates over the layout's area (x -1..GridWidth+1,
+    // y -1..GridHeight+1), -1 outside; empty when no analysis holds.
+    Array2D<std::int16_t> Rates;
     float MeanRate = 0;
     float MinRate = 0;
     float MaxRate = 0;
@@ -114,6 +117,6 @@ struct Store : Layout {
 
 // The arc of a head in whole degrees: |EndAngle - StartAngle| × 180 / PiValue, rounded.
 int HeadArcDegrees(const PlacedHead& head);
-// AppRate reallocated for the current grid size, every point -1, and not
-// raised for printing.
+// AppRate reallocated for the current grid size, every point -1, Rates the
+// same, and not raised for printing.
 void ResetAppRate(Store& store);

@@ -5,7 +5,6 @@
 
 #include "analysis/coverage_fill.h"
 #include "analysis/rate_distribution.h"
-#include "analysis/sort_heads.h"
 #include "analysis/uniformity_stats.h"
 #include "draw/area.h"
 #include "draw/results_picture.h"
@@ -21,7 +20,7 @@ void ShowProgress(Host& host, const std::string& text)
 // The points the statistics count: 1..GridWidth × 1..GridHeight, 0 or more.
 long CountedPoints(const Store& store)
 {
-    const Array2D<std::int16_t>& rate = store.AppRate;
+    const Array2D<std::int16_t>& rate = store.Rates;
     long n = 0;
     for (int j = 1; j <= store.GridHeight && j <= rate.SecondHigh(); ++j)
         for (int i = 1; i <= store.GridWidth && i <= rate.FirstHigh(); ++i)
@@ -53,7 +52,6 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
         PrepareResultsPicture(store, *request.ResultsPicture);
 
     ShowProgress(host, "Filling Grid...");
-    SortHeads(store);
     if (!FillField(store, host))
         return result;
     result.Filled = true;

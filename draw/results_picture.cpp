@@ -15,7 +15,7 @@
 
 void DrawDensogram(const Store& store, Surface& surface)
 {
-    const Array2D<std::int16_t>& rate = store.AppRate;
+    const Array2D<std::int16_t>& rate = store.Rates;
     const int width = std::min<int>(store.GridWidth, rate.FirstHigh());
     const int height = std::min<int>(store.GridHeight, rate.SecondHigh());
     if (rate.Empty() || width < 0 || height < 0)

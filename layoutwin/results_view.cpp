@@ -265,7 +265,7 @@ void ResultsView::ShowRateAt(float x, float y)
 {
     const int i = static_cast<int>(std::floor(x));
     const int j = static_cast<int>(std::floor(y));
-    const Array2D<std::int16_t>& rate = store_.AppRate;
+    const Array2D<std::int16_t>& rate = store_.Rates;
     if (i < 1 || i > store_.GridWidth || j < 1 || j > store_.GridHeight || rate.Empty() || i > rate.FirstHigh() ||
         j > rate.SecondHigh()) {
         reading_->clear();

@@ -6,6 +6,7 @@
 
 #include "analysis/resolution.h"
 #include "analysis/shading.h"
+#include "analysis/sort_heads.h"
 #include "core/numtext.h"
 #include "draw/rate_legend.h"
 #include "reports/layout_report.h"
@@ -26,7 +27,7 @@ bool FitsDoubled(const Store& store)
 void PrintDensogramLegend(ReportContext& report, double left, double top, double pictureWidth,
                           const std::function<int(int)>& shadeOf)
 {
-    Store& store = report.Data;
+    const Store& store = report.Data;
     Surface& s = report.Page.Draw;
     AnalysisFigures figures;
     figures.MinRate = store.MinRate;
@@ -54,6 +55,7 @@ void RaiseResolutionForPrint(Store& store)
         DoubleResolution(store);
         store.ResolutionFactor = static_cast<std::int16_t>(factor);
     }
+    store.RaisedResolution = true;
 }
 
 PaperRamp DensogramPaperRamp(const Store& store)
@@ -62,7 +64,7 @@ PaperRamp DensogramPaperRamp(const Store& store)
     int hi = 0;
     for (int j = 0; j <= store.GridHeight; ++j) {
         for (int i = 0; i <= store.GridWidth; ++i) {
-            const int v = store.AppRate(i, j);
+            const int v = store.Rates(i, j);
             if (v < 0)
                 continue;
             lo = lo < 0 ? v : std::min(lo, v);
@@ -76,16 +78,14 @@ PaperRamp DensogramPaperRamp(const Store& store)
     return ramp;
 }
 
-void PrintDensogramReport(ReportContext& report)
+namespace {
+
+void PrintDensogramPage(ReportContext& report)
 {
-    PrintPageHeader(report);
-    if (report.PrintError)
-        return;
-    Store& store = report.Data;
+    const Store& store = report.Data;
     Surface& s = report.Page.Draw;
     const double cell = DensogramPointTwips;
 
-    RaiseResolutionForPrint(store);
     const PaperRamp ramp = DensogramPaperRamp(store);
     const float k = ShadeFactor(static_cast<float>(ramp.Max - ramp.Base));
 
@@ -117,7 +117,7 @@ void PrintDensogramReport(ReportContext& report)
     // The shades; white points (no water, outside points) are not drawn.
     for (int j = 0; j <= store.GridHeight; ++j) {
         for (int i = 0; i <= store.GridWidth; ++i) {
-            const int v = store.AppRate(i, j);
+            const int v = store.Rates(i, j);
             if (v <= 0)
                 continue; // no water, or outside the area
             const int shade = ShadeValue(static_cast<float>(v - ramp.Base), k);
@@ -177,7 +177,7 @@ void PrintDensogramReport(ReportContext& report)
         s.SetFillStyle(FillStyle::Solid);
         s.SetFillColour(White);
         SetReportFont(report, 5);
-        for (std::size_t h = 0; h < store.Heads.size(); ++h) {
+        for (std::size_t h : SortedHeadOrder(store.Heads)) { // in the fill's order, as the layout report
             const PlacedHead& head = store.Heads[h];
             const double x = x0 + head.X * cell * f;
             const double y = y0 + head.Y * cell * f;
@@ -205,5 +205,19 @@ void PrintDensogramReport(ReportContext& report)
     SetReportFont(report, 10);
 
     SetPageUnits(report);
-    store.RaisedResolution = true;
+}
+
+} // namespace
+
+void PrintDensogramReport(ReportContext& report)
+{
+    PrintPageHeader(report);
+    if (report.PrintError)
+        return;
+    // The picture at the raised resolution is drawn from a copy of its own.
+    Store raised = report.Data;
+    RaiseResolutionForPrint(raised);
+    ReportContext onRaised{raised, report.Messages, report.Options, report.Page, report.PrintError};
+    PrintDensogramPage(onRaised);
+    report.PrintError = onRaised.PrintError;
 }

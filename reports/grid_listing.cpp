@@ -61,7 +61,7 @@ void PrintBlock(ReportContext& report, const Table& table, const GridBlock& bloc
         const double y = top + k * ch;
         PrintRightAligned(s, xb + cw, y, ReportText(FormatMask(r, "##0") + "  "));
         for (int c = block.C1, n = 1; c <= block.C2; ++c, ++n) {
-            const int v = store.AppRate(c, r);
+            const int v = store.Rates(c, r);
             if (v < 0)
                 continue;
             PrintRightAligned(s, xb + n * cw + cw, y, ReportText(FormatMask(v, "###0") + " "));
@@ -150,8 +150,7 @@ GridListingPlan PlanGridListing(int gridWidth, int gridHeight, double availableW
 
 void PrintGridListing(ReportContext& report)
 {
-    Store& store = report.Data;
-    LowerResolution(store);
+    const Store& store = report.Data;
 
     Table table;
     if (!StartListingPage(report, table))

@@ -6,6 +6,7 @@
 
 #include <QPoint>
 
+#include "analysis/sort_heads.h"
 #include "core/numtext.h"
 #include "draw/grid_drawing.h"
 #include "editing/grid_caption.h"
@@ -146,7 +147,8 @@ void DrawHeadsToScale(ReportContext& report, const LayoutGeometry& g)
     // The symbols of the window, at s pixels a division: the arcs with both
     // radii (a full circle without), the strips as turned rectangles.
     const float unitPerPixel = store.UnitLength / static_cast<float>(g.Cell);
-    for (const PlacedHead& head : store.Heads) {
+    for (std::size_t k : SortedHeadOrder(store.Heads)) { // in the fill's order, as the marks
+        const PlacedHead& head = store.Heads[k];
         DrawHeadSymbol(s, ShapeOfHead(head), unitPerPixel, static_cast<float>(g.X0 + head.X * g.Cell),
                        static_cast<float>(g.Yg + head.Y * g.Cell));
     }
@@ -159,7 +161,9 @@ void DrawHeadMarks(ReportContext& report, const LayoutGeometry& g)
     SetReportFont(report, 5);
     s.SetFillStyle(FillStyle::Solid);
     s.SetFillColour(White);
-    for (std::size_t k = 0; k < store.Heads.size(); ++k) {
+    // In the fill's order, the order of the kind numbers: where marks meet,
+    // the later kind's lies on top.
+    for (std::size_t k : SortedHeadOrder(store.Heads)) {
         const PlacedHead& head = store.Heads[k];
         const double x = g.X0 + head.X * g.Cell;
         const double y = g.Yg + head.Y * g.Cell;

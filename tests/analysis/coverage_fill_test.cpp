@@ -102,7 +102,7 @@ struct Field {
     void Write(const std::string& name, const GridSpec& g) { dir.Write(name, GridText(g)); }
     void Add(const PlacedHead& h) { store.Heads.push_back(h); }
     bool Fill() { return FillField(store, host); }
-    int At(int x, int y) const { return store.AppRate(x, y); }
+    int At(int x, int y) const { return store.Rates(x, y); }
 };
 
 // The fill of one head straight from its description, point by point with the
@@ -288,9 +288,9 @@ TEST_P(FillReferenceTest, MatchesTheReferenceFill)
     h.DataFile = "TEST.DT1";
     f.Add(h);
     ASSERT_TRUE(f.Fill()) << f.host.LastMessage();
-    EXPECT_EQ(f.store.AppRate, expected);
-    EXPECT_EQ(f.store.AppRate(c.width / 2 + 1, c.height / 2), -1);
-    EXPECT_EQ(f.store.AppRate(-1, 3), -1);
+    EXPECT_EQ(f.store.Rates, expected);
+    EXPECT_EQ(f.store.Rates(c.width / 2 + 1, c.height / 2), -1);
+    EXPECT_EQ(f.store.Rates(-1, 3), -1);
 }
 
 GridSpec Smooth(int cols, int rows, double spacing, const std::string& code)
@@ -391,7 +391,7 @@ TEST(FillFieldTest, MatchesTheReferenceFillOnRandomLayouts)
             ReferenceAdd(expected, width, height, unit, g, head, metric);
         }
         ASSERT_TRUE(f.Fill()) << f.host.LastMessage();
-        ASSERT_EQ(f.store.AppRate, expected) << "layout " << layout;
+        ASSERT_EQ(f.store.Rates, expected) << "layout " << layout;
     }
 }
 
@@ -529,7 +529,7 @@ TEST_P(FillInvalidTest, ReportsTheSprinkler)
     EXPECT_EQ(m.flags, MbOk);
     EXPECT_EQ(m.title, "Velmora");
     // Nothing of the bad head reached the grid; above all no inf, NaN or wrapped value.
-    EXPECT_EQ(f.store.AppRate, before);
+    EXPECT_EQ(f.store.Rates, before);
 }
 
 GridSpec NegativeCatch()
@@ -615,7 +615,7 @@ TEST(FillFieldTest, LibraryHeadIgnoresTheCodeOfAnEarlierGridFile)
         Array2D<std::int16_t> around(0, 10, 0, 10);
         for (int x = 0; x <= 10; ++x)
             for (int y = 0; y <= 10; ++y)
-                around(x, y) = f.store.AppRate(15 + x, 15 + y);
+                around(x, y) = f.store.Rates(15 + x, 15 + y);
         return std::make_pair(around, f.store.HeadSummary);
     };
     auto alone = fill(false);

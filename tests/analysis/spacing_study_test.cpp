@@ -253,7 +253,7 @@ TEST_P(StudyFieldTest, AgreesWithTheFillOfALayout)
         for (int i = 0; i < grid.CellColumns; ++i) {
             const int x = static_cast<int>(x0 + static_cast<float>(i) * step);
             const int y = static_cast<int>(y0 + static_cast<float>(j) * step);
-            EXPECT_NEAR(grid.At(i, j), store.AppRate(x, y), tolerance) << "point " << i << ", " << j;
+            EXPECT_NEAR(grid.At(i, j), store.Rates(x, y), tolerance) << "point " << i << ", " << j;
         }
     }
 }

@@ -53,7 +53,7 @@ template <class Rate> Store FieldOf(int w, int h, Rate rate)
     ResetAppRate(store);
     for (int y = 0; y <= h; ++y)
         for (int x = 0; x <= w; ++x)
-            store.AppRate(x, y) = static_cast<std::int16_t>(rate(x, y));
+            store.Rates(x, y) = static_cast<std::int16_t>(rate(x, y));
     LoadEnglishUnits(store.Units);
     return store;
 }
@@ -436,33 +436,33 @@ struct ResolutionCase {
 
 class DensogramResolutionTest : public ::testing::TestWithParam<ResolutionCase> {};
 
-TEST_P(DensogramResolutionTest, RaisedOnceOnlyAndLoweredForTheListing)
+TEST_P(DensogramResolutionTest, RaisedOnItsOwnCopyOnly)
 {
     const ResolutionCase& c = GetParam();
     Store store = FieldOf(c.width, c.height, [](int x, int y) { return (x * 7 + y * 3) % 50 + (x == 1 ? -1 : 0); });
     store.Heads.clear();
-    const Array2D<std::int16_t> before = store.AppRate;
+    const Store before = store;
 
+    // The resolution the printed picture is drawn at.
+    Store raised = store;
+    RaiseResolutionForPrint(raised);
+    EXPECT_EQ(raised.ResolutionFactor, c.factor);
+    EXPECT_EQ(raised.GridWidth, c.width * c.factor);
+    EXPECT_EQ(raised.GridHeight, c.height * c.factor);
+    EXPECT_EQ(raised.LayoutWidth, c.width);
+    EXPECT_TRUE(raised.RaisedResolution);
+    RaiseResolutionForPrint(raised); // raised already: no further doubling
+    EXPECT_EQ(raised.GridWidth, c.width * c.factor);
+
+    // Printing leaves the store it reads as it was, twice over.
     Recorded r;
     ReportContext report = ContextOf(store, r);
     PrintDensogramReport(report);
-    EXPECT_EQ(store.ResolutionFactor, c.factor);
-    EXPECT_EQ(store.GridWidth, c.width * c.factor);
-    EXPECT_EQ(store.GridHeight, c.height * c.factor);
-    EXPECT_EQ(store.LayoutWidth, c.width);
-    EXPECT_TRUE(store.RaisedResolution);
-
-    // Printed again: no further doubling.
     PrintDensogramReport(report);
-    EXPECT_EQ(store.GridWidth, c.width * c.factor);
-
-    PrintGridListing(report);
+    EXPECT_EQ(store.LayoutValue(), before.LayoutValue());
+    EXPECT_EQ(store.Rates, before.Rates);
+    EXPECT_EQ(store.ResolutionFactor, 1);
     EXPECT_FALSE(store.RaisedResolution);
-    ASSERT_EQ(store.GridWidth, c.width);
-    ASSERT_EQ(store.GridHeight, c.height);
-    for (int y = 0; y <= c.height; ++y)
-        for (int x = 0; x <= c.width; ++x)
-            ASSERT_EQ(store.AppRate(x, y), before(x, y)) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, DensogramResolutionTest,
@@ -525,33 +525,26 @@ Printed Print(Store& store, void (*report)(ReportContext&))
     return p;
 }
 
-// The densogram raises the field for printing; that belongs to the analysis it
-// was printed from. Opened again and analysed again, the layout prints as it
-// did the first time: the listing every point, the densogram's polygons in
-// place, and the layout report's caption the layout's own size throughout.
-TEST(PrintSequence, ARaisedFieldIsForgottenByTheNextAnalysis)
+// The densogram raises its own copy of the field for printing: printed after
+// it, the listing lists every point and the layout report's caption gives the
+// layout's own size, and the densogram prints again as it did the first time.
+TEST(PrintSequence, TheDensogramLeavesTheFieldAsItWas)
 {
     ScriptedHost host;
     Store fresh;
     OpenAndAnalyse(fresh, host);
     const Printed listing = Print(fresh, PrintGridListing);
-    Store freshAgain;
-    OpenAndAnalyse(freshAgain, host);
-    const Printed densogram = Print(freshAgain, PrintDensogramReport);
-    ASSERT_FALSE(densogram.polygons.empty());
 
     Store store;
     OpenAndAnalyse(store, host);
-    Print(store, PrintDensogramReport);
-    ASSERT_TRUE(store.RaisedResolution);
+    const Printed densogram = Print(store, PrintDensogramReport);
+    ASSERT_FALSE(densogram.polygons.empty());
+    EXPECT_FALSE(store.RaisedResolution);
+    EXPECT_EQ(store.ResolutionFactor, 1);
     const Printed layout = Print(store, PrintLayoutReport);
     EXPECT_NE(std::find(layout.texts.begin(), layout.texts.end(), "Grid Size: 90.0' x 90.0', 1 Unit = 1.0'"),
               layout.texts.end())
         << "the layout's size, not the raised grid's";
-
-    OpenAndAnalyse(store, host);
-    EXPECT_FALSE(store.RaisedResolution);
-    EXPECT_EQ(store.ResolutionFactor, 1);
     EXPECT_EQ(Print(store, PrintGridListing).texts, listing.texts);
     EXPECT_EQ(Print(store, PrintDensogramReport).polygons, densogram.polygons);
 }

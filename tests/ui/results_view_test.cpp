@@ -166,11 +166,15 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
     EXPECT_EQ(ShownTitle(*w.window), "Velmora - " + layout);
     EXPECT_EQ(w.store.DataDir, data);
+    // The analysis is of the layout, and changes nothing of it: not the
+    // heads' order, not the area, not the grid.
+    const Layout beforeDone = w.store.LayoutValue();
 
     auto* done = w.Find<QPushButton>("Cmd_Close");
     EXPECT_EQ(done->text(), "&Done");
     done->click();
     ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    EXPECT_EQ(w.store.LayoutValue(), beforeDone);
     for (const char* progress : {"Filling Grid...", "Calculating Stats...", "Creating Densogram..."})
         EXPECT_NE(std::find(w.host.statusTexts.begin(), w.host.statusTexts.end(), progress), w.host.statusTexts.end())
             << progress;
@@ -255,6 +259,7 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
         in.read(head.data(), 4);
         EXPECT_EQ(head, "%PDF") << pdf;
     }
+    EXPECT_EQ(w.store.LayoutValue(), beforeDone) << "printed, all four reports leave the layout as it was";
 
     // velmora-cli report gives the same pages for the same layout and choices.
     ASSERT_EQ(RunCli("report " + layout + " --sc 100 --out " + out.File("cli")).status, 0);
