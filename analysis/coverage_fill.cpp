@@ -51,9 +51,9 @@ struct FillCache {
 };
 
 // A head's test data as a grid, the marker replaced. A data-grid
-// file that cannot be read is reported as the reader reports it, naming the file.
-HeadResult LoadHead(SprinklerSource& source, Host& host, const PlacedHead& head, const std::string& name,
-                    bool metricMode, FillCache& cache, SprinklerGrid& grid)
+// file that cannot be read is kept in `readError` with its path.
+HeadResult LoadHead(SprinklerSource& source, std::optional<FillReadError>& readError, const PlacedHead& head,
+                    const std::string& name, bool metricMode, FillCache& cache, SprinklerGrid& grid)
 {
     if (IsLibraryFileName(name)) {
         auto key = std::make_pair(name, static_cast<int>(head.RecordNo));
@@ -68,7 +68,7 @@ HeadResult LoadHead(SprinklerSource& source, Host& host, const PlacedHead& head,
         try {
             it = cache.grids.emplace(name, source.ReadGrid(name)).first;
         } catch (const VelmoraError& e) {
-            ReportDataGridError(host, source.PathOf(name), e);
+            readError = FillReadError{source.PathOf(name), e};
             return HeadResult::InvalidData;
         }
     }
@@ -391,13 +391,13 @@ bool SamePreparation(const PlacedHead& a, const PlacedHead& b)
 
 } // namespace
 
-bool FillField(Store& store, Host& host)
+std::optional<FillFailure> FillField(Store& store, const FillProgress& progress)
 {
     DataDirSource source(store.DataDir);
-    return FillField(store, host, source);
+    return FillField(store, source, progress);
 }
 
-bool FillField(Store& store, Host& host, SprinklerSource& source)
+std::optional<FillFailure> FillField(Store& store, SprinklerSource& source, const FillProgress& progress)
 {
     // The rates filled in describe the field at its own resolution: whatever
     // an earlier densogram raised belonged to the grid this one replaces.
@@ -431,13 +431,14 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
     int previousRecord = 0;
     int previousArc = 0;
     for (std::size_t n = 0; n < order.size(); ++n) {
-        host.SetStatus("Sprinklers Remaining: " + NumberToText(count - static_cast<int>(n)));
-        host.PumpEvents();
+        if (progress)
+            progress("Sprinklers Remaining: " + NumberToText(count - static_cast<int>(n)));
 
         const std::size_t k = order[n];
         const PlacedHead head = store.Heads[k];
         const std::string file = head.DataFile.Trimmed();
         HeadResult result = HeadResult::Ok;
+        std::optional<FillReadError> readError;
         try {
             int arc = HeadArcDegrees(head);
             if (file != previousFile || head.RecordNo != previousRecord || arc != previousArc)
@@ -450,7 +451,7 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
                 FillSummary(store, k, kind, rates.Profile);
             } else {
                 prepared.reset();
-                result = LoadHead(source, host, head, file, store.MetricMode, cache, rates);
+                result = LoadHead(source, readError, head, file, store.MetricMode, cache, rates);
                 if (result == HeadResult::Ok) {
                     FillSummary(store, k, kind, rates.Profile);
                     lengthFactor = LengthFactorOf(rates, store.MetricMode);
@@ -470,20 +471,25 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
 
         if (result != HeadResult::Ok) // the heads added so far stay in the field
             StoreWorkField(work, store);
-        if (result == HeadResult::BadFile) {
-            ReportMessage(host, "Bad file - " + store.DataDir + "/" + file);
-            return false;
-        }
+        if (result == HeadResult::BadFile)
+            return FillFailure{std::nullopt, "Bad file - " + store.DataDir + "/" + file, MbIconExclamation};
         if (result == HeadResult::InvalidData) {
             const HeadSummaryEntry& s = store.HeadSummary[k];
-            ReportMessage(
-                host, "Invalid data in Sprinkler: " + s.Manufacturer.Str() + " " + s.Model.Str() + " " + s.Nozzle.Str(),
-                MbOk);
-            return false;
+            return FillFailure{std::move(readError),
+                               "Invalid data in Sprinkler: " + s.Manufacturer.Str() + " " + s.Model.Str() + " " +
+                                   s.Nozzle.Str(),
+                               MbOk};
         }
     }
     StoreWorkField(work, store);
-    return true;
+    return std::nullopt;
+}
+
+void ReportFillFailure(Host& host, const FillFailure& failure)
+{
+    if (failure.ReadError)
+        ReportDataGridError(host, failure.ReadError->Path, failure.ReadError->Error);
+    ReportMessage(host, failure.Message, failure.Flags);
 }
 
 bool ConvertCatchToRates(SprinklerGrid& grid, const PlacedHead& head, float lengthFactor)

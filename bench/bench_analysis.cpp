@@ -73,13 +73,10 @@ void BM_Fill(benchmark::State& state)
 {
     Store s = FieldWithHeads(static_cast<int>(state.range(0)));
     SortHeads(s);
-    QuietHost host;
-    const Array2D<std::int16_t> dry = s.AppRate;
     for (auto _ : state) {
-        s.AppRate = dry;
-        if (!FillField(s, host))
+        if (FillField(s))
             state.SkipWithError("fill failed");
-        benchmark::DoNotOptimize(s.AppRate);
+        benchmark::DoNotOptimize(s.Rates);
     }
     state.counters["heads"] = static_cast<double>(s.Heads.size());
 }
@@ -151,12 +148,11 @@ Store FilledField()
 {
     Store s = FieldWithHeads(400);
     SortHeads(s);
-    QuietHost host;
-    FillField(s, host);
+    FillField(s);
     // A few points outside the area, as drawn polygons leave them.
     for (int x = 20; x < 60; ++x)
         for (int y = 100; y < 130; ++y)
-            s.AppRate(x, y) = -1;
+            s.Rates(x, y) = -1;
     return s;
 }
 

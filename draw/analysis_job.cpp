@@ -52,8 +52,14 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
         PrepareResultsPicture(store, *request.ResultsPicture);
 
     ShowProgress(host, "Filling Grid...");
-    if (!FillField(store, host))
+    const std::optional<FillFailure> failure = FillField(store, [&host](const std::string& text) {
+        host.SetStatus(text);
+        host.PumpEvents();
+    });
+    if (failure) {
+        ReportFillFailure(host, *failure);
         return result;
+    }
     result.Filled = true;
 
     if (store.Heads.empty())

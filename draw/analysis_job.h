@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/analysis_figures.h"
+#include "analysis/coverage_fill.h"
 #include "core/host.h"
 #include "core/store.h"
 #include "draw/canvas.h"

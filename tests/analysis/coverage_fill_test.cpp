@@ -101,7 +101,16 @@ struct Field {
     }
     void Write(const std::string& name, const GridSpec& g) { dir.Write(name, GridText(g)); }
     void Add(const PlacedHead& h) { store.Heads.push_back(h); }
-    bool Fill() { return FillField(store, host); }
+    // The fill, its progress to the host's status text and its failure shown
+    // as the callers show it.
+    bool Fill()
+    {
+        const std::optional<FillFailure> failure =
+            FillField(store, [this](const std::string& text) { host.SetStatus(text); });
+        if (failure)
+            ReportFillFailure(host, *failure);
+        return !failure;
+    }
     int At(int x, int y) const { return store.Rates(x, y); }
 };
 
@@ -226,7 +235,7 @@ TEST(FillFieldTest, StatusTextCountsTheHeadsDown)
     ASSERT_TRUE(f.Fill());
     EXPECT_EQ(f.host.statusTexts, (std::vector<std::string>{"Sprinklers Remaining:  3", "Sprinklers Remaining:  2",
                                                             "Sprinklers Remaining:  1"}));
-    EXPECT_EQ(f.host.pumps, 3);
+    EXPECT_EQ(f.host.pumps, 0) << "the fill lets no events run";
 }
 
 TEST(FillFieldTest, KindNumbers)
@@ -755,7 +764,7 @@ TEST(FillFieldTest, TakesItsDataFromTheSourceOncePerFile)
     turned.Rotation = 90;
     f.Add(turned);
 
-    ASSERT_TRUE(FillField(f.store, f.host, source)) << f.host.LastMessage();
+    ASSERT_FALSE(FillField(f.store, source));
     EXPECT_EQ(f.At(5, 5), 90); // the marker became the mean of its neighbours
     EXPECT_EQ(f.At(5, 10), 90);
     EXPECT_EQ(f.At(15, 10), 90);
@@ -765,7 +774,9 @@ TEST(FillFieldTest, TakesItsDataFromTheSourceOncePerFile)
 
     // A file the source does not have is named by the reader's message.
     f.Add(Head("GONE.DT1", 20, 10));
-    EXPECT_FALSE(FillField(f.store, f.host, source));
+    const std::optional<FillFailure> failure = FillField(f.store, source);
+    ASSERT_TRUE(failure);
+    ReportFillFailure(f.host, *failure);
     ASSERT_EQ(f.host.messages.size(), 2u);
     EXPECT_EQ(f.host.messages[0].text, "mem:GONE.DT1: " + ErrorText(ErrFileNotFound));
 }

@@ -240,7 +240,7 @@ TEST_P(StudyFieldTest, AgreesWithTheFillOfALayout)
         }
     }
     OneGridSource source(data);
-    ASSERT_TRUE(FillField(store, host, source));
+    ASSERT_FALSE(FillField(store, source));
 
     const StudySprinkler sprinkler = PrepareStudySprinkler(data, false);
     const OverlapGrid grid = OverlapRates(sprinkler, p.pattern, p.S, p.L);
