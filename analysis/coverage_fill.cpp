@@ -82,10 +82,10 @@ HeadResult LoadHead(SprinklerSource& source, std::optional<FillReadError>& readE
     return HeadResult::Ok;
 }
 
-void FillSummary(Store& store, std::size_t k, int kind, const ProfileRecord& p)
+void FillSummary(const Layout& layout, AnalysisResult& result, std::size_t k, int kind, const ProfileRecord& p)
 {
-    const PlacedHead& head = store.Heads[k];
-    HeadSummaryEntry& s = store.HeadSummary[k];
+    const PlacedHead& head = layout.Heads[k];
+    HeadSummaryEntry& s = result.HeadSummary[k];
     s.TestedAtLab = ToUpper(p.TestedBy.Str().substr(0, 8)) == kLabName;
     s.Manufacturer = p.Manufacturer;
     s.Model = p.Model;
@@ -171,7 +171,7 @@ struct WorkField {
     }
 };
 
-void LoadWorkField(const Store& store, WorkField& work)
+void LoadWorkField(const Layout& store, WorkField& work)
 {
     const Array2D<std::int16_t>& rate = store.AppRate;
     if (rate.FirstLow() > 0 || rate.SecondLow() > 0)
@@ -188,7 +188,7 @@ void LoadWorkField(const Store& store, WorkField& work)
     }
 }
 
-void StoreWorkField(const WorkField& work, Store& store)
+void StoreWorkField(const WorkField& work, AnalysisResult& store)
 {
     for (int r = 0; r <= work.height; ++r) {
         const float* from = work.Row(r);
@@ -349,7 +349,7 @@ bool AddHeadIntoField(const SprinklerGrid& grid, float unit, float s, float x0, 
 // The head's grid of rates added into the field: where the head stands on the
 // data grid (at a point, or between points for a corner code) decides which
 // field point each data point lands on.
-HeadResult AddHead(const Store& store, const SprinklerGrid& grid, float lengthFactor, const PlacedHead& head,
+HeadResult AddHead(const Layout& store, const SprinklerGrid& grid, float lengthFactor, const PlacedHead& head,
                    WorkField& work, AddBuffers& buf)
 {
     const float unit = store.UnitLength;
@@ -391,29 +391,24 @@ bool SamePreparation(const PlacedHead& a, const PlacedHead& b)
 
 } // namespace
 
-std::optional<FillFailure> FillField(Store& store, const FillProgress& progress)
-{
-    DataDirSource source(store.DataDir);
-    return FillField(store, source, progress);
-}
-
-std::optional<FillFailure> FillField(Store& store, SprinklerSource& source, const FillProgress& progress)
+std::optional<FillFailure> FillField(const Layout& layout, const ProgramOptions& options, SprinklerSource& source,
+                                     const FillProgress& progress, AnalysisResult& out)
 {
     // The rates filled in describe the field at its own resolution: whatever
     // an earlier densogram raised belonged to the grid this one replaces.
-    store.RaisedResolution = false;
-    store.ResolutionFactor = 1;
-    const int count = static_cast<int>(store.Heads.size());
-    store.HeadSummary.assign(store.Heads.size(), HeadSummaryEntry{});
+    out.RaisedResolution = false;
+    out.ResolutionFactor = 1;
+    const int count = static_cast<int>(layout.Heads.size());
+    out.HeadSummary.assign(layout.Heads.size(), HeadSummaryEntry{});
     // The rates start from the area; the layout's area itself is not changed.
-    store.Rates = store.AppRate;
+    out.Rates = layout.AppRate;
     // The heads in the fill's order, that of the kind numbers; the layout
     // keeps its own.
-    const std::vector<std::size_t> order = SortedHeadOrder(store.Heads);
+    const std::vector<std::size_t> order = SortedHeadOrder(layout.Heads);
 
     FillCache cache;
     WorkField work;
-    LoadWorkField(store, work);
+    LoadWorkField(layout, work);
     AddBuffers buf;
     const std::size_t columns = static_cast<std::size_t>(std::max(work.width, 0)) + 1; // covered at most
     buf.q.resize(columns);
@@ -435,7 +430,7 @@ std::optional<FillFailure> FillField(Store& store, SprinklerSource& source, cons
             progress("Sprinklers Remaining: " + NumberToText(count - static_cast<int>(n)));
 
         const std::size_t k = order[n];
-        const PlacedHead head = store.Heads[k];
+        const PlacedHead head = layout.Heads[k];
         const std::string file = head.DataFile.Trimmed();
         HeadResult result = HeadResult::Ok;
         std::optional<FillReadError> readError;
@@ -448,20 +443,20 @@ std::optional<FillFailure> FillField(Store& store, SprinklerSource& source, cons
             previousArc = arc;
 
             if (prepared && SamePreparation(*prepared, head)) {
-                FillSummary(store, k, kind, rates.Profile);
+                FillSummary(layout, out, k, kind, rates.Profile);
             } else {
                 prepared.reset();
-                result = LoadHead(source, readError, head, file, store.MetricMode, cache, rates);
+                result = LoadHead(source, readError, head, file, options.MetricMode, cache, rates);
                 if (result == HeadResult::Ok) {
-                    FillSummary(store, k, kind, rates.Profile);
-                    lengthFactor = LengthFactorOf(rates, store.MetricMode);
+                    FillSummary(layout, out, k, kind, rates.Profile);
+                    lengthFactor = LengthFactorOf(rates, options.MetricMode);
                     result = ConvertToRates(rates, head, lengthFactor);
                 }
                 if (result == HeadResult::Ok)
                     prepared = head;
             }
             if (result == HeadResult::Ok)
-                result = AddHead(store, rates, lengthFactor, head, work, buf);
+                result = AddHead(layout, rates, lengthFactor, head, work, buf);
         } catch (const VelmoraError&) {
             result = HeadResult::InvalidData;
         } catch (const std::exception&) {
@@ -470,19 +465,30 @@ std::optional<FillFailure> FillField(Store& store, SprinklerSource& source, cons
         }
 
         if (result != HeadResult::Ok) // the heads added so far stay in the field
-            StoreWorkField(work, store);
+            StoreWorkField(work, out);
         if (result == HeadResult::BadFile)
-            return FillFailure{std::nullopt, "Bad file - " + store.DataDir + "/" + file, MbIconExclamation};
+            return FillFailure{std::nullopt, "Bad file - " + options.DataDir + "/" + file, MbIconExclamation};
         if (result == HeadResult::InvalidData) {
-            const HeadSummaryEntry& s = store.HeadSummary[k];
+            const HeadSummaryEntry& s = out.HeadSummary[k];
             return FillFailure{std::move(readError),
                                "Invalid data in Sprinkler: " + s.Manufacturer.Str() + " " + s.Model.Str() + " " +
                                    s.Nozzle.Str(),
                                MbOk};
         }
     }
-    StoreWorkField(work, store);
+    StoreWorkField(work, out);
     return std::nullopt;
+}
+
+std::optional<FillFailure> FillField(Store& store, SprinklerSource& source, const FillProgress& progress)
+{
+    return FillField(store.LayoutValue(), store.Options(), source, progress, store.Results());
+}
+
+std::optional<FillFailure> FillField(Store& store, const FillProgress& progress)
+{
+    DataDirSource source(store.DataDir);
+    return FillField(store, source, progress);
 }
 
 void ReportFillFailure(Host& host, const FillFailure& failure)

@@ -51,6 +51,9 @@ struct FillFailure {
     std::string Message;
     int Flags = MbIconExclamation;
 };
+std::optional<FillFailure> FillField(const Layout& layout, const ProgramOptions& options, SprinklerSource& source,
+                                     const FillProgress& progress, AnalysisResult& out);
+// The same on the store's layout into its results.
 std::optional<FillFailure> FillField(Store& store, SprinklerSource& source, const FillProgress& progress = {});
 // The same with the files of DataDir.
 std::optional<FillFailure> FillField(Store& store, const FillProgress& progress = {});

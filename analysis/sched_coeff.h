@@ -63,3 +63,6 @@ void ClearSC(Store& store);
 // window of that size holds an outside point there is no SC and the store is
 // cleared (ClearSC).
 SCResult ComputeSC(Store& store, int area);
+// The SC of an analysis for one asked area, found in its rates over the
+// layout's grid, without storing anything.
+SCResult ComputeSC(const AnalysisResult& analysis, const Layout& layout, const UnitTable& units, int area);

@@ -47,11 +47,11 @@ RateStats StatsOfRates(std::vector<std::int16_t> values, float rateScale)
     return stats;
 }
 
-void ComputeStats(Store& store)
+void ComputeStats(const Layout& layout, const UnitTable& units, AnalysisResult& result)
 {
-    const Array2D<std::int16_t>& rate = store.Rates;
-    const int width = std::min<int>(store.GridWidth, rate.FirstHigh());
-    const int height = std::min<int>(store.GridHeight, rate.SecondHigh());
+    const Array2D<std::int16_t>& rate = result.Rates;
+    const int width = std::min<int>(layout.GridWidth, rate.FirstHigh());
+    const int height = std::min<int>(layout.GridHeight, rate.SecondHigh());
 
     // Counted points: 1..GridWidth × 1..GridHeight with a value of 0 or more.
     // Row and column 0 are not counted.
@@ -62,10 +62,15 @@ void ComputeStats(Store& store)
             if (rate(i, j) >= 0)
                 values.push_back(rate(i, j));
 
-    const RateStats stats = StatsOfRates(std::move(values), store.Units.RateScale);
-    store.MeanRate = stats.MeanRate;
-    store.MinRate = stats.MinRate;
-    store.MaxRate = stats.MaxRate;
-    store.DistUniformity = stats.DistUniformity;
-    store.ChristiansenCU = stats.ChristiansenCU;
+    const RateStats stats = StatsOfRates(std::move(values), units.RateScale);
+    result.MeanRate = stats.MeanRate;
+    result.MinRate = stats.MinRate;
+    result.MaxRate = stats.MaxRate;
+    result.DistUniformity = stats.DistUniformity;
+    result.ChristiansenCU = stats.ChristiansenCU;
+}
+
+void ComputeStats(Store& store)
+{
+    ComputeStats(store.LayoutValue(), store.Units, store.Results());
 }

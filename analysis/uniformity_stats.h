@@ -19,10 +19,12 @@ struct RateStats {
 };
 RateStats StatsOfRates(std::vector<std::int16_t> values, float rateScale);
 
-// Summarises Rates over the counted points (1..GridWidth × 1..GridHeight,
+// Summarises the rates over the counted points (1..GridWidth × 1..GridHeight,
 // value 0 or more): MeanRate, MinRate, MaxRate in the active rate unit,
 // DistUniformity (low-quarter mean / mean) and ChristiansenCU
 // (1 - Σ|v - mean| / Σv).
 // Degenerate fields: with no counted point every result is 0; with fewer than
 // four (no low quarter) DistUniformity is 0; a mean of 0 gives DU 0 and CU 0.
+void ComputeStats(const Layout& layout, const UnitTable& units, AnalysisResult& result);
+// The same on the store's rates into its results.
 void ComputeStats(Store& store);

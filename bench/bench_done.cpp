@@ -132,7 +132,7 @@ void BM_CommandLineAnalysis(benchmark::State& state)
 
         AnalysisRequest request;
         request.ResultsPicture = &picture;
-        const AnalysisResult result = RunAnalysisJob(store, host, request);
+        const AnalysisJobResult result = RunAnalysisJob(store, host, request);
         if (!result.Filled)
             state.SkipWithError("the analysis failed");
         benchmark::DoNotOptimize(picture.Image().constBits());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analysis_result.h"
 #include "core/array2d.h"
 #include "core/fixed_text.h"
 #include "core/layout.h"
@@ -17,18 +18,6 @@ inline constexpr float PiValue = 3.141516f;
 inline constexpr float HalfPi = 1.570758f;
 inline constexpr float ThreeHalvesPi = 4.712274f;
 inline constexpr float TwoPi = 6.283032f;
-
-// Per-head description built by the fill for the sprinkler list report.
-struct HeadSummaryEntry {
-    FixedText<20> Manufacturer;
-    FixedText<5> Model;
-    FixedText<20> Nozzle;
-    float Pressure = 0;
-    float FlowRate = 0; // as the profile holds it (gpm, or m3/h for metric data)
-    float Arc = 0;
-    std::int16_t KindNo = 0;
-    bool TestedAtLab = false;
-};
 
 // The data file and record behind one line of a sprinkler list.
 struct ListEntry {
@@ -54,45 +43,19 @@ struct SlotInfo {
     float ListIndexField = -1;
 };
 
-// All program-wide data, one instance for the whole run. The layout being
-// edited is its `Layout` part.
-struct Store : Layout {
-    Store();
-
-    // The layout part of the store, as a value.
-    const ::Layout& LayoutValue() const { return *this; }
-    ::Layout& LayoutValue() { return *this; }
-
-    // One entry per head of the last analysis, in the order of Heads.
-    std::vector<HeadSummaryEntry> HeadSummary;
-
-    // Palette slots and their lists.
+// The palette: the six slots, their lists and the sprinklers loaded into them.
+struct Palette {
     // Indexed by SlotIndex; ListEntries by SlotNumber.
     std::array<SprinklerList, kSlotCount> SprinklerLists; // Cmb_Sprs(0..5)
     Array2D<ListEntry> ListEntries;                       // (slot 0..5, line 0..ListSize)
     std::int16_t ListSize = 0;
     std::array<SlotInfo, kSlotCount> Slots;
+};
 
+// The program's settings: the units in force, the data directory and the
+// options kept in the settings file.
+struct ProgramOptions {
     UnitTable Units;
-
-    // Analysis results, derived from the layout and never written back into
-    // it. Rates: the field's rates over the layout's area (x -1..GridWidth+1,
-    // y -1..GridHeight+1), -1 outside; empty when no analysis holds.
-    Array2D<std::int16_t> Rates;
-    float MeanRate = 0;
-    float MinRate = 0;
-    float MaxRate = 0;
-    float DistUniformity = 0;
-    float ChristiansenCU = 0;
-    float SchedCoeff = -1;
-    std::int16_t SCWindowWidth = 0;
-    std::int16_t SCWindowHeight = 0;
-    std::int16_t SCWindowLeft = 0;
-    std::int16_t SCWindowTop = 0;
-    std::int16_t ResolutionFactor = 1;
-    bool RaisedResolution = false;
-
-    // Options kept in the settings file.
     bool MetricMode = false;
     std::string SettingsReserved; // the opaque first line of the settings file
     std::string DataDrive;
@@ -108,9 +71,24 @@ struct Store : Layout {
     bool OutsidePlacement = false;
     bool AutoRotate = false;
     std::int16_t RotationStep = 15;
+};
 
-    // The file of the layout being edited. The main window keeps its own
-    // state (mode, current tool, status text) apart from the store.
+// All program-wide data, one instance for the whole run, by what each part
+// is: the layout being edited (`Layout`), the results of its last analysis
+// (`AnalysisResult`, derived from the layout and never written back into
+// it), the palette and the program's settings. The main window keeps its own
+// state (mode, current tool, status text, zoom) apart from the store.
+struct Store : Layout, AnalysisResult, Palette, ProgramOptions {
+    Store();
+
+    const ::Layout& LayoutValue() const { return *this; }
+    ::Layout& LayoutValue() { return *this; }
+    const AnalysisResult& Results() const { return *this; }
+    AnalysisResult& Results() { return *this; }
+    const ::Palette& PaletteValue() const { return *this; }
+    const ProgramOptions& Options() const { return *this; }
+
+    // The file of the layout being edited.
     bool LayoutSaved = false;
     std::string LayoutFile;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "analysis/analyze.h"
 #include "analysis/coverage_fill.h"
 #include "analysis/rate_distribution.h"
 #include "analysis/uniformity_stats.h"
@@ -38,9 +39,9 @@ int KindCount(const Store& store)
 
 } // namespace
 
-AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& request)
+AnalysisJobResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& request)
 {
-    AnalysisResult result;
+    AnalysisJobResult result;
     if (request.DetermineArea) {
         Canvas picture;
         RenderAreaPicture(store, GridViewOf(store), picture);
@@ -51,13 +52,12 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
     if (request.ResultsPicture)
         PrepareResultsPicture(store, *request.ResultsPicture);
 
-    ShowProgress(host, "Filling Grid...");
-    const std::optional<FillFailure> failure = FillField(store, [&host](const std::string& text) {
-        host.SetStatus(text);
-        host.PumpEvents();
-    });
-    if (failure) {
-        ReportFillFailure(host, *failure);
+    DataDirSource source(store.DataDir);
+    AnalysisOutcome outcome = Analyze(store.LayoutValue(), store.Options(), source,
+                                      [&host](const std::string& text) { ShowProgress(host, text); });
+    store.Results() = std::move(outcome.Result);
+    if (outcome.Failure) {
+        ReportFillFailure(host, *outcome.Failure);
         return result;
     }
     result.Filled = true;
@@ -65,8 +65,6 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
     if (store.Heads.empty())
         result.Messages.push_back(kNoHeadsRemark);
 
-    ShowProgress(host, "Calculating Stats...");
-    ComputeStats(store);
     AnalysisFigures& f = result.Figures;
     f.DistUniformity = store.DistUniformity;
     f.DistUniformityLH = LowHalfDistUniformity(CountedRates(store));

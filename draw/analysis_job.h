@@ -29,7 +29,7 @@ struct AnalysisRequest {
 // The remark on a layout without heads, the same from the window and velmora-cli.
 inline constexpr const char* kNoHeadsRemark = "the layout has no heads: every rate is 0";
 
-struct AnalysisResult {
+struct AnalysisJobResult {
     // False when the fill failed: it has reported the failure, and nothing
     // after it ran.
     bool Filled = false;
@@ -50,4 +50,4 @@ struct AnalysisResult {
 // Stats...", "Creating Densogram...". A results picture is sized before the fill and drawn in ResultsGridView (6 pixels
 // a point, margin 5); the store's point size is not touched. Errors other than the fill's own are raised as
 // VelmoraError for the caller's boundary. The SC for another area later is ComputeSC on the filled field.
-AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& request);
+AnalysisJobResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& request);

@@ -37,7 +37,7 @@ void ResultsCommands::RunAnalysis()
     AnalysisRequest request;
     request.DetermineArea = false;
     request.ResultsPicture = &canvas_;
-    const AnalysisResult result = RunAnalysisJob(store_, host_, request);
+    const AnalysisJobResult result = RunAnalysisJob(store_, host_, request);
     if (!result.Filled)
         return;
 

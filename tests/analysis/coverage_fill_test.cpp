@@ -3,6 +3,7 @@
 #include <ostream>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analyze.h"
+#include "analysis/sched_coeff.h"
 #include "analysis/sort_heads.h"
 #include "core/errors.h"
 #include "core/store.h"
@@ -779,6 +782,61 @@ TEST(FillFieldTest, TakesItsDataFromTheSourceOncePerFile)
     ReportFillFailure(f.host, *failure);
     ASSERT_EQ(f.host.messages.size(), 2u);
     EXPECT_EQ(f.host.messages[0].text, "mem:GONE.DT1: " + ErrorText(ErrFileNotFound));
+}
+
+// The analysis is a function of the layout: the order of the heads changes
+// nothing but the order of their summaries, and a failure comes back as a
+// value with the heads before it filled in.
+TEST(Analyze, TheLayoutAloneGivesTheResult)
+{
+    Field f(40, 40);
+    f.Write("A.DT1", Numbered5x5());
+    f.Write("B.DT1", Uniform(5, 100));
+    f.Add(Head("B.DT1", 30, 30));
+    f.Add(Head("A.DT1", 5, 5, 180, Slot::PartCircle));
+    f.Add(Head("A.DT1", 20, 5));
+    DataDirSource source(f.store.DataDir);
+    std::vector<std::string> progress;
+    const AnalysisOutcome first =
+        Analyze(f.store.LayoutValue(), f.store.Options(), source, [&](const std::string& t) { progress.push_back(t); });
+    ASSERT_FALSE(first.Failure);
+    EXPECT_EQ(progress,
+              (std::vector<std::string>{"Filling Grid...", "Sprinklers Remaining:  3", "Sprinklers Remaining:  2",
+                                        "Sprinklers Remaining:  1", "Calculating Stats..."}));
+    EXPECT_GT(first.Result.MeanRate, 0);
+    EXPECT_EQ(first.Result.HeadSummary[0].KindNo, 3); // B after both kinds of A
+    EXPECT_EQ(first.Result.SchedCoeff, -1) << "the SC is asked for apart";
+
+    Layout reversed = f.store.LayoutValue();
+    std::reverse(reversed.Heads.begin(), reversed.Heads.end());
+    const AnalysisOutcome second = Analyze(reversed, f.store.Options(), source);
+    ASSERT_FALSE(second.Failure);
+    EXPECT_EQ(second.Result.Rates, first.Result.Rates);
+    EXPECT_EQ(second.Result.MeanRate, first.Result.MeanRate);
+    EXPECT_EQ(second.Result.ChristiansenCU, first.Result.ChristiansenCU);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(second.Result.HeadSummary[k], first.Result.HeadSummary[2 - k]) << k;
+
+    // The SC of the result, found without storing it, is the one the store
+    // keeps for the reports.
+    const SCResult sc = ComputeSC(first.Result, f.store.LayoutValue(), f.store.Units, 100);
+    ASSERT_TRUE(sc.Found);
+    Store stored = f.store;
+    stored.Results() = first.Result;
+    ComputeSC(stored, 100);
+    EXPECT_EQ(stored.SchedCoeff, sc.Found->SchedCoeff);
+    EXPECT_EQ(stored.SCWindowLeft, sc.Found->Window.Left);
+    EXPECT_EQ(stored.SCWindowWidth, sc.Found->Window.Width);
+
+    Layout broken = f.store.LayoutValue();
+    broken.Heads.push_back(Head("GONE.DT1", 10, 10));
+    const AnalysisOutcome failed = Analyze(broken, f.store.Options(), source);
+    ASSERT_TRUE(failed.Failure);
+    ASSERT_TRUE(failed.Failure->ReadError);
+    EXPECT_EQ(failed.Failure->ReadError->Error.Code(), ErrFileNotFound);
+    EXPECT_EQ(failed.Failure->Message.rfind("Invalid data in Sprinkler: ", 0), 0u);
+    EXPECT_EQ(failed.Result.Rates, first.Result.Rates) << "the heads before it are filled in";
+    EXPECT_EQ(failed.Result.MeanRate, 0) << "no figures";
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST(AnalysisJob, RunsEveryStepInOrderAndLeavesTheResultsInTheStore)
     request.SCArea = 4;
     request.ResultsPicture = &picture;
 
-    const AnalysisResult result = RunAnalysisJob(l.store, l.host, request);
+    const AnalysisJobResult result = RunAnalysisJob(l.store, l.host, request);
 
     ASSERT_TRUE(result.Filled) << l.host.LastMessage();
     EXPECT_TRUE(l.host.messages.empty());
@@ -123,7 +123,7 @@ TEST(AnalysisJob, AWindowThatFitsNowhereGivesNoSC)
     Layout l({"UNI.DT1"});
     AnalysisRequest request;
     request.SCArea = 400; // 19 × 19 points, more than the field holds
-    const AnalysisResult result = RunAnalysisJob(l.store, l.host, request);
+    const AnalysisJobResult result = RunAnalysisJob(l.store, l.host, request);
     ASSERT_TRUE(result.Filled);
     EXPECT_FALSE(result.SC.has_value());
     EXPECT_EQ(l.store.SchedCoeff, -1) << "the reports print no SC either";
@@ -139,7 +139,7 @@ TEST(AnalysisJob, AFailedFillStopsTheJob)
     Layout l({"UNI.DT1", "GONE.DT1"});
     AnalysisRequest request;
     request.SCArea = 4;
-    const AnalysisResult result = RunAnalysisJob(l.store, l.host, request);
+    const AnalysisJobResult result = RunAnalysisJob(l.store, l.host, request);
     EXPECT_FALSE(result.Filled);
     EXPECT_FALSE(l.host.messages.empty()) << "the fill reports its failure";
     EXPECT_FALSE(result.SC.has_value());
