@@ -43,9 +43,9 @@ AnalysisJobResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest
 {
     AnalysisJobResult result;
     if (request.DetermineArea) {
-        Canvas picture;
-        RenderAreaPicture(store, GridViewOf(store), picture);
-        DetermineAreaFromPicture(store, picture);
+        const Array2D<std::int16_t> area = IrrigatedAreaOf(store.LayoutValue());
+        ResetAppRate(store);
+        store.AppRate = area;
     }
     // The results picture has a view of its own; the store keeps the
     // layout's point size.

@@ -26,7 +26,7 @@ std::int16_t OutlinePixel(float coordinate, std::int16_t cellPixels, float margi
     return ToInt16(qf - qf * shrink);
 }
 
-OutlineShrink OutlineShrinkOf(const Store& store, const GridView& view)
+OutlineShrink OutlineShrinkOf(const Layout& store, const GridView& view)
 {
     const float p = static_cast<float>(view.CellPixels);
     const float across = static_cast<float>(store.GridWidth) * p;
@@ -44,12 +44,12 @@ QPoint VertexPixel(const GridView& view, const OutlineShrink& shrink, const Poin
 
 } // namespace
 
-QPoint OutlineVertexPixel(const Store& store, const GridView& view, const PointS& vertex)
+QPoint OutlineVertexPixel(const Layout& store, const GridView& view, const PointS& vertex)
 {
     return VertexPixel(view, OutlineShrinkOf(store, view), vertex);
 }
 
-void DrawOutlinePolygon(const Store& store, const GridView& view, Surface& surface, std::span<const PointS> vertices,
+void DrawOutlinePolygon(const Layout& store, const GridView& view, Surface& surface, std::span<const PointS> vertices,
                         int style)
 {
     const OutlineShrink shrink = OutlineShrinkOf(store, view);
@@ -67,7 +67,7 @@ void DrawOutlinePolygon(const Store& store, const GridView& view, Surface& surfa
     surface.SetFillStyle(FillStyle::Transparent);
 }
 
-void DrawOutlines(const Store& store, const GridView& view, Surface& surface, int openOutlineTool)
+void DrawOutlines(const Layout& store, const GridView& view, Surface& surface, int openOutlineTool)
 {
     surface.SetPersistent(true);
     surface.SetFillColour(OutlineGreyColour);

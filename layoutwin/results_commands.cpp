@@ -3,7 +3,6 @@
 
 #include "layoutwin/results_commands.h"
 
-#include "analysis/sched_coeff.h"
 #include "core/host.h"
 #include "core/store.h"
 #include "draw/analysis_job.h"
@@ -59,14 +58,7 @@ void ResultsCommands::EditLayout()
 
     // The layout is as Done found it; the results are dropped, Done computes
     // them again.
-    store_.Rates = Array2D<std::int16_t>();
-    store_.MeanRate = 0;
-    store_.MinRate = 0;
-    store_.MaxRate = 0;
-    store_.DistUniformity = 0;
-    store_.ChristiansenCU = 0;
-    ClearSC(store_);
-    store_.HeadSummary.clear();
+    store_.Results() = AnalysisResult{};
     results_.Begin();
     grid_.setStatus("");
 

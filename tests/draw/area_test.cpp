@@ -218,6 +218,8 @@ TEST_P(AreaAgreement, WindowAndCommandLineFindTheSameArea)
     for (int j = -1; j <= l.height + 1; ++j)
         for (int i = -1; i <= l.width + 1; ++i)
             ASSERT_EQ(window.AppRate(i, j), cli.AppRate(i, j)) << "point " << i << "," << j;
+    // The area as a function of the layout alone is the same.
+    EXPECT_EQ(IrrigatedAreaOf(window.LayoutValue()), window.AppRate);
 }
 
 INSTANTIATE_TEST_SUITE_P(SlantedOutlines, AreaAgreement, ::testing::ValuesIn(SlantedLayouts()),
