@@ -537,6 +537,8 @@ TEST(PrintSequence, TheDensogramLeavesTheFieldAsItWas)
 
     Store store;
     OpenAndAnalyse(store, host);
+    const Layout analysed = store.LayoutValue();
+    const AnalysisResult results = store.Results();
     const Printed densogram = Print(store, PrintDensogramReport);
     ASSERT_FALSE(densogram.polygons.empty());
     EXPECT_FALSE(store.RaisedResolution);
@@ -547,6 +549,11 @@ TEST(PrintSequence, TheDensogramLeavesTheFieldAsItWas)
         << "the layout's size, not the raised grid's";
     EXPECT_EQ(Print(store, PrintGridListing).texts, listing.texts);
     EXPECT_EQ(Print(store, PrintDensogramReport).polygons, densogram.polygons);
+    Print(store, [](ReportContext& report) { DrawReport(ReportKind::SprinklerList, report); });
+
+    // All four printed, the layout and the results are as the analysis left them.
+    EXPECT_EQ(store.LayoutValue(), analysed);
+    EXPECT_EQ(store.Results(), results);
 }
 
 // A field of fairly even rates (900 to 1000) keeps the contrast of its greys:
