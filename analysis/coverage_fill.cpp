@@ -51,9 +51,11 @@ struct FillCache {
 };
 
 // A head's test data as a grid, the marker replaced. A data-grid
-// file that cannot be read is kept in `readError` with its path.
+// file that cannot be read is kept in `readError` with its path, and `failure`
+// names the file and why for the fill's own message.
 HeadResult LoadHead(SprinklerSource& source, std::optional<FillReadError>& readError, const PlacedHead& head,
-                    const std::string& name, bool metricMode, FillCache& cache, SprinklerGrid& grid)
+                    const std::string& name, bool metricMode, FillCache& cache, SprinklerGrid& grid,
+                    std::string& failure)
 {
     if (IsLibraryFileName(name)) {
         auto key = std::make_pair(name, static_cast<int>(head.RecordNo));
@@ -69,6 +71,7 @@ HeadResult LoadHead(SprinklerSource& source, std::optional<FillReadError>& readE
             it = cache.grids.emplace(name, source.ReadGrid(name)).first;
         } catch (const VelmoraError& e) {
             readError = FillReadError{source.PathOf(name), e};
+            failure = name + ": " + e.what();
             return HeadResult::InvalidData;
         }
     }
@@ -434,6 +437,8 @@ std::optional<FillFailure> FillField(const Layout& layout, const ProgramOptions&
         const std::string file = head.DataFile.Trimmed();
         HeadResult result = HeadResult::Ok;
         std::optional<FillReadError> readError;
+        // Set when the head's file or record could not be read: its name and why.
+        std::string readFailure;
         try {
             int arc = HeadArcDegrees(head);
             if (file != previousFile || head.RecordNo != previousRecord || arc != previousArc)
@@ -446,7 +451,12 @@ std::optional<FillFailure> FillField(const Layout& layout, const ProgramOptions&
                 FillSummary(layout, out, k, kind, rates.Profile);
             } else {
                 prepared.reset();
-                result = LoadHead(source, readError, head, file, options.MetricMode, cache, rates);
+                try {
+                    result = LoadHead(source, readError, head, file, options.MetricMode, cache, rates, readFailure);
+                } catch (const VelmoraError& e) {
+                    readFailure = file + ": " + e.what();
+                    throw;
+                }
                 if (result == HeadResult::Ok) {
                     FillSummary(layout, out, k, kind, rates.Profile);
                     lengthFactor = LengthFactorOf(rates, options.MetricMode);
@@ -469,11 +479,11 @@ std::optional<FillFailure> FillField(const Layout& layout, const ProgramOptions&
         if (result == HeadResult::BadFile)
             return FillFailure{std::nullopt, "Bad file - " + options.DataDir + "/" + file, MbIconExclamation};
         if (result == HeadResult::InvalidData) {
+            // A head whose data could not be read has no sprinkler to name yet: its file and the reason instead.
             const HeadSummaryEntry& s = out.HeadSummary[k];
-            return FillFailure{std::move(readError),
-                               "Invalid data in Sprinkler: " + s.Manufacturer.Str() + " " + s.Model.Str() + " " +
-                                   s.Nozzle.Str(),
-                               MbOk};
+            const std::string who =
+                !readFailure.empty() ? readFailure : s.Manufacturer.Str() + " " + s.Model.Str() + " " + s.Nozzle.Str();
+            return FillFailure{std::move(readError), "Invalid data in Sprinkler: " + who, MbOk};
         }
     }
     StoreWorkField(work, out);

@@ -31,7 +31,9 @@ bool ConvertCatchToRates(SprinklerGrid& grid, const PlacedHead& head, float leng
 //
 // Returns the failure that stopped it, if any: "Bad file - " + DataDir + "/" +
 // name for a data grid without a head position, "Invalid data in Sprinkler: "
-// + manufacturer, model and nozzle for any other bad head, with the reader's
+// + manufacturer, model and nozzle for any other bad head; for a head whose
+// file or record could not be read the file's name and the reason instead
+// ("Invalid data in Sprinkler: NOPE.PRF: File not found"), with the reader's
 // error when a data-grid file could not be read; the heads added before the
 // bad one stay in Rates. Each head's grid is prepared as a value; the store
 // keeps only the field and HeadSummary. The field is not raised for printing

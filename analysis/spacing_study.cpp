@@ -181,10 +181,15 @@ std::string StudyRefusal(const SprinklerGrid& data, bool metricMode)
     const double farthest = std::max({r.left, r.right, r.up, r.down});
     const double nearest = std::min({r.left, r.right, r.up, r.down});
     if (nearest < farthest / 2) {
-        const bool strip = std::min(r.left + r.right, r.up + r.down) < std::max(r.left + r.right, r.up + r.down) / 2;
-        return fullCircles + (strip ? "this test wets a strip." : "this test wets only part of a circle.");
+        return fullCircles + (WetsAStrip(data) ? "this test wets a strip." : "this test wets only part of a circle.");
     }
     return "";
+}
+
+bool WetsAStrip(const SprinklerGrid& data)
+{
+    const Reach r = WettedReach(data, HeadRowOf(data), HeadColOf(data));
+    return r.wet && std::min(r.left + r.right, r.up + r.down) < std::max(r.left + r.right, r.up + r.down) / 2;
 }
 
 StudySprinkler PrepareStudySprinkler(const SprinklerGrid& data, bool metricMode)

@@ -43,6 +43,9 @@ SprinklerGrid StudyGridOfRecord(const ProfileRecord& record, bool metricMode);
 // circle or a strip (the study is for full circles), no catch at all, metric
 // test data in English units.
 std::string StudyRefusal(const SprinklerGrid& data, bool metricMode);
+// Whether a test wets a strip: its wetted cans reach less than half as far
+// across (both sides together) as along, the head where the grid states it.
+bool WetsAStrip(const SprinklerGrid& data);
 
 // The sprinkler for the study. Raises VelmoraError: ErrIllegalFunctionCall for
 // data StudyRefusal refuses, ErrInvalidPropertyValue for data the fill refuses

@@ -66,6 +66,13 @@ struct ProgramOptions {
     // Directories whose settings file could not be read; the program keeps
     // those files as they are.
     std::vector<std::string> UnreadableSettingsDirs;
+    // Data directories whose settings file the user cannot write and has been
+    // told that changed lists are not kept there.
+    std::vector<std::string> UnwritableSettingsDirs;
+    // What the lists, units, font and outside placement were when the lists
+    // were read (DataDirSettingsKey): a directory the user cannot write is
+    // left alone while they are still so.
+    std::string DataDirSettingsAsRead;
     std::string PrinterFontName;
     std::int16_t PrinterFontSize = 10;
     bool OutsidePlacement = false;

@@ -195,6 +195,20 @@ std::vector<SeedFile> ConfFixtures()
     };
 }
 
+// ---- Spreadsheet readings ------------------------------------------------------
+
+std::vector<SeedFile> CsvFixtures()
+{
+    return {
+        {"comma.csv", "0,1.5,2\n3,9999,4\n"},
+        {"semicolon-labels-bom.csv", "\xEF\xBB\xBF;0;5;10\r\n0;1,5;2;3\r\n5;4;9999;6\r\n"},
+        {"tab-quoted.csv", "\"ft\"\t\"0\"\t\"5\"\n0\t\"1,25\"\t2\n5\t3\t4\n"},
+        {"no-marker.csv", "1,2,3\n4,5,6\n"},
+        {"bad-cell.csv", "1,2\n3,x\n"},
+        {"open-quote.csv", "1,\"2\n3,4\n"},
+    };
+}
+
 std::vector<SeedFile> LayoutFixtures()
 {
     LayoutData empty = Field(20, 10, 10);
@@ -242,7 +256,7 @@ std::vector<FuzzTarget> FuzzTargets()
 {
     return {
         {"data_grid", FuzzDataGridFile}, {"library", FuzzLibraryFile}, {"settings", FuzzSettingsFile},
-        {"layout", FuzzLayoutFile},      {"conf", FuzzProgramConf},
+        {"layout", FuzzLayoutFile},      {"conf", FuzzProgramConf},    {"csv", FuzzCsvReadings},
     };
 }
 
@@ -263,6 +277,8 @@ std::vector<SeedFile> SeedFiles(std::string_view target, const std::string& samp
         AddSamples(seeds, samplesDir, "*.LYT");
     } else if (target == "conf") {
         seeds = ConfFixtures();
+    } else if (target == "csv") {
+        seeds = CsvFixtures();
     }
     return seeds;
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -36,6 +36,7 @@
 #include "files/dir_listing.h"
 #include "layoutwin/area_tools.h"
 #include "layoutwin/data_directory_commands.h"
+#include "layoutwin/distribution_panel.h"
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/grid_window.h"
 #include "layoutwin/head_commands.h"
@@ -180,6 +181,7 @@ void Grid_Frm::BuildControls()
     client_->setObjectName("Grid_Frm_Client");
     SetBackground(client_, kStartScreenColour);
     setCentralWidget(client_);
+    client_->installEventFilter(this);
 
     BuildGridView();
     BuildStartScreen();
@@ -278,6 +280,9 @@ void Grid_Frm::BuildToolBar()
     results_->SetStatusLabel(lblXy_[4]);
     for (QPushButton* button : {results_->CopyButton(), results_->SCButton(), results_->DistributionButton()})
         PressOnEnter(button);
+    // Beside the picture, never over it.
+    addDockWidget(Qt::RightDockWidgetArea, results_->Distribution());
+    results_->Distribution()->hide();
 
     picToolBar_->hide();
     picToolBar_->raise();
@@ -310,6 +315,20 @@ void Grid_Frm::BuildStartScreen()
     hooks.history = history_;
     hooks.openStudy = [this](Slot slot) { RunGuarded(host_, [this, slot] { sideWindows_->ShowStudy(slot); }); };
     frmSprs_ = new SprinklerPanel(store_, host_, state_, std::move(hooks), client_);
+    // The panel stands beside the field in a dock of its own, which the
+    // window's client area makes room for: the layout stays in view while
+    // sprinklers are chosen. The dock is shown and hidden with the panel.
+    sprsDock_ = new QDockWidget(this);
+    sprsDock_->setObjectName("Dock_Sprs");
+    sprsDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    // The panel's own frame carries its caption: the dock shows no title bar.
+    auto* noTitle = new QWidget(sprsDock_);
+    noTitle->setFixedSize(0, 0);
+    sprsDock_->setTitleBarWidget(noTitle);
+    sprsDock_->setWidget(frmSprs_);
+    addDockWidget(Qt::RightDockWidgetArea, sprsDock_);
+    sprsDock_->hide();
+    connect(frmSprs_, &SprinklerPanel::shownChanged, sprsDock_, &QDockWidget::setVisible);
 
     picTemp_ = new QWidget(client_);
     picTemp_->setObjectName("Pic_Temp(0)");
@@ -488,13 +507,21 @@ void Grid_Frm::ApplyMenuMarks()
 void Grid_Frm::CentreStartScreen()
 {
     const int width = client_->width() > 1 ? client_->width() : this->width();
-    for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, frmSprs_, cmdNew_})
+    for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, cmdNew_})
         widget->move((width - widget->width()) / 2, widget->y());
 }
 
-void Grid_Frm::resizeEvent(QResizeEvent* event)
+bool Grid_Frm::eventFilter(QObject* watched, QEvent* event)
 {
-    QMainWindow::resizeEvent(event);
+    if (watched == client_ && event->type() == QEvent::Resize)
+        ClientResized();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Grid_Frm::ClientResized()
+{
+    if (!picToolBar_ || !lblXy_[4] || !picGrid_)
+        return; // still being built
     picToolBar_->resize(client_->width(), kToolBarHeight);
     // The status text may use the tool bar up to its right end.
     lblXy_[4]->resize(std::max(177, client_->width() - lblXy_[4]->x() - 4), lblXy_[4]->height());
@@ -546,6 +573,18 @@ int StepHelpContext(WindowMode mode)
 void Grid_Frm::EnterMode(WindowMode mode)
 {
     const ModeLook& look = LookOf(mode);
+    // The results view opens at Zoom to Fit, whatever the screen; leaving it,
+    // the editing view gets its own zoom back.
+    const bool wasResults = ShowsResults(state_);
+    if (mode == WindowMode::Results && !wasResults) {
+        state_.EditingZoom = state_.Zoom;
+        state_.EditingZoomFit = state_.ZoomFit;
+        state_.ZoomFit = true;
+    } else if (mode != WindowMode::Results && wasResults) {
+        state_.Zoom = state_.EditingZoom;
+        state_.ZoomFit = state_.EditingZoomFit;
+    }
+    mnuZoomFit_->setChecked(state_.ZoomFit);
     state_.Mode = mode;
     // Heads mode is the layout's too: its file and its history record it.
     // New and Clear return the layout to drawing its area.
@@ -782,6 +821,7 @@ void Grid_Frm::PrinterFontCommand()
         return;
     store_.PrinterFontName = font->name;
     store_.PrinterFontSize = ToInt16(font->size);
+    NoteDataDirSettingsChange(store_, host_);
 }
 
 void Grid_Frm::HelpCommand(int item)

@@ -10,6 +10,7 @@
 
 #include "core/host.h"
 #include "core/store.h"
+#include "datafiles/settings_file.h"
 #include "draw/qt_text.h"
 #include "draw/results_picture.h"
 #include "layoutwin/data_directory_commands.h"
@@ -325,6 +326,7 @@ void Grid_Frm::ConnectCommands()
     connect(mnuOutside_, &QAction::triggered, this, [this] {
         store_.OutsidePlacement = !store_.OutsidePlacement;
         ApplyMenuMarks();
+        NoteDataDirSettingsChange(store_, host_);
     });
     connect(mnuEnglish_, &QAction::triggered, this, guarded([this] { dataDirectoryCommands_->UseUnits(false); }));
     connect(mnuMetric_, &QAction::triggered, this, guarded([this] { dataDirectoryCommands_->UseUnits(true); }));

@@ -97,7 +97,7 @@ bool ProgramSettings::ReadSettingsFile()
     if (!ReadStartupSettings(store_, host_, bundled))
         return false;
     store_.DataDir = UserCopyOfSamples(bundled, ToPathText(paths_.UserSamplesDir()));
-    store_.DataDrive = store_.DataDir.substr(0, 2);
+    store_.DataDrive = DataDriveOf(store_.DataDir);
     // The bundled lists are the lists of that copy.
     store_.ListsDir = store_.DataDir;
     WriteSettings(store_, host_, configDir);

@@ -22,7 +22,7 @@ void SideWindows::ShowAbout()
 void SideWindows::ShowModify()
 {
     if (!modifyFrm_) {
-        modifyFrm_ = new Modify_Frm(store_, host_, owner_);
+        modifyFrm_ = new Modify_Frm(store_, host_, dialogs_, owner_);
         modifyFrm_->setAttribute(Qt::WA_DeleteOnClose);
     }
     modifyFrm_->show();

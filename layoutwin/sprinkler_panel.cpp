@@ -21,6 +21,7 @@
 #include "core/numtext.h"
 #include "core/slot_geometry.h"
 #include "core/store.h"
+#include "datafiles/settings_file.h"
 #include "datafiles/slot_loading.h"
 #include "datafiles/sprinkler_search.h"
 #include "dialogs/dialog_rules.h"
@@ -88,7 +89,8 @@ SprinklerPanel::SprinklerPanel(Store& store, Host& host, WindowState& state, Hoo
     : QGroupBox("Current Sprinklers", parent), store_(store), host_(host), state_(state), hooks_(std::move(hooks))
 {
     setObjectName("Frm_Sprs");
-    setGeometry(71, 137, TwipsToPixels(kPanelWidth), TwipsToPixels(kPanelHeight));
+    // The controls stand at their designed places: the panel keeps its size.
+    setFixedSize(TwipsToPixels(kPanelWidth), TwipsToPixels(kPanelHeight));
     setFont(DialogFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -160,6 +162,8 @@ void SprinklerPanel::BuildControls()
         PlaceTwips(*optSrch_[i], kChoiceLeft[i], 2865, i == 2 ? 900 : 1620, 300);
     }
     optSrch_[0]->setChecked(true);
+    for (int i = 0; i < 3; ++i)
+        connect(optSrch_[i], &QRadioButton::clicked, this, [this, i] { searchChoice_ = i; });
 
     cmdSrch_ = MakeDialogButton(*this, "Cmd_Srch", "Searc&h...", 4800, 2850, 1095, 330);
     cmdCloseHead_ = MakeDialogButton(*this, "Cmd_Close_Head", "Cl&ose", 6120, 2850, 1095, 330);
@@ -273,6 +277,8 @@ void SprinklerPanel::LoadSlot(Slot slot)
         hooks_.setStatus(list.Selected >= 0 ? SlotStatusText(list.Items[list.Selected]) : std::string());
     if (slot == Slot::PartCircle && load.Loaded)
         SetArcField(load.FromLibrary, QString::fromStdString(load.ArcText));
+    // A list or selection changed in a data directory that cannot keep it is said at once.
+    NoteDataDirSettingsChange(store_, host_);
 }
 
 // The arc field of the part circle: editable only for a library profile.
@@ -303,8 +309,11 @@ void SprinklerPanel::SelectSlot(Slot slot)
     ShowSlotPictures();
     state_.SearchArc = state_.SlotArcs[SlotIndex(slot)];
     const bool strip = IsStripSlot(slot);
-    if (strip)
-        optSrch_[0]->setChecked(true);
+    // A strip is searched among the grid files only; leaving the strips, the
+    // user's own choice comes back.
+    optSrch_[strip ? 0 : searchChoice_]->setChecked(true);
+    for (int i = 0; i < 3; ++i)
+        connect(optSrch_[i], &QRadioButton::clicked, this, [this, i] { searchChoice_ = i; });
     optSrch_[1]->setEnabled(!strip);
     optSrch_[2]->setEnabled(!strip);
     const bool part = slot == Slot::PartCircle;
@@ -333,6 +342,12 @@ void SprinklerPanel::keyPressEvent(QKeyEvent* event)
     QGroupBox::keyPressEvent(event);
 }
 
+void SprinklerPanel::setVisible(bool visible)
+{
+    QGroupBox::setVisible(visible);
+    emit shownChanged(visible);
+}
+
 void SprinklerPanel::ShowPanel(int currentTool)
 {
     show();
@@ -348,7 +363,7 @@ void SprinklerPanel::SetWidened(bool widened)
     for (QCheckBox* tick : chkHead_)
         tick->setVisible(widened);
     image1_->setVisible(widened);
-    resize(TwipsToPixels(widened ? kWidePanelWidth : kPanelWidth), height());
+    setFixedSize(TwipsToPixels(widened ? kWidePanelWidth : kPanelWidth), height());
 }
 
 void SprinklerPanel::ChangeHeads()

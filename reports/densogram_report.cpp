@@ -23,9 +23,60 @@ bool FitsDoubled(const Store& store)
     return store.GridWidth * s * 2 <= 10000 && store.GridHeight * s * 2 < 10000;
 }
 
-// The grey ramp under the picture from `top`, when the page has room for it.
+// The hatch that marks the points outside the irrigated area, so that they
+// do not read as the white of a dry point: lines rising to the right, one in
+// every kHatchPitch diagonals of the printed squares, each square drawn on
+// its own so that the lines run on across neighbouring squares.
+constexpr int kHatchPitch = 4;
+constexpr int kHatchLineWidth = 3;
+constexpr QRgb HatchColour = qRgb(0, 0, 0);
+
+bool HatchedSquare(int i, int j)
+{
+    return (i + j) % kHatchPitch == 0;
+}
+
+// A square swatch of the hatch, `side` twips, at (left, top).
+void DrawHatchSwatch(Surface& s, double left, double top, double side)
+{
+    s.SetLineWidth(kHatchLineWidth);
+    // The lines x + y = c across the square, kHatchPitch of them as in the picture.
+    for (int k = 1; k <= 2 * kHatchPitch - 1; ++k) {
+        const double c = side * 2 * k / (2 * kHatchPitch);
+        const double x1 = std::max(0.0, c - side);
+        const double x2 = std::min(side, c);
+        s.Line(left + x1, top + (c - x1), left + x2, top + (c - x2), HatchColour);
+    }
+    s.SetLineWidth(1);
+    s.Box(left, top, left + side, top + side, Black);
+}
+
+// Whether the printed square of point (i, j) lies outside the irrigated area.
+// A raised grid keeps the outside marks only at the points of the field's own
+// resolution (its midpoints hold the 0 the raising gives them): a square
+// without water whose nearest such point is outside is outside.
+bool OutsideSquare(const Store& store, int i, int j)
+{
+    if (store.Rates(i, j) > 0)
+        return false;
+    const int f = std::max<int>(store.ResolutionFactor, 1);
+    auto nearest = [f](int v, int high) { return std::clamp((v + f / 2) / f * f, 0, high / f * f); };
+    return store.Rates(nearest(i, store.GridWidth), nearest(j, store.GridHeight)) < 0;
+}
+
+bool HasOutsidePoints(const Store& store)
+{
+    for (int j = 1; j <= store.GridHeight; ++j)
+        for (int i = 1; i <= store.GridWidth; ++i)
+            if (OutsideSquare(store, i, j))
+                return true;
+    return false;
+}
+
+// The grey ramp under the picture from `top`, when the page has room for it,
+// and the hatch's swatch with its words when the picture shows it.
 void PrintDensogramLegend(ReportContext& report, double left, double top, double pictureWidth,
-                          const std::function<int(int)>& shadeOf)
+                          const std::function<int(int)>& shadeOf, bool hatched)
 {
     const Store& store = report.Data;
     Surface& s = report.Page.Draw;
@@ -39,7 +90,18 @@ void PrintDensogramLegend(ReportContext& report, double left, double top, double
     const double needed = 150 + 60 + 2 * s.TextHeight(QStringLiteral("0"));
     if (top + needed > report.Page.HeightTwips)
         return; // no room on the page: the statistics box names the figures
-    DrawPaperRateLegend(s, legend, shadeOf, left, top, width);
+    const double height = DrawPaperRateLegend(s, legend, shadeOf, left, top, width);
+    if (!hatched)
+        return;
+    // Under the ramp's labels, unless the page ends first.
+    const double side = 150;
+    const double swatchTop = top + height + 60;
+    if (swatchTop + side > report.Page.HeightTwips)
+        return;
+    DrawHatchSwatch(s, left, swatchTop, side);
+    s.SetColour(Black);
+    s.PrintAt(left + side + s.TextWidth(QStringLiteral("  ")), swatchTop + (side - s.TextHeight("0")) / 2,
+              QStringLiteral("not irrigated"));
 }
 
 } // namespace
@@ -152,6 +214,27 @@ void PrintDensogramPage(ReportContext& report)
     }
     s.SetFillStyle(FillStyle::Transparent);
 
+    // The points outside the irrigated area are hatched: white alone is a
+    // dry point. The bordered polygons get their border back over the hatch.
+    const bool hatched = HasOutsidePoints(store);
+    if (hatched) {
+        s.SetLineWidth(kHatchLineWidth);
+        for (int j = 1; j <= store.GridHeight; ++j)
+            for (int i = 1; i <= store.GridWidth; ++i)
+                if (HatchedSquare(i, j) && OutsideSquare(store, i, j))
+                    s.Line(x0 + (i - 1) * cell, y0 + j * cell, x0 + i * cell, y0 + (j - 1) * cell, HatchColour);
+        s.SetLineWidth(4);
+        for (const Polygon& polygon : store.Polygons) {
+            if (polygon.DrawnStyle() == 1)
+                continue; // drawn without a border
+            std::vector<QPoint> points;
+            for (const PointS& p : polygon.Vertices)
+                points.emplace_back(px(p.X), py(p.Y));
+            s.SetColour(Black);
+            s.Polygon(points);
+        }
+    }
+
     s.SetColour(Black);
     s.SetLineWidth(1);
     for (std::size_t v = 1; v < store.OutlinePoints.size(); ++v) {
@@ -200,8 +283,9 @@ void PrintDensogramPage(ReportContext& report)
                             RateUnitText(store)));
     // Below that line the ramp itself, with the figures marked on it.
     const double legendTop = y0 + gh + 2 * cell + s.TextHeight(QStringLiteral("0")) + 100;
-    PrintDensogramLegend(report, x0, legendTop, gw,
-                         [&](int v) { return v > 0 ? ShadeValue(static_cast<float>(v - ramp.Base), k) : 255; });
+    PrintDensogramLegend(
+        report, x0, legendTop, gw,
+        [&](int v) { return v > 0 ? ShadeValue(static_cast<float>(v - ramp.Base), k) : 255; }, hatched);
     SetReportFont(report, 10);
 
     SetPageUnits(report);

@@ -259,22 +259,44 @@ void PrintStatsBlock(ReportContext& report)
         const double area = (store.SCWindowHeight * side) * (store.SCWindowWidth * side);
         sc = StatsLabel{"SC (" + NumberToText(area) + store.Units.LengthSymbol.Str(), true};
     }
-    PrintLabelColumn(report, 6, 22, y0, {"Distr. Uniformity"}, {"Min (" + unit + ")"});
-    PrintLabelColumn(report, 30, 49, y0, {"CU (Christiansen)"}, {"Mean(" + unit + ")"});
-    PrintLabelColumn(report, 56.5, 68, y0, sc, {"Max (" + unit + ")"});
-
-    value(23.5, y0, FormatMask(store.DistUniformity, "##0%"));
-    value(50.5, y0, FormatMask(store.ChristiansenCU, "##0%"));
-    value(69.5, y0, store.SchedCoeff >= 0 ? FormatMask(store.SchedCoeff, "#0.0") : std::string("N/A"));
-    value(23.5, y1, FormatMask(store.MinRate, rate));
-    value(50.5, y1, FormatMask(store.MeanRate, rate));
-    value(69.5, y1, FormatMask(store.MaxRate, rate));
+    const std::string values[3][2] = {
+        {FormatMask(store.DistUniformity, "##0%"), FormatMask(store.MinRate, rate)},
+        {FormatMask(store.ChristiansenCU, "##0%"), FormatMask(store.MeanRate, rate)},
+        {store.SchedCoeff >= 0 ? FormatMask(store.SchedCoeff, "#0.0") : std::string("N/A"),
+         FormatMask(store.MaxRate, rate)},
+    };
+    // Each column at its designed place, moved right (with the columns after
+    // it) as far as its figures need to stand clear of the line that ends it:
+    // a printer's proportional face is wider than the columns allow for.
+    constexpr double kValueGap = 0.75;
+    const double labels[3] = {6, 30, 56.5};
+    const double colons[3] = {22, 49, 68};
+    const double figures[3] = {23.5, 50.5, 69.5};
+    const double ends[3] = {29, 55.5, 75};
+    double shift = 0;
+    double edges[3] = {};
+    SetReportFont(report, kStatsPoints, false);
+    for (int c = 0; c < 3; ++c) {
+        const double widest = std::max(s.TextWidth(ReportText(values[c][0])), s.TextWidth(ReportText(values[c][1])));
+        edges[c] = std::max(ends[c] + shift, figures[c] + shift + widest + kValueGap);
+        if (c < 2)
+            shift = edges[c] - ends[c];
+    }
+    shift = 0;
+    const StatsLabel tops[3] = {{"Distr. Uniformity"}, {"CU (Christiansen)"}, sc};
+    const StatsLabel bottoms[3] = {{"Min (" + unit + ")"}, {"Mean(" + unit + ")"}, {"Max (" + unit + ")"}};
+    for (int c = 0; c < 3; ++c) {
+        PrintLabelColumn(report, labels[c] + shift, colons[c] + shift, y0, tops[c], bottoms[c]);
+        value(figures[c] + shift, y0, values[c][0]);
+        value(figures[c] + shift, y1, values[c][1]);
+        shift = edges[c] - ends[c];
+    }
 
     s.SetFillStyle(FillStyle::Transparent);
     s.SetColour(Black);
-    s.Box(5, y0 - 0.5, 75, y0 + 2.5);
-    s.Line(29, y0 - 0.5, 29, y0 + 2.5);
-    s.Line(55.5, y0 - 0.5, 55.5, y0 + 2.5);
+    s.Box(5, y0 - 0.5, edges[2], y0 + 2.5);
+    s.Line(edges[0], y0 - 0.5, edges[0], y0 + 2.5);
+    s.Line(edges[1], y0 - 0.5, edges[1], y0 + 2.5);
     s.SetCurrentPosition(ReportGridScale.Left, y0 + 2);
 }
 

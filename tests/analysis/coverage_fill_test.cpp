@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <sstream>
@@ -500,7 +501,10 @@ struct InvalidCase {
     Slot slot = Slot::FullCircle;
     int arc = 360;
     float runPercent = 100;
-    bool summaryFilled = true; // the failure comes after the record was read
+    // The head's file could not be read: the message names it and the reason,
+    // as no sprinkler is known ("GONE.PRF: File not found"); empty when the
+    // failure comes after the record was read.
+    std::string unread{};
     int messages = 1;
     std::string readerMessage{}; // the first of two messages; "@" stands for DataDir
 };
@@ -534,9 +538,9 @@ TEST_P(FillInvalidTest, ReportsTheSprinkler)
         EXPECT_EQ(f.host.messages[0].flags, MbIconExclamation);
     }
     const ScriptedHost::Message& m = f.host.messages.back();
-    std::string who = c.summaryFilled
+    std::string who = c.unread.empty()
                           ? std::string("Acme Irrigation     ") + " " + "R50  " + " " + "#4 blue             "
-                          : std::string(20, ' ') + " " + std::string(5, ' ') + " " + std::string(20, ' ');
+                          : c.unread;
     EXPECT_EQ(m.text, "Invalid data in Sprinkler: " + who);
     EXPECT_EQ(m.flags, MbOk);
     EXPECT_EQ(m.title, "Velmora");
@@ -553,22 +557,23 @@ GridSpec NegativeCatch()
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FillInvalidTest,
-    ::testing::Values(InvalidCase{"ZeroTestMinutes", "TEST.DT1", WithMinutes(Uniform(5, 100), "0", "360"), ""},
-                      InvalidCase{"EmptyTestMinutes", "TEST.DT1", WithMinutes(Uniform(5, 100), "", "360"), ""},
-                      InvalidCase{"ZeroTestedArc", "TEST.DT1", WithMinutes(Uniform(5, 100), "60", "0"), "",
-                                  Slot::PartCircle, 270},
-                      InvalidCase{"ZeroRunTime", "TEST.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, 0},
-                      InvalidCase{"NegativeRunTime", "TEST.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, -50},
-                      InvalidCase{"NegativeCatchValue", "TEST.DT1", NegativeCatch(), ""},
-                      // The reader names a missing file first, as it names a damaged one.
-                      InvalidCase{"MissingFile", "GONE.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, 100, false, 2,
-                                  "@/GONE.DT1: " + ErrorText(ErrFileNotFound)},
-                      InvalidCase{"NotAPlainName", "../TEST.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, 100,
-                                  false, 2, "@/../TEST.DT1: " + ErrorText(ErrBadFileName)},
-                      InvalidCase{"MissingLibrary", "GONE.PRF", Uniform(5, 100), "", Slot::FullCircle, 360, 100, false},
-                      // The reader reports " is not a Grid file" first; the fill does not go on with what it read.
-                      InvalidCase{"TruncatedGridFile", "RAW.DT1", Uniform(5, 100), "5,5,1\r\n1\r\nA\r\n",
-                                  Slot::FullCircle, 360, 100, false, 2, "@/RAW.DT1 is not a Grid file"}),
+    ::testing::Values(
+        InvalidCase{"ZeroTestMinutes", "TEST.DT1", WithMinutes(Uniform(5, 100), "0", "360"), ""},
+        InvalidCase{"EmptyTestMinutes", "TEST.DT1", WithMinutes(Uniform(5, 100), "", "360"), ""},
+        InvalidCase{"ZeroTestedArc", "TEST.DT1", WithMinutes(Uniform(5, 100), "60", "0"), "", Slot::PartCircle, 270},
+        InvalidCase{"ZeroRunTime", "TEST.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, 0},
+        InvalidCase{"NegativeRunTime", "TEST.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, -50},
+        InvalidCase{"NegativeCatchValue", "TEST.DT1", NegativeCatch(), ""},
+        // The reader names a missing file first, as it names a damaged one.
+        InvalidCase{"MissingFile", "GONE.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, 100,
+                    "GONE.DT1: File not found", 2, "@/GONE.DT1: " + ErrorText(ErrFileNotFound)},
+        InvalidCase{"NotAPlainName", "../TEST.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, 100,
+                    "../TEST.DT1: " + ErrorText(ErrBadFileName), 2, "@/../TEST.DT1: " + ErrorText(ErrBadFileName)},
+        InvalidCase{"MissingLibrary", "GONE.PRF", Uniform(5, 100), "", Slot::FullCircle, 360, 100,
+                    "GONE.PRF: File not found"},
+        // The reader reports " is not a Grid file" first; the fill does not go on with what it read.
+        InvalidCase{"TruncatedGridFile", "RAW.DT1", Uniform(5, 100), "5,5,1\r\n1\r\nA\r\n", Slot::FullCircle, 360, 100,
+                    "RAW.DT1: " + ErrorText(ErrInputPastEnd), 2, "@/RAW.DT1 is not a Grid file"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(FillFieldTest, OverflowStopsTheFillWithoutWrapping)
@@ -641,16 +646,22 @@ TEST(FillFieldTest, LibraryHeadIgnoresTheCodeOfAnEarlierGridFile)
     EXPECT_FALSE(after.second[0].TestedAtLab);
 }
 
+// A record beyond the library's end, or one the file cuts short: the message
+// names the library and what is wrong with it.
 TEST(FillFieldTest, LibraryRecordBeyondTheEndIsInvalidData)
 {
-    Field f(20, 20);
-    WriteLibraryFile(f.dir.File("LIB.PRF"), {LibraryRecord(" 1", 4, 200)});
-    PlacedHead h = Head("LIB.PRF", 10, 10);
-    h.RecordNo = 2;
-    f.Add(h);
-    EXPECT_FALSE(f.Fill());
-    ASSERT_EQ(f.host.messages.size(), 1u);
-    EXPECT_EQ(f.host.messages[0].text.rfind("Invalid data in Sprinkler: ", 0), 0u);
+    for (const auto& [cut, reason] : {std::pair{false, ErrBadRecordNumber}, std::pair{true, ErrBadRecordLength}}) {
+        Field f(20, 20);
+        WriteLibraryFile(f.dir.File("LIB.PRF"), {LibraryRecord(" 1", 4, 200), LibraryRecord(" 1", 4, 200)});
+        if (cut)
+            std::filesystem::resize_file(f.dir.File("LIB.PRF"), 2 * ProfileRecord::kSize - 1);
+        PlacedHead h = Head("LIB.PRF", 10, 10);
+        h.RecordNo = static_cast<std::int16_t>(cut ? 2 : 3);
+        f.Add(h);
+        EXPECT_FALSE(f.Fill());
+        ASSERT_EQ(f.host.messages.size(), 1u);
+        EXPECT_EQ(f.host.messages[0].text, "Invalid data in Sprinkler: LIB.PRF: " + ErrorText(reason));
+    }
 }
 
 TEST(FillFieldTest, EnglishLibraryRecordInMetricMode)

@@ -894,10 +894,13 @@ TEST(AnalyzeCommandFailures, ReportOnStandardErrorWithStatusOne)
     };
     LayoutSpec missing = good;
     missing.heads.push_back(Head(5, 5, 3, 0, "GONE.DT1"));
+    LayoutSpec missingLibrary = good;
+    missingLibrary.heads.push_back(Head(5, 5, 3, 0, "NOPE.PRF"));
     LayoutSpec bad = good;
     bad.heads.push_back(Head(5, 5, 3, 0, "NOHEAD.DT1"));
     const std::vector<Case> cases = {
-        {"MissingDataFile", LayoutText(missing), "Velmora: Invalid data in Sprinkler: "},
+        {"MissingDataFile", LayoutText(missing), "Velmora: Invalid data in Sprinkler: GONE.DT1: File not found"},
+        {"MissingLibrary", LayoutText(missingLibrary), "Velmora: Invalid data in Sprinkler: NOPE.PRF: File not found"},
         {"GridWithoutHead", LayoutText(bad), "Velmora: Bad file - "},
         // Messages about the layout name it before the system text.
         {"TruncatedLayout", goodText.substr(0, goodText.size() / 2), "FIELD.LYT: " + ErrorText(ErrInputPastEnd)},

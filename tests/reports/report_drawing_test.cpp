@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QPdfWriter>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
@@ -118,10 +119,10 @@ TEST(SprinklerListReport, OneRowPerKindWithAsterisksNoteAndFrame)
             printed.push_back(text);
         EXPECT_EQ(printed, row.texts) << "line " << row.y;
     }
-    // Numbers end at their column: the kind at 12, pressure 54.5, flow 64.5, arc 70.5, heads 77.
+    // Numbers end at their column: the kind at 7, pressure 58.5, flow 70.5, arc 76.5, heads 84.
     const auto second = TextsAt(r.surface, y0 + 1);
     ASSERT_EQ(second.size(), 8u);
-    const std::pair<std::size_t, double> ends[] = {{1, 12}, {4, 54.5}, {5, 64.5}, {6, 70.5}, {7, 77}};
+    const std::pair<std::size_t, double> ends[] = {{1, 7}, {4, 58.5}, {5, 70.5}, {6, 76.5}, {7, 84}};
     for (const auto& [k, end] : ends)
         EXPECT_NEAR(second[k].first + r.surface.TextWidth(second[k].second), end, 1e-6) << k;
 
@@ -166,7 +167,7 @@ TEST(SprinklerListReport, SeventyFiveKindsContinueOnASecondPage)
             SetReportGrid(report);
             PrintSprinklerList(report);
         }
-        // Pages and the kind numbers printed at x = 12 on each.
+        // Pages and the kind numbers printed, ending at x = 7, on each.
         std::vector<std::vector<int>> numbers(1);
         bool total = false, note = false;
         int fieldsDrawn = 0;
@@ -179,7 +180,7 @@ TEST(SprinklerListReport, SeventyFiveKindsContinueOnASecondPage)
                 continue;
             total = total || c.Text == "Total";
             note = note || c.Text.startsWith("*Sprinkler");
-            if (c.At[0] > 10 && c.At[0] < 12 && c.Text.trimmed().toInt() > 0) // the kind, ending at x = 12
+            if (c.At[0] > 4 && c.At[0] < 7 && c.Text.trimmed().toInt() > 0) // the kind, ending at x = 7
                 numbers.back().push_back(c.Text.trimmed().toInt());
         }
         ASSERT_EQ(numbers.size(), 2u) << "layout " << layout;
@@ -198,6 +199,39 @@ TEST(SprinklerListReport, SeventyFiveKindsContinueOnASecondPage)
         EXPECT_TRUE(total);
         EXPECT_TRUE(note);
         EXPECT_EQ(fieldsDrawn, layout ? 1 : 0);
+    }
+}
+
+// The bold headings stand apart, each over its column, and a full maker's
+// name with its model keeps the rows' 10-point face, clear of the nozzle.
+TEST(SprinklerListReport, HeadingsStandApartAndNamesKeepTheRowsFace)
+{
+    Store store;
+    store.Heads.resize(1);
+    store.HeadSummary.assign(1, Kind(1, "Velmora Demo Rotors ", "VR45", "#8 std angle", 45, 360, true));
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric" : "English");
+        store.MetricMode = metric;
+        Recorded r;
+        r.surface.SetScale(ReportGridScale);
+        r.surface.SetCurrentPosition(-5, 10);
+        ReportContext report = ContextOf(store, r);
+        PrintSprinklerList(report);
+        for (const double line : {10.2, 11.2}) {
+            std::vector<std::pair<double, double>> spans; // left and right of each text
+            for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Text)) {
+                if (std::abs(c.At[1] - line) > 1e-6 || c.Text.trimmed().isEmpty())
+                    continue;
+                const double width = r.surface.ToUserWidth(QFontMetrics(c.Font).horizontalAdvance(c.Text));
+                spans.emplace_back(c.At[0], c.At[0] + width);
+                if (line == 11.2) {
+                    EXPECT_EQ(c.Font.pixelSize(), PictureFont("MS Sans Serif", 10).pixelSize()) << c.Text.toStdString();
+                }
+            }
+            std::sort(spans.begin(), spans.end());
+            for (std::size_t k = 1; k < spans.size(); ++k)
+                EXPECT_GE(spans[k].first - spans[k - 1].second, 0.5) << "line " << line << ", text " << k;
+        }
     }
 }
 
@@ -269,11 +303,25 @@ class MeasuredPage : public PageSurface {
     };
     std::vector<Span> spans;
 
+    // Where the vertical lines and the box's right edge were drawn.
+    std::vector<double> edges;
+
   protected:
     double DrawText(const QString& text) override
     {
         spans.push_back({CurrentX(), CurrentX() + TextWidth(text), CurrentY(), text});
         return PageSurface::DrawText(text);
+    }
+    void DrawLine(double x1, double y1, double x2, double y2, QRgb colour) override
+    {
+        if (x1 == x2)
+            edges.push_back(x1);
+        PageSurface::DrawLine(x1, y1, x2, y2, colour);
+    }
+    void DrawBox(double x1, double y1, double x2, double y2, QRgb colour) override
+    {
+        edges.push_back(x2);
+        PageSurface::DrawBox(x1, y1, x2, y2, colour);
     }
 };
 
@@ -282,8 +330,9 @@ class MeasuredPage : public PageSurface {
 // its colon.
 TEST(StatsBlock, NothingOverlapsInEitherUnitSystem)
 {
-    for (bool metric : {false, true}) {
-        SCOPED_TRACE(metric ? "metric" : "english");
+    for (const auto& [metric, paper] : {std::pair{false, QPageSize::Letter}, std::pair{true, QPageSize::Letter},
+                                        std::pair{false, QPageSize::A4}, std::pair{true, QPageSize::A4}}) {
+        SCOPED_TRACE(std::string(metric ? "metric" : "english") + (paper == QPageSize::A4 ? ", A4" : ", letter"));
         Store store = FieldOf(19, 19, [](int, int) { return 100; });
         store.MetricMode = metric;
         if (metric)
@@ -300,7 +349,7 @@ TEST(StatsBlock, NothingOverlapsInEitherUnitSystem)
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setResolution(PdfResolution);
-        writer.setPageLayout(PdfPageLayout(QPageSize::Letter));
+        writer.setPageLayout(PdfPageLayout(paper));
         MeasuredPage page(writer);
         ScriptedHost host;
         ReportOptions options;
@@ -321,10 +370,17 @@ TEST(StatsBlock, NothingOverlapsInEitherUnitSystem)
                 EXPECT_LE(line[k - 1].to + gap, line[k].from + 1e-9)
                     << line[k - 1].text.toStdString() << " runs into " << line[k].text.toStdString();
             }
-            // Each column stays inside its box: the lines at 29, 55.5 and 75.
+            // Each column stays inside its cell, its figures clear of the
+            // line that ends it (at 29, 55.5 and 75 where they fit).
+            std::vector<double> edges = page.edges;
+            std::sort(edges.begin(), edges.end());
+            ASSERT_EQ(edges.size(), 3u);
+            EXPECT_GE(edges[0], 29);
+            EXPECT_GE(edges[1], 55.5);
+            EXPECT_GE(edges[2], 75);
             for (const MeasuredPage::Span& span : line) {
-                const double edge = span.from < 29 ? 29 : span.from < 55.5 ? 55.5 : 75;
-                EXPECT_LE(span.to, edge) << span.text.toStdString();
+                const double edge = *std::upper_bound(edges.begin(), edges.end(), span.from);
+                EXPECT_LE(span.to + 0.5, edge) << span.text.toStdString();
             }
         }
     }
@@ -494,6 +550,75 @@ TEST(DensogramReport, PrintsAGreyForEveryWetPointAndNothingForDryOrOutsidePoints
     }
     EXPECT_EQ(squares, 120 * 80); // 121 × 81 less column 5 and row 7
     EXPECT_TRUE(black);           // the largest rate
+}
+
+// The points outside the irrigated area are hatched, so that they do not read
+// as the white of a dry point, and the legend says what the hatch means; a
+// field without them has neither. Raised for printing, the hatch covers the
+// midpoints of the outside area too: its lines run on unbroken.
+TEST(DensogramReport, HatchesThePointsOutsideTheAreaAndSaysSo)
+{
+    struct Row {
+        const char* name;
+        int width, height; // 120 × 80 is printed as it is, 40 × 30 raised
+    };
+    for (const Row& row : {Row{"as it is", 120, 80}, Row{"doubled", 40, 30}}) {
+        SCOPED_TRACE(row.name);
+        // Columns 10..19 of rows 5..14 lie outside; row 20 is dry.
+        auto outside = [](int x, int y) { return x >= 10 && x <= 19 && y >= 5 && y <= 14; };
+        Store store = FieldOf(row.width, row.height, [&](int x, int y) {
+            return outside(x, y) ? -1 : y == 20 ? 0 : 100 + x;
+        });
+        ComputeStats(store);
+        store.Heads.clear();
+        Recorded r;
+        ReportContext report = ContextOf(store, r);
+        PrintDensogramReport(report);
+        // The picture is printed at the resolution of its raised copy.
+        Store raised = store;
+        RaiseResolutionForPrint(raised);
+        const double f = raised.ResolutionFactor;
+        ASSERT_EQ(f > 1, row.width == 40);
+
+        // The picture's origin: the first point's square begins a cell before it.
+        double x0 = 1e9, y0 = 1e9;
+        for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::FilledBox))
+            if (std::abs(c.At[2] - c.At[0] - 58) < 1 && c.Scale != ReportGridScale) {
+                x0 = std::min(x0, c.At[0] + 4 + 50);
+                y0 = std::min(y0, c.At[1] + 4 + 50);
+            }
+        double hatched = 0;
+        for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Line)) {
+            if (c.LineWidth != 3 || c.At[1] > y0 + raised.GridHeight * 50.0)
+                continue; // not the picture's hatch
+            hatched += c.At[2] - c.At[0];
+            // Inside the outside area: columns 10..19 and rows 5..14 of the field, a square's overlap aside.
+            const double fieldX = (c.At[0] - x0) / 50 / f;
+            const double fieldY = (c.At[1] - y0) / 50 / f;
+            EXPECT_GE(fieldX, 9.5 - 1 / f);
+            EXPECT_LE(fieldX, 19.5);
+            EXPECT_GE(fieldY, 4.5);
+            EXPECT_LE(fieldY, 14.5 + 1 / f);
+        }
+        // One line in four diagonals over the 10 × 10 divisions: about a quarter of their width a row.
+        const double width = 10 * 50 * f;
+        EXPECT_GT(hatched, 0.2 * width * 10 * f);
+        bool said = false;
+        for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Text))
+            said = said || c.Text == "not irrigated";
+        EXPECT_TRUE(said);
+
+        Store whole = FieldOf(row.width, row.height, [](int x, int y) { return y == 20 ? 0 : 100 + x; });
+        ComputeStats(whole);
+        whole.Heads.clear();
+        Recorded plain;
+        ReportContext plainReport = ContextOf(whole, plain);
+        PrintDensogramReport(plainReport);
+        for (const DrawCall& c : plain.surface.CallsOf(DrawCall::Kind::Line))
+            EXPECT_NE(c.LineWidth, 3);
+        for (const DrawCall& c : plain.surface.CallsOf(DrawCall::Kind::Text))
+            EXPECT_NE(c.Text, "not irrigated");
+    }
 }
 
 // The sample layout opened and analysed as Open and Done do.

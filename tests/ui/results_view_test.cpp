@@ -34,6 +34,8 @@
 #include "draw/rate_legend.h"
 #include "editing/layout_edit.h"
 #include "editing/placement.h"
+#include "dialogs/dialog_rules.h"
+#include "layoutwin/distribution_panel.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
@@ -378,6 +380,26 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     EXPECT_EQ(w.Find<CanvasWidget>("Pic_Legend")->size(), QSize(legend.Width() * 3, legend.Height() * 3));
     for (auto [i, j] : {std::pair{1, 1}, std::pair{37, 52}, std::pair{90, 90}})
         EXPECT_EQ(readingAt(3, i, j), expected(i, j));
+    // The legend shown is drawn at the zoom: its ramp is the legend's widened,
+    // its texts are drawn anew, not the legend's pixels blown up.
+    {
+        const QImage shown = w.window->Results().LegendAtZoom(3).Image();
+        const QImage widened = legend.Image().scaled(legend.Width() * 3, legend.Height() * 3, Qt::IgnoreAspectRatio,
+                                                     Qt::FastTransformation);
+        ASSERT_EQ(shown.size(), widened.size());
+        const int rampLeft = LegendRampLeft * 3;
+        const int rampWidth = (LegendRampRight - LegendRampLeft + 1) * 3;
+        // Below the unit's name, which stands over the ramp.
+        const int top = 25 * 3;
+        EXPECT_EQ(shown.copy(rampLeft, top, rampWidth, shown.height() - top),
+                  widened.copy(rampLeft, top, rampWidth, shown.height() - top));
+        const int labels = LegendLabelLeft * 3;
+        EXPECT_NE(shown.copy(labels, 0, shown.width() - labels, shown.height()),
+                  widened.copy(labels, 0, shown.width() - labels, shown.height()));
+    }
+    // What Copy takes stays the picture at its own size, as velmora-cli draws it.
+    EXPECT_EQ(w.window->Results().PictureWithLegend().convertToFormat(QImage::Format_RGB32),
+              QImage(QString::fromStdString(out.File("cli.png"))).convertToFormat(QImage::Format_RGB32));
     w.window->findChild<QAction*>("Mnu_Actual_Size")->trigger();
     EXPECT_EQ(w.window->ZoomFactor(), 1);
     EXPECT_EQ(drawing->size(), QSize(canvas.Width(), canvas.Height()));
@@ -394,6 +416,38 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
               QImage(QString::fromStdString(out.File("cli.png"))).convertToFormat(QImage::Format_RGB32));
     exportTo(out.File("figures.json"));
     EXPECT_EQ(FileText(out.File("figures.json")), json.out);
+    // The workbook: its sheets as velmora-cli analyze --xlsx writes them (the
+    // workbook's own date of making aside).
+    exportTo(out.File("results.xlsx"));
+    ASSERT_EQ(RunCli("analyze " + layout + " --xlsx " + out.File("cli.xlsx")).status, 0);
+    auto sheets = [](const std::string& book) {
+        const std::string command =
+            "/usr/bin/python3 -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+            "print(*(z.read(n).decode() for n in sorted(z.namelist()) if \"sheet\" in n or \"Strings\" in n))' " +
+            book;
+        std::string text;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buf[4096];
+            for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;)
+                text.append(buf, n);
+            pclose(pipe);
+        }
+        return text;
+    };
+    const std::string workbook = sheets(out.File("results.xlsx"));
+    EXPECT_NE(workbook.find("Distribution uniformity"), std::string::npos);
+    EXPECT_EQ(workbook, sheets(out.File("cli.xlsx")));
+    // File ▸ Export Layout in the results view: the heads labelled by their
+    // kinds, the drawing velmora-cli export writes.
+    QAction* exportLayout = w.window->findChild<QAction*>("Mnu_Export_Layout");
+    ASSERT_TRUE(exportLayout->isEnabled());
+    w.host.fileAnswers.push_back(out.File("layout.dxf"));
+    exportLayout->trigger();
+    ASSERT_EQ(RunCli("export " + layout + " --dxf " + out.File("cli.dxf")).status, 0);
+    EXPECT_EQ(FileText(out.File("layout.dxf")), FileText(out.File("cli.dxf")));
+    w.host.fileAnswers.push_back(out.File("layout.svg"));
+    exportLayout->trigger();
+    EXPECT_NE(FileText(out.File("layout.svg")).find("<g id=\"HEADS\">"), std::string::npos);
 
     // An existing file is replaced only on Yes; No asks for another name.
     std::ofstream(out.File("old.csv"), std::ios::binary) << "keep me";
@@ -428,10 +482,29 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     EXPECT_EQ(figures["DU low quarter"] + " " + figures["CU"], "64% 79%");
     EXPECT_EQ(figures["DU low half"], "79%");
     EXPECT_EQ(figures["SC"], "not computed");
+    // Beside the picture, not over it, in the window's font.
+    QCoreApplication::processEvents();
+    QWidget* picture = w.Find<QWidget>("Pic_Grid");
+    QWidget* client = w.window->centralWidget();
+    // The part of the picture in view: the client area clips what is scrolled off.
+    const QRect pictureRect = QRect(picture->mapTo(w.window.get(), QPoint(0, 0)), picture->size())
+                                  .intersected(QRect(client->mapTo(w.window.get(), QPoint(0, 0)), client->size()));
+    EXPECT_FALSE(pictureRect.isEmpty());
+    const QRect panelRect(panel->mapTo(w.window.get(), QPoint(0, 0)), panel->size());
+    EXPECT_FALSE(panelRect.intersects(pictureRect));
+    EXPECT_EQ(qobject_cast<DistributionPanel*>(panel)->Picture().Font().pixelSize(), DialogFont().pixelSize());
+    EXPECT_EQ(table->font().pixelSize(), DialogFont().pixelSize());
     w.SC("100");
-    EXPECT_EQ(table->item(table->rowCount() - 1, 1)->text().toStdString().substr(0, 11), "2.0 (window");
+    const QString scLine = table->item(table->rowCount() - 1, 1)->text();
+    EXPECT_EQ(scLine.toStdString().substr(0, 11), "2.0 (window");
+    EXPECT_GE(table->columnWidth(1), table->fontMetrics().horizontalAdvance(scLine)) << "the SC line does not wrap";
     distribution->click();
     EXPECT_FALSE(panel->isVisible());
+    // Closing the dock itself releases the button.
+    distribution->click();
+    ASSERT_TRUE(panel->isVisible());
+    panel->close();
+    EXPECT_FALSE(distribution->isChecked());
 }
 
 // A layout whose every 7 × 7 window holds a point outside the irrigated area:
@@ -516,6 +589,35 @@ TEST(ResultsView, ZoomToFitFollowsTheWindow)
     w.window->resize(900, 700);
     QCoreApplication::processEvents();
     EXPECT_EQ(w.window->ZoomFactor(), chosen) << "a chosen factor stays";
+}
+
+// The results view opens at Zoom to Fit whatever the screen (a small field
+// in a window of 900 x 700 is shown several times as large); Edit Layout gives
+// the editing view its own zoom back.
+TEST(ResultsView, OpensAtZoomToFitAndEditLayoutKeepsTheEditingZoom)
+{
+    TempDir work;
+    CopySamples(work.File("data"));
+    Window w(work.Path());
+    w.Open(FieldWithoutSCWindow(work.File("data")));
+    QAction* fit = w.window->findChild<QAction*>("Mnu_Zoom_Fit");
+    w.window->findChild<QAction*>("Mnu_Actual_Size")->trigger();
+    ASSERT_EQ(w.window->ZoomFactor(), 1);
+    ASSERT_FALSE(fit->isChecked());
+
+    w.Find<QPushButton>("Cmd_Close")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    EXPECT_TRUE(fit->isChecked());
+    EXPECT_GT(w.window->ZoomFactor(), 1);
+    auto* frame = w.Find<QWidget>("Pic_Grid");
+    auto* client = w.Find<QWidget>("Grid_Frm_Client");
+    EXPECT_LE(frame->x() + frame->width(), client->width());
+    EXPECT_LE(frame->y() + frame->height(), client->height());
+
+    w.Find<QPushButton>("Cmd_Edit_Layout")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Heads);
+    EXPECT_EQ(w.window->ZoomFactor(), 1);
+    EXPECT_FALSE(fit->isChecked());
 }
 
 TEST(ResultsView, AFailedFillLeavesOnlyTheFileCommands)
@@ -798,7 +900,8 @@ std::vector<std::string> LinesOf(const std::string& text)
 // it: a layout opened from a directory whose file cannot be read switches the
 // directory but never writes over that file; one whose lists were kept (No to
 // a directory without settings) gets no file; a stored selection outside its
-// list clears only that slot, and the exit writes every other line back as it was.
+// list clears only that slot, and the exit writes every other line back as it
+// was (but for a drive made up from the path by older versions).
 TEST(OpenSettings, ADirectoryGetsOnlyItsOwnListsBack)
 {
     struct Row {
@@ -865,6 +968,8 @@ TEST(OpenSettings, ADirectoryGetsOnlyItsOwnListsBack)
         for (std::size_t n = 0; n < before.size(); ++n) {
             if (static_cast<int>(n) == row.changedLine)
                 EXPECT_EQ(written[n], "1,-1");
+            else if (n == 2)
+                EXPECT_EQ(written[n], "\"\"") << "a path without a drive letter makes up no drive";
             else
                 EXPECT_EQ(written[n], before[n]) << "line " << n + 1;
         }

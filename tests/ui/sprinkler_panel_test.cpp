@@ -305,6 +305,7 @@ TEST(DataDirectory, SwitchesToAnotherDirectoryAndBack)
     ini += "0,-1,15\r\n";
     s.program.Write("other/VELMORA.INI", ini);
 
+    const std::string samplesIni = s.program.Read("data/VELMORA.INI");
     auto choose = [&](const std::string& dir) {
         s.OnModal("Data_Dir", [dir](QDialog* dialog) {
             static_cast<Data_Dir*>(dialog)->OpenInList(dir);
@@ -319,8 +320,8 @@ TEST(DataDirectory, SwitchesToAnotherDirectoryAndBack)
     EXPECT_EQ(s.List(0)->count(), 0);
     EXPECT_EQ(s.List(3)->currentText(), "Metric line");
     EXPECT_FLOAT_EQ(s.store.Slots[3].Radius, 12); // 25 points a metre apart, halved
-    // The samples' settings were written before the switch.
-    EXPECT_NE(s.program.Read("data/VELMORA.INI").find("\"" + s.dataDir + "\""), std::string::npos);
+    // Nothing in the samples' settings changed, so the switch left their file as it was.
+    EXPECT_EQ(s.program.Read("data/VELMORA.INI"), samplesIni);
 
     choose(s.dataDir);
     EXPECT_EQ(s.store.DataDir, s.dataDir);
@@ -417,3 +418,45 @@ TEST(DataDirectory, ADirectoryWithSettingsThatCannotBeRead)
 }
 
 } // namespace
+
+// The panel stands beside the field, never over it: the window's client area
+// makes room for it, and the field picture keeps its place. Its search choice
+// is the user's for the session: a strip slot shows grid files only, and the
+// other slots, and the panel opened again, give the choice back.
+TEST(SprinklerPanel, StandsBesideTheFieldAndKeepsItsSearchChoice)
+{
+    Samples s;
+    ASSERT_TRUE(s.window->OpenLayoutFile(s.dataDir + "/SAMPLE.LYT")) << s.host.LastMessage();
+    QWidget* field = s.Find<QWidget>("Pic_Grid");
+    QWidget* client = s.window->centralWidget();
+    const QPoint fieldAt = field->mapTo(s.window.get(), QPoint(0, 0));
+    const int clientWidth = client->width();
+
+    s.Trigger("Mnu_Edit_Spr");
+    QWidget* panel = s.Find<QWidget>("Frm_Sprs");
+    ASSERT_TRUE(panel->isVisible());
+    QCoreApplication::processEvents();
+    const QRect panelRect(panel->mapTo(s.window.get(), QPoint(0, 0)), panel->size());
+    const QRect clientRect(client->mapTo(s.window.get(), QPoint(0, 0)), client->size());
+    EXPECT_FALSE(panelRect.intersects(clientRect)) << "the panel lies beside the client area";
+    EXPECT_LE(client->width(), clientWidth - panel->width());
+    EXPECT_EQ(field->mapTo(s.window.get(), QPoint(0, 0)), fieldAt) << "the field stays where it was";
+    EXPECT_EQ(panel->width(), 513);
+
+    auto* both = s.Find<QRadioButton>("Opt_Srch(2)");
+    both->click();
+    s.List(4)->setFocus(); // a strip slot: grid files only
+    EXPECT_TRUE(s.Find<QRadioButton>("Opt_Srch(0)")->isChecked());
+    EXPECT_FALSE(both->isEnabled());
+    s.List(3)->setFocus();
+    EXPECT_TRUE(both->isChecked()) << "the user's choice comes back";
+    s.Find<QPushButton>("Cmd_Close_Head")->click();
+    EXPECT_FALSE(panel->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(client->width(), clientWidth) << "closed, the panel gives its room back";
+
+    s.List(5)->setFocus();
+    s.Trigger("Mnu_Edit_Spr");
+    s.List(0)->setFocus();
+    EXPECT_TRUE(both->isChecked());
+}
