@@ -100,12 +100,41 @@ void FillSummary(const Layout& layout, AnalysisResult& result, std::size_t k, in
     s.KindNo = static_cast<std::int16_t>(kind);
 }
 
+// A turned grid holds its values from row and column 0, where a grid as read
+// has its ring of zeros. When they are wet (the test reached the edge of its
+// grid on the side the turn brought there), the grid moves down and right by
+// one, so that it has a ring of zeros on every side and its first row and
+// column are interpolated from zero as its last are towards it. A grid dry
+// there stays as it is.
+void RingTurnedGrid(SprinklerGrid& grid)
+{
+    const Array2D<float>& g = grid.DataGrid;
+    bool wet = false;
+    for (int col = 0; col <= grid.DataCols && !wet; ++col)
+        wet = g(0, col) != 0;
+    for (int row = 0; row <= grid.DataRows && !wet; ++row)
+        wet = g(row, 0) != 0;
+    if (!wet)
+        return;
+    Array2D<float> ringed(0, grid.DataRows + 2, 0, grid.DataCols + 2, 0.0f);
+    for (int row = 0; row <= grid.DataRows; ++row)
+        for (int col = 0; col <= grid.DataCols; ++col)
+            ringed(row + 1, col + 1) = g(row, col);
+    grid.DataGrid = std::move(ringed);
+    grid.DataRows = static_cast<std::int16_t>(grid.DataRows + 1);
+    grid.DataCols = static_cast<std::int16_t>(grid.DataCols + 1);
+    grid.HeadRow += 1;
+    grid.HeadCol += 1;
+}
+
 // The head's grid of catch values, turned to its rotation, becomes a grid of rates in
 // 1/RateScale of the active rate unit.
 HeadResult ConvertToRates(SprinklerGrid& grid, const PlacedHead& head, float lengthFactor)
 {
-    if (head.Rotation != 0)
+    if (head.Rotation != 0) {
         grid = RotateDataGrid(grid, head.Rotation);
+        RingTurnedGrid(grid);
+    }
     float minutes = static_cast<float>(LeadingNumber(grid.Profile.TestMinutes.Str()));
     int testedArc = ToInt16(LeadingNumber(grid.Profile.Arc.Str()));
     int arc = HeadArcDegrees(head);
@@ -211,7 +240,7 @@ struct AddBuffers {
 };
 
 // The half-open range [first, last) of field indices 0..count whose data index
-// ⌊(origin + (i - 1) × unit) / s⌋ lies in 0..limit-1. The position never
+// ⌊(origin + (i - 1) × unit) / s⌋ lies in 0..limit. The position never
 // decreases along the field, so the covered points form one run, found by
 // halving with exactly the arithmetic of the add.
 void CoveredRun(float origin, float unit, float s, int count, int limit, int& first, int& last)
@@ -230,7 +259,7 @@ void CoveredRun(float origin, float unit, float s, int count, int limit, int& fi
         return lo;
     };
     first = reach(0.0f);
-    last = reach(static_cast<float>(limit));
+    last = reach(static_cast<float>(limit) + 1.0f);
 }
 
 // Rounds half to even like std::nearbyint for |v| < 2^22, without a library
@@ -248,8 +277,11 @@ constexpr float kMaxRate = 32767.0f;
 
 // Every field point the data grid covers receives the bilinear
 // interpolation of its four surrounding data points, down first, then across,
-// added to its rate and rounded. Returns false when a sum leaves the 16-bit
-// range; such a point keeps its value and the head stops.
+// added to its rate and rounded. The grid covers data indices 0..DataCols
+// across and 0..DataRows down: the last measured can is interpolated towards
+// the ring of zeros after it exactly as the first is from the ring before it,
+// so a test wet to its edges keeps all its water. Returns false when a sum
+// leaves the 16-bit range; such a point keeps its value and the head stops.
 bool AddHeadIntoField(const SprinklerGrid& grid, float unit, float s, float x0, float y0, WorkField& work,
                       AddBuffers& buf)
 {

@@ -82,7 +82,7 @@ void BM_Fill(benchmark::State& state)
 }
 
 // The points each head covers, as the fill finds them: field points whose
-// data index lies in 0..DataCols-1 across and 0..DataRows-1 down.
+// data index lies in 0..DataCols across and 0..DataRows down.
 struct Block {
     int c0, c1, r0, r1; // field columns and rows, half open
     int q0;             // data column of the first one
@@ -97,7 +97,7 @@ std::vector<Block> CoveredBlocks(const Store& s)
         Block b{-1, -1, -1, -1, 0};
         for (int i = 0; i <= kField; ++i) {
             float qx = std::floor(x0 + static_cast<float>(i - 1));
-            if (qx >= 0 && qx < kTest) {
+            if (qx >= 0 && qx <= kTest) {
                 if (b.c0 < 0) {
                     b.c0 = i;
                     b.q0 = static_cast<int>(qx);
@@ -105,7 +105,7 @@ std::vector<Block> CoveredBlocks(const Store& s)
                 b.c1 = i + 1;
             }
             float qy = std::floor(y0 + static_cast<float>(i - 1));
-            if (qy >= 0 && qy < kTest) {
+            if (qy >= 0 && qy <= kTest) {
                 if (b.r0 < 0)
                     b.r0 = i;
                 b.r1 = i + 1;

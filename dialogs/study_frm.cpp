@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QColor>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -172,6 +174,16 @@ void Study_Frm::BuildControls()
     top->addWidget(chartView_, 1);
     layout->addLayout(top);
 
+    // What the figures of this test are to be read with (a lopsided full circle).
+    lblWarnings_ = new QLabel(this);
+    lblWarnings_->setObjectName("Lbl_Warnings");
+    lblWarnings_->setWordWrap(true);
+    QPalette colours = lblWarnings_->palette();
+    colours.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    lblWarnings_->setPalette(colours);
+    lblWarnings_->hide();
+    layout->addWidget(lblWarnings_);
+
     grdResults_ = new QTableWidget(0, 11, this);
     grdResults_->setObjectName("Grd_Results");
     grdResults_->setHorizontalHeaderLabels(
@@ -319,9 +331,21 @@ bool Study_Frm::LoadSprinkler(const std::string& path, int record)
         txtSpacing_[2]->setText(Number(can));
     }
     results_.clear();
+    ShowWarnings();
     ShowTable();
     ShowChart();
     return true;
+}
+
+void Study_Frm::ShowWarnings()
+{
+    QString text;
+    if (sprinkler_) {
+        for (const CheckWarning& w : sprinkler_->Warnings)
+            text += (text.isEmpty() ? "Warning: " : "\nWarning: ") + FromEngineText(w.Check + ": " + w.Message) + ".";
+    }
+    lblWarnings_->setText(text);
+    lblWarnings_->setVisible(!text.isEmpty());
 }
 
 std::optional<SpacingRange> Study_Frm::RangeOfFields(QLineEdit* const (&fields)[3], const char* what, bool optional,

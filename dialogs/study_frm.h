@@ -70,6 +70,7 @@ class Study_Frm : public QWidget {
     void ShowTable();
     void ShowChart();
     void ShowCell();
+    void ShowWarnings();
     std::optional<SpacingRange> RangeOfFields(QLineEdit* const (&fields)[3], const char* what, bool optional,
                                               bool& failed);
 
@@ -98,6 +99,7 @@ class Study_Frm : public QWidget {
     QChartView* chartView_ = nullptr;
     QLabel* picCell_ = nullptr;
     QLabel* lblCell_ = nullptr;
+    QLabel* lblWarnings_ = nullptr;
     QPushButton* cmdUse_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
 };

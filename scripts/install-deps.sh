@@ -17,6 +17,8 @@ packages=(
   # and what the tests read them back with (and a CAD program that renders the drawing)
   libcsv-dev libxlsxwriter-dev libdxflib-dev python3-openpyxl python3-ezdxf librecad
   librsvg2-bin dpkg-dev desktop-file-utils appstream man-db shared-mime-info
+  # bench/: the study's sweep beside a vectorised fold of the same cells
+  python3-numpy
 )
 
 missing=()

@@ -3,6 +3,9 @@
 #include <ostream>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,6 +104,43 @@ TEST(StatsTest, MetricScale)
     EXPECT_FLOAT_EQ(s.MeanRate, 20.0f);
     EXPECT_FLOAT_EQ(s.MinRate, 10.0f);
     EXPECT_FLOAT_EQ(s.MaxRate, 30.0f);
+}
+
+// The low quarter and half are selected, not sorted: their means are those of
+// the sorted values exactly, ties, the extremes of the 16-bit range and every
+// length of the tail included.
+TEST(StatsTest, SelectedLowValuesAreTheSortedOnes)
+{
+    std::mt19937 rng(29);
+    for (int round = 0; round < 400; ++round) {
+        const int n = 1 + static_cast<int>(rng() % 300);
+        const int spread = round % 4 == 0 ? 3 : round % 4 == 1 ? 200 : 32768;
+        std::vector<std::int16_t> values(static_cast<std::size_t>(n));
+        for (std::int16_t& v : values)
+            v = static_cast<std::int16_t>(32767 - static_cast<int>(rng() % static_cast<unsigned>(spread)));
+        if (round % 8 == 2)
+            values[rng() % values.size()] = 0;
+
+        std::vector<std::int16_t> ascending = values;
+        std::sort(ascending.begin(), ascending.end());
+        double sum = 0;
+        for (std::int16_t v : values)
+            sum += v;
+        const double mean = sum / n;
+        auto low = [&](std::size_t count) {
+            double total = 0;
+            for (std::size_t k = 0; k < count; ++k)
+                total += ascending[k];
+            return count == 0 || mean == 0 ? 0.0f : static_cast<float>(total / static_cast<double>(count) / mean);
+        };
+        const std::vector<std::int16_t> given = values;
+        const UniformityFigures f = UniformityOfRates(values, 1000, true);
+        EXPECT_EQ(values, given) << "the values are left as they were";
+        EXPECT_EQ(f.DistUniformity, low(values.size() / 4)) << "n = " << n;
+        EXPECT_EQ(f.DULowHalf, low(values.size() / 2)) << "n = " << n;
+        EXPECT_EQ(f.MinRate, static_cast<float>(std::min<int>(ascending.front(), 30000)) / 1000);
+        EXPECT_EQ(f.MaxRate, static_cast<float>(ascending.back()) / 1000);
+    }
 }
 
 } // namespace

@@ -32,12 +32,12 @@ Store AnalysedField()
     ResetAppRate(store);
     for (int y = 0; y <= 8; ++y)
         for (int x = 0; x <= 10; ++x)
-            store.AppRate(x, y) = 100;
+            store.Rates(x, y) = 100;
     store.Heads.resize(1);
     store.Heads[0].X = 5;
     store.Heads[0].Y = 4;
     store.Heads[0].Slot = Slot::FullCircle;
-    store.HeadSummary.assign(2, HeadSummaryEntry{});
+    store.HeadSummary.assign(1, HeadSummaryEntry{});
     store.HeadSummary[0].KindNo = 1;
     LoadEnglishUnits(store.Units);
     store.LayoutFile = "/fields/FIELD.LYT";

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -201,7 +203,26 @@ TEST(StudyFrm, RefusesWhatItCannotStudyAndKeepsItsSprinkler)
         << w.host.LastMessage();
     EXPECT_FALSE(study->Sprinkler().has_value());
 
+    // A full circle wetting less far on one side is studied, its warning above the table.
+    std::ostringstream windy;
+    windy << "9,9,5\r\n1\r\nR\r\n01/02/95\r\nWindy test\r\nMaker\r\n45\r\n2.5\r\n60\r\nh\r\nh\r\nN\r\n";
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c)
+            windy << (r == 5 && c == 5 ? 9999 : r >= 4 && r <= 8 && c >= 2 && c <= 8 ? 40 + r + c : 0) << "\r\n";
+    windy << "360\r\nt\r\nM\r\nLab\r\nnote\r\n";
+    std::ofstream(w.program.File("WINDY.DT1"), std::ios::binary) << windy.str();
+    w.host.messages.clear();
+    w.host.fileAnswers = {w.program.File("WINDY.DT1")};
+    study->findChild<QPushButton*>("Cmd_File")->click();
+    EXPECT_TRUE(w.host.messages.empty()) << w.host.LastMessage();
+    ASSERT_TRUE(study->Sprinkler().has_value());
+    auto* warnings = study->findChild<QLabel*>("Lbl_Warnings");
+    EXPECT_FALSE(warnings->isHidden());
+    EXPECT_TRUE(warnings->text().startsWith("Warning: reach: the cans are wet 5 ft above the head but 15 ft below"))
+        << warnings->text().toStdString();
+
     ASSERT_TRUE(study->StudySlot(Slot::FullCircle));
+    EXPECT_TRUE(warnings->isHidden()) << "the bundled rotor wets evenly";
     study->findChild<QLineEdit*>("Txt_Spacing(0)")->setText("20");
     study->findChild<QLineEdit*>("Txt_Spacing(1)")->setText("60");
     study->findChild<QLineEdit*>("Txt_Spacing(2)")->setText("0");
