@@ -96,6 +96,12 @@ void Grid_Frm::ToolClick(int i)
 {
     if (!picGrid_->isHidden())
         picGrid_->setFocus();
+    // The tool in use chosen again changes nothing: its slot keeps its turn,
+    // and the fills keep their distances (those of Use for Fill too).
+    if (i == state_.CurrentTool && state_.Mode != WindowMode::StartScreen) {
+        ShowCurrentTool();
+        return;
+    }
     const std::optional<Slot> slot = SlotOfTool(i);
     if (AreaDetermined(state_) && slot && store_.Slots[SlotIndex(*slot)].ListIndexField < 0) {
         ReportMessage(host_, "No sprinkler selected");
@@ -112,6 +118,7 @@ void Grid_Frm::ToolClick(int i)
     if (slot) {
         state_.Editing.FillAcrossStep = SlotFillStep(store_, *slot);
         state_.Editing.FillDownStep = state_.Editing.FillAcrossStep;
+        state_.Editing.RowOffset = 0;
     }
     gridDrawing_->setCursor(i == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
 }

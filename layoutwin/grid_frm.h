@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QCursor>
 #include <QMainWindow>
@@ -221,6 +222,8 @@ class Grid_Frm : public QMainWindow {
     void SetHelpContexts();
 
     void CentreStartScreen();
+    // The start screen's widgets, those of the recent layouts only while there are any.
+    std::vector<QWidget*> StartScreenWidgets() const;
     void SetToolPictures(int pressed);
     void ShowCurrentTool();
     void PlaceToolButtons(ButtonRow row);
@@ -343,6 +346,10 @@ class Grid_Frm : public QMainWindow {
     QLabel* imgZIR_ = nullptr;
     QLabel* imgLyt_ = nullptr;
     QPushButton* cmdNew_ = nullptr;
+    // Open and the recent layouts beside New, as the File menu has them.
+    QPushButton* cmdOpen_ = nullptr;
+    QLabel* lblRecent_ = nullptr;
+    std::array<QPushButton*, kRecentLayoutCount> cmdRecent_{};
     QWidget* picTemp_ = nullptr;
 
     // Menus.

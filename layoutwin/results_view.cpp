@@ -173,6 +173,11 @@ std::string ResultsView::StatusText() const
     return text;
 }
 
+void ResultsView::ShowDone(const std::string& done)
+{
+    SetStatus(done.empty() ? StatusText() : StatusText() + "   " + done);
+}
+
 void ResultsView::RunSC(QWidget* dialogParent)
 {
     // An earlier rectangle that was neither printed nor copied goes.
@@ -384,7 +389,9 @@ void ResultsView::ExportResults(UiDialogs& dialogs)
     } catch (...) {
         // The old file, if any, is as it was.
         ReportCurrentError(host_, target);
+        return;
     }
+    ShowDone("Results written to " + target);
 }
 
 void ResultsView::UpdateDistribution()

@@ -126,7 +126,7 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
     const std::vector<ModeRow> rows = {
         {"StartScreen",
          [](Harness&) {},
-         {"Img_ZIR", "Img_Lyt", "Cmd_New"},
+         {"Img_ZIR", "Img_Lyt", "Cmd_New", "Cmd_Open"},
          {"Pic_ToolBar", "Pic_Grid", "HScroll1", "VScroll1", "Frm_Sprs", "Pic_Gray(0)"},
          {"Mnu_File", "Mnu_Edit", "Mnu_Units", "Mnu_Hlp"},
          {"Mnu_Tool", "Mnu_Fill"},
@@ -140,7 +140,7 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
          QStringList{"Pic_ToolBar", "Cmd_Spr", "Cmd_Clear", "Pic_XY", "Cmd_Anchor", "Lbl_Xy(4)", "Pic_Grid",
                      "Lbl_Grid"} +
              Indexed("Img_Tools", 0, 2),
-         {"Img_ZIR", "Img_Lyt", "Cmd_New", "Cmd_Close", "Cmd_Copy", "Cmd_SC", "Lbl_Xy(1)", "Frm_Sprs"},
+         {"Img_ZIR", "Img_Lyt", "Cmd_New", "Cmd_Open", "Cmd_Close", "Cmd_Copy", "Cmd_SC", "Lbl_Xy(1)", "Frm_Sprs"},
          QStringList{"Mnu_File", "Mnu_Edit", "Mnu_Tool", "Mnu_Hlp"} + Indexed("Mnu_Spr", 0, 2),
          QStringList{"Mnu_Units", "Mnu_Fill"} + Indexed("Mnu_Spr", 3, 10),
          {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_Grid_Size", "Mnu_Run_Time"},
@@ -284,12 +284,17 @@ TEST(MainWindow, StartUpReadsTheSettingsOrGoesOnWithoutThem)
         EXPECT_EQ(h.store.SnapStep, 1.0f);
         EXPECT_EQ(h.store.Slots[1].StartAngle, -PiValue);
         EXPECT_EQ(h.host.busyDepth, 0);
-        // The start screen is centred across the window.
+        // The start screen is centred across the window, New and Open side by side.
         const int width = h.window->centralWidget()->width();
-        for (const char* name : {"Img_ZIR", "Img_Lyt", "Cmd_New"}) {
+        for (const char* name : {"Img_ZIR", "Img_Lyt"}) {
             QWidget* w = h.Widget(name);
             EXPECT_LE(std::abs(w->x() + w->width() / 2 - width / 2), 1) << name;
         }
+        const QWidget* newButton = h.Widget("Cmd_New");
+        const QWidget* openButton = h.Widget("Cmd_Open");
+        EXPECT_EQ(openButton->y(), newButton->y());
+        EXPECT_GT(openButton->x(), newButton->x() + newButton->width());
+        EXPECT_LE(std::abs((newButton->x() + openButton->x() + openButton->width()) / 2 - width / 2), 1);
     }
 }
 

@@ -110,7 +110,8 @@ TEST(PrintDialog, TheSubHeadingKeepsEveryCharacterTyped)
     EXPECT_EQ(ReportText(dialog.Options().Heading), typed);
 }
 
-TEST(PrintDialog, NothingTickedOrOnlyTheHeadsOptionPrintsNothing)
+// Print waits for a report to be ticked (the heads option is none) and says so.
+TEST(PrintDialog, NothingTickedOrOnlyTheHeadsOptionOffersNoPrint)
 {
     for (bool identify : {false, true}) {
         PrintSession s;
@@ -119,11 +120,35 @@ TEST(PrintDialog, NothingTickedOrOnlyTheHeadsOptionPrintsNothing)
         dialog.show();
         if (identify)
             Tick(dialog, {0});
-        QTest::mouseClick(dialog.findChild<QPushButton*>("Cmd_Print"), Qt::LeftButton);
+        auto* print = dialog.findChild<QPushButton*>("Cmd_Print");
+        auto* status = dialog.findChild<QLabel*>("Lbl_Status");
+        EXPECT_FALSE(print->isEnabled());
+        EXPECT_EQ(status->text(), "Tick the reports to print.");
+        EXPECT_LE(status->fontMetrics().horizontalAdvance(status->text()), status->width());
+        QTest::mouseClick(print, Qt::LeftButton);
+        QTest::keyClick(&dialog, Qt::Key_Return);
         EXPECT_TRUE(s.started.empty());
         EXPECT_EQ(EntriesIn(s.dir.Path()), 0u);
-        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(dialog.isVisible());
+
+        Tick(dialog, {3});
+        EXPECT_TRUE(print->isEnabled());
+        EXPECT_EQ(status->text(), "");
+        dialog.findChild<QCheckBox*>("Chk_Prnt(3)")->setChecked(false);
+        EXPECT_FALSE(print->isEnabled());
     }
+}
+
+TEST(PrintDialog, PrintedTextNamesTheFolderAndTheFilesWritten)
+{
+    PrintOutcome outcome;
+    outcome.Reports = {{ReportKind::SprinklerList, ReportState::Printed, ""},
+                       {ReportKind::Layout, ReportState::Failed, "Printer Error"},
+                       {ReportKind::Densogram, ReportState::Printed, ""}};
+    EXPECT_EQ(PrintedText(outcome, ReportFiles{"/fields", "NORTH"}, ""),
+              "Reports written to /fields: NORTH-list.pdf, NORTH-densogram.pdf");
+    EXPECT_EQ(PrintedText(outcome, std::nullopt, "Office"), "Reports sent to Office: Sprinkler List, Densogram");
+    EXPECT_EQ(PrintedText(PrintOutcome{}, ReportFiles{"/fields", "NORTH"}, ""), "");
 }
 
 TEST(PrintDialog, CancelDuringAReportStopsTheReportsNotYetStarted)

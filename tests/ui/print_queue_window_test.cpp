@@ -111,7 +111,8 @@ TEST(PrintQueueWindow, PrinterSetupListsTheQueueAndPrintSendsTheReportsThere)
         modal->findChild<QCheckBox*>("Chk_Prnt(3)")->setChecked(true);
         modal->findChild<QPushButton*>("Cmd_Print")->click();
     });
-    ShowPrintDialog(store, host, host, choice, nullptr);
+    EXPECT_EQ(ShowPrintDialog(store, host, host, choice, nullptr),
+              "Reports sent to Plotter: Sprinkler List, Grid Listing");
     EXPECT_TRUE(host.messages.empty()) << host.LastMessage();
     EXPECT_TRUE(host.fileRequests.empty()) << "a printer asks for no file";
     ASSERT_TRUE(scheduler.WaitForJobs(120)) << scheduler.LogTail();

@@ -255,6 +255,12 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
     ASSERT_EQ(w.host.fileRequests.size(), asked + 1) << "one question for the four files";
     EXPECT_EQ(w.host.fileRequests.back().initialDir, out.Path()); // the layout's folder and name
     EXPECT_EQ(w.host.fileRequests.back().fileName, "again");
+    // The status text says where they went, after the figures.
+    EXPECT_NE(w.window->State().StatusText.find("   Reports written to " + out.Path() +
+                                                ": walk-list.pdf, walk-layout.pdf, walk-grid.pdf, walk-densogram.pdf"),
+              std::string::npos)
+        << w.window->State().StatusText;
+    EXPECT_EQ(w.window->State().StatusText.rfind(w.window->Results().StatusText(), 0), 0u);
     for (const std::string& pdf : pdfs) {
         std::ifstream in(pdf, std::ios::binary);
         std::string head(4, '\0');
@@ -411,6 +417,8 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     };
     exportTo(out.File("grid.csv"));
     EXPECT_EQ(FileText(out.File("grid.csv")), FileText(out.File("cli.csv")));
+    EXPECT_EQ(w.window->State().StatusText,
+              w.window->Results().StatusText() + "   Results written to " + out.File("grid.csv"));
     exportTo(out.File("picture.png"));
     EXPECT_EQ(QImage(QString::fromStdString(out.File("picture.png"))).convertToFormat(QImage::Format_RGB32),
               QImage(QString::fromStdString(out.File("cli.png"))).convertToFormat(QImage::Format_RGB32));
@@ -462,10 +470,11 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     exportTo(out.File("notes.txt"));
     EXPECT_NE(w.host.LastMessage().find(".csv"), std::string::npos) << w.host.LastMessage();
     EXPECT_FALSE(fs::exists(out.File("notes.txt")));
-    // A directory that does not exist: reported, nothing written.
+    // A directory that does not exist: reported, nothing written, nothing said to be.
     const std::size_t before = w.host.messages.size();
     exportTo(out.File("no such directory/grid.csv"));
     EXPECT_GT(w.host.messages.size(), before);
+    EXPECT_EQ(w.window->State().StatusText.find("no such directory"), std::string::npos);
 
     // Distribution: the panel with the figures of --json, shown and hidden by its button.
     auto* distribution = w.Find<QPushButton>("Cmd_Distribution");
