@@ -116,12 +116,15 @@ void Frm_Print::BuildControls()
     connect(cmdPrint_, &QPushButton::clicked, this, [this] { PrintChosen(); });
     for (const auto& [index, kind] : kReportBoxes)
         connect(chkPrnt_[static_cast<std::size_t>(index)], &QCheckBox::toggled, this, [this] { FollowTicks(); });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] { CancelDialog(*this, store_); });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        cancelled_ = true;
+        CancelDialog(*this);
+    });
 }
 
 void Frm_Print::PrintChosen()
 {
-    store_.DialogCancelled = false;
+    cancelled_ = false;
     options_.IdentifyHeads = chkPrnt_[0]->isChecked();
     // Typed text, kept whole: a character beyond the 8-bit code page prints too.
     options_.Heading = txtHeading_->text().toUtf8().toStdString();
@@ -138,7 +141,7 @@ void Frm_Print::PrintChosen()
         lblStatus_->setText(FromEngineText(text));
         lblStatus_->repaint();
     };
-    run.Cancelled = [this] { return store_.DialogCancelled; };
+    run.Cancelled = [this] { return cancelled_; };
     {
         BusyGuard busy(host_);
         outcome_ = PrintReports(store_, host_, output_, options_, run);
@@ -147,7 +150,7 @@ void Frm_Print::PrintChosen()
     // A report that failed has been reported as it failed.
     if (!outcome_.Prepared)
         return;
-    if (!store_.DialogCancelled)
+    if (!cancelled_)
         accept();
 }
 

@@ -55,6 +55,8 @@ class Frm_Print : public QDialog {
     ReportOutput& output_;
     PrintMemory* memory_ = nullptr;
     ReportOptions options_;
+    // Cancel was pressed during this Print: the reports not yet begun are skipped.
+    bool cancelled_ = false;
     PrintOutcome outcome_;
     std::array<QCheckBox*, 5> chkPrnt_{};
     QLineEdit* txtHeading_ = nullptr;

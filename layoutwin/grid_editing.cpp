@@ -42,9 +42,10 @@ QString PressStepName(bool heads, int tool, int button, const LayoutEdit& edit)
     if (heads)
         return QString::fromLatin1(tool == kEraserTool ? "Erase Head" : "Place Head");
     if (button == 2)
-        return QString::fromLatin1(edit.PolygonCount.After < edit.PolygonCount.Before ? "Take Back Outline"
-                                                                                      : "Take Back Point");
-    return QString::fromLatin1(edit.PolygonCount.After > edit.PolygonCount.Before ? "Close Outline" : "Outline Point");
+        return QString::fromLatin1(edit.Polygons.After.size() < edit.Polygons.Before.size() ? "Take Back Outline"
+                                                                                            : "Take Back Point");
+    return QString::fromLatin1(edit.Polygons.After.size() > edit.Polygons.Before.size() ? "Close Outline"
+                                                                                        : "Outline Point");
 }
 
 } // namespace

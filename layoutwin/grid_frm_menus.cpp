@@ -215,6 +215,8 @@ std::span<const WindowAction> Grid_Frm::Actions()
          .run = [](W& w) { w.helpViewer_->ShowContext(kCommandsTopic); }},
         {.name = "Mnu_Help(5)", .caption = "&Using Help", .menu = MenuOf::Help,
          .run = [](W& w) { w.helpViewer_->HelpOnHelp(); }},
+        {.name = "Mnu_User_Guide", .caption = "User &Guide", .menu = MenuOf::Help,
+         .run = [](W& w) { w.UserGuideCommand(); }},
         {.name = "Mnu_About", .caption = "&About...", .menu = MenuOf::Help,
          .run = [](W& w) { w.sideWindows_->ShowAbout(); }, .lineBefore = "Mnu_Help(6)"},
 

@@ -38,7 +38,7 @@ void HeadCommands::Clear()
         ClearOutlines(store_);
     }
     ApplyGridScale(store_, GridViewOf(store_), canvas_);
-    if (store_.HeadCount == 0) {
+    if (store_.Heads.empty()) {
         store_.HeadsMode = false;
         grid_.resetTools();
     }
@@ -46,8 +46,7 @@ void HeadCommands::Clear()
     grid_.drawOutlines();
     canvas_.SetPersistent(false);
     if (store_.HeadsMode) {
-        ResizeHeads(store_, 0);
-        store_.HeadCount = 0;
+        store_.Heads.clear();
     }
     store_.OutlineOpen = false;
     grid_.scrollBarsToMinimum();
@@ -116,15 +115,14 @@ void HeadCommands::Fill(FillKind kind)
                                            : kind == FillKind::Down ? "Fill Down"
                                                                     : "Fill Across and Down");
     HeadEditing& editing = state_.Editing;
-    store_.DialogCancelled = false;
     bool accepted = false;
     if (kind == FillKind::AcrossAndDown) {
         ACDN_Frm dialog(store_, host_, editing, dialogParent_);
-        accepted = RunModal(dialog, store_);
+        accepted = RunModal(dialog);
     } else {
         Fill_Frm dialog(store_, host_, editing, kind == FillKind::Across ? FillDirection::Across : FillDirection::Down,
                         dialogParent_);
-        accepted = RunModal(dialog, store_);
+        accepted = RunModal(dialog);
     }
     if (!accepted)
         return;
@@ -178,12 +176,11 @@ void HeadCommands::Grid()
 {
     const EditHistory::Step step(history_, "Grid");
     state_.ResizingGrid = true;
-    store_.DialogCancelled = false;
     {
         Grid_Size dialog(store_, host_, Grid_Size::Use::ResizeLayout, dialogParent_,
                          [this] { grid_.sizeGridPicture(); });
         // Cancelled: the layout stays as it was.
-        if (!RunModal(dialog, store_))
+        if (!RunModal(dialog))
             return;
     }
     BusyGuard busy(host_);
@@ -209,8 +206,7 @@ void HeadCommands::Grid()
 
 void HeadCommands::DegreeOfRotation()
 {
-    store_.DialogCancelled = false;
     Rot_Frm dialog(store_, host_, dialogParent_);
-    RunModal(dialog, store_);
+    RunModal(dialog);
     window_.followPointerAgain();
 }

@@ -100,23 +100,20 @@ bool LayoutCommands::ConfirmSave()
         return false;
     if (answer != IdYes)
         return true;
-    // Only this save decides: a flag left raised by an earlier dialog must not stop it.
-    store_.DialogCancelled = false;
-    Write(store_.LayoutFile.empty() ? SaveKind::SaveAs : SaveKind::Save);
-    return !store_.DialogCancelled;
+    return Write(store_.LayoutFile.empty() ? SaveKind::SaveAs : SaveKind::Save);
 }
 
-void LayoutCommands::Save()
+bool LayoutCommands::Save()
 {
-    Write(SaveKind::Save);
+    return Write(SaveKind::Save);
 }
 
-void LayoutCommands::SaveAs()
+bool LayoutCommands::SaveAs()
 {
-    Write(SaveKind::SaveAs);
+    return Write(SaveKind::SaveAs);
 }
 
-void LayoutCommands::Write(SaveKind kind)
+bool LayoutCommands::Write(SaveKind kind)
 {
     std::string target;
     if (!store_.LayoutFile.empty() && kind == SaveKind::Save) {
@@ -131,10 +128,8 @@ void LayoutCommands::Write(SaveKind kind)
             request.initialDir = store_.DataDir;
             request.fileName = "*.lyt";
             const std::optional<std::string> chosen = dialogs_.ChooseFile(request);
-            if (!chosen) {
-                store_.DialogCancelled = true;
-                return;
-            }
+            if (!chosen)
+                return false;
             target = *chosen;
             if (!CanOpenForReading(target))
                 break;
@@ -150,9 +145,8 @@ void LayoutCommands::Write(SaveKind kind)
         } catch (const VelmoraError& e) {
             // The old file is intact and the layout stays unsaved; a guarded
             // New, Open or close is abandoned.
-            store_.DialogCancelled = true;
             host_.ReportError(ErrorReportOf(e, target));
-            return;
+            return false;
         }
     }
     store_.LayoutFile = target;
@@ -160,6 +154,7 @@ void LayoutCommands::Write(SaveKind kind)
     history_.MarkSaved();
     window_.updateTitle();
     window_.rememberLayout(target);
+    return true;
 }
 
 void LayoutCommands::OpenRecent(int index)
@@ -174,7 +169,6 @@ void LayoutCommands::OpenRecent(int index)
         ReportMessage(host_, path + " was not found; it has been removed from the recent files.");
         return;
     }
-    store_.DialogCancelled = false;
     if (!ConfirmSave())
         return;
     OpenFile(path);
@@ -185,15 +179,12 @@ void LayoutCommands::New()
     if (!ConfirmSave())
         return;
 
-    store_.DialogCancelled = false;
     state_.ResizingGrid = false;
     {
         Grid_Size dialog(store_, host_, Grid_Size::Use::NewLayout, dialogParent_, [this] { grid_.sizeGridPicture(); });
-        if (!RunModal(dialog, store_)) {
-            store_.DialogCancelled = false;
-            // The old picture stays as it was when the dialog did not resize it.
+        // The old picture stays as it was when the dialog did not resize it.
+        if (!RunModal(dialog))
             return;
-        }
     }
 
     BusyGuard busy(host_);
@@ -201,8 +192,7 @@ void LayoutCommands::New()
     // Area mode: the tool bar with the area tools, the grid and the coordinates.
     grid_.resetTools();
     ClearOutlines(store_);
-    ResizeHeads(store_, 0);
-    store_.HeadCount = 0;
+    store_.Heads.clear();
     store_.HeadsMode = false;
     window_.forgetResults();
 
@@ -222,7 +212,6 @@ void LayoutCommands::New()
 
 void LayoutCommands::Open()
 {
-    store_.DialogCancelled = false;
     if (!ConfirmSave())
         return;
     FileDialogRequest request;

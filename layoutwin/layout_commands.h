@@ -55,13 +55,14 @@ class LayoutCommands {
     // after its dialog; one that is gone is reported and leaves the list.
     void OpenRecent(int index);
     // File ▸ Save (under its name, or as a new one when it has none) and Save
-    // As. A cancelled dialog or a failed write raises DialogCancelled.
-    void Save();
-    void SaveAs();
+    // As. False when nothing was saved: the dialog cancelled or the write
+    // failed (reported).
+    bool Save();
+    bool SaveAs();
 
   private:
     enum class SaveKind { Save, SaveAs };
-    void Write(SaveKind kind);
+    bool Write(SaveKind kind);
 
     Store& store_;
     Host& host_;

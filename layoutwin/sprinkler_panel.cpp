@@ -460,10 +460,10 @@ void SprinklerPanel::ChangeHeads()
 
 void SprinklerPanel::ChangePickedHead(int head)
 {
-    if (head < 1 || head > store_.HeadCount)
+    if (head < 0 || head >= static_cast<int>(store_.Heads.size()))
         return;
-    state_.Editing.PickedHead = static_cast<std::int16_t>(head);
-    const Slot s = store_.Heads[head].Slot;
+    state_.Editing.PickedHead = head;
+    const Slot s = store_.Heads[static_cast<std::size_t>(head)].Slot;
     for (Slot slot : kAllSlots)
         cmbSprs_[SlotIndex(slot)]->setEnabled(slot == s);
     show();
@@ -471,7 +471,7 @@ void SprinklerPanel::ChangePickedHead(int head)
     LoadSlot(s);
     cmbSprs_[SlotIndex(s)]->setFocus(Qt::OtherFocusReason);
     if (s == Slot::PartCircle) {
-        const PlacedHead& h = store_.Heads[head];
+        const PlacedHead& h = store_.Heads[static_cast<std::size_t>(head)];
         const double degrees = RoundHalfEven((h.StartAngle - h.EndAngle) * 180.0 / PiValue);
         txtArc_->setText(QString::number(static_cast<int>(degrees)));
     }
@@ -479,7 +479,7 @@ void SprinklerPanel::ChangePickedHead(int head)
 
 // A placed head takes its slot's sprinkler and the slot's arc or strip
 // extents (a part circle keeps its own arc).
-void SprinklerPanel::GiveSlotSprinkler(int headIndex)
+void SprinklerPanel::GiveSlotSprinkler(std::size_t headIndex)
 {
     PlacedHead& head = store_.Heads[headIndex];
     if (!TakeSlotSprinkler(store_, head))
@@ -499,13 +499,13 @@ void SprinklerPanel::ClosePanel()
     if (state_.Editing.PickedHead >= 0) {
         for (QComboBox* list : cmbSprs_)
             list->setEnabled(true);
-        if (state_.Editing.PickedHead >= 1 && state_.Editing.PickedHead <= store_.HeadCount)
-            GiveSlotSprinkler(state_.Editing.PickedHead);
+        if (state_.Editing.PickedHead < static_cast<int>(store_.Heads.size()))
+            GiveSlotSprinkler(static_cast<std::size_t>(state_.Editing.PickedHead));
         state_.Editing.PickedHead = -1;
         redraw = true;
     }
     if (changeHeadsMode_) {
-        for (int i = 1; i <= store_.HeadCount; ++i) {
+        for (std::size_t i = 0; i < store_.Heads.size(); ++i) {
             if (chkHead_[SlotIndex(store_.Heads[i].Slot)]->isChecked())
                 GiveSlotSprinkler(i);
         }
@@ -532,7 +532,6 @@ void SprinklerPanel::SearchSprinklers()
     request.Profiles = optSrch_[1]->isChecked() || optSrch_[2]->isChecked();
     request.IncludePartCircles = chkInclude_->isChecked();
     request.MetricMode = store_.MetricMode;
-    store_.DialogCancelled = false;
 
     Srch_Frm dialog(store_, host_, slot, request, window());
     bool show = false;

@@ -528,8 +528,7 @@ LayoutData SampleLayout()
 
     // The building, a filled polygon: header (vertex count, style 0), the four
     // corners, the first again to close it, and the spare element.
-    layout.PolygonCount = 1;
-    layout.PolygonList = {{4, 0}, {60, 60}, {80, 60}, {80, 80}, {60, 80}, {60, 60}, {0, 0}};
+    layout.Polygons = {Polygon{{PointS{60, 60}, PointS{80, 60}, PointS{80, 80}, PointS{60, 80}}, PointS{60, 60}, 0}};
 
     struct Placement {
         float x, y;

@@ -32,14 +32,13 @@ Store AnalysedField()
     ResetAppRate(store);
     for (int y = 0; y <= 8; ++y)
         for (int x = 0; x <= 10; ++x)
-            store.AppRate(x, y) = 100;
-    ResizeHeads(store, 1);
-    store.HeadCount = 1;
-    store.Heads[1].X = 5;
-    store.Heads[1].Y = 4;
-    store.Heads[1].Slot = Slot::FullCircle;
-    store.HeadSummary.assign(2, HeadSummaryEntry{});
-    store.HeadSummary[1].KindNo = 1;
+            store.Rates(x, y) = 100;
+    store.Heads.resize(1);
+    store.Heads[0].X = 5;
+    store.Heads[0].Y = 4;
+    store.Heads[0].Slot = Slot::FullCircle;
+    store.HeadSummary.assign(1, HeadSummaryEntry{});
+    store.HeadSummary[0].KindNo = 1;
     LoadEnglishUnits(store.Units);
     store.LayoutFile = "/fields/FIELD.LYT";
     return store;
@@ -166,7 +165,7 @@ TEST(PrintDialog, CancelDuringAReportStopsTheReportsNotYetStarted)
     QTest::mouseClick(dialog.findChild<QPushButton*>("Cmd_Print"), Qt::LeftButton);
     EXPECT_EQ(s.started, (std::vector<ReportKind>{ReportKind::SprinklerList, ReportKind::Layout}));
     EXPECT_TRUE(std::filesystem::is_regular_file(s.dir.File("FIELD-layout.pdf"))); // it finishes
-    EXPECT_TRUE(s.store.DialogCancelled);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
 }
 

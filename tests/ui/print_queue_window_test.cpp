@@ -101,7 +101,7 @@ TEST(PrintQueueWindow, PrinterSetupListsTheQueueAndPrintSendsTheReportsThere)
     ResetAppRate(store);
     for (int y = 0; y <= 8; ++y)
         for (int x = 0; x <= 10; ++x)
-            store.AppRate(x, y) = 100;
+            store.Rates(x, y) = 100;
     LoadEnglishUnits(store.Units);
     const std::string base = "PW" + std::to_string(getpid());
     store.LayoutFile = "/fields/" + base + ".LYT";

@@ -310,10 +310,9 @@ TEST(SprinklerPanel, ChangeHeadsGivesTheTickedSlotsHeadsTheirSprinkler)
     Samples s;
     s.store.HeadsMode = true;
     s.window->EnterMode(WindowMode::Heads);
-    ResizeHeads(s.store, 3);
-    s.store.HeadCount = 3;
-    for (int i = 1; i <= 3; ++i) {
-        s.store.Heads[i].Slot = i == 3 ? Slot::FullCircle : Slot::QuarterCircle;
+    s.store.Heads.resize(3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        s.store.Heads[i].Slot = i == 2 ? Slot::FullCircle : Slot::QuarterCircle;
         s.store.Heads[i].DataFile = "OLD.DT1";
     }
     s.Trigger("Mnu_Heads");
@@ -328,15 +327,15 @@ TEST(SprinklerPanel, ChangeHeadsGivesTheTickedSlotsHeadsTheirSprinkler)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(panel->width(), 513);
     EXPECT_FALSE(s.Find<QCheckBox>("Chk_Head(0)")->isVisible());
-    for (int i : {1, 2}) {
+    for (std::size_t i : {0, 1}) {
         EXPECT_EQ(s.store.Heads[i].DataFile.TrimRight(), "SAMPLE.PRF");
         EXPECT_EQ(s.store.Heads[i].RecordNo, 5);
         EXPECT_FLOAT_EQ(s.store.Heads[i].Radius, 30);
     }
-    EXPECT_EQ(s.store.Heads[3].DataFile.TrimRight(), "OLD.DT1");
+    EXPECT_EQ(s.store.Heads[2].DataFile.TrimRight(), "OLD.DT1");
 
     // A picked head: only its slot's list can be used until the panel closes.
-    s.window->State().Editing.PickedHead = 3;
+    s.window->State().Editing.PickedHead = 2;
     s.window->ChangePickedHead();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_FALSE(s.List(0)->isEnabled());
@@ -344,17 +343,17 @@ TEST(SprinklerPanel, ChangeHeadsGivesTheTickedSlotsHeadsTheirSprinkler)
     QTest::keyClick(s.List(3), Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(s.List(0)->isEnabled());
-    EXPECT_EQ(s.store.Heads[3].DataFile.TrimRight(), "FULL1.DT1");
+    EXPECT_EQ(s.store.Heads[2].DataFile.TrimRight(), "FULL1.DT1");
     EXPECT_EQ(s.window->State().Editing.PickedHead, -1);
 
     // Each closing of the panel that changed heads is one step.
     QAction* undo = s.window->findChild<QAction*>("Mnu_Undo");
     EXPECT_EQ(undo->text(), "&Undo Change Sprinkler");
     undo->trigger();
-    EXPECT_EQ(s.store.Heads[3].DataFile.TrimRight(), "OLD.DT1");
+    EXPECT_EQ(s.store.Heads[2].DataFile.TrimRight(), "OLD.DT1");
     EXPECT_EQ(undo->text(), "&Undo Change Heads");
     undo->trigger();
-    for (int i = 1; i <= 3; ++i)
+    for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(s.store.Heads[i].DataFile.TrimRight(), "OLD.DT1") << i;
 }
 

@@ -103,7 +103,7 @@ TEST(StudyFrm, StudiesTheSlotsSprinklerAndHandsTheBestSpacingToTheFill)
     ASSERT_EQ(w.window->State().CurrentTool, 3);
     float x = 10, y = 10;
     w.window->PlaceAt(1, 0, x, y); // the anchor of the fill
-    ASSERT_EQ(w.store.HeadCount, 1);
+    ASSERT_EQ(std::ssize(w.store.Heads), 1);
 
     // Edit ▸ Spacing Study opens on the current tool's slot.
     w.Find<QAction>("Mnu_Study")->trigger();
@@ -205,12 +205,12 @@ TEST(StudyFrm, StudiesTheSlotsSprinklerAndHandsTheBestSpacingToTheFill)
     w.window->activateWindow();
     Window::AnswerDialog({});
     w.Find<QAction>("Mnu_AandD")->trigger();
-    ASSERT_GT(w.store.HeadCount, 4);
+    ASSERT_GT(std::ssize(w.store.Heads), 4);
     const float across = chosen.Spacing / unit;
     const float down = chosen.RowSpacing / unit;
     bool alongTheRow = false;
     bool shiftedRow = false;
-    for (int k = 1; k <= w.store.HeadCount; ++k) {
+    for (std::size_t k = 0; k < w.store.Heads.size(); ++k) {
         const PlacedHead& h = w.store.Heads[k];
         alongTheRow = alongTheRow || (h.Y == 10 && h.X == 10 + across);
         const float inRow = std::fmod(h.X - 10 + 10 * across, across);
