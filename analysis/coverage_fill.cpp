@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/sort_heads.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "datafiles/data_grid_file.h"
@@ -50,10 +51,11 @@ struct FillCache {
 };
 
 // A head's test data as a grid, the marker replaced. A data-grid
-// file that cannot be read is reported as the reader reports it, naming the
-// file, and `failure` says so for the fill's own message.
-HeadResult LoadHead(SprinklerSource& source, Host& host, const PlacedHead& head, const std::string& name,
-                    bool metricMode, FillCache& cache, SprinklerGrid& grid, std::string& failure)
+// file that cannot be read is kept in `readError` with its path, and `failure`
+// names the file and why for the fill's own message.
+HeadResult LoadHead(SprinklerSource& source, std::optional<FillReadError>& readError, const PlacedHead& head,
+                    const std::string& name, bool metricMode, FillCache& cache, SprinklerGrid& grid,
+                    std::string& failure)
 {
     if (IsLibraryFileName(name)) {
         auto key = std::make_pair(name, static_cast<int>(head.RecordNo));
@@ -68,7 +70,7 @@ HeadResult LoadHead(SprinklerSource& source, Host& host, const PlacedHead& head,
         try {
             it = cache.grids.emplace(name, source.ReadGrid(name)).first;
         } catch (const VelmoraError& e) {
-            ReportDataGridError(host, source.PathOf(name), e);
+            readError = FillReadError{source.PathOf(name), e};
             failure = name + ": " + e.what();
             return HeadResult::InvalidData;
         }
@@ -83,10 +85,10 @@ HeadResult LoadHead(SprinklerSource& source, Host& host, const PlacedHead& head,
     return HeadResult::Ok;
 }
 
-void FillSummary(Store& store, int k, int kind, const ProfileRecord& p)
+void FillSummary(const Layout& layout, AnalysisResult& result, std::size_t k, int kind, const ProfileRecord& p)
 {
-    const PlacedHead& head = store.Heads[k];
-    HeadSummaryEntry& s = store.HeadSummary[k];
+    const PlacedHead& head = layout.Heads[k];
+    HeadSummaryEntry& s = result.HeadSummary[k];
     s.TestedAtLab = ToUpper(p.TestedBy.Str().substr(0, 8)) == kLabName;
     s.Manufacturer = p.Manufacturer;
     s.Model = p.Model;
@@ -183,13 +185,13 @@ HeadResult ConvertToRates(SprinklerGrid& grid, const PlacedHead& head, float len
 
 // The field's rates while the heads are added: whole numbers held as floats
 // (exact far beyond the 16-bit range), row by row, so that a field row is one
-// run of memory and adding a point needs no conversion. AppRate receives them
+// run of memory and adding a point needs no conversion. Rates receives them
 // when the fill ends.
 //
 // A point outside the irrigated area holds kOutside instead of its negative
 // value: any rate added to it vanishes in the rounding (rates stay below
 // kLargestRate), so it stays kOutside, never passes the range test, and its
-// AppRate value is left as it was.
+// value in Rates is the area's.
 struct WorkField {
     int width = -1;  // points 0..width across
     int height = -1; // and 0..height down
@@ -201,7 +203,7 @@ struct WorkField {
     }
 };
 
-void LoadWorkField(const Store& store, WorkField& work)
+void LoadWorkField(const Layout& store, WorkField& work)
 {
     const Array2D<std::int16_t>& rate = store.AppRate;
     if (rate.FirstLow() > 0 || rate.SecondLow() > 0)
@@ -218,13 +220,13 @@ void LoadWorkField(const Store& store, WorkField& work)
     }
 }
 
-void StoreWorkField(const WorkField& work, Store& store)
+void StoreWorkField(const WorkField& work, AnalysisResult& store)
 {
     for (int r = 0; r <= work.height; ++r) {
         const float* from = work.Row(r);
         for (int col = 0; col <= work.width; ++col)
             if (from[col] >= 0)
-                store.AppRate(col, r) = static_cast<std::int16_t>(from[col]);
+                store.Rates(col, r) = static_cast<std::int16_t>(from[col]);
     }
 }
 
@@ -382,7 +384,7 @@ bool AddHeadIntoField(const SprinklerGrid& grid, float unit, float s, float x0, 
 // The head's grid of rates added into the field: where the head stands on the
 // data grid (at a point, or between points for a corner code) decides which
 // field point each data point lands on.
-HeadResult AddHead(const Store& store, const SprinklerGrid& grid, float lengthFactor, const PlacedHead& head,
+HeadResult AddHead(const Layout& store, const SprinklerGrid& grid, float lengthFactor, const PlacedHead& head,
                    WorkField& work, AddBuffers& buf)
 {
     const float unit = store.UnitLength;
@@ -424,24 +426,24 @@ bool SamePreparation(const PlacedHead& a, const PlacedHead& b)
 
 } // namespace
 
-bool FillField(Store& store, Host& host)
-{
-    DataDirSource source(store.DataDir);
-    return FillField(store, host, source);
-}
-
-bool FillField(Store& store, Host& host, SprinklerSource& source)
+std::optional<FillFailure> FillField(const Layout& layout, const ProgramOptions& options, SprinklerSource& source,
+                                     const FillProgress& progress, AnalysisResult& out)
 {
     // The rates filled in describe the field at its own resolution: whatever
     // an earlier densogram raised belonged to the grid this one replaces.
-    store.RaisedResolution = false;
-    store.ResolutionFactor = 1;
-    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
-    store.HeadSummary.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, HeadSummaryEntry{});
+    out.RaisedResolution = false;
+    out.ResolutionFactor = 1;
+    const int count = static_cast<int>(layout.Heads.size());
+    out.HeadSummary.assign(layout.Heads.size(), HeadSummaryEntry{});
+    // The rates start from the area; the layout's area itself is not changed.
+    out.Rates = layout.AppRate;
+    // The heads in the fill's order, that of the kind numbers; the layout
+    // keeps its own.
+    const std::vector<std::size_t> order = SortedHeadOrder(layout.Heads);
 
     FillCache cache;
     WorkField work;
-    LoadWorkField(store, work);
+    LoadWorkField(layout, work);
     AddBuffers buf;
     const std::size_t columns = static_cast<std::size_t>(std::max(work.width, 0)) + 1; // covered at most
     buf.q.resize(columns);
@@ -458,13 +460,15 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
     std::string previousFile;
     int previousRecord = 0;
     int previousArc = 0;
-    for (int k = 1; k <= count; ++k) {
-        host.SetStatus("Sprinklers Remaining: " + NumberToText(count - k + 1));
-        host.PumpEvents();
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        if (progress)
+            progress("Sprinklers Remaining: " + NumberToText(count - static_cast<int>(n)));
 
-        const PlacedHead head = store.Heads[k];
+        const std::size_t k = order[n];
+        const PlacedHead head = layout.Heads[k];
         const std::string file = head.DataFile.Trimmed();
         HeadResult result = HeadResult::Ok;
+        std::optional<FillReadError> readError;
         // Set when the head's file or record could not be read: its name and why.
         std::string readFailure;
         try {
@@ -476,25 +480,25 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
             previousArc = arc;
 
             if (prepared && SamePreparation(*prepared, head)) {
-                FillSummary(store, k, kind, rates.Profile);
+                FillSummary(layout, out, k, kind, rates.Profile);
             } else {
                 prepared.reset();
                 try {
-                    result = LoadHead(source, host, head, file, store.MetricMode, cache, rates, readFailure);
+                    result = LoadHead(source, readError, head, file, options.MetricMode, cache, rates, readFailure);
                 } catch (const VelmoraError& e) {
                     readFailure = file + ": " + e.what();
                     throw;
                 }
                 if (result == HeadResult::Ok) {
-                    FillSummary(store, k, kind, rates.Profile);
-                    lengthFactor = LengthFactorOf(rates, store.MetricMode);
+                    FillSummary(layout, out, k, kind, rates.Profile);
+                    lengthFactor = LengthFactorOf(rates, options.MetricMode);
                     result = ConvertToRates(rates, head, lengthFactor);
                 }
                 if (result == HeadResult::Ok)
                     prepared = head;
             }
             if (result == HeadResult::Ok)
-                result = AddHead(store, rates, lengthFactor, head, work, buf);
+                result = AddHead(layout, rates, lengthFactor, head, work, buf);
         } catch (const VelmoraError&) {
             result = HeadResult::InvalidData;
         } catch (const std::exception&) {
@@ -502,26 +506,38 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
             result = HeadResult::InvalidData;
         }
 
-        if (result != HeadResult::Ok) {
-            // The heads added so far stay in the field.
-            StoreWorkField(work, store);
-            store.DialogCancelled = true;
-        }
-        if (result == HeadResult::BadFile) {
-            ReportMessage(host, "Bad file - " + store.DataDir + "/" + file);
-            return false;
-        }
+        if (result != HeadResult::Ok) // the heads added so far stay in the field
+            StoreWorkField(work, out);
+        if (result == HeadResult::BadFile)
+            return FillFailure{std::nullopt, "Bad file - " + options.DataDir + "/" + file, MbIconExclamation};
         if (result == HeadResult::InvalidData) {
             // A head whose data could not be read has no sprinkler to name yet: its file and the reason instead.
-            const HeadSummaryEntry& s = store.HeadSummary[k];
+            const HeadSummaryEntry& s = out.HeadSummary[k];
             const std::string who =
                 !readFailure.empty() ? readFailure : s.Manufacturer.Str() + " " + s.Model.Str() + " " + s.Nozzle.Str();
-            ReportMessage(host, "Invalid data in Sprinkler: " + who, MbOk);
-            return false;
+            return FillFailure{std::move(readError), "Invalid data in Sprinkler: " + who, MbOk};
         }
     }
-    StoreWorkField(work, store);
-    return true;
+    StoreWorkField(work, out);
+    return std::nullopt;
+}
+
+std::optional<FillFailure> FillField(Store& store, SprinklerSource& source, const FillProgress& progress)
+{
+    return FillField(store.LayoutValue(), store.Options(), source, progress, store.Results());
+}
+
+std::optional<FillFailure> FillField(Store& store, const FillProgress& progress)
+{
+    DataDirSource source(store.DataDir);
+    return FillField(store, source, progress);
+}
+
+void ReportFillFailure(Host& host, const FillFailure& failure)
+{
+    if (failure.ReadError)
+        ReportDataGridError(host, failure.ReadError->Path, failure.ReadError->Error);
+    ReportMessage(host, failure.Message, failure.Flags);
 }
 
 bool ConvertCatchToRates(SprinklerGrid& grid, const PlacedHead& head, float lengthFactor)

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "analysis/spacing_study.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/slot_geometry.h"
@@ -164,14 +165,39 @@ void CheckNegative(const SprinklerGrid& grid, TestDataReport& report)
                                                    "; the first at " + Place(firstRow, firstCol) + ")"});
 }
 
+// A strip test: a strip head wets the rectangle its grid spans (the strip
+// slots take the grid's extent around the head as the strip), so the cans
+// stand over the strip alone. It wets a strip (WetsAStrip, as Modify File and
+// the spacing study tell one) and every can of its grid; a circle's pattern
+// leaves the corners of its grid dry.
+bool IsStripTest(const SprinklerGrid& grid)
+{
+    if (grid.HeadRow == 0 || grid.HeadCol == 0 || !WetsAStrip(grid))
+        return false;
+    for (int row = 1; row <= grid.DataRows; ++row)
+        for (int col = 1; col <= grid.DataCols; ++col) {
+            const float value = grid.DataGrid(row, col);
+            if (value != kMarker && !(value > 0))
+                return false;
+        }
+    return true;
+}
+
 // The pattern must fall to nothing inside the grid: a catch on the outermost
 // ring of at least a tenth of the largest says that the cans stopped where
 // water still fell. A side of the ring that the head stands on (a part-circle
-// or strip test measured from its own edge) is not asked to be dry.
+// or strip test measured from its own edge) is not asked to be dry, nor is a
+// strip test's ring: its grid ends where its strip ends.
 void CheckEdge(const SprinklerGrid& grid, TestDataReport& report)
 {
     if (grid.DataMax <= 0 || grid.DataRows < 1 || grid.DataCols < 1)
         return;
+    if (IsStripTest(grid)) {
+        report.Notes.push_back("a strip test (every can wet, " + std::to_string(grid.DataCols) + " x " +
+                               std::to_string(grid.DataRows) +
+                               "): its grid ends where the strip ends, so its edge is not checked");
+        return;
+    }
     const std::optional<HeadPoint> head = HeadOf(grid);
     auto headOnRow = [&](int row) { return head && std::fabs(head->row - row) <= 0.5; };
     auto headOnCol = [&](int col) { return head && std::fabs(head->col - col) <= 0.5; };

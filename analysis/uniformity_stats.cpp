@@ -111,11 +111,11 @@ UniformityFigures UniformityOfRates(const std::vector<std::int16_t>& values, flo
     return f;
 }
 
-void ComputeStats(Store& store)
+void ComputeStats(const Layout& layout, const UnitTable& units, AnalysisResult& result)
 {
-    const Array2D<std::int16_t>& rate = store.AppRate;
-    const int width = std::min<int>(store.GridWidth, rate.FirstHigh());
-    const int height = std::min<int>(store.GridHeight, rate.SecondHigh());
+    const Array2D<std::int16_t>& rate = result.Rates;
+    const int width = std::min<int>(layout.GridWidth, rate.FirstHigh());
+    const int height = std::min<int>(layout.GridHeight, rate.SecondHigh());
 
     // Counted points: 1..GridWidth × 1..GridHeight with a value of 0 or more.
     // Row and column 0 are not counted. Points outside the area are negative,
@@ -127,10 +127,15 @@ void ComputeStats(Store& store)
             if (rate(i, j) >= 0)
                 values.push_back(rate(i, j));
 
-    const UniformityFigures f = UniformityOfRates(values, store.Units.RateScale, false);
-    store.MeanRate = f.MeanRate;
-    store.MinRate = f.MinRate;
-    store.MaxRate = f.MaxRate;
-    store.DistUniformity = f.DistUniformity;
-    store.ChristiansenCU = f.ChristiansenCU;
+    const UniformityFigures f = UniformityOfRates(values, units.RateScale, false);
+    result.MeanRate = f.MeanRate;
+    result.MinRate = f.MinRate;
+    result.MaxRate = f.MaxRate;
+    result.DistUniformity = f.DistUniformity;
+    result.ChristiansenCU = f.ChristiansenCU;
+}
+
+void ComputeStats(Store& store)
+{
+    ComputeStats(store.LayoutValue(), store.Units, store.Results());
 }

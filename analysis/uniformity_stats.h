@@ -24,7 +24,10 @@ struct UniformityFigures {
 // not sorted, and their sums are exact.
 UniformityFigures UniformityOfRates(const std::vector<std::int16_t>& values, float rateScale, bool withLowHalf);
 
-// Summarises AppRate over the counted points (1..GridWidth × 1..GridHeight,
-// value 0 or more) with UniformityOfRates: MeanRate, MinRate, MaxRate in the
-// active rate unit, DistUniformity and ChristiansenCU.
+// Summarises the rates of a result over the counted points (1..GridWidth ×
+// 1..GridHeight of the layout, value 0 or more) with UniformityOfRates:
+// MeanRate, MinRate, MaxRate in the active rate unit, DistUniformity and
+// ChristiansenCU.
+void ComputeStats(const Layout& layout, const UnitTable& units, AnalysisResult& result);
+// The same on the store's rates into its results.
 void ComputeStats(Store& store);

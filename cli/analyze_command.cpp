@@ -82,13 +82,13 @@ AnalyzeRequest ParseRequest(const std::vector<std::string>& words)
     return request;
 }
 
-void PrintJson(std::ostream& out, const Store& store, const AnalysisResult& result)
+void PrintJson(std::ostream& out, const Store& store, const AnalysisJobResult& result)
 {
     out << FiguresJson(result.Figures, result.SC, store.MetricMode);
 }
 
 // The status text and the rate line of the results view.
-void PrintFigures(std::ostream& out, const Store& store, const AnalysisResult& result, std::optional<int> scArea)
+void PrintFigures(std::ostream& out, const Store& store, const AnalysisJobResult& result, std::optional<int> scArea)
 {
     const AnalysisFigures& f = result.Figures;
     out << UniformityText(f.DistUniformity, f.ChristiansenCU);
@@ -115,7 +115,7 @@ int RunAnalyzeCommand(const CommandContext& context)
         return ExitOperationFailed;
 
     GuiSession gui;
-    AnalysisResult result;
+    AnalysisJobResult result;
     std::string writing;
     // A failed write names the file being written.
     bool ok = RunReported(host, writing, [&] {

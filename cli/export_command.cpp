@@ -60,7 +60,7 @@ int RunExportCommand(const CommandContext& context)
     GuiSession gui;
     std::string writing;
     const bool ok = RunReported(host, writing, [&] {
-        const AnalysisResult result = RunAnalysisJob(store, host, AnalysisRequest{});
+        const AnalysisJobResult result = RunAnalysisJob(store, host, AnalysisRequest{});
         if (!result.Filled)
             return false;
         const ExchangeLayout drawing = ExchangeLayoutOf(store, &result.Figures, result.SC);

@@ -156,8 +156,8 @@ std::vector<std::string> FilesTheRunReads(const Store& store, const std::string&
             if (!name.empty())
                 files.push_back(source.PathOf(name));
         };
-        for (int k = 1; k <= store.HeadCount && k < static_cast<int>(store.Heads.size()); ++k)
-            add(store.Heads[static_cast<std::size_t>(k)].DataFile.Trimmed());
+        for (const PlacedHead& head : store.Heads)
+            add(head.DataFile.Trimmed());
         for (Slot slot : kAllSlots) {
             const int n = SlotNumber(slot);
             const std::size_t items = store.SprinklerLists[SlotIndex(slot)].Items.size();

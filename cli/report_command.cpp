@@ -151,7 +151,7 @@ int RunReportCommand(const CommandContext& context)
     }
 
     GuiSession gui;
-    AnalysisResult result;
+    AnalysisJobResult result;
     if (!RunReported(host, [&] {
             AnalysisRequest job;
             if (request.scArea)

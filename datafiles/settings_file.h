@@ -88,8 +88,8 @@ bool ReadStartupSettings(Store& store, Host& host, const std::string& directory)
 
 // Reads the settings of a data directory. The directory becomes DataDir first,
 // whatever follows. Without a settings file the user is asked whether to go
-// on: No returns false (the refusal flag; the caller sets DialogCancelled from
-// it where its behaviour says so) and changes nothing else; Yes or Cancel
+// on: No returns false (a refusal, which the caller acts on where its
+// behaviour says so) and changes nothing else; Yes or Cancel
 // accept the directory with empty lists. A file that cannot be read is
 // reported, applies nothing else and is never written over; the result is true
 // then, as no refusal took place. A stored selection outside its list is

@@ -25,7 +25,7 @@ int GridValue(float rate, float scale)
 
 int LargestShown(const Store& store)
 {
-    const Array2D<std::int16_t>& rate = store.AppRate;
+    const Array2D<std::int16_t>& rate = store.Rates;
     if (rate.Empty())
         return 0;
     int top = 0;

@@ -20,12 +20,12 @@
 
 struct LegendMark {
     std::string Text; // "Mean 0.525"
-    int Value = 0;    // grid units (AppRate)
+    int Value = 0;    // grid units (Rates)
 };
 
 struct RateLegend {
     std::string Unit; // "In/Hr"
-    // The value shaded pure blue: the largest AppRate of the picture, over
+    // The value shaded pure blue: the largest Rates of the picture, over
     // every point 0..GridWidth × 0..GridHeight as the densogram takes it.
     int Top = 0;
     // Max, Mean, Min of the irrigated points, and 0 at the foot of the ramp.

@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "core/numtext.h"
-#include "core/polygon_list.h"
+#include "analysis/sort_heads.h"
 #include "core/text_encoding.h"
 
 namespace {
@@ -55,10 +55,10 @@ double Decimal(float value)
 
 bool SummaryHolds(const Store& store)
 {
-    if (static_cast<int>(store.HeadSummary.size()) <= store.HeadCount)
+    if (store.HeadSummary.size() != store.Heads.size())
         return false;
-    for (int k = 1; k <= store.HeadCount; ++k)
-        if (store.HeadSummary[static_cast<std::size_t>(k)].KindNo < 1)
+    for (const HeadSummaryEntry& s : store.HeadSummary)
+        if (s.KindNo < 1)
             return false;
     return true;
 }
@@ -80,7 +80,7 @@ ExchangeLayout ExchangeLayoutOf(const Store& store, const AnalysisFigures* figur
     out.GridHeight = store.GridHeight;
     const double u = out.UnitLength;
 
-    for (const PackedPolygon& polygon : PolygonListView(store)) {
+    for (const Polygon& polygon : store.Polygons) {
         std::vector<ExchangePoint> vertices;
         for (const PointS& v : polygon.Vertices)
             vertices.push_back({Decimal(v.X) * u, Decimal(v.Y) * u});
@@ -92,9 +92,13 @@ ExchangeLayout ExchangeLayoutOf(const Store& store, const AnalysisFigures* figur
     // record, slot and arc) in the order of its first head.
     const bool filled = figures != nullptr && SummaryHolds(store);
     std::map<std::tuple<std::string, int, int, int>, int> unfilledKinds;
-    const int heads = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
-    for (int k = 1; k <= heads; ++k) {
-        const PlacedHead& h = store.Heads[static_cast<std::size_t>(k)];
+    // After a fill the heads in its order, the order of the kind numbers.
+    std::vector<std::size_t> order = filled ? SortedHeadOrder(store.Heads) : std::vector<std::size_t>{};
+    if (!filled)
+        for (std::size_t k = 0; k < store.Heads.size(); ++k)
+            order.push_back(k);
+    for (std::size_t k : order) {
+        const PlacedHead& h = store.Heads[k];
         ExchangeHead e;
         e.Slot = h.Slot;
         e.At = {Decimal(h.X) * u, Decimal(h.Y) * u};
@@ -109,7 +113,7 @@ ExchangeLayout ExchangeLayoutOf(const Store& store, const AnalysisFigures* figur
         e.DataFile = Utf8(h.DataFile.Str());
         e.RecordNo = h.RecordNo;
         if (filled) {
-            const HeadSummaryEntry& s = store.HeadSummary[static_cast<std::size_t>(k)];
+            const HeadSummaryEntry& s = store.HeadSummary[k];
             e.Kind = s.KindNo;
             if (s.KindNo > static_cast<int>(out.Kinds.size()))
                 out.Kinds.resize(static_cast<std::size_t>(s.KindNo));
@@ -140,17 +144,17 @@ ExchangeLayout ExchangeLayoutOf(const Store& store, const AnalysisFigures* figur
         out.Heads.push_back(std::move(e));
     }
 
-    if (figures != nullptr && !store.AppRate.Empty()) {
+    if (figures != nullptr && !store.Rates.Empty()) {
         out.Analysed = true;
         out.Figures = *figures;
         out.SC = sc;
         out.RateScale = store.Units.RateScale;
-        const int width = std::min<int>(store.GridWidth, store.AppRate.FirstHigh());
-        const int height = std::min<int>(store.GridHeight, store.AppRate.SecondHigh());
+        const int width = std::min<int>(store.GridWidth, store.Rates.FirstHigh());
+        const int height = std::min<int>(store.GridHeight, store.Rates.SecondHigh());
         for (int y = 0; y <= height; ++y) {
             std::vector<int> row;
             for (int x = 0; x <= width; ++x)
-                row.push_back(store.AppRate(x, y));
+                row.push_back(store.Rates(x, y));
             out.Rates.push_back(std::move(row));
         }
     }

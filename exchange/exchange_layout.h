@@ -79,6 +79,6 @@ struct ExchangeLayout {
 };
 
 // The layout of the store and, when `figures` is given, the analysis the store
-// holds (AppRate, HeadSummary and those figures).
+// holds (Rates, HeadSummary and those figures).
 ExchangeLayout ExchangeLayoutOf(const Store& store, const AnalysisFigures* figures = nullptr,
                                 const std::optional<SCFigures>& sc = std::nullopt);

@@ -2,14 +2,17 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QCursor>
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
+#include <QUrl>
 
 #include "datafiles/program_conf.h"
 #include "draw/canvas.h"
@@ -121,6 +124,12 @@ class Grid_Frm : public QMainWindow {
     void PrinterFontCommand();
     // 1 Search, 2 Contents, 3 Keyboard, 4 Commands, 5 Using Help.
     void HelpCommand(int item);
+    // Help ▸ User Guide: the guide's index.html (ProgramPaths::guideDir) in
+    // the desktop's web browser.
+    void UserGuideCommand();
+    // What opens a page in the desktop's browser: QDesktopServices::openUrl,
+    // unless a test puts its own here.
+    void SetUrlOpener(std::function<bool(const QUrl&)> opener) { openUrl_ = std::move(opener); }
     void ShowHelpContext(int context);
     // Use for Fill of the spacing study: the fill steps across and down and
     // the row offset of Fill Across and Down, given in the length unit, in grid units.
@@ -221,6 +230,8 @@ class Grid_Frm : public QMainWindow {
     void SetHelpContexts();
 
     void CentreStartScreen();
+    // The start screen's widgets, those of the recent layouts only while there are any.
+    std::vector<QWidget*> StartScreenWidgets() const;
     void SetToolPictures(int pressed);
     void ShowCurrentTool();
     void PlaceToolButtons(ButtonRow row);
@@ -284,6 +295,7 @@ class Grid_Frm : public QMainWindow {
     // The program's host, for what only it does (nullptr under the tests' host).
     QtHost* qtHost_ = nullptr;
     ProgramPaths paths_;
+    std::function<bool(const QUrl&)> openUrl_;
     // VELMORA.INI, velmora.conf, the recent layouts and the print dialog's choices.
     std::unique_ptr<ProgramSettings> settings_;
     WindowState state_;
@@ -343,6 +355,10 @@ class Grid_Frm : public QMainWindow {
     QLabel* imgZIR_ = nullptr;
     QLabel* imgLyt_ = nullptr;
     QPushButton* cmdNew_ = nullptr;
+    // Open and the recent layouts beside New, as the File menu has them.
+    QPushButton* cmdOpen_ = nullptr;
+    QLabel* lblRecent_ = nullptr;
+    std::array<QPushButton*, kRecentLayoutCount> cmdRecent_{};
     QWidget* picTemp_ = nullptr;
 
     // Menus.
@@ -381,6 +397,7 @@ class Grid_Frm : public QMainWindow {
     QAction* mnuMetric_ = nullptr;
     std::array<QAction*, 7> mnuHelp_{};
     QAction* mnuAbout_ = nullptr;
+    QAction* mnuGuide_ = nullptr;
     QMenu* mnuView_ = nullptr;
     QAction* mnuZoomIn_ = nullptr;
     QAction* mnuZoomOut_ = nullptr;

@@ -171,6 +171,7 @@ void Grid_Frm::BuildMenus()
         const QByteArray name = QStringLiteral("Mnu_Help(%1)").arg(k).toLatin1();
         mnuHelp_[k] = AddAction(mnuHlp_, name.constData(), QString::fromLatin1(kHelpCaptions[k - 1]));
     }
+    mnuGuide_ = AddAction(mnuHlp_, "Mnu_User_Guide", "User &Guide");
     AddSeparator(mnuHlp_, "Mnu_Help(6)");
     mnuAbout_ = AddAction(mnuHlp_, "Mnu_About", "&About...");
 }
@@ -205,6 +206,21 @@ void Grid_Frm::UpdateRecentMenu()
         mnuRecent_[i]->setText(i < recent.size() ? MenuText(i, recent[i]) : QString());
     }
     mnuRecentLine_->setVisible(!recent.empty());
+    // The start screen offers the same layouts.
+    for (std::size_t i = 0; i < cmdRecent_.size(); ++i) {
+        QPushButton* button = cmdRecent_[i];
+        const QString path = i < recent.size() ? FromEngineText(recent[i]) : QString();
+        // A long path keeps its file name and loses its middle; the tooltip has it whole.
+        QString text = button->fontMetrics().elidedText(path, Qt::ElideMiddle, button->width() - 16);
+        text.replace('&', "&&");
+        button->setText(text);
+        button->setToolTip(path.isEmpty() ? QString() : QStringLiteral("Open ") + path);
+    }
+    if (!cmdNew_->isHidden()) {
+        lblRecent_->setVisible(!recent.empty());
+        for (std::size_t i = 0; i < cmdRecent_.size(); ++i)
+            cmdRecent_[i]->setVisible(i < recent.size());
+    }
 }
 
 void Grid_Frm::BuildCommands()
@@ -287,6 +303,10 @@ void Grid_Frm::ConnectCommands()
 
     connect(mnuNew_, &QAction::triggered, this, guarded([this] { layoutCommands_->New(); }));
     connect(cmdNew_, &QPushButton::clicked, this, guarded([this] { layoutCommands_->New(); }));
+    connect(cmdOpen_, &QPushButton::clicked, this, guarded([this] { layoutCommands_->Open(); }));
+    for (std::size_t i = 0; i < cmdRecent_.size(); ++i)
+        connect(cmdRecent_[i], &QPushButton::clicked, this,
+                guarded([this, i] { layoutCommands_->OpenRecent(static_cast<int>(i)); }));
     connect(mnuOpen_, &QAction::triggered, this, guarded([this] { layoutCommands_->Open(); }));
     connect(mnuSave_[0], &QAction::triggered, this, guarded([this] { layoutCommands_->Save(0); }));
     connect(mnuSave_[1], &QAction::triggered, this, guarded([this] { layoutCommands_->Save(1); }));
@@ -332,6 +352,7 @@ void Grid_Frm::ConnectCommands()
     connect(mnuMetric_, &QAction::triggered, this, guarded([this] { dataDirectoryCommands_->UseUnits(true); }));
     for (int k = 1; k <= 5; ++k)
         connect(mnuHelp_[k], &QAction::triggered, this, guarded([this, k] { HelpCommand(k); }));
+    connect(mnuGuide_, &QAction::triggered, this, guarded([this] { UserGuideCommand(); }));
     connect(mnuAbout_, &QAction::triggered, this, guarded([this] { sideWindows_->ShowAbout(); }));
 
     // What Cmd_Clear and Cmd_Close do follows the mode, not their captions.

@@ -119,18 +119,19 @@ void ProgramSettings::ReadConf()
     recentChanged_();
 }
 
-void ProgramSettings::Print(UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent)
+std::string ProgramSettings::Print(UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent)
 {
     if (!printMemory_) {
         printMemory_ = std::make_unique<PrintMemory>();
         LoadPrintChoices(conf_, *printMemory_);
     }
     const auto before = std::make_pair(printMemory_->Ticked, printMemory_->Heading);
-    ShowPrintDialog(store_, host_, dialogs, printer, parent, printMemory_.get());
-    if (std::make_pair(printMemory_->Ticked, printMemory_->Heading) == before)
-        return;
-    StorePrintChoices(conf_, *printMemory_);
-    SaveConf();
+    const std::string printed = ShowPrintDialog(store_, host_, dialogs, printer, parent, printMemory_.get());
+    if (std::make_pair(printMemory_->Ticked, printMemory_->Heading) != before) {
+        StorePrintChoices(conf_, *printMemory_);
+        SaveConf();
+    }
+    return printed;
 }
 
 void ProgramSettings::SaveConf()

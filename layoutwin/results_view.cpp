@@ -173,19 +173,26 @@ std::string ResultsView::StatusText() const
     return text;
 }
 
+void ResultsView::ShowDone(const std::string& done)
+{
+    SetStatus(done.empty() ? StatusText() : StatusText() + "   " + done);
+}
+
 void ResultsView::RunSC(QWidget* dialogParent)
 {
-    store_.DialogCancelled = false;
     // An earlier rectangle that was neither printed nor copied goes.
     canvas_.Clear();
+    std::optional<std::int16_t> area;
     {
         SC_Frm dialog(store_, host_, dialogParent);
-        if (!RunModal(dialog, store_)) {
-            // Nothing is computed: the earlier rectangle stays cleared, the
-            // text as it was; Print and Copy still keep the SC it shows.
-            scShown_ = false;
-            return;
-        }
+        if (RunModal(dialog))
+            area = dialog.WindowArea();
+    }
+    if (!area) {
+        // Nothing is computed: the earlier rectangle stays cleared, the
+        // text as it was; Print and Copy still keep the SC it shows.
+        scShown_ = false;
+        return;
     }
 
     {
@@ -193,7 +200,7 @@ void ResultsView::RunSC(QWidget* dialogParent)
         SetStatus("Calculating SC...");
         host_.PumpEvents();
         scAsked_ = true;
-        scArea_ = store_.SCWindowArea;
+        scArea_ = *area;
         // Without a window there is no figure, on the screen or on paper.
         sc_ = ComputeSC(store_, scArea_);
     }
@@ -280,7 +287,7 @@ void ResultsView::ShowRateAt(float x, float y)
 {
     const int i = static_cast<int>(std::floor(x));
     const int j = static_cast<int>(std::floor(y));
-    const Array2D<std::int16_t>& rate = store_.AppRate;
+    const Array2D<std::int16_t>& rate = store_.Rates;
     if (i < 1 || i > store_.GridWidth || j < 1 || j > store_.GridHeight || rate.Empty() || i > rate.FirstHigh() ||
         j > rate.SecondHigh()) {
         reading_->clear();
@@ -382,7 +389,9 @@ void ResultsView::ExportResults(UiDialogs& dialogs)
     } catch (...) {
         // The old file, if any, is as it was.
         ReportCurrentError(host_, target);
+        return;
     }
+    ShowDone("Results written to " + target);
 }
 
 void ResultsView::UpdateDistribution()

@@ -60,6 +60,9 @@ class ResultsView : public QObject {
     // for; for a layout without heads "DU = 0% CU = 0% (the layout has no
     // heads: every rate is 0)".
     std::string StatusText() const;
+    // What a command did with the results (the files a print or an export
+    // wrote), after the figures in the status text, until the text changes again.
+    void ShowDone(const std::string& done);
 
     // Sched. Coeff.: the window-size dialog, then the driest window of that
     // area outlined and its SC in the status text. `dialogParent` owns the dialog.

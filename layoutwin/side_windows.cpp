@@ -33,7 +33,7 @@ void SideWindows::ShowModify()
 void SideWindows::ShowStudy(Slot slot)
 {
     if (!studyFrm_) {
-        studyFrm_ = new Study_Frm(store_, host_, dialogs_, useForFill_, owner_);
+        studyFrm_ = new Study_Frm(store_, host_, dialogs_, useForFill_, owner_, &studyMemory_);
         studyFrm_->setAttribute(Qt::WA_DeleteOnClose);
     }
     studyFrm_->show();

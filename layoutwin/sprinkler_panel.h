@@ -85,7 +85,7 @@ class SprinklerPanel : public QGroupBox {
     void ShowSlotPictures();
     void ArcTextChanged();
     void SetArcField(bool editable, const QString& text);
-    void GiveSlotSprinkler(int headIndex);
+    void GiveSlotSprinkler(std::size_t headIndex);
     void SetWidened(bool widened);
 
     Store& store_;

@@ -6,8 +6,8 @@
 
 #include "analysis/resolution.h"
 #include "analysis/shading.h"
+#include "analysis/sort_heads.h"
 #include "core/numtext.h"
-#include "core/polygon_list.h"
 #include "draw/rate_legend.h"
 #include "reports/layout_report.h"
 #include "reports/sprinkler_list.h"
@@ -57,11 +57,11 @@ void DrawHatchSwatch(Surface& s, double left, double top, double side)
 // without water whose nearest such point is outside is outside.
 bool OutsideSquare(const Store& store, int i, int j)
 {
-    if (store.AppRate(i, j) > 0)
+    if (store.Rates(i, j) > 0)
         return false;
     const int f = std::max<int>(store.ResolutionFactor, 1);
     auto nearest = [f](int v, int high) { return std::clamp((v + f / 2) / f * f, 0, high / f * f); };
-    return store.AppRate(nearest(i, store.GridWidth), nearest(j, store.GridHeight)) < 0;
+    return store.Rates(nearest(i, store.GridWidth), nearest(j, store.GridHeight)) < 0;
 }
 
 bool HasOutsidePoints(const Store& store)
@@ -78,7 +78,7 @@ bool HasOutsidePoints(const Store& store)
 void PrintDensogramLegend(ReportContext& report, double left, double top, double pictureWidth,
                           const std::function<int(int)>& shadeOf, bool hatched)
 {
-    Store& store = report.Data;
+    const Store& store = report.Data;
     Surface& s = report.Page.Draw;
     AnalysisFigures figures;
     figures.MinRate = store.MinRate;
@@ -117,6 +117,7 @@ void RaiseResolutionForPrint(Store& store)
         DoubleResolution(store);
         store.ResolutionFactor = static_cast<std::int16_t>(factor);
     }
+    store.RaisedResolution = true;
 }
 
 PaperRamp DensogramPaperRamp(const Store& store)
@@ -125,7 +126,7 @@ PaperRamp DensogramPaperRamp(const Store& store)
     int hi = 0;
     for (int j = 0; j <= store.GridHeight; ++j) {
         for (int i = 0; i <= store.GridWidth; ++i) {
-            const int v = store.AppRate(i, j);
+            const int v = store.Rates(i, j);
             if (v < 0)
                 continue;
             lo = lo < 0 ? v : std::min(lo, v);
@@ -139,16 +140,14 @@ PaperRamp DensogramPaperRamp(const Store& store)
     return ramp;
 }
 
-void PrintDensogramReport(ReportContext& report)
+namespace {
+
+void PrintDensogramPage(ReportContext& report)
 {
-    PrintPageHeader(report);
-    if (report.PrintError)
-        return;
-    Store& store = report.Data;
+    const Store& store = report.Data;
     Surface& s = report.Page.Draw;
     const double cell = DensogramPointTwips;
 
-    RaiseResolutionForPrint(store);
     const PaperRamp ramp = DensogramPaperRamp(store);
     const float k = ShadeFactor(static_cast<float>(ramp.Max - ramp.Base));
 
@@ -180,7 +179,7 @@ void PrintDensogramReport(ReportContext& report)
     // The shades; white points (no water, outside points) are not drawn.
     for (int j = 0; j <= store.GridHeight; ++j) {
         for (int i = 0; i <= store.GridWidth; ++i) {
-            const int v = store.AppRate(i, j);
+            const int v = store.Rates(i, j);
             if (v <= 0)
                 continue; // no water, or outside the area
             const int shade = ShadeValue(static_cast<float>(v - ramp.Base), k);
@@ -204,12 +203,13 @@ void PrintDensogramReport(ReportContext& report)
     s.SetDrawStyle(DrawStyle::Solid);
     s.SetLineWidth(4);
     s.SetFillColour(White);
-    for (const PackedPolygon& polygon : PolygonListView(store)) {
+    for (const Polygon& polygon : store.Polygons) {
         std::vector<QPoint> points;
         for (const PointS& p : polygon.Vertices)
             points.emplace_back(px(p.X), py(p.Y));
-        s.SetColour(polygon.Style == 1 ? White : Black);
-        s.SetFillStyle(polygon.Style == 2 ? FillStyle::Transparent : FillStyle::Solid);
+        const int style = polygon.DrawnStyle();
+        s.SetColour(style == 1 ? White : Black);
+        s.SetFillStyle(style == 2 ? FillStyle::Transparent : FillStyle::Solid);
         s.Polygon(points);
     }
     s.SetFillStyle(FillStyle::Transparent);
@@ -224,8 +224,8 @@ void PrintDensogramReport(ReportContext& report)
                 if (HatchedSquare(i, j) && OutsideSquare(store, i, j))
                     s.Line(x0 + (i - 1) * cell, y0 + j * cell, x0 + i * cell, y0 + (j - 1) * cell, HatchColour);
         s.SetLineWidth(4);
-        for (const PackedPolygon& polygon : PolygonListView(store)) {
-            if (polygon.Style == 1)
+        for (const Polygon& polygon : store.Polygons) {
+            if (polygon.DrawnStyle() == 1)
                 continue; // drawn without a border
             std::vector<QPoint> points;
             for (const PointS& p : polygon.Vertices)
@@ -237,10 +237,9 @@ void PrintDensogramReport(ReportContext& report)
 
     s.SetColour(Black);
     s.SetLineWidth(1);
-    const int outlineCount = std::clamp<int>(store.OutlineCount, 0, static_cast<int>(store.OutlinePoints.size()) - 1);
-    for (int v = 2; v <= outlineCount; ++v) {
-        const OutlinePoint& a = store.OutlinePoints[static_cast<std::size_t>(v) - 1];
-        const OutlinePoint& b = store.OutlinePoints[static_cast<std::size_t>(v)];
+    for (std::size_t v = 1; v < store.OutlinePoints.size(); ++v) {
+        const OutlinePoint& a = store.OutlinePoints[v - 1];
+        const OutlinePoint& b = store.OutlinePoints[v];
         s.Line(x0 + a.X * cell * f, y0 + a.Y * cell * f, x0 + b.X * cell * f, y0 + b.Y * cell * f);
     }
 
@@ -261,14 +260,12 @@ void PrintDensogramReport(ReportContext& report)
         s.SetFillStyle(FillStyle::Solid);
         s.SetFillColour(White);
         SetReportFont(report, 5);
-        for (int h = 1; h <= store.HeadCount && h < static_cast<int>(store.Heads.size()); ++h) {
-            const PlacedHead& head = store.Heads[static_cast<std::size_t>(h)];
+        for (std::size_t h : SortedHeadOrder(store.Heads)) { // in the fill's order, as the layout report
+            const PlacedHead& head = store.Heads[h];
             const double x = x0 + head.X * cell * f;
             const double y = y0 + head.Y * cell * f;
             s.Circle(x, y, 70, Black);
-            const int kind = h < static_cast<int>(store.HeadSummary.size())
-                                 ? store.HeadSummary[static_cast<std::size_t>(h)].KindNo
-                                 : 0;
+            const int kind = h < store.HeadSummary.size() ? store.HeadSummary[h].KindNo : 0;
             const QString text = ReportText(NumberToText(kind));
             s.PrintAt(x - s.TextWidth(text) / 2, y - s.TextHeight(text) / 2, text);
         }
@@ -292,5 +289,19 @@ void PrintDensogramReport(ReportContext& report)
     SetReportFont(report, 10);
 
     SetPageUnits(report);
-    store.RaisedResolution = true;
+}
+
+} // namespace
+
+void PrintDensogramReport(ReportContext& report)
+{
+    PrintPageHeader(report);
+    if (report.PrintError)
+        return;
+    // The picture at the raised resolution is drawn from a copy of its own.
+    Store raised = report.Data;
+    RaiseResolutionForPrint(raised);
+    ReportContext onRaised{raised, report.Messages, report.Options, report.Page, report.PrintError};
+    PrintDensogramPage(onRaised);
+    report.PrintError = onRaised.PrintError;
 }

@@ -6,8 +6,8 @@
 
 #include <QPoint>
 
+#include "analysis/sort_heads.h"
 #include "core/numtext.h"
-#include "core/polygon_list.h"
 #include "draw/grid_drawing.h"
 #include "editing/grid_caption.h"
 #include "reports/sprinkler_list.h"
@@ -116,23 +116,23 @@ void DrawPolygons(const Store& store, Surface& s, const LayoutGeometry& g)
     s.SetDrawStyle(DrawStyle::Solid);
     s.SetLineWidth(4);
     s.SetFillColour(PaletteGrey);
-    for (const PackedPolygon& polygon : PolygonListView(store)) {
+    for (const Polygon& polygon : store.Polygons) {
         std::vector<QPoint> points;
         for (const PointS& v : polygon.Vertices)
             points.emplace_back(static_cast<int>(std::nearbyint(g.X0 + v.X * g.Cell)),
                                 static_cast<int>(std::nearbyint(g.Yg + v.Y * g.Cell)));
-        s.SetColour(polygon.Style == 1 ? PaletteGrey : Black);
-        s.SetFillStyle(polygon.Style == 2 ? FillStyle::Transparent : FillStyle::Solid);
+        const int style = polygon.DrawnStyle();
+        s.SetColour(style == 1 ? PaletteGrey : Black);
+        s.SetFillStyle(style == 2 ? FillStyle::Transparent : FillStyle::Solid);
         s.Polygon(points);
     }
     s.SetFillStyle(FillStyle::Transparent);
     s.SetColour(Black);
 
     // The outline still open.
-    const int outlineCount = std::clamp<int>(store.OutlineCount, 0, static_cast<int>(store.OutlinePoints.size()) - 1);
-    for (int k = 2; k <= outlineCount; ++k) {
-        const OutlinePoint& a = store.OutlinePoints[static_cast<std::size_t>(k) - 1];
-        const OutlinePoint& b = store.OutlinePoints[static_cast<std::size_t>(k)];
+    for (std::size_t k = 1; k < store.OutlinePoints.size(); ++k) {
+        const OutlinePoint& a = store.OutlinePoints[k - 1];
+        const OutlinePoint& b = store.OutlinePoints[k];
         s.Line(g.X0 + a.X * g.Cell, g.Yg + a.Y * g.Cell, g.X0 + b.X * g.Cell, g.Yg + b.Y * g.Cell);
     }
 }
@@ -147,8 +147,8 @@ void DrawHeadsToScale(ReportContext& report, const LayoutGeometry& g)
     // The symbols of the window, at s pixels a division: the arcs with both
     // radii (a full circle without), the strips as turned rectangles.
     const float unitPerPixel = store.UnitLength / static_cast<float>(g.Cell);
-    for (int k = 1; k <= store.HeadCount && k < static_cast<int>(store.Heads.size()); ++k) {
-        const PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
+    for (std::size_t k : SortedHeadOrder(store.Heads)) { // in the fill's order, as the marks
+        const PlacedHead& head = store.Heads[k];
         DrawHeadSymbol(s, ShapeOfHead(head), unitPerPixel, static_cast<float>(g.X0 + head.X * g.Cell),
                        static_cast<float>(g.Yg + head.Y * g.Cell));
     }
@@ -161,13 +161,14 @@ void DrawHeadMarks(ReportContext& report, const LayoutGeometry& g)
     SetReportFont(report, 5);
     s.SetFillStyle(FillStyle::Solid);
     s.SetFillColour(White);
-    for (int k = 1; k <= store.HeadCount && k < static_cast<int>(store.Heads.size()); ++k) {
-        const PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
+    // In the fill's order, the order of the kind numbers: where marks meet,
+    // the later kind's lies on top.
+    for (std::size_t k : SortedHeadOrder(store.Heads)) {
+        const PlacedHead& head = store.Heads[k];
         const double x = g.X0 + head.X * g.Cell;
         const double y = g.Yg + head.Y * g.Cell;
         s.Circle(x, y, 1.5 * g.Hh, PaletteGreen);
-        const int kind =
-            k < static_cast<int>(store.HeadSummary.size()) ? store.HeadSummary[static_cast<std::size_t>(k)].KindNo : 0;
+        const int kind = k < store.HeadSummary.size() ? store.HeadSummary[k].KindNo : 0;
         const QString text = ReportText(NumberToText(kind));
         s.SetColour(Black);
         s.PrintAt(x - s.TextWidth(text) / 2, y - s.TextHeight(text) / 2, text);

@@ -214,7 +214,8 @@ void DrawReport(ReportKind kind, ReportContext& report)
     }
 }
 
-ReportOutcome PrintReport(ReportKind kind, Store& store, Host& host, ReportOutput& output, const ReportOptions& options)
+ReportOutcome PrintReport(ReportKind kind, const Store& store, Host& host, ReportOutput& output,
+                          const ReportOptions& options)
 {
     ReportOutcome outcome;
     outcome.Kind = kind;
@@ -254,7 +255,7 @@ bool PrintOutcome::AllPrinted() const
                        [](const ReportOutcome& r) { return r.State == ReportState::Printed; });
 }
 
-PrintOutcome PrintReports(Store& store, Host& host, ReportOutput& output, const ReportOptions& options,
+PrintOutcome PrintReports(const Store& store, Host& host, ReportOutput& output, const ReportOptions& options,
                           const PrintRun& run)
 {
     PrintOutcome outcome;

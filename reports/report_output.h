@@ -120,7 +120,7 @@ struct ReportOutcome {
 // Error" with the printer's name ("Printer Error: PDF"); any other failure (a
 // file that cannot be written) its system text with the file. Either is
 // reported through the host as it happens.
-ReportOutcome PrintReport(ReportKind kind, Store& store, Host& host, ReportOutput& output,
+ReportOutcome PrintReport(ReportKind kind, const Store& store, Host& host, ReportOutput& output,
                           const ReportOptions& options);
 
 // The chosen reports, always in the order of AllReports, each once, with its
@@ -144,5 +144,5 @@ struct PrintOutcome {
     // Whether every chosen report was printed.
     bool AllPrinted() const;
 };
-PrintOutcome PrintReports(Store& store, Host& host, ReportOutput& output, const ReportOptions& options,
+PrintOutcome PrintReports(const Store& store, Host& host, ReportOutput& output, const ReportOptions& options,
                           const PrintRun& run);

@@ -9,9 +9,8 @@
 int SprinklerKindCount(const Store& store)
 {
     int kinds = 0;
-    const int n = std::min<int>(store.HeadCount, static_cast<int>(store.HeadSummary.size()) - 1);
-    for (int k = 1; k <= n; ++k)
-        kinds = std::max<int>(kinds, store.HeadSummary[static_cast<std::size_t>(k)].KindNo);
+    for (const HeadSummaryEntry& entry : store.HeadSummary)
+        kinds = std::max<int>(kinds, entry.KindNo);
     return kinds;
 }
 
@@ -39,18 +38,22 @@ void PrintFitted(ReportContext& report, double x, double y, const QString& text,
 std::vector<SprinklerKindRow> SprinklerKindRows(const Store& store)
 {
     std::vector<SprinklerKindRow> rows;
-    const int n = std::min<int>(store.HeadCount, static_cast<int>(store.HeadSummary.size()) - 1);
-    // The heads are sorted by kind: the first head of each kind gives its row.
-    int kind = 1;
-    for (int h = 1; h <= n; ++h) {
-        const HeadSummaryEntry& e = store.HeadSummary[static_cast<std::size_t>(h)];
-        if (e.KindNo == kind) {
-            rows.push_back(SprinklerKindRow{kind, e, 0});
-            ++kind;
-        }
+    // The kinds are numbered 1, 2, ... in the fill's order; the first head of
+    // each kind gives its row, whatever the order of the layout's heads.
+    std::vector<const HeadSummaryEntry*> first;
+    for (const HeadSummaryEntry& e : store.HeadSummary) {
+        if (e.KindNo < 1)
+            continue;
+        const auto k = static_cast<std::size_t>(e.KindNo);
+        if (first.size() < k)
+            first.resize(k, nullptr);
+        if (!first[k - 1])
+            first[k - 1] = &e;
     }
-    for (int h = 1; h <= n; ++h) {
-        const int k = store.HeadSummary[static_cast<std::size_t>(h)].KindNo;
+    for (std::size_t k = 0; k < first.size() && first[k]; ++k)
+        rows.push_back(SprinklerKindRow{static_cast<int>(k) + 1, *first[k], 0});
+    for (const HeadSummaryEntry& e : store.HeadSummary) {
+        const int k = e.KindNo;
         if (k >= 1 && k <= static_cast<int>(rows.size()))
             ++rows[static_cast<std::size_t>(k) - 1].Heads;
     }

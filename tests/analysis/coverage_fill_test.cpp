@@ -3,6 +3,7 @@
 #include <ostream>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/analyze.h"
+#include "analysis/sched_coeff.h"
 #include "analysis/sort_heads.h"
 #include "analysis/test_data_checks.h"
 #include "analysis/uniformity_stats.h"
@@ -106,14 +109,18 @@ struct Field {
                 store.AppRate(x, y) = 0;
     }
     void Write(const std::string& name, const GridSpec& g) { dir.Write(name, GridText(g)); }
-    void Add(const PlacedHead& h)
+    void Add(const PlacedHead& h) { store.Heads.push_back(h); }
+    // The fill, its progress to the host's status text and its failure shown
+    // as the callers show it.
+    bool Fill()
     {
-        ResizeHeads(store, store.HeadCount + 1);
-        store.HeadCount = static_cast<std::int16_t>(store.HeadCount + 1);
-        store.Heads[store.HeadCount] = h;
+        const std::optional<FillFailure> failure =
+            FillField(store, [this](const std::string& text) { host.SetStatus(text); });
+        if (failure)
+            ReportFillFailure(host, *failure);
+        return !failure;
     }
-    bool Fill() { return FillField(store, host); }
-    int At(int x, int y) const { return store.AppRate(x, y); }
+    int At(int x, int y) const { return store.Rates(x, y); }
 };
 
 // The fill of one head straight from its description, point by point with the
@@ -225,11 +232,10 @@ TEST(FillFieldTest, AddsTheDataGridAroundTheHead)
         EXPECT_EQ(f.At(10 + d, 7), 0);
         EXPECT_EQ(f.At(10 + d, 13), 0);
     }
-    EXPECT_FALSE(f.store.DialogCancelled);
     EXPECT_TRUE(f.host.messages.empty());
-    EXPECT_EQ(f.store.HeadSummary[1].Manufacturer.TrimRight(), "Acme Irrigation");
-    EXPECT_EQ(f.store.HeadSummary[1].Pressure, 45.0f);
-    EXPECT_EQ(f.store.HeadSummary[1].Arc, 360.0f);
+    EXPECT_EQ(f.store.HeadSummary[0].Manufacturer.TrimRight(), "Acme Irrigation");
+    EXPECT_EQ(f.store.HeadSummary[0].Pressure, 45.0f);
+    EXPECT_EQ(f.store.HeadSummary[0].Arc, 360.0f);
 }
 
 TEST(FillFieldTest, StatusTextCountsTheHeadsDown)
@@ -241,7 +247,7 @@ TEST(FillFieldTest, StatusTextCountsTheHeadsDown)
     ASSERT_TRUE(f.Fill());
     EXPECT_EQ(f.host.statusTexts, (std::vector<std::string>{"Sprinklers Remaining:  3", "Sprinklers Remaining:  2",
                                                             "Sprinklers Remaining:  1"}));
-    EXPECT_EQ(f.host.pumps, 3);
+    EXPECT_EQ(f.host.pumps, 0) << "the fill lets no events run";
 }
 
 TEST(FillFieldTest, KindNumbers)
@@ -257,7 +263,7 @@ TEST(FillFieldTest, KindNumbers)
     ASSERT_TRUE(f.Fill());
     std::vector<int> kinds, arcs;
     std::vector<std::string> files;
-    for (int k = 1; k <= 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
         kinds.push_back(f.store.HeadSummary[k].KindNo);
         arcs.push_back(HeadArcDegrees(f.store.Heads[k]));
         files.push_back(f.store.Heads[k].DataFile.Trimmed());
@@ -303,9 +309,9 @@ TEST_P(FillReferenceTest, MatchesTheReferenceFill)
     h.DataFile = "TEST.DT1";
     f.Add(h);
     ASSERT_TRUE(f.Fill()) << f.host.LastMessage();
-    EXPECT_EQ(f.store.AppRate, expected);
-    EXPECT_EQ(f.store.AppRate(c.width / 2 + 1, c.height / 2), -1);
-    EXPECT_EQ(f.store.AppRate(-1, 3), -1);
+    EXPECT_EQ(f.store.Rates, expected);
+    EXPECT_EQ(f.store.Rates(c.width / 2 + 1, c.height / 2), -1);
+    EXPECT_EQ(f.store.Rates(-1, 3), -1);
 }
 
 GridSpec Smooth(int cols, int rows, double spacing, const std::string& code)
@@ -406,7 +412,7 @@ TEST(FillFieldTest, MatchesTheReferenceFillOnRandomLayouts)
             ReferenceAdd(expected, width, height, unit, g, head, metric);
         }
         ASSERT_TRUE(f.Fill()) << f.host.LastMessage();
-        ASSERT_EQ(f.store.AppRate, expected) << "layout " << layout;
+        ASSERT_EQ(f.store.Rates, expected) << "layout " << layout;
     }
 }
 
@@ -486,7 +492,6 @@ TEST(FillFieldTest, MissingHeadPositionIsABadFile)
     f.Add(Head("A.DT1", 5, 5));
     SortHeads(f.store);
     EXPECT_FALSE(f.Fill());
-    EXPECT_TRUE(f.store.DialogCancelled);
     ASSERT_EQ(f.host.messages.size(), 1u);
     EXPECT_EQ(f.host.messages[0].text, "Bad file - " + f.store.DataDir + "/NOMARK.DT1");
     EXPECT_EQ(f.host.messages[0].flags, MbIconExclamation);
@@ -534,7 +539,6 @@ TEST_P(FillInvalidTest, ReportsTheSprinkler)
     Array2D<std::int16_t> before = f.store.AppRate;
 
     EXPECT_FALSE(f.Fill());
-    EXPECT_TRUE(f.store.DialogCancelled);
     ASSERT_EQ(static_cast<int>(f.host.messages.size()), c.messages);
     if (!c.readerMessage.empty()) {
         std::string expected = c.readerMessage;
@@ -551,7 +555,7 @@ TEST_P(FillInvalidTest, ReportsTheSprinkler)
     EXPECT_EQ(m.flags, MbOk);
     EXPECT_EQ(m.title, "Velmora");
     // Nothing of the bad head reached the grid; above all no inf, NaN or wrapped value.
-    EXPECT_EQ(f.store.AppRate, before);
+    EXPECT_EQ(f.store.Rates, before);
 }
 
 GridSpec NegativeCatch()
@@ -589,7 +593,6 @@ TEST(FillFieldTest, OverflowStopsTheFillWithoutWrapping)
     for (int i = 0; i < 3; ++i)
         f.Add(Head("BIG.DT1", 10, 10));
     EXPECT_FALSE(f.Fill());
-    EXPECT_TRUE(f.store.DialogCancelled);
     ASSERT_EQ(f.host.messages.size(), 1u);
     EXPECT_EQ(f.host.messages[0].text.rfind("Invalid data in Sprinkler: Acme Irrigation", 0), 0u);
     // Two heads fit (24000); the third would pass 32767 and is never wrapped.
@@ -639,18 +642,18 @@ TEST(FillFieldTest, LibraryHeadIgnoresTheCodeOfAnEarlierGridFile)
         Array2D<std::int16_t> around(0, 10, 0, 10);
         for (int x = 0; x <= 10; ++x)
             for (int y = 0; y <= 10; ++y)
-                around(x, y) = f.store.AppRate(15 + x, 15 + y);
+                around(x, y) = f.store.Rates(15 + x, 15 + y);
         return std::make_pair(around, f.store.HeadSummary);
     };
     auto alone = fill(false);
     auto after = fill(true);
     EXPECT_EQ(alone.first, after.first);
     EXPECT_EQ(alone.first(5, 5), 200);
-    const HeadSummaryEntry& s = after.second[2];
+    const HeadSummaryEntry& s = after.second[1];
     EXPECT_EQ(s.Manufacturer.TrimRight(), "Lib Maker");
     EXPECT_TRUE(s.TestedAtLab);
     EXPECT_EQ(s.Pressure, 50.0f);
-    EXPECT_FALSE(after.second[1].TestedAtLab);
+    EXPECT_FALSE(after.second[0].TestedAtLab);
 }
 
 // A record beyond the library's end, or one the file cuts short: the message
@@ -785,19 +788,76 @@ TEST(FillFieldTest, TakesItsDataFromTheSourceOncePerFile)
     turned.Rotation = 90;
     f.Add(turned);
 
-    ASSERT_TRUE(FillField(f.store, f.host, source)) << f.host.LastMessage();
+    ASSERT_FALSE(FillField(f.store, source));
     EXPECT_EQ(f.At(5, 5), 90); // the marker became the mean of its neighbours
     EXPECT_EQ(f.At(5, 10), 90);
     EXPECT_EQ(f.At(15, 10), 90);
     EXPECT_EQ(f.At(30, 10), 70);
     EXPECT_EQ(source.reads, (std::map<std::string, int>{{"MEM.DT1", 1}, {"MEM.PRF", 1}}));
-    EXPECT_EQ(f.store.HeadSummary[4].Manufacturer.TrimRight(), "Memory");
+    EXPECT_EQ(f.store.HeadSummary[3].Manufacturer.TrimRight(), "Memory");
 
     // A file the source does not have is named by the reader's message.
     f.Add(Head("GONE.DT1", 20, 10));
-    EXPECT_FALSE(FillField(f.store, f.host, source));
+    const std::optional<FillFailure> failure = FillField(f.store, source);
+    ASSERT_TRUE(failure);
+    ReportFillFailure(f.host, *failure);
     ASSERT_EQ(f.host.messages.size(), 2u);
     EXPECT_EQ(f.host.messages[0].text, "mem:GONE.DT1: " + ErrorText(ErrFileNotFound));
+}
+
+// The analysis is a function of the layout: the order of the heads changes
+// nothing but the order of their summaries, and a failure comes back as a
+// value with the heads before it filled in.
+TEST(Analyze, TheLayoutAloneGivesTheResult)
+{
+    Field f(40, 40);
+    f.Write("A.DT1", Numbered5x5());
+    f.Write("B.DT1", Uniform(5, 100));
+    f.Add(Head("B.DT1", 30, 30));
+    f.Add(Head("A.DT1", 5, 5, 180, Slot::PartCircle));
+    f.Add(Head("A.DT1", 20, 5));
+    DataDirSource source(f.store.DataDir);
+    std::vector<std::string> progress;
+    const AnalysisOutcome first =
+        Analyze(f.store.LayoutValue(), f.store.Options(), source, [&](const std::string& t) { progress.push_back(t); });
+    ASSERT_FALSE(first.Failure);
+    EXPECT_EQ(progress,
+              (std::vector<std::string>{"Filling Grid...", "Sprinklers Remaining:  3", "Sprinklers Remaining:  2",
+                                        "Sprinklers Remaining:  1", "Calculating Stats..."}));
+    EXPECT_GT(first.Result.MeanRate, 0);
+    EXPECT_EQ(first.Result.HeadSummary[0].KindNo, 3); // B after both kinds of A
+    EXPECT_EQ(first.Result.SchedCoeff, -1) << "the SC is asked for apart";
+
+    Layout reversed = f.store.LayoutValue();
+    std::reverse(reversed.Heads.begin(), reversed.Heads.end());
+    const AnalysisOutcome second = Analyze(reversed, f.store.Options(), source);
+    ASSERT_FALSE(second.Failure);
+    EXPECT_EQ(second.Result.Rates, first.Result.Rates);
+    EXPECT_EQ(second.Result.MeanRate, first.Result.MeanRate);
+    EXPECT_EQ(second.Result.ChristiansenCU, first.Result.ChristiansenCU);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(second.Result.HeadSummary[k], first.Result.HeadSummary[2 - k]) << k;
+
+    // The SC of the result, found without storing it, is the one the store
+    // keeps for the reports.
+    const SCResult sc = ComputeSC(first.Result, f.store.LayoutValue(), f.store.Units, 100);
+    ASSERT_TRUE(sc.Found);
+    Store stored = f.store;
+    stored.Results() = first.Result;
+    ComputeSC(stored, 100);
+    EXPECT_EQ(stored.SchedCoeff, sc.Found->SchedCoeff);
+    EXPECT_EQ(stored.SCWindowLeft, sc.Found->Window.Left);
+    EXPECT_EQ(stored.SCWindowWidth, sc.Found->Window.Width);
+
+    Layout broken = f.store.LayoutValue();
+    broken.Heads.push_back(Head("GONE.DT1", 10, 10));
+    const AnalysisOutcome failed = Analyze(broken, f.store.Options(), source);
+    ASSERT_TRUE(failed.Failure);
+    ASSERT_TRUE(failed.Failure->ReadError);
+    EXPECT_EQ(failed.Failure->ReadError->Error.Code(), ErrFileNotFound);
+    EXPECT_EQ(failed.Failure->Message.rfind("Invalid data in Sprinkler: ", 0), 0u);
+    EXPECT_EQ(failed.Result.Rates, first.Result.Rates) << "the heads before it are filled in";
+    EXPECT_EQ(failed.Result.MeanRate, 0) << "no figures";
 }
 
 // ---------------------------------------------------------------------------
@@ -955,7 +1015,7 @@ TEST(FillFieldTest, WetToItsEdgesFillsAsWithADryRing)
             f->Add(h);
             ASSERT_TRUE(f->Fill()) << f->host.LastMessage();
         }
-        EXPECT_EQ(wet.store.AppRate, ringed.store.AppRate);
+        EXPECT_EQ(wet.store.Rates, ringed.store.Rates);
         // The last measured column holds water of its own.
         if (c.rotation == 0) {
             EXPECT_GT(wet.At(14 + static_cast<int>(2 * c.grid.spacing / c.unit), 15), 0);
@@ -1013,7 +1073,7 @@ TEST(FillFieldTest, SolidSetOf4x4CansGivesItsFiguresWithOrWithoutADryEdge)
         SCOPED_TRACE(unit);
         const auto wet = figures(Wet4x4(20), unit);
         const auto dry = figures(WithDryCans(Wet4x4(20), 0, 1), unit);
-        EXPECT_EQ(wet->store.AppRate, dry->store.AppRate);
+        EXPECT_EQ(wet->store.Rates, dry->store.Rates);
         EXPECT_EQ(wet->store.ChristiansenCU, dry->store.ChristiansenCU);
         EXPECT_EQ(wet->store.DistUniformity, dry->store.DistUniformity);
         EXPECT_EQ(wet->store.MeanRate, dry->store.MeanRate);

@@ -323,11 +323,10 @@ TEST_P(StudyFieldTest, AgreesWithTheFillOfALayout)
             h.EndAngle = TwoPi;
             h.DataFile = file;
             h.RecordNo = p.sprinkler == Sprinkler::Library ? 1 : 0;
-            ResizeHeads(store, store.HeadCount + 1);
-            store.Heads[++store.HeadCount] = h;
+            store.Heads.push_back(h);
         }
     }
-    ASSERT_TRUE(FillField(store, host, *source)) << host.LastMessage();
+    ASSERT_FALSE(FillField(store, *source));
 
     const OverlapGrid grid = OverlapRates(sprinkler, p.pattern, p.S * can, p.L * can);
     const bool lattice = std::floor(p.S) == p.S && std::floor(p.L) == p.L &&
@@ -339,8 +338,8 @@ TEST_P(StudyFieldTest, AgreesWithTheFillOfALayout)
         for (int i = 0; i < grid.CellColumns; ++i) {
             const int x = static_cast<int>(x0 + static_cast<float>(i) * step);
             const int y = static_cast<int>(y0 + static_cast<float>(j) * step);
-            EXPECT_NEAR(grid.At(i, j), store.AppRate(x, y), tolerance) << "point " << i << ", " << j;
-            cell.push_back(store.AppRate(x, y));
+            EXPECT_NEAR(grid.At(i, j), store.Rates(x, y), tolerance) << "point " << i << ", " << j;
+            cell.push_back(store.Rates(x, y));
         }
     }
     if (!lattice)
@@ -352,7 +351,7 @@ TEST_P(StudyFieldTest, AgreesWithTheFillOfALayout)
     ResetAppRate(alone);
     for (int j = 0; j < grid.CellRows; ++j)
         for (int i = 0; i < grid.CellColumns; ++i)
-            alone.AppRate(i + 1, j + 1) = cell[static_cast<std::size_t>(j * grid.CellColumns + i)];
+            alone.Rates(i + 1, j + 1) = cell[static_cast<std::size_t>(j * grid.CellColumns + i)];
     ComputeStats(alone);
     const SpacingFigures f = StudySpacing(sprinkler, p.pattern, p.S * can, p.L * can, 0);
     EXPECT_EQ(f.ChristiansenCU, alone.ChristiansenCU);

@@ -41,12 +41,12 @@ TEST_P(StatsTest, Figures)
     s.GridHeight = static_cast<std::int16_t>(c.height);
     ResetAppRate(s);
     for (int i = 0; i <= c.width; ++i)
-        s.AppRate(i, 0) = static_cast<std::int16_t>(c.edgeValue);
+        s.Rates(i, 0) = static_cast<std::int16_t>(c.edgeValue);
     for (int j = 0; j <= c.height; ++j)
-        s.AppRate(0, j) = static_cast<std::int16_t>(c.edgeValue);
+        s.Rates(0, j) = static_cast<std::int16_t>(c.edgeValue);
     for (int j = 1; j <= c.height; ++j)
         for (int i = 1; i <= c.width; ++i)
-            s.AppRate(i, j) = static_cast<std::int16_t>(c.counted[static_cast<std::size_t>((j - 1) * c.width + i - 1)]);
+            s.Rates(i, j) = static_cast<std::int16_t>(c.counted[static_cast<std::size_t>((j - 1) * c.width + i - 1)]);
     ComputeStats(s);
     EXPECT_NEAR(s.DistUniformity, c.du, 1e-4);
     EXPECT_NEAR(s.ChristiansenCU, c.cu, 1e-4);
@@ -98,8 +98,8 @@ TEST(StatsTest, MetricScale)
     s.GridWidth = 2;
     s.GridHeight = 1;
     ResetAppRate(s);
-    s.AppRate(1, 1) = 100;
-    s.AppRate(2, 1) = 300;
+    s.Rates(1, 1) = 100;
+    s.Rates(2, 1) = 300;
     ComputeStats(s);
     EXPECT_FLOAT_EQ(s.MeanRate, 20.0f);
     EXPECT_FLOAT_EQ(s.MinRate, 10.0f);

@@ -176,7 +176,7 @@ TEST(ExchangeExport, ResultsWorkbookHoldsTheFiguresAndRates)
     EXPECT_EQ(heads.items[5].items[1].text, "Total");
     EXPECT_EQ(heads.items[5].items[6].number, 10);
     EXPECT_EQ(heads.items[2].items[1].text, "Velmora Demo Rotors VR48");
-    EXPECT_EQ(heads.items[2].items[4].number, 4.2);
+    EXPECT_EQ(heads.items[2].items[4].number, 4.3);
 
     // The layout's own file is never the workbook.
     RunResult onto = RunCli({"analyze", kSamples + "SAMPLE.LYT", "--xlsx", kSamples + "./SAMPLE.LYT"});

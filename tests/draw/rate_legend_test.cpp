@@ -35,7 +35,7 @@ Analysed AnalysedField(bool metric, int low, int step)
     ResetAppRate(s);
     for (int i = 0; i <= 4; ++i)
         for (int j = 0; j <= 4; ++j)
-            s.AppRate(i, j) = static_cast<std::int16_t>(i == 0 || j == 0 ? low : low + step * ((i + j) % 3));
+            s.Rates(i, j) = static_cast<std::int16_t>(i == 0 || j == 0 ? low : low + step * ((i + j) % 3));
     ComputeStats(s);
     a.figures.MinRate = s.MinRate;
     a.figures.MeanRate = s.MeanRate;

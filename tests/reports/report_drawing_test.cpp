@@ -54,7 +54,7 @@ template <class Rate> Store FieldOf(int w, int h, Rate rate)
     ResetAppRate(store);
     for (int y = 0; y <= h; ++y)
         for (int x = 0; x <= w; ++x)
-            store.AppRate(x, y) = static_cast<std::int16_t>(rate(x, y));
+            store.Rates(x, y) = static_cast<std::int16_t>(rate(x, y));
     LoadEnglishUnits(store.Units);
     return store;
 }
@@ -84,16 +84,15 @@ TEST(SprinklerListReport, OneRowPerKindWithAsterisksNoteAndFrame)
     // Three heads of kind 1, two of kind 2 (not tested at the laboratory),
     // one of kind 3 (tested, listed right after the untested kind).
     Store store;
-    ResizeHeads(store, 6);
-    store.HeadCount = 6;
-    store.HeadSummary.assign(7, HeadSummaryEntry{});
+    store.Heads.resize(6);
+    store.HeadSummary.assign(6, HeadSummaryEntry{});
     const HeadSummaryEntry kinds[] = {Kind(1, "  Acme  ", "R50", "std 12", 45, 360, true),
                                       Kind(2, "Rainco", "H2", "blue", 32.5f, 180, false),
                                       Kind(3, "Rainco", "S7", "strip", 30, 90, true)};
-    const int kindOfHead[] = {0, 1, 1, 1, 2, 2, 3};
-    for (int h = 1; h <= 6; ++h)
-        store.HeadSummary[static_cast<std::size_t>(h)] = kinds[kindOfHead[h] - 1];
-    store.HeadSummary[1].FlowRate = 2.25f;
+    const int kindOfHead[] = {1, 1, 1, 2, 2, 3};
+    for (std::size_t h = 0; h < 6; ++h)
+        store.HeadSummary[h] = kinds[kindOfHead[h] - 1];
+    store.HeadSummary[0].FlowRate = 2.25f;
 
     Recorded r;
     r.surface.SetScale(ReportGridScale);
@@ -149,14 +148,14 @@ TEST(SprinklerListReport, SeventyFiveKindsContinueOnASecondPage)
 {
     Store store = FieldOf(20, 20, [](int, int) { return 100; });
     const int kinds = 75;
-    ResizeHeads(store, kinds);
-    store.HeadCount = kinds;
-    store.HeadSummary.assign(kinds + 1, HeadSummaryEntry{});
+    store.Heads.resize(static_cast<std::size_t>(kinds));
+    store.HeadSummary.assign(kinds, HeadSummaryEntry{});
     for (int k = 1; k <= kinds; ++k) {
-        store.HeadSummary[static_cast<std::size_t>(k)] = Kind(k, "Rainco", "H2", "blue", 30, 360, false);
-        store.Heads[static_cast<std::size_t>(k)].X = static_cast<float>(k % 20);
-        store.Heads[static_cast<std::size_t>(k)].Y = static_cast<float>(k / 4);
-        store.Heads[static_cast<std::size_t>(k)].Slot = Slot::FullCircle;
+        const auto i = static_cast<std::size_t>(k - 1);
+        store.HeadSummary[i] = Kind(k, "Rainco", "H2", "blue", 30, 360, false);
+        store.Heads[i].X = static_cast<float>(k % 20);
+        store.Heads[i].Y = static_cast<float>(k / 4);
+        store.Heads[i].Slot = Slot::FullCircle;
     }
     for (bool layout : {false, true}) {
         Recorded r;
@@ -208,9 +207,8 @@ TEST(SprinklerListReport, SeventyFiveKindsContinueOnASecondPage)
 TEST(SprinklerListReport, HeadingsStandApartAndNamesKeepTheRowsFace)
 {
     Store store;
-    ResizeHeads(store, 1);
-    store.HeadCount = 1;
-    store.HeadSummary.assign(2, Kind(1, "Velmora Demo Rotors ", "VR45", "#8 std angle", 45, 360, true));
+    store.Heads.resize(1);
+    store.HeadSummary.assign(1, Kind(1, "Velmora Demo Rotors ", "VR45", "#8 std angle", 45, 360, true));
     for (const bool metric : {false, true}) {
         SCOPED_TRACE(metric ? "metric" : "English");
         store.MetricMode = metric;
@@ -240,9 +238,8 @@ TEST(SprinklerListReport, HeadingsStandApartAndNamesKeepTheRowsFace)
 TEST(SprinklerListReport, NoNoteWhenEveryKindWasTestedAndNothingAfterAPrinterError)
 {
     Store store;
-    ResizeHeads(store, 1);
-    store.HeadCount = 1;
-    store.HeadSummary.assign(2, Kind(1, "Acme", "R50", "std", 45, 360, true));
+    store.Heads.resize(1);
+    store.HeadSummary.assign(1, Kind(1, "Acme", "R50", "std", 45, 360, true));
     Recorded r;
     r.surface.SetScale(ReportGridScale);
     ReportContext report = ContextOf(store, r);
@@ -399,7 +396,7 @@ TEST(LayoutReport, CellSizeFollowsThePageAndStopsAt30)
 TEST(LayoutReport, ColumnNumbersAreStackedDigitsAboveTheGrid)
 {
     Store store = FieldOf(150, 20, [](int, int) { return 0; });
-    ResizeHeads(store, 0);
+    store.Heads.clear();
     Recorded r;
     RecordingSurface page(4800, 6600);
     ReportContext report{store, r.host, r.options, ReportPage{page, 11520, 15840}};
@@ -495,33 +492,33 @@ struct ResolutionCase {
 
 class DensogramResolutionTest : public ::testing::TestWithParam<ResolutionCase> {};
 
-TEST_P(DensogramResolutionTest, RaisedOnceOnlyAndLoweredForTheListing)
+TEST_P(DensogramResolutionTest, RaisedOnItsOwnCopyOnly)
 {
     const ResolutionCase& c = GetParam();
     Store store = FieldOf(c.width, c.height, [](int x, int y) { return (x * 7 + y * 3) % 50 + (x == 1 ? -1 : 0); });
-    ResizeHeads(store, 0);
-    const Array2D<std::int16_t> before = store.AppRate;
+    store.Heads.clear();
+    const Store before = store;
 
+    // The resolution the printed picture is drawn at.
+    Store raised = store;
+    RaiseResolutionForPrint(raised);
+    EXPECT_EQ(raised.ResolutionFactor, c.factor);
+    EXPECT_EQ(raised.GridWidth, c.width * c.factor);
+    EXPECT_EQ(raised.GridHeight, c.height * c.factor);
+    EXPECT_EQ(raised.LayoutWidth, c.width);
+    EXPECT_TRUE(raised.RaisedResolution);
+    RaiseResolutionForPrint(raised); // raised already: no further doubling
+    EXPECT_EQ(raised.GridWidth, c.width * c.factor);
+
+    // Printing leaves the store it reads as it was, twice over.
     Recorded r;
     ReportContext report = ContextOf(store, r);
     PrintDensogramReport(report);
-    EXPECT_EQ(store.ResolutionFactor, c.factor);
-    EXPECT_EQ(store.GridWidth, c.width * c.factor);
-    EXPECT_EQ(store.GridHeight, c.height * c.factor);
-    EXPECT_EQ(store.LayoutWidth, c.width);
-    EXPECT_TRUE(store.RaisedResolution);
-
-    // Printed again: no further doubling.
     PrintDensogramReport(report);
-    EXPECT_EQ(store.GridWidth, c.width * c.factor);
-
-    PrintGridListing(report);
+    EXPECT_EQ(store.LayoutValue(), before.LayoutValue());
+    EXPECT_EQ(store.Rates, before.Rates);
+    EXPECT_EQ(store.ResolutionFactor, 1);
     EXPECT_FALSE(store.RaisedResolution);
-    ASSERT_EQ(store.GridWidth, c.width);
-    ASSERT_EQ(store.GridHeight, c.height);
-    for (int y = 0; y <= c.height; ++y)
-        for (int x = 0; x <= c.width; ++x)
-            ASSERT_EQ(store.AppRate(x, y), before(x, y)) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, DensogramResolutionTest,
@@ -536,7 +533,7 @@ TEST(DensogramReport, PrintsAGreyForEveryWetPointAndNothingForDryOrOutsidePoints
 {
     // 120 × 80 is printed as it is: one square per point with a rate above 0.
     Store store = FieldOf(120, 80, [](int x, int y) { return x == 5 ? -1 : y == 7 ? 0 : 100 + x; });
-    ResizeHeads(store, 0);
+    store.Heads.clear();
     Recorded r;
     ReportContext report = ContextOf(store, r);
     PrintDensogramReport(report);
@@ -573,11 +570,14 @@ TEST(DensogramReport, HatchesThePointsOutsideTheAreaAndSaysSo)
             return outside(x, y) ? -1 : y == 20 ? 0 : 100 + x;
         });
         ComputeStats(store);
-        ResizeHeads(store, 0);
+        store.Heads.clear();
         Recorded r;
         ReportContext report = ContextOf(store, r);
         PrintDensogramReport(report);
-        const double f = store.ResolutionFactor;
+        // The picture is printed at the resolution of its raised copy.
+        Store raised = store;
+        RaiseResolutionForPrint(raised);
+        const double f = raised.ResolutionFactor;
         ASSERT_EQ(f > 1, row.width == 40);
 
         // The picture's origin: the first point's square begins a cell before it.
@@ -589,7 +589,7 @@ TEST(DensogramReport, HatchesThePointsOutsideTheAreaAndSaysSo)
             }
         double hatched = 0;
         for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Line)) {
-            if (c.LineWidth != 3 || c.At[1] > y0 + store.GridHeight * 50.0)
+            if (c.LineWidth != 3 || c.At[1] > y0 + raised.GridHeight * 50.0)
                 continue; // not the picture's hatch
             hatched += c.At[2] - c.At[0];
             // Inside the outside area: columns 10..19 and rows 5..14 of the field, a square's overlap aside.
@@ -610,7 +610,7 @@ TEST(DensogramReport, HatchesThePointsOutsideTheAreaAndSaysSo)
 
         Store whole = FieldOf(row.width, row.height, [](int x, int y) { return y == 20 ? 0 : 100 + x; });
         ComputeStats(whole);
-        ResizeHeads(whole, 0);
+        whole.Heads.clear();
         Recorded plain;
         ReportContext plainReport = ContextOf(whole, plain);
         PrintDensogramReport(plainReport);
@@ -650,35 +650,35 @@ Printed Print(Store& store, void (*report)(ReportContext&))
     return p;
 }
 
-// The densogram raises the field for printing; that belongs to the analysis it
-// was printed from. Opened again and analysed again, the layout prints as it
-// did the first time: the listing every point, the densogram's polygons in
-// place, and the layout report's caption the layout's own size throughout.
-TEST(PrintSequence, ARaisedFieldIsForgottenByTheNextAnalysis)
+// The densogram raises its own copy of the field for printing: printed after
+// it, the listing lists every point and the layout report's caption gives the
+// layout's own size, and the densogram prints again as it did the first time.
+TEST(PrintSequence, TheDensogramLeavesTheFieldAsItWas)
 {
     ScriptedHost host;
     Store fresh;
     OpenAndAnalyse(fresh, host);
     const Printed listing = Print(fresh, PrintGridListing);
-    Store freshAgain;
-    OpenAndAnalyse(freshAgain, host);
-    const Printed densogram = Print(freshAgain, PrintDensogramReport);
-    ASSERT_FALSE(densogram.polygons.empty());
 
     Store store;
     OpenAndAnalyse(store, host);
-    Print(store, PrintDensogramReport);
-    ASSERT_TRUE(store.RaisedResolution);
+    const Layout analysed = store.LayoutValue();
+    const AnalysisResult results = store.Results();
+    const Printed densogram = Print(store, PrintDensogramReport);
+    ASSERT_FALSE(densogram.polygons.empty());
+    EXPECT_FALSE(store.RaisedResolution);
+    EXPECT_EQ(store.ResolutionFactor, 1);
     const Printed layout = Print(store, PrintLayoutReport);
     EXPECT_NE(std::find(layout.texts.begin(), layout.texts.end(), "Grid Size: 90.0' x 90.0', 1 Unit = 1.0'"),
               layout.texts.end())
         << "the layout's size, not the raised grid's";
-
-    OpenAndAnalyse(store, host);
-    EXPECT_FALSE(store.RaisedResolution);
-    EXPECT_EQ(store.ResolutionFactor, 1);
     EXPECT_EQ(Print(store, PrintGridListing).texts, listing.texts);
     EXPECT_EQ(Print(store, PrintDensogramReport).polygons, densogram.polygons);
+    Print(store, [](ReportContext& report) { DrawReport(ReportKind::SprinklerList, report); });
+
+    // All four printed, the layout and the results are as the analysis left them.
+    EXPECT_EQ(store.LayoutValue(), analysed);
+    EXPECT_EQ(store.Results(), results);
 }
 
 // A field of fairly even rates (900 to 1000) keeps the contrast of its greys:
@@ -687,7 +687,7 @@ TEST(PrintSequence, ARaisedFieldIsForgottenByTheNextAnalysis)
 TEST(DensogramReport, AnEvenFieldSpreadsItsGreysAndTheSCWindowShowsOnThem)
 {
     Store store = FieldOf(120, 80, [](int x, int y) { return 900 + (x + y) % 101; });
-    ResizeHeads(store, 0);
+    store.Heads.clear();
     store.SchedCoeff = 1.2f;
     store.SCWindowLeft = 10;
     store.SCWindowTop = 10;
@@ -731,7 +731,7 @@ TEST(DensogramReport, AGreyLegendBelowThePicture)
 {
     Store store = FieldOf(60, 40, [](int x, int) { return 100 + 5 * x; });
     ComputeStats(store);
-    ResizeHeads(store, 0);
+    store.Heads.clear();
     Recorded r;
     ReportContext report = ContextOf(store, r);
     PrintDensogramReport(report);

@@ -372,7 +372,7 @@ TEST_F(ModifyFrmTest, ShowsTheTestDataChecksUnderTheHeader)
 
     Choose("CLEAN.DT1");
     EXPECT_TRUE(window->Checks()->Warnings.empty());
-    EXPECT_TRUE(checks->text().startsWith("Test-data checks: no warnings; 98.3 % of the stated 4.20 gpm caught"))
+    EXPECT_TRUE(checks->text().startsWith("Test-data checks: no warnings; 96.1 % of the stated 4.30 gpm caught"))
         << checks->text().toStdString();
 }
 

@@ -168,11 +168,15 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
     EXPECT_EQ(ShownTitle(*w.window), "Velmora - " + layout);
     EXPECT_EQ(w.store.DataDir, data);
+    // The analysis is of the layout, and changes nothing of it: not the
+    // heads' order, not the area, not the grid.
+    const Layout beforeDone = w.store.LayoutValue();
 
     auto* done = w.Find<QPushButton>("Cmd_Close");
     EXPECT_EQ(done->text(), "&Done");
     done->click();
     ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    EXPECT_EQ(w.store.LayoutValue(), beforeDone);
     for (const char* progress : {"Filling Grid...", "Calculating Stats...", "Creating Densogram..."})
         EXPECT_NE(std::find(w.host.statusTexts.begin(), w.host.statusTexts.end(), progress), w.host.statusTexts.end())
             << progress;
@@ -251,12 +255,19 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
     ASSERT_EQ(w.host.fileRequests.size(), asked + 1) << "one question for the four files";
     EXPECT_EQ(w.host.fileRequests.back().initialDir, out.Path()); // the layout's folder and name
     EXPECT_EQ(w.host.fileRequests.back().fileName, "again");
+    // The status text says where they went, after the figures.
+    EXPECT_NE(w.window->State().StatusText.find("   Reports written to " + out.Path() +
+                                                ": walk-list.pdf, walk-layout.pdf, walk-grid.pdf, walk-densogram.pdf"),
+              std::string::npos)
+        << w.window->State().StatusText;
+    EXPECT_EQ(w.window->State().StatusText.rfind(w.window->Results().StatusText(), 0), 0u);
     for (const std::string& pdf : pdfs) {
         std::ifstream in(pdf, std::ios::binary);
         std::string head(4, '\0');
         in.read(head.data(), 4);
         EXPECT_EQ(head, "%PDF") << pdf;
     }
+    EXPECT_EQ(w.store.LayoutValue(), beforeDone) << "printed, all four reports leave the layout as it was";
 
     // velmora-cli report gives the same pages for the same layout and choices.
     ASSERT_EQ(RunCli("report " + layout + " --sc 100 --out " + out.File("cli")).status, 0);
@@ -406,6 +417,8 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     };
     exportTo(out.File("grid.csv"));
     EXPECT_EQ(FileText(out.File("grid.csv")), FileText(out.File("cli.csv")));
+    EXPECT_EQ(w.window->State().StatusText,
+              w.window->Results().StatusText() + "   Results written to " + out.File("grid.csv"));
     exportTo(out.File("picture.png"));
     EXPECT_EQ(QImage(QString::fromStdString(out.File("picture.png"))).convertToFormat(QImage::Format_RGB32),
               QImage(QString::fromStdString(out.File("cli.png"))).convertToFormat(QImage::Format_RGB32));
@@ -462,10 +475,11 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     exportTo(out.File("notes.txt"));
     EXPECT_NE(w.host.LastMessage().find(".csv"), std::string::npos) << w.host.LastMessage();
     EXPECT_FALSE(fs::exists(out.File("notes.txt")));
-    // A directory that does not exist: reported, nothing written.
+    // A directory that does not exist: reported, nothing written, nothing said to be.
     const std::size_t before = w.host.messages.size();
     exportTo(out.File("no such directory/grid.csv"));
     EXPECT_GT(w.host.messages.size(), before);
+    EXPECT_EQ(w.window->State().StatusText.find("no such directory"), std::string::npos);
 
     // Distribution: the panel with the figures of --json, shown and hidden by its button.
     auto* distribution = w.Find<QPushButton>("Cmd_Distribution");
@@ -514,8 +528,7 @@ std::string FieldWithoutSCWindow(const std::string& dir)
     LayoutData layout;
     layout.GridWidth = 10;
     layout.GridHeight = 10;
-    layout.PolygonCount = 1;
-    layout.PolygonList = {{4, 0}, {3, 3}, {7, 3}, {7, 7}, {3, 7}, {3, 3}, {0, 0}};
+    layout.Polygons = {Polygon{{PointS{3, 3}, PointS{7, 3}, PointS{7, 7}, PointS{3, 7}}, PointS{3, 3}, 0}};
     PlacedHead head;
     head.X = 5;
     head.Y = 5;
@@ -684,21 +697,20 @@ TEST(ResultsView, EditLayoutLeadsBackToTheLayoutAndDoneRunsAgain)
     Window w(work.Path());
     w.Open(data + "/SAMPLE.LYT");
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
-    const int heads = w.store.HeadCount;
+    const auto heads = std::ssize(w.store.Heads);
 
     // A head where the area is irrigated and none stands.
     auto placeHead = [&w] {
         for (int y = 1; y < w.store.GridHeight; ++y)
             for (int x = 1; x < w.store.GridWidth; ++x)
-                if (w.store.AppRate(x, y) == 0 &&
-                    HeadNear(w.store, static_cast<float>(x), static_cast<float>(y)) == 0) {
+                if (w.store.AppRate(x, y) == 0 && HeadNear(w.store, static_cast<float>(x), static_cast<float>(y)) < 0) {
                     QTest::mouseClick(w.Find<CanvasWidget>("Pic_Grid_Drawing"), Qt::LeftButton, {},
                                       w.window->GridCanvas().ToDevice(x, y));
                     return;
                 }
     };
     placeHead();
-    ASSERT_EQ(w.store.HeadCount, heads + 1);
+    ASSERT_EQ(std::ssize(w.store.Heads), heads + 1);
     const LayoutState beforeDone = CaptureLayout(w.store);
     const QSize editingPicture = w.Find<QWidget>("Pic_Grid")->size();
 
@@ -721,7 +733,7 @@ TEST(ResultsView, EditLayoutLeadsBackToTheLayoutAndDoneRunsAgain)
     EXPECT_TRUE(undo->isEnabled());
 
     placeHead();
-    ASSERT_EQ(w.store.HeadCount, heads + 2);
+    ASSERT_EQ(std::ssize(w.store.Heads), heads + 2);
     w.Find<QPushButton>("Cmd_Close")->click();
     ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
     EXPECT_NE(w.Status(), first) << "the figures follow the new head";
@@ -747,12 +759,12 @@ TEST(SCDialog, TakesFourDigitsUpToTheFieldArea)
         int width, height;
         QString typed;
         bool accepted;
-        std::int16_t stored;
+        std::int16_t area;
     };
     const Case cases[] = {
         {200, 200, "9999", true, 9999},  // the bound 40000 does not fit 16 bits
         {200, 200, "12345", true, 1234}, // a fifth digit is refused
-        {10, 10, "100", true, 100},      {10, 10, "101", false, 101}, {10, 10, "", false, 0},
+        {10, 10, "100", true, 100},      {10, 10, "101", false, 0},  {10, 10, "", false, 0},
         {10, 10, "0", false, 0},         {10, 10, "1.5x", true, 15}, // only digits reach the field
     };
     for (const Case& c : cases) {
@@ -766,7 +778,7 @@ TEST(SCDialog, TakesFourDigitsUpToTheFieldArea)
         auto* field = dialog.findChild<QLineEdit*>("Txt_Window");
         QTest::keyClicks(field, c.typed);
         QTest::keyClick(field, Qt::Key_Return);
-        EXPECT_EQ(store.SCWindowArea, c.stored);
+        EXPECT_EQ(dialog.WindowArea(), c.accepted ? std::optional(c.area) : std::nullopt);
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
         if (!c.accepted) {
             EXPECT_EQ(host.LastMessage(), "Invalid window size");
@@ -776,7 +788,7 @@ TEST(SCDialog, TakesFourDigitsUpToTheFieldArea)
     }
 }
 
-TEST(SCDialog, CancelRaisesTheFlagAndMetricAsksForSquareMetres)
+TEST(SCDialog, CancelGivesNoAreaAndMetricAsksForSquareMetres)
 {
     ScriptedHost host;
     Store store;
@@ -784,8 +796,10 @@ TEST(SCDialog, CancelRaisesTheFlagAndMetricAsksForSquareMetres)
     SC_Frm dialog(store, host);
     EXPECT_EQ(dialog.findChild<QLabel*>("Lbl_Window")->text(), "&Window Size (sq M):");
     dialog.show();
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("Txt_Window"), "4");
     QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_TRUE(store.DialogCancelled);
+    EXPECT_FALSE(dialog.WindowArea());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -823,8 +837,7 @@ TEST_P(OpenCases, OpenReadsTheLayoutInItsOwnDirectory)
     LayoutData layout;
     layout.GridWidth = 20;
     layout.GridHeight = 15;
-    layout.PolygonCount = 1;
-    layout.PolygonList = {{4, 0}, {2, 2}, {8, 2}, {8, 8}, {2, 8}, {2, 2}, {0, 0}};
+    layout.Polygons = {Polygon{{PointS{2, 2}, PointS{8, 2}, PointS{8, 8}, PointS{2, 8}}, PointS{2, 2}, 0}};
     layout.HeadsMode = row.headsMode;
     std::string text = LayoutFileText(layout);
     if (row.damaged)
