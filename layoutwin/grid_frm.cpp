@@ -626,6 +626,12 @@ void Grid_Frm::EnterMode(WindowMode mode)
         state_.ZoomFit = state_.EditingZoomFit;
     }
     mnuZoomFit_->setChecked(state_.ZoomFit);
+    // The sprinkler panel edits heads: the results view gets its room, and
+    // Edit Layout brings the panel back as it was.
+    if (mode == WindowMode::Results)
+        sprsDock_->hide();
+    else if (wasResults)
+        sprsDock_->setVisible(!frmSprs_->isHidden());
     state_.Mode = mode;
     // Heads mode is the layout's too: its file and its history record it.
     // New and Clear return the layout to drawing its area.
