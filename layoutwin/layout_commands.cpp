@@ -187,6 +187,7 @@ void LayoutCommands::New()
     ClearOutlines(store_);
     store_.Heads.clear();
     store_.HeadsMode = false;
+    store_.LayoutMetric = store_.MetricMode;
     window_.forgetResults();
 
     grid_.redrawGridBase();
