@@ -456,6 +456,11 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     w.host.fileAnswers.push_back(out.File("layout.svg"));
     exportLayout->trigger();
     EXPECT_NE(FileText(out.File("layout.svg")).find("<g id=\"HEADS\">"), std::string::npos);
+    // The scale drawing too, its title the layout's name.
+    ASSERT_EQ(RunCli("export " + layout + " --svg " + out.File("cli.svg")).status, 0);
+    EXPECT_NE(FileText(out.File("cli.svg")).find("<title>SAMPLE.LYT</title>"), std::string::npos);
+    EXPECT_TRUE(FileText(out.File("layout.svg")) == FileText(out.File("cli.svg")))
+        << "the window's drawing is velmora-cli's";
 
     // An existing file is replaced only on Yes; No asks for another name.
     std::ofstream(out.File("old.csv"), std::ios::binary) << "keep me";
