@@ -496,8 +496,7 @@ void Grid_Frm::ApplyStartupDefaults(bool settingsRead)
     if (!settingsRead) {
         // Without stored settings: empty lists, English units, Auto Rotate on,
         // Outside Placement off; the marks show it.
-        store_.MetricMode = false;
-        LoadEnglishUnits(store_.Units);
+        UseUnitSystem(store_, false);
         store_.AutoRotate = true;
         store_.OutsidePlacement = false;
     }
