@@ -32,6 +32,7 @@
 #include <pthread.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -40,7 +41,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -59,6 +59,8 @@ constexpr auto kHangLimit = std::chrono::seconds(10);
 // Deeper than this, the stream only closes what is open: every nested level
 // is a modal dialog or a long operation that lets input in.
 constexpr int kMaxDepth = 8;
+// The event loop's status when the window has ended and starts again.
+constexpr int kRestart = 75;
 
 struct Options {
     std::string run;
@@ -156,6 +158,15 @@ class RandomRun : public QObject {
         retired_.clear();
     }
 
+    // After the window ended and the event loops returned: the next session.
+    void Restart()
+    {
+        ended_ = false;
+        retired_.push_back(std::move(store_));
+        window_.reset();
+        StartWindow();
+    }
+
     long Actions() const { return actions_; }
     int Sessions() const { return sessions_; }
     bool Failed() const { return failed_; }
@@ -166,6 +177,14 @@ class RandomRun : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
+            // "… save it now?" answered Yes saves the open layout.
+            if (auto* box = qobject_cast<QMessageBox*>(watched); box && !box->property("watched").toBool()) {
+                box->setProperty("watched", true);
+                connect(box, &QMessageBox::buttonClicked, this, [this, box](QAbstractButton* button) {
+                    if (box->standardButton(button) == QMessageBox::Yes && box->text().contains("save"))
+                        AllowOpenLayout();
+                });
+            }
             if (auto* dialog = qobject_cast<QFileDialog*>(watched); dialog && !dialog->property("watched").toBool()) {
                 dialog->setProperty("watched", true);
                 connect(dialog, &QFileDialog::filesSelected, this, [this, dialog](const QStringList& files) {
@@ -185,7 +204,22 @@ class RandomRun : public QObject {
         ++sessions_;
         store_ = std::make_unique<Store>();
         window_ = std::make_unique<Grid_Frm>(*store_, host_, paths_);
-        connect(window_.get(), &Grid_Frm::programEnded, this, [this] { ended_ = true; });
+        // As the program does: the end of the window ends the event loops
+        // (nested ones too, once the code below them has returned); then
+        // main starts the next session, or the run is over.
+        connect(
+            window_.get(), &Grid_Frm::programEnded, this,
+            [this] {
+                ended_ = true;
+                Log("the window has ended");
+                qApp->exit(winding_ ? 0 : kRestart);
+            },
+            Qt::QueuedConnection);
+        // Save and Save As write the open layout (Save As under the name its
+        // dialog chose); this runs after the window's own handler.
+        for (const char* name : {"Mnu_Save(0)", "Mnu_Save(1)"})
+            if (auto* save = window_->findChild<QAction*>(name))
+                connect(save, &QAction::triggered, this, [this] { AllowOpenLayout(); });
         window_->StartUp();
         window_->show();
         // Every other start opens the sample layout, as the program does with
@@ -195,8 +229,6 @@ class RandomRun : public QObject {
             Log("open " + layout);
             RunGuarded(host_, [&] { window_->OpenLayoutFile(layout); });
         }
-        lastSaved_ = store_->LayoutSaved;
-        lastFile_ = store_->LayoutFile;
         Log("start session " + std::to_string(sessions_));
     }
 
@@ -206,6 +238,7 @@ class RandomRun : public QObject {
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "%8.3f d%d ", t, depth_);
         log_.Add(stamp + what);
+        lastLogged_ = Clock::now();
     }
 
     void Allow(const QString& pattern)
@@ -229,16 +262,15 @@ class RandomRun : public QObject {
             Allow(info.absolutePath() + "/" + base.left(base.lastIndexOf('-')) + "-*.pdf");
     }
 
-    // Saves that need no file dialog: Save of a named layout, and the Modify
-    // File window's save, which says what it saved.
+    void AllowOpenLayout()
+    {
+        if (store_ && !store_->LayoutFile.empty())
+            Allow(QString::fromStdString(store_->LayoutFile));
+    }
+
+    // The Modify File window's save, which says what it saved.
     void NoteVisibleSaves()
     {
-        if (store_ && window_) {
-            if (!lastSaved_ && store_->LayoutSaved && !store_->LayoutFile.empty() && store_->LayoutFile == lastFile_)
-                Allow(QString::fromStdString(store_->LayoutFile));
-            lastSaved_ = store_->LayoutSaved;
-            lastFile_ = store_->LayoutFile;
-        }
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (top->objectName() != "Modify_Frm" || !top->isVisible())
                 continue;
@@ -456,6 +488,19 @@ class RandomRun : public QObject {
         qApp->exit(status);
     }
 
+    // A run whose actions stop (nothing open that they could reach, while
+    // the event loop still runs) is a failure of its own.
+    bool Progressing()
+    {
+        if (Clock::now() - lastLogged_ < kHangLimit * 3)
+            return true;
+        std::fprintf(stderr, "random run: FAILED, no action for %lld s; the last actions:\n%s",
+                     static_cast<long long>(kHangLimit.count() * 3), log_.Recent().c_str());
+        failed_ = true;
+        Stop(1);
+        return false;
+    }
+
     void Tick()
     {
         watchdog_.Beat();
@@ -470,23 +515,17 @@ class RandomRun : public QObject {
             }
         } leave{this};
 
-        NoteVisibleSaves();
-        const bool outermost = depth_ == 1 && QThread::currentThread()->loopLevel() == 1;
+        // Once the window has ended, the event loops are ending: what the code
+        // still opens on its way out is closed, nothing else is done.
         if (ended_) {
-            // The window has ended: start it again (or finish) once nothing
-            // of it is on the stack any more.
-            if (!outermost)
-                return;
-            ended_ = false;
-            retired_.push_back(std::move(store_));
-            window_.reset();
-            if (winding_) {
-                Stop(0);
-                return;
-            }
-            StartWindow();
+            if (QWidget* open = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                                  : QApplication::activeModalWidget())
+                Wind(open);
             return;
         }
+        if (!Progressing())
+            return;
+        NoteVisibleSaves();
         if (!winding_ && Clock::now() >= end_) {
             winding_ = true;
             Log("the run's time is up");
@@ -503,8 +542,7 @@ class RandomRun : public QObject {
                 Stop(1);
                 return;
             }
-            if (outermost || front != window_.get())
-                Wind(front);
+            Wind(front);
             return;
         }
         if (depth_ > kMaxDepth) {
@@ -529,6 +567,7 @@ class RandomRun : public QObject {
     bool stopped_ = false;
     Clock::time_point begin_ = Clock::now();
     Clock::time_point end_;
+    Clock::time_point lastLogged_ = Clock::now();
     int depth_ = 0;
     bool ended_ = false;
     bool winding_ = false;
@@ -536,8 +575,6 @@ class RandomRun : public QObject {
     long windTicks_ = 0;
     long actions_ = 0;
     int sessions_ = 0;
-    bool lastSaved_ = false;
-    std::string lastFile_;
     QString lastModifySave_;
 };
 
@@ -593,7 +630,8 @@ int main(int argc, char** argv)
     int sessions = 0;
     {
         RandomRun random(options, paths);
-        status = app.exec();
+        while ((status = app.exec()) == kRestart)
+            random.Restart();
         actions = random.Actions();
         sessions = random.Sessions();
         if (random.Failed())
