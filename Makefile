@@ -64,6 +64,7 @@ package: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@/usr/bin/python3 bench/study_fold.py $(BUILD)/cli/velmora-cli samples/data/FULL1.DT1
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

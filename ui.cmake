@@ -51,6 +51,7 @@ add_library(velmora_ui STATIC
   layoutwin/edit_history.cpp
   layoutwin/history_commands.cpp
   layoutwin/picture_display.cpp
+  layoutwin/layout_export.cpp
   layoutwin/distribution_panel.cpp
   # dialogs
   dialogs/dialog_rules.cpp
@@ -61,6 +62,7 @@ add_library(velmora_ui STATIC
   dialogs/drives.cpp
   dialogs/print_frm.cpp
   dialogs/modify_frm.cpp
+  dialogs/import_csv_frm.cpp
   dialogs/fill_dialogs.cpp
   dialogs/rot_frm.cpp
   dialogs/station_frm.cpp

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/sort_heads.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "datafiles/data_grid_file.h"
@@ -50,9 +51,11 @@ struct FillCache {
 };
 
 // A head's test data as a grid, the marker replaced. A data-grid
-// file that cannot be read is reported as the reader reports it, naming the file.
-HeadResult LoadHead(SprinklerSource& source, Host& host, const PlacedHead& head, const std::string& name,
-                    bool metricMode, FillCache& cache, SprinklerGrid& grid)
+// file that cannot be read is kept in `readError` with its path, and `failure`
+// names the file and why for the fill's own message.
+HeadResult LoadHead(SprinklerSource& source, std::optional<FillReadError>& readError, const PlacedHead& head,
+                    const std::string& name, bool metricMode, FillCache& cache, SprinklerGrid& grid,
+                    std::string& failure)
 {
     if (IsLibraryFileName(name)) {
         auto key = std::make_pair(name, static_cast<int>(head.RecordNo));
@@ -67,7 +70,8 @@ HeadResult LoadHead(SprinklerSource& source, Host& host, const PlacedHead& head,
         try {
             it = cache.grids.emplace(name, source.ReadGrid(name)).first;
         } catch (const VelmoraError& e) {
-            ReportDataGridError(host, source.PathOf(name), e);
+            readError = FillReadError{source.PathOf(name), e};
+            failure = name + ": " + e.what();
             return HeadResult::InvalidData;
         }
     }
@@ -81,10 +85,10 @@ HeadResult LoadHead(SprinklerSource& source, Host& host, const PlacedHead& head,
     return HeadResult::Ok;
 }
 
-void FillSummary(Store& store, int k, int kind, const ProfileRecord& p)
+void FillSummary(const Layout& layout, AnalysisResult& result, std::size_t k, int kind, const ProfileRecord& p)
 {
-    const PlacedHead& head = store.Heads[k];
-    HeadSummaryEntry& s = store.HeadSummary[k];
+    const PlacedHead& head = layout.Heads[k];
+    HeadSummaryEntry& s = result.HeadSummary[k];
     s.TestedAtLab = ToUpper(p.TestedBy.Str().substr(0, 8)) == kLabName;
     s.Manufacturer = p.Manufacturer;
     s.Model = p.Model;
@@ -96,12 +100,41 @@ void FillSummary(Store& store, int k, int kind, const ProfileRecord& p)
     s.KindNo = static_cast<std::int16_t>(kind);
 }
 
+// A turned grid holds its values from row and column 0, where a grid as read
+// has its ring of zeros. When they are wet (the test reached the edge of its
+// grid on the side the turn brought there), the grid moves down and right by
+// one, so that it has a ring of zeros on every side and its first row and
+// column are interpolated from zero as its last are towards it. A grid dry
+// there stays as it is.
+void RingTurnedGrid(SprinklerGrid& grid)
+{
+    const Array2D<float>& g = grid.DataGrid;
+    bool wet = false;
+    for (int col = 0; col <= grid.DataCols && !wet; ++col)
+        wet = g(0, col) != 0;
+    for (int row = 0; row <= grid.DataRows && !wet; ++row)
+        wet = g(row, 0) != 0;
+    if (!wet)
+        return;
+    Array2D<float> ringed(0, grid.DataRows + 2, 0, grid.DataCols + 2, 0.0f);
+    for (int row = 0; row <= grid.DataRows; ++row)
+        for (int col = 0; col <= grid.DataCols; ++col)
+            ringed(row + 1, col + 1) = g(row, col);
+    grid.DataGrid = std::move(ringed);
+    grid.DataRows = static_cast<std::int16_t>(grid.DataRows + 1);
+    grid.DataCols = static_cast<std::int16_t>(grid.DataCols + 1);
+    grid.HeadRow += 1;
+    grid.HeadCol += 1;
+}
+
 // The head's grid of catch values, turned to its rotation, becomes a grid of rates in
 // 1/RateScale of the active rate unit.
 HeadResult ConvertToRates(SprinklerGrid& grid, const PlacedHead& head, float lengthFactor)
 {
-    if (head.Rotation != 0)
+    if (head.Rotation != 0) {
         grid = RotateDataGrid(grid, head.Rotation);
+        RingTurnedGrid(grid);
+    }
     float minutes = static_cast<float>(LeadingNumber(grid.Profile.TestMinutes.Str()));
     int testedArc = ToInt16(LeadingNumber(grid.Profile.Arc.Str()));
     int arc = HeadArcDegrees(head);
@@ -152,13 +185,13 @@ HeadResult ConvertToRates(SprinklerGrid& grid, const PlacedHead& head, float len
 
 // The field's rates while the heads are added: whole numbers held as floats
 // (exact far beyond the 16-bit range), row by row, so that a field row is one
-// run of memory and adding a point needs no conversion. AppRate receives them
+// run of memory and adding a point needs no conversion. Rates receives them
 // when the fill ends.
 //
 // A point outside the irrigated area holds kOutside instead of its negative
 // value: any rate added to it vanishes in the rounding (rates stay below
 // kLargestRate), so it stays kOutside, never passes the range test, and its
-// AppRate value is left as it was.
+// value in Rates is the area's.
 struct WorkField {
     int width = -1;  // points 0..width across
     int height = -1; // and 0..height down
@@ -170,7 +203,7 @@ struct WorkField {
     }
 };
 
-void LoadWorkField(const Store& store, WorkField& work)
+void LoadWorkField(const Layout& store, WorkField& work)
 {
     const Array2D<std::int16_t>& rate = store.AppRate;
     if (rate.FirstLow() > 0 || rate.SecondLow() > 0)
@@ -187,13 +220,13 @@ void LoadWorkField(const Store& store, WorkField& work)
     }
 }
 
-void StoreWorkField(const WorkField& work, Store& store)
+void StoreWorkField(const WorkField& work, AnalysisResult& store)
 {
     for (int r = 0; r <= work.height; ++r) {
         const float* from = work.Row(r);
         for (int col = 0; col <= work.width; ++col)
             if (from[col] >= 0)
-                store.AppRate(col, r) = static_cast<std::int16_t>(from[col]);
+                store.Rates(col, r) = static_cast<std::int16_t>(from[col]);
     }
 }
 
@@ -207,7 +240,7 @@ struct AddBuffers {
 };
 
 // The half-open range [first, last) of field indices 0..count whose data index
-// ⌊(origin + (i - 1) × unit) / s⌋ lies in 0..limit-1. The position never
+// ⌊(origin + (i - 1) × unit) / s⌋ lies in 0..limit. The position never
 // decreases along the field, so the covered points form one run, found by
 // halving with exactly the arithmetic of the add.
 void CoveredRun(float origin, float unit, float s, int count, int limit, int& first, int& last)
@@ -226,7 +259,7 @@ void CoveredRun(float origin, float unit, float s, int count, int limit, int& fi
         return lo;
     };
     first = reach(0.0f);
-    last = reach(static_cast<float>(limit));
+    last = reach(static_cast<float>(limit) + 1.0f);
 }
 
 // Rounds half to even like std::nearbyint for |v| < 2^22, without a library
@@ -244,8 +277,11 @@ constexpr float kMaxRate = 32767.0f;
 
 // Every field point the data grid covers receives the bilinear
 // interpolation of its four surrounding data points, down first, then across,
-// added to its rate and rounded. Returns false when a sum leaves the 16-bit
-// range; such a point keeps its value and the head stops.
+// added to its rate and rounded. The grid covers data indices 0..DataCols
+// across and 0..DataRows down: the last measured can is interpolated towards
+// the ring of zeros after it exactly as the first is from the ring before it,
+// so a test wet to its edges keeps all its water. Returns false when a sum
+// leaves the 16-bit range; such a point keeps its value and the head stops.
 bool AddHeadIntoField(const SprinklerGrid& grid, float unit, float s, float x0, float y0, WorkField& work,
                       AddBuffers& buf)
 {
@@ -348,7 +384,7 @@ bool AddHeadIntoField(const SprinklerGrid& grid, float unit, float s, float x0, 
 // The head's grid of rates added into the field: where the head stands on the
 // data grid (at a point, or between points for a corner code) decides which
 // field point each data point lands on.
-HeadResult AddHead(const Store& store, const SprinklerGrid& grid, float lengthFactor, const PlacedHead& head,
+HeadResult AddHead(const Layout& store, const SprinklerGrid& grid, float lengthFactor, const PlacedHead& head,
                    WorkField& work, AddBuffers& buf)
 {
     const float unit = store.UnitLength;
@@ -390,24 +426,24 @@ bool SamePreparation(const PlacedHead& a, const PlacedHead& b)
 
 } // namespace
 
-bool FillField(Store& store, Host& host)
-{
-    DataDirSource source(store.DataDir);
-    return FillField(store, host, source);
-}
-
-bool FillField(Store& store, Host& host, SprinklerSource& source)
+std::optional<FillFailure> FillField(const Layout& layout, const ProgramOptions& options, SprinklerSource& source,
+                                     const FillProgress& progress, AnalysisResult& out)
 {
     // The rates filled in describe the field at its own resolution: whatever
     // an earlier densogram raised belonged to the grid this one replaces.
-    store.RaisedResolution = false;
-    store.ResolutionFactor = 1;
-    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
-    store.HeadSummary.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, HeadSummaryEntry{});
+    out.RaisedResolution = false;
+    out.ResolutionFactor = 1;
+    const int count = static_cast<int>(layout.Heads.size());
+    out.HeadSummary.assign(layout.Heads.size(), HeadSummaryEntry{});
+    // The rates start from the area; the layout's area itself is not changed.
+    out.Rates = layout.AppRate;
+    // The heads in the fill's order, that of the kind numbers; the layout
+    // keeps its own.
+    const std::vector<std::size_t> order = SortedHeadOrder(layout.Heads);
 
     FillCache cache;
     WorkField work;
-    LoadWorkField(store, work);
+    LoadWorkField(layout, work);
     AddBuffers buf;
     const std::size_t columns = static_cast<std::size_t>(std::max(work.width, 0)) + 1; // covered at most
     buf.q.resize(columns);
@@ -424,13 +460,17 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
     std::string previousFile;
     int previousRecord = 0;
     int previousArc = 0;
-    for (int k = 1; k <= count; ++k) {
-        host.SetStatus("Sprinklers Remaining: " + NumberToText(count - k + 1));
-        host.PumpEvents();
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        if (progress)
+            progress("Sprinklers Remaining: " + NumberToText(count - static_cast<int>(n)));
 
-        const PlacedHead head = store.Heads[k];
+        const std::size_t k = order[n];
+        const PlacedHead head = layout.Heads[k];
         const std::string file = head.DataFile.Trimmed();
         HeadResult result = HeadResult::Ok;
+        std::optional<FillReadError> readError;
+        // Set when the head's file or record could not be read: its name and why.
+        std::string readFailure;
         try {
             int arc = HeadArcDegrees(head);
             if (file != previousFile || head.RecordNo != previousRecord || arc != previousArc)
@@ -440,20 +480,25 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
             previousArc = arc;
 
             if (prepared && SamePreparation(*prepared, head)) {
-                FillSummary(store, k, kind, rates.Profile);
+                FillSummary(layout, out, k, kind, rates.Profile);
             } else {
                 prepared.reset();
-                result = LoadHead(source, host, head, file, store.MetricMode, cache, rates);
+                try {
+                    result = LoadHead(source, readError, head, file, options.MetricMode, cache, rates, readFailure);
+                } catch (const VelmoraError& e) {
+                    readFailure = file + ": " + e.what();
+                    throw;
+                }
                 if (result == HeadResult::Ok) {
-                    FillSummary(store, k, kind, rates.Profile);
-                    lengthFactor = LengthFactorOf(rates, store.MetricMode);
+                    FillSummary(layout, out, k, kind, rates.Profile);
+                    lengthFactor = LengthFactorOf(rates, options.MetricMode);
                     result = ConvertToRates(rates, head, lengthFactor);
                 }
                 if (result == HeadResult::Ok)
                     prepared = head;
             }
             if (result == HeadResult::Ok)
-                result = AddHead(store, rates, lengthFactor, head, work, buf);
+                result = AddHead(layout, rates, lengthFactor, head, work, buf);
         } catch (const VelmoraError&) {
             result = HeadResult::InvalidData;
         } catch (const std::exception&) {
@@ -461,25 +506,38 @@ bool FillField(Store& store, Host& host, SprinklerSource& source)
             result = HeadResult::InvalidData;
         }
 
-        if (result != HeadResult::Ok) {
-            // The heads added so far stay in the field.
-            StoreWorkField(work, store);
-            store.DialogCancelled = true;
-        }
-        if (result == HeadResult::BadFile) {
-            ReportMessage(host, "Bad file - " + store.DataDir + "/" + file);
-            return false;
-        }
+        if (result != HeadResult::Ok) // the heads added so far stay in the field
+            StoreWorkField(work, out);
+        if (result == HeadResult::BadFile)
+            return FillFailure{std::nullopt, "Bad file - " + options.DataDir + "/" + file, MbIconExclamation};
         if (result == HeadResult::InvalidData) {
-            const HeadSummaryEntry& s = store.HeadSummary[k];
-            ReportMessage(
-                host, "Invalid data in Sprinkler: " + s.Manufacturer.Str() + " " + s.Model.Str() + " " + s.Nozzle.Str(),
-                MbOk);
-            return false;
+            // A head whose data could not be read has no sprinkler to name yet: its file and the reason instead.
+            const HeadSummaryEntry& s = out.HeadSummary[k];
+            const std::string who =
+                !readFailure.empty() ? readFailure : s.Manufacturer.Str() + " " + s.Model.Str() + " " + s.Nozzle.Str();
+            return FillFailure{std::move(readError), "Invalid data in Sprinkler: " + who, MbOk};
         }
     }
-    StoreWorkField(work, store);
-    return true;
+    StoreWorkField(work, out);
+    return std::nullopt;
+}
+
+std::optional<FillFailure> FillField(Store& store, SprinklerSource& source, const FillProgress& progress)
+{
+    return FillField(store.LayoutValue(), store.Options(), source, progress, store.Results());
+}
+
+std::optional<FillFailure> FillField(Store& store, const FillProgress& progress)
+{
+    DataDirSource source(store.DataDir);
+    return FillField(store, source, progress);
+}
+
+void ReportFillFailure(Host& host, const FillFailure& failure)
+{
+    if (failure.ReadError)
+        ReportDataGridError(host, failure.ReadError->Path, failure.ReadError->Error);
+    ReportMessage(host, failure.Message, failure.Flags);
 }
 
 bool ConvertCatchToRates(SprinklerGrid& grid, const PlacedHead& head, float lengthFactor)

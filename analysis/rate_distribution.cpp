@@ -5,7 +5,7 @@
 
 std::vector<std::int16_t> CountedRates(const Store& store)
 {
-    const Array2D<std::int16_t>& rate = store.AppRate;
+    const Array2D<std::int16_t>& rate = store.Rates;
     std::vector<std::int16_t> values;
     if (rate.Empty())
         return values;

@@ -37,7 +37,7 @@ void DoubleResolution(Store& store)
     const int oldHeight = store.GridHeight;
     const int width = 2 * oldWidth;
     const int height = 2 * oldHeight;
-    const Array2D<std::int16_t>& old = store.AppRate;
+    const Array2D<std::int16_t>& old = store.Rates;
 
     // The new grid keeps the ring of -1 around the field like every AppRate.
     Array2D<std::int16_t> n(-1, width + 1, -1, height + 1, std::int16_t{-1});
@@ -70,7 +70,7 @@ void DoubleResolution(Store& store)
 
     store.GridWidth = static_cast<std::int16_t>(width);
     store.GridHeight = static_cast<std::int16_t>(height);
-    store.AppRate = std::move(n);
+    store.Rates = std::move(n);
 }
 
 void LowerResolution(Store& store)
@@ -86,12 +86,12 @@ void HalveResolution(Store& store)
 {
     const int width = ToInt16(store.GridWidth / 2.0);
     const int height = ToInt16(store.GridHeight / 2.0);
-    const Array2D<std::int16_t>& old = store.AppRate;
+    const Array2D<std::int16_t>& old = store.Rates;
     Array2D<std::int16_t> n(-1, width + 1, -1, height + 1, std::int16_t{-1});
     for (int x = 0; x <= width; ++x)
         for (int y = 0; y <= height; ++y)
             n(x, y) = OldValue(old, 2 * x, 2 * y);
     store.GridWidth = static_cast<std::int16_t>(width);
     store.GridHeight = static_cast<std::int16_t>(height);
-    store.AppRate = std::move(n);
+    store.Rates = std::move(n);
 }

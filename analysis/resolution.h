@@ -2,10 +2,10 @@
 
 #include "core/store.h"
 
-// Doubles GridWidth and GridHeight and the resolution of AppRate for the
+// Doubles GridWidth and GridHeight and the resolution of Rates for the
 // printed densogram: the old points move to the even positions, the points
 // between them get the rounded mean of their neighbours (outside points count
-// as 0), and the old outside points stay outside. AppRate keeps its outer ring
+// as 0), and the old outside points stay outside. Rates keeps its outer ring
 // (-1 and GridWidth+1 / GridHeight+1) at -1.
 void DoubleResolution(Store& store);
 

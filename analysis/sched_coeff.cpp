@@ -96,24 +96,32 @@ void ClearSC(Store& store)
     store.SCWindowHeight = 0;
 }
 
-SCResult ComputeSC(Store& store, int area)
+SCResult ComputeSC(const AnalysisResult& analysis, const Layout& layout, const UnitTable& units, int area)
 {
     SCResult result;
     result.Size =
-        ComputeSCWindowSize(store.UnitLength * store.Units.DisplayScale, area, store.GridWidth, store.GridHeight);
+        ComputeSCWindowSize(layout.UnitLength * units.DisplayScale, area, layout.GridWidth, layout.GridHeight);
     const std::optional<DriestWindow> found =
-        FindDriestWindow(store.AppRate, store.GridWidth, store.GridHeight, result.Size);
-    if (!found) {
+        FindDriestWindow(analysis.Rates, layout.GridWidth, layout.GridHeight, result.Size);
+    if (!found)
+        return result;
+    const float driest = found->Average / static_cast<float>(units.RateScale);
+    const float sc = driest > 0 ? analysis.MeanRate / driest : 0.0f;
+    result.Found = SCFigures{sc, found->Window};
+    return result;
+}
+
+SCResult ComputeSC(Store& store, int area)
+{
+    const SCResult result = ComputeSC(store.Results(), store.LayoutValue(), store.Units, area);
+    if (!result.Found) {
         ClearSC(store);
         return result;
     }
-    const float driest = found->Average / static_cast<float>(store.Units.RateScale);
-    const float sc = driest > 0 ? store.MeanRate / driest : 0.0f;
-    result.Found = SCFigures{sc, found->Window};
-    store.SchedCoeff = sc;
-    store.SCWindowLeft = static_cast<std::int16_t>(found->Window.Left);
-    store.SCWindowTop = static_cast<std::int16_t>(found->Window.Top);
-    store.SCWindowWidth = static_cast<std::int16_t>(found->Window.Width);
-    store.SCWindowHeight = static_cast<std::int16_t>(found->Window.Height);
+    store.SchedCoeff = result.Found->SchedCoeff;
+    store.SCWindowLeft = static_cast<std::int16_t>(result.Found->Window.Left);
+    store.SCWindowTop = static_cast<std::int16_t>(result.Found->Window.Top);
+    store.SCWindowWidth = static_cast<std::int16_t>(result.Found->Window.Width);
+    store.SCWindowHeight = static_cast<std::int16_t>(result.Found->Window.Height);
     return result;
 }

@@ -57,9 +57,12 @@ struct SCResult {
 // expect it: SchedCoeff -1 and a 0 × 0 window at (0, 0).
 void ClearSC(Store& store);
 
-// Finds the driest window of the given area (square length units) in AppRate
+// Finds the driest window of the given area (square length units) in Rates
 // and stores it: SchedCoeff = MeanRate / its average rate (0 when that average
 // is 0) and SCWindowLeft/Top/Width/Height its place and size. When every
 // window of that size holds an outside point there is no SC and the store is
 // cleared (ClearSC).
 SCResult ComputeSC(Store& store, int area);
+// The SC of an analysis for one asked area, found in its rates over the
+// layout's grid, without storing anything.
+SCResult ComputeSC(const AnalysisResult& analysis, const Layout& layout, const UnitTable& units, int area);

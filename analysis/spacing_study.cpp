@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,21 @@
 #include "core/units.h"
 #include "datafiles/profile_prep.h"
 
+// The inner loops work on several points at once where the standard library
+// offers data-parallel types; each lane does exactly the single-precision
+// arithmetic of the plain loop, as in the coverage fill.
+#if __has_include(<experimental/simd>) && !defined(VELMORA_SCALAR_FILL)
+#include <experimental/simd>
+#define VELMORA_STUDY_SIMD 1
+#endif
+
 namespace {
+
+#ifdef VELMORA_STUDY_SIMD
+namespace stdx = std::experimental;
+using FloatV = stdx::native_simd<float>;
+constexpr std::size_t kLanes = FloatV::size();
+#endif
 
 // A spacing this close to a whole number of cans is that number: spacings
 // typed in metres for a test in feet never divide exactly.
@@ -98,26 +113,6 @@ std::optional<float> DriestAverage(const OverlapGrid& grid, SCWindowSize size)
     return driest->Average;
 }
 
-// Mean of the lowest ⌊n/2⌋ values over the mean; 0 without such values or
-// with a mean of 0.
-float LowHalfUniformity(std::vector<std::int16_t> values)
-{
-    const std::size_t half = values.size() / 2;
-    if (half == 0)
-        return 0;
-    std::int64_t sum = 0;
-    for (std::int16_t v : values)
-        sum += v;
-    if (sum == 0)
-        return 0;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(half - 1), values.end());
-    std::int64_t low = 0;
-    for (std::size_t i = 0; i < half; ++i)
-        low += values[i];
-    const double mean = static_cast<double>(sum) / static_cast<double>(values.size());
-    return static_cast<float>(static_cast<double>(low) / static_cast<double>(half) / mean);
-}
-
 // The can positions inside one cell of S × L.
 struct CellSize {
     int columns = 0;
@@ -128,6 +123,196 @@ CellSize CellSizeOf(const StudySprinkler& sprinkler, float spacing, float rowSpa
 {
     return {PointsAlong(InCans(spacing, sprinkler.CanSpacing), FirstCan(sprinkler.HeadCol)),
             PointsAlong(InCans(rowSpacing, sprinkler.CanSpacing), FirstCan(sprinkler.HeadRow))};
+}
+
+// Rounds half to even as the coverage fill does, without a library call: exact
+// for the sums of the 16-bit range, and anything beyond it stays beyond.
+constexpr float kRoundShift = 12582912.0f; // 1.5 × 2^23
+constexpr float kMaxRate = 32767.0f;
+
+// The working storage of the study, kept from one spacing to the next.
+struct StudyWork {
+    std::vector<float> field;   // the overlapped rates while the heads are added, row by row
+    std::vector<float> blended; // per cell row, the two data rows around it taken down at the head row's fraction
+    std::vector<std::int16_t> values;
+    OverlapGrid grid;
+};
+
+// The overlapped rates of one spacing into work.grid. Every head of the
+// pattern adds what it covers as the coverage fill adds a head, point by point
+// and rounded after each head: a point is covered while its data index lies
+// in 0..DataCols across and 0..DataRows down, and takes the interpolation of
+// the four data points around it, down first, then across. The heads come row
+// by row from the top, each row from the left, as a layout of the pattern
+// lists them. The cans of a cell are one can apart: along a cell row the
+// fraction across is the same for every point of a head and the data column
+// steps by one, and likewise down.
+void AddPattern(const StudySprinkler& sprinkler, SpacingPattern pattern, float spacing, float rowSpacing,
+                int moreColumns, int moreRows, StudyWork& work)
+{
+    const SprinklerGrid& g = sprinkler.Rates;
+    if (pattern == SpacingPattern::Square)
+        rowSpacing = spacing;
+    if (!(spacing > 0) || !(rowSpacing > 0) || !std::isfinite(spacing) || !std::isfinite(rowSpacing))
+        throw VelmoraError(ErrIllegalFunctionCall, "spacing");
+    // Everything below is counted in cans: the pattern's period, the head, the points.
+    const double period = InCans(spacing, sprinkler.CanSpacing);
+    const double rowPeriod = InCans(rowSpacing, sprinkler.CanSpacing);
+    const double firstX = FirstCan(sprinkler.HeadCol);
+    const double firstY = FirstCan(sprinkler.HeadRow);
+
+    OverlapGrid& out = work.grid;
+    const CellSize cell = CellSizeOf(sprinkler, spacing, rowSpacing);
+    out.CellColumns = cell.columns;
+    out.CellRows = cell.rows;
+    if (static_cast<double>(out.CellColumns) * out.CellRows > kMaxCellPoints)
+        throw VelmoraError(ErrOverflow,
+                           "the cell holds more than " + std::to_string(kMaxCellPoints) + " can positions");
+    out.Columns = out.CellColumns + std::max(moreColumns, 0);
+    out.Rows = out.CellRows + std::max(moreRows, 0);
+
+    const int dataCols = g.DataCols;
+    const int dataRows = g.DataRows;
+    const int nx = out.Columns;
+    const int ny = out.Rows;
+    const std::size_t stride = static_cast<std::size_t>(dataCols) + 2; // data columns 0..DataCols+1
+    work.field.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0.0f);
+    work.blended.resize(static_cast<std::size_t>(ny) * stride);
+    bool overflow = false;
+
+    // Head rows l stand l·L down; the triangle shifts the odd ones by S/2.
+    const double headRow = sprinkler.HeadRow + firstY;
+    const double headCol = sprinkler.HeadCol + firstX;
+    const long firstRow = static_cast<long>(std::floor((headRow - dataRows - 1) / rowPeriod));
+    const long lastRow = static_cast<long>(std::ceil((headRow + ny - 1) / rowPeriod));
+    for (long l = firstRow; l <= lastRow; ++l) {
+        // Cell row j lies at data row w0 + j, at the fraction fy below it.
+        const double down = headRow - static_cast<double>(l) * rowPeriod;
+        const double w0 = std::floor(down);
+        const float fy = static_cast<float>(down - w0);
+        const int j0 = static_cast<int>(std::clamp(-w0, 0.0, static_cast<double>(ny)));
+        const int j1 = static_cast<int>(std::clamp(dataRows - w0 + 1, 0.0, static_cast<double>(ny)));
+        if (j0 >= j1)
+            continue;
+        for (int j = j0; j < j1; ++j) {
+            const int w = static_cast<int>(w0) + j;
+            const float* top = &g.DataGrid(w, 0);
+            const float* below = &g.DataGrid(w + 1, 0);
+            float* y = work.blended.data() + static_cast<std::size_t>(j) * stride;
+            std::size_t c = 0;
+#ifdef VELMORA_STUDY_SIMD
+            for (; c + kLanes <= stride; c += kLanes) {
+                const FloatV a(top + c, stdx::element_aligned);
+                const FloatV b(below + c, stdx::element_aligned);
+                (a + (b - a) * fy).copy_to(y + c, stdx::element_aligned);
+            }
+#endif
+            for (; c < stride; ++c)
+                y[c] = top[c] + (below[c] - top[c]) * fy;
+        }
+
+        const double shift = pattern == SpacingPattern::Triangular && l % 2 != 0 ? period / 2 : 0.0;
+        const long firstHead = static_cast<long>(std::floor((headCol - dataCols - 1 - shift) / period));
+        const long lastHead = static_cast<long>(std::ceil((headCol + nx - 1 - shift) / period));
+        for (long k = firstHead; k <= lastHead; ++k) {
+            // Cell point i lies at data column q0 + i, at the fraction fx after it.
+            const double across = headCol - (static_cast<double>(k) * period + shift);
+            const double q0 = std::floor(across);
+            const float fx = static_cast<float>(across - q0);
+            const int i0 = static_cast<int>(std::clamp(-q0, 0.0, static_cast<double>(nx)));
+            const int i1 = static_cast<int>(std::clamp(dataCols - q0 + 1, 0.0, static_cast<double>(nx)));
+            if (i0 >= i1)
+                continue;
+            const int count = i1 - i0;
+            const std::size_t dataCol = static_cast<std::size_t>(static_cast<int>(q0) + i0);
+            for (int j = j0; j < j1; ++j) {
+                const float* y = work.blended.data() + static_cast<std::size_t>(j) * stride + dataCol;
+                float* rate = work.field.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) +
+                              static_cast<std::size_t>(i0);
+                int i = 0;
+#ifdef VELMORA_STUDY_SIMD
+                for (; i + static_cast<int>(kLanes) <= count; i += static_cast<int>(kLanes)) {
+                    const FloatV left(y + i, stdx::element_aligned);
+                    const FloatV right(y + i + 1, stdx::element_aligned);
+                    const FloatV sum = FloatV(rate + i, stdx::element_aligned) + left + (right - left) * fx;
+                    const FloatV v = (sum + kRoundShift) - kRoundShift;
+                    overflow = overflow || !stdx::all_of(v <= kMaxRate);
+                    v.copy_to(rate + i, stdx::element_aligned);
+                }
+#endif
+                for (; i < count; ++i) {
+                    const float left = y[i];
+                    const float right = y[i + 1];
+                    const float sum = rate[i] + left + (right - left) * fx;
+                    const float v = (sum + kRoundShift) - kRoundShift;
+                    overflow = overflow || !(v <= kMaxRate);
+                    rate[i] = v;
+                }
+            }
+        }
+        if (overflow)
+            throw VelmoraError(ErrOverflow, "the overlapped rate is beyond the program's range");
+    }
+
+    out.Rates.resize(work.field.size());
+    for (std::size_t p = 0; p < work.field.size(); ++p)
+        out.Rates[p] = static_cast<std::int16_t>(work.field[p]);
+}
+
+// The figures of one spacing with the working storage of the study.
+SpacingFigures StudyOneSpacing(const StudySprinkler& sprinkler, SpacingPattern pattern, float spacing, float rowSpacing,
+                               int scArea, StudyWork& work)
+{
+    if (pattern == SpacingPattern::Square)
+        rowSpacing = spacing;
+
+    UnitTable units;
+    sprinkler.MetricMode ? LoadMetricUnits(units) : LoadEnglishUnits(units);
+    const float side = sprinkler.CanSpacing * units.DisplayScale;
+
+    // The SC window is sized on the cell; the grid reaches one window beyond it
+    // so that a window at any point of the cell lies on computed rates.
+    SCWindowSize window;
+    int moreColumns = 0;
+    int moreRows = 0;
+    if (scArea > 0) {
+        const CellSize cell = CellSizeOf(sprinkler, spacing, rowSpacing);
+        window = ComputeSCWindowSize(side, scArea, cell.columns, cell.rows);
+        moreColumns = window.columns;
+        moreRows = window.rows;
+    }
+    AddPattern(sprinkler, pattern, spacing, rowSpacing, moreColumns, moreRows, work);
+    const OverlapGrid& grid = work.grid;
+
+    // The cell's points, row by row, and the analysis's statistics of them.
+    std::vector<std::int16_t>& values = work.values;
+    values.clear();
+    for (int row = 0; row < grid.CellRows; ++row) {
+        const auto first = grid.Rates.begin() + static_cast<std::ptrdiff_t>(row) * grid.Columns;
+        values.insert(values.end(), first, first + grid.CellColumns);
+    }
+    const UniformityFigures u = UniformityOfRates(values, static_cast<float>(units.RateScale), true);
+
+    SpacingFigures f;
+    f.Spacing = spacing;
+    f.RowSpacing = rowSpacing;
+    f.Points = static_cast<int>(values.size());
+    f.ChristiansenCU = u.ChristiansenCU;
+    f.DistUniformity = u.DistUniformity;
+    f.DULowHalf = u.DULowHalf;
+    f.MeanRate = u.MeanRate;
+    f.MinRate = u.MinRate;
+    f.MaxRate = u.MaxRate;
+    if (scArea > 0) {
+        if (std::optional<float> driest = DriestAverage(grid, window)) {
+            const float rate = *driest / static_cast<float>(units.RateScale);
+            f.SchedCoeff = rate > 0 ? u.MeanRate / rate : 0.0f;
+        }
+    }
+    const double area = static_cast<double>(spacing) * static_cast<double>(rowSpacing);
+    const double perArea = sprinkler.MetricMode ? 1000.0 : kGrossRateEnglish;
+    f.GrossRate = static_cast<float>(perArea * sprinkler.Flow / area);
+    return f;
 }
 
 } // namespace
@@ -176,15 +361,45 @@ std::string StudyRefusal(const SprinklerGrid& data, bool metricMode)
     const Reach r = WettedReach(data, headRow, headCol);
     if (!r.wet)
         return "The test caught no water.";
-    // A full circle wets about as far on every side of the head; a strip
-    // reaches much farther along itself than across it.
-    const double farthest = std::max({r.left, r.right, r.up, r.down});
-    const double nearest = std::min({r.left, r.right, r.up, r.down});
-    if (nearest < farthest / 2) {
-        const bool strip = std::min(r.left + r.right, r.up + r.down) < std::max(r.left + r.right, r.up + r.down) / 2;
-        return fullCircles + (strip ? "this test wets a strip." : "this test wets only part of a circle.");
-    }
+    // A strip reaches much farther along itself than across it.
+    if (WetsAStrip(data))
+        return fullCircles + "this test wets a strip.";
     return "";
+}
+
+bool WetsAStrip(const SprinklerGrid& data)
+{
+    const Reach r = WettedReach(data, HeadRowOf(data), HeadColOf(data));
+    return r.wet && std::min(r.left + r.right, r.up + r.down) < std::max(r.left + r.right, r.up + r.down) / 2;
+}
+
+std::vector<CheckWarning> StudyWarnings(const SprinklerGrid& data, bool metricMode)
+{
+    std::vector<CheckWarning> warnings;
+    if (data.HeadRow == 0 || data.HeadCol == 0)
+        return warnings;
+    const Reach r = WettedReach(data, HeadRowOf(data), HeadColOf(data));
+    // A full circle wets about as far on every side of the head.
+    struct Side {
+        double cans;
+        const char* where;
+    };
+    const Side sides[] = {{r.left, "to the left of the head"},
+                          {r.right, "to the right of the head"},
+                          {r.up, "above the head"},
+                          {r.down, "below the head"}};
+    const auto [nearest, farthest] = std::minmax_element(std::begin(sides), std::end(sides),
+                                                         [](const Side& a, const Side& b) { return a.cans < b.cans; });
+    if (!r.wet || !(nearest->cans < farthest->cans / 2))
+        return warnings;
+    const double can = static_cast<double>(data.DataSpacing) * LengthFactorOf(data, metricMode);
+    const std::string unit = metricMode ? " m " : " ft ";
+    auto length = [&](double cans) { return Trim(NumberToText(static_cast<float>(cans * can))) + unit; };
+    warnings.push_back({"reach", "the cans are wet " + length(nearest->cans) + nearest->where + " but " +
+                                     length(farthest->cans) + farthest->where +
+                                     ": a full circle tested in wind or on a grid laid off-centre is studied as it "
+                                     "was measured"});
+    return warnings;
 }
 
 StudySprinkler PrepareStudySprinkler(const SprinklerGrid& data, bool metricMode)
@@ -210,6 +425,7 @@ StudySprinkler PrepareStudySprinkler(const SprinklerGrid& data, bool metricMode)
         throw VelmoraError(ErrInvalidPropertyValue, "catch values");
     s.HeadCol = HeadColOf(data);
     s.HeadRow = HeadRowOf(data);
+    s.Warnings = StudyWarnings(data, metricMode);
     float flow = static_cast<float>(LeadingNumber(data.Profile.FlowRate.Str()));
     if (!std::isfinite(flow) || flow < 0)
         flow = 0;
@@ -255,170 +471,26 @@ float TriangleRowSpacing(const StudySprinkler& sprinkler, float spacing)
 OverlapGrid OverlapRates(const StudySprinkler& sprinkler, SpacingPattern pattern, float spacing, float rowSpacing,
                          int moreColumns, int moreRows)
 {
-    const SprinklerGrid& g = sprinkler.Rates;
-    if (pattern == SpacingPattern::Square)
-        rowSpacing = spacing;
-    if (!(spacing > 0) || !(rowSpacing > 0) || !std::isfinite(spacing) || !std::isfinite(rowSpacing))
-        throw VelmoraError(ErrIllegalFunctionCall, "spacing");
-    // Everything below is counted in cans: the pattern's period, the head, the points.
-    const double period = InCans(spacing, sprinkler.CanSpacing);
-    const double rowPeriod = InCans(rowSpacing, sprinkler.CanSpacing);
-    const double firstX = FirstCan(sprinkler.HeadCol);
-    const double firstY = FirstCan(sprinkler.HeadRow);
-
-    OverlapGrid out;
-    const CellSize cell = CellSizeOf(sprinkler, spacing, rowSpacing);
-    out.CellColumns = cell.columns;
-    out.CellRows = cell.rows;
-    if (static_cast<double>(out.CellColumns) * out.CellRows > kMaxCellPoints)
-        throw VelmoraError(ErrOverflow,
-                           "the cell holds more than " + std::to_string(kMaxCellPoints) + " can positions");
-    out.Columns = out.CellColumns + std::max(moreColumns, 0);
-    out.Rows = out.CellRows + std::max(moreRows, 0);
-
-    const int dataCols = g.DataCols;
-    const int dataRows = g.DataRows;
-    const int nx = out.Columns;
-    const int ny = out.Rows;
-    std::vector<double> sums(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0.0);
-    std::vector<int> w(static_cast<std::size_t>(ny));
-    std::vector<float> fy(static_cast<std::size_t>(ny));
-    std::vector<int> q(static_cast<std::size_t>(nx));
-    std::vector<float> fx(static_cast<std::size_t>(nx));
-
-    // A point is covered by a head as the fill covers it: its data index (the
-    // head's own index plus the offset in cans) lies in 0..size-1, and the
-    // value is interpolated down, then across, from the four cans around it.
-    // Head rows l stand l·L down; the triangle shifts the odd ones by S/2.
-    const double headRow = sprinkler.HeadRow + firstY;
-    const double headCol = sprinkler.HeadCol + firstX;
-    const long firstRow = static_cast<long>(std::floor((headRow - dataRows) / rowPeriod));
-    const long lastRow = static_cast<long>(std::ceil((headRow + ny - 1) / rowPeriod));
-    for (long l = firstRow; l <= lastRow; ++l) {
-        const double y = static_cast<double>(l) * rowPeriod;
-        int j0 = ny, j1 = 0;
-        for (int j = 0; j < ny; ++j) {
-            const double t = headRow + j - y;
-            if (t < 0 || t >= dataRows)
-                continue;
-            const double whole = std::floor(t);
-            w[j] = static_cast<int>(whole);
-            fy[j] = static_cast<float>(t - whole);
-            j0 = std::min(j0, j);
-            j1 = j + 1;
-        }
-        if (j0 >= j1)
-            continue;
-        const double shift = pattern == SpacingPattern::Triangular && l % 2 != 0 ? period / 2 : 0.0;
-        const long firstHead = static_cast<long>(std::floor((headCol - dataCols - shift) / period));
-        const long lastHead = static_cast<long>(std::ceil((headCol + nx - 1 - shift) / period));
-        for (long k = firstHead; k <= lastHead; ++k) {
-            const double x = static_cast<double>(k) * period + shift;
-            int i0 = nx, i1 = 0;
-            for (int i = 0; i < nx; ++i) {
-                const double t = headCol + i - x;
-                if (t < 0 || t >= dataCols)
-                    continue;
-                const double whole = std::floor(t);
-                q[i] = static_cast<int>(whole);
-                fx[i] = static_cast<float>(t - whole);
-                i0 = std::min(i0, i);
-                i1 = i + 1;
-            }
-            if (i0 >= i1)
-                continue;
-            for (int j = j0; j < j1; ++j) {
-                const float* top = &g.DataGrid(w[j], 0);
-                const float* below = &g.DataGrid(w[j] + 1, 0);
-                const float f = fy[j];
-                double* row = sums.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(nx);
-                for (int i = i0; i < i1; ++i) {
-                    const int c = q[i];
-                    const float left = top[c] + (below[c] - top[c]) * f;
-                    const float right = top[c + 1] + (below[c + 1] - top[c + 1]) * f;
-                    row[i] += left + (right - left) * fx[i];
-                }
-            }
-        }
-    }
-
-    out.Rates.resize(sums.size());
-    for (std::size_t p = 0; p < sums.size(); ++p) {
-        const double v = std::nearbyint(sums[p]);
-        if (!(v <= 32767))
-            throw VelmoraError(ErrOverflow, "the overlapped rate is beyond the program's range");
-        out.Rates[p] = static_cast<std::int16_t>(v);
-    }
-    return out;
+    StudyWork work;
+    AddPattern(sprinkler, pattern, spacing, rowSpacing, moreColumns, moreRows, work);
+    return work.grid;
 }
 
 SpacingFigures StudySpacing(const StudySprinkler& sprinkler, SpacingPattern pattern, float spacing, float rowSpacing,
                             int scArea)
 {
-    if (pattern == SpacingPattern::Square)
-        rowSpacing = spacing;
-
-    Store store;
-    if (sprinkler.MetricMode)
-        LoadMetricUnits(store.Units);
-    const float side = sprinkler.CanSpacing * store.Units.DisplayScale;
-
-    // The SC window is sized on the cell; the grid reaches one window beyond it
-    // so that a window at any point of the cell lies on computed rates.
-    SCWindowSize window;
-    int moreColumns = 0;
-    int moreRows = 0;
-    if (scArea > 0) {
-        const CellSize cell = CellSizeOf(sprinkler, spacing, rowSpacing);
-        window = ComputeSCWindowSize(side, scArea, cell.columns, cell.rows);
-        moreColumns = window.columns;
-        moreRows = window.rows;
-    }
-    const OverlapGrid grid = OverlapRates(sprinkler, pattern, spacing, rowSpacing, moreColumns, moreRows);
-
-    // The cell as a field of its own for the statistics of the analysis.
-    store.GridWidth = static_cast<std::int16_t>(grid.CellColumns);
-    store.GridHeight = static_cast<std::int16_t>(grid.CellRows);
-    ResetAppRate(store);
-    std::vector<std::int16_t> values;
-    values.reserve(static_cast<std::size_t>(grid.CellColumns) * static_cast<std::size_t>(grid.CellRows));
-    for (int row = 0; row < grid.CellRows; ++row) {
-        for (int col = 0; col < grid.CellColumns; ++col) {
-            store.AppRate(col + 1, row + 1) = grid.At(col, row);
-            values.push_back(grid.At(col, row));
-        }
-    }
-    ComputeStats(store);
-
-    SpacingFigures f;
-    f.Spacing = spacing;
-    f.RowSpacing = rowSpacing;
-    f.Points = static_cast<int>(values.size());
-    f.ChristiansenCU = store.ChristiansenCU;
-    f.DistUniformity = store.DistUniformity;
-    f.DULowHalf = LowHalfUniformity(values);
-    f.MeanRate = store.MeanRate;
-    f.MinRate = store.MinRate;
-    f.MaxRate = store.MaxRate;
-    if (scArea > 0) {
-        if (std::optional<float> driest = DriestAverage(grid, window)) {
-            const float rate = *driest / static_cast<float>(store.Units.RateScale);
-            f.SchedCoeff = rate > 0 ? store.MeanRate / rate : 0.0f;
-        }
-    }
-    const double area = static_cast<double>(spacing) * static_cast<double>(rowSpacing);
-    const double perArea = sprinkler.MetricMode ? 1000.0 : kGrossRateEnglish;
-    f.GrossRate = static_cast<float>(perArea * sprinkler.Flow / area);
-    return f;
+    StudyWork work;
+    return StudyOneSpacing(sprinkler, pattern, spacing, rowSpacing, scArea, work);
 }
 
 std::vector<SpacingFigures> RunSpacingStudy(const StudySprinkler& sprinkler, const StudyRequest& request)
 {
     std::vector<SpacingFigures> results;
+    StudyWork work;
     // A spacing that fails names itself.
     auto add = [&](float s, float l) {
         try {
-            results.push_back(StudySpacing(sprinkler, request.Pattern, s, l, request.SCArea));
+            results.push_back(StudyOneSpacing(sprinkler, request.Pattern, s, l, request.SCArea, work));
         } catch (const VelmoraError& e) {
             throw VelmoraError(e.Code(),
                                "Spacing " + Trim(NumberToText(s)) + " x " + Trim(NumberToText(l)) + ": " + e.Detail());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/test_data_checks.h"
 #include "core/profile_record.h"
 #include "datafiles/data_grid_file.h"
 
@@ -33,20 +34,32 @@ struct StudySprinkler {
     double HeadRow = 0;
     float Flow = 0; // the stated flow: gpm, or m³/h in metric units; 0 when not stated
     bool MetricMode = false;
+    std::vector<CheckWarning> Warnings; // StudyWarnings of the test data
 };
 
 // The full circle a library record's radial profile gives.
 SprinklerGrid StudyGridOfRecord(const ProfileRecord& record, bool metricMode);
 
 // Why the study cannot take `data` (a data grid as read, or StudyGridOfRecord),
-// as a sentence naming the fault, or "" when it can: no head position, a part
-// circle or a strip (the study is for full circles), no catch at all, metric
-// test data in English units.
+// as a sentence naming the fault, or "" when it can: no head position, a test
+// of an arc other than 360 degrees or a strip (wetted less than half as wide
+// as long; the study is for full circles), no catch at all, metric test data
+// in English units.
 std::string StudyRefusal(const SprinklerGrid& data, bool metricMode);
+// Whether a test wets a strip: its wetted cans reach less than half as far
+// across (both sides together) as along, the head where the grid states it.
+bool WetsAStrip(const SprinklerGrid& data);
 
-// The sprinkler for the study. Raises VelmoraError: ErrIllegalFunctionCall for
-// data StudyRefusal refuses, ErrInvalidPropertyValue for data the fill refuses
-// (no test time, no can spacing, a negative or absurd catch).
+// What the figures of a test the study takes are to be read with, worded as
+// the test-data checks word theirs: a full circle whose wetted reach on one
+// side of the head is less than half its farthest ("reach": taken in wind, or
+// on a grid laid off-centre) is studied as it was measured.
+std::vector<CheckWarning> StudyWarnings(const SprinklerGrid& data, bool metricMode);
+
+// The sprinkler for the study, with its StudyWarnings. Raises VelmoraError:
+// ErrIllegalFunctionCall for data StudyRefusal refuses, ErrInvalidPropertyValue
+// for data the fill refuses (no test time, no can spacing, a negative or absurd
+// catch).
 StudySprinkler PrepareStudySprinkler(const SprinklerGrid& data, bool metricMode);
 
 // A range of spacings: From, From + Step, … up to To (To itself when the steps
@@ -76,9 +89,13 @@ float TriangleRowSpacing(const StudySprinkler& sprinkler, float spacing);
 // CellRows points (every can position inside the S × L cell); `moreColumns`
 // and `moreRows` extend the grid beyond it with the pattern's own rates (the
 // windows of the SC that wrap around the cell). Rates are whole numbers of
-// 1/RateScale of the rate unit, summed over every head of the pattern and
-// rounded once (half to even). Raises VelmoraError(ErrOverflow) when a sum
-// leaves the 16-bit range or the cell holds more than kMaxCellPoints points.
+// 1/RateScale of the rate unit: every head of the pattern adds its rates as
+// the coverage fill adds a head (the same interpolation, rounded half to even
+// after each head), the heads taken row by row from the top and each row from
+// the left, as a layout of the pattern lists them. At spacings that are whole
+// numbers of cans the points are those of the analysis of such a layout, to
+// the last digit. Raises VelmoraError(ErrOverflow) when a sum leaves the
+// 16-bit range or the cell holds more than kMaxCellPoints points.
 struct OverlapGrid {
     int CellColumns = 0;
     int CellRows = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <system_error>
 
+#include "analysis/spacing_study.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/slot_geometry.h"
@@ -31,10 +33,16 @@ std::string Percent(double share)
     return Fixed(share * 100, 1) + " %";
 }
 
-// Flows keep three significant digits: 4.14 gpm, 0.551 m3/h.
+// Flows keep three significant digits: 4.14 gpm, 0.551 m3/h (1e+300 for a
+// flow no sprinkler has).
 std::string FlowText(double flow)
 {
     const double magnitude = std::fabs(flow);
+    if (magnitude >= 1e6) {
+        char text[64];
+        auto res = std::to_chars(text, text + sizeof text, flow, std::chars_format::general, 3);
+        return std::string(text, res.ptr);
+    }
     const int decimals = magnitude >= 100 ? 0 : magnitude >= 10 ? 1 : magnitude >= 1 ? 2 : 3;
     return Fixed(flow, decimals);
 }
@@ -70,6 +78,11 @@ void CheckMassBalance(const SprinklerGrid& grid, const ProfileRecord& header, Te
     const double stated = LeadingNumber(header.FlowRate.Str());
     if (stated > 0)
         report.StatedFlow = stated;
+    const double largest = report.Metric ? kLargestMetricFlow : kLargestEnglishFlow;
+    if (stated > largest)
+        report.Warnings.push_back({"flow", "the header states " + FlowText(stated) + " " + unit +
+                                               ", more than any sprinkler gives (at most " + FlowText(largest) + " " +
+                                               unit + ")"});
     const double minutes = LeadingNumber(header.TestMinutes.Str());
     if (!(minutes > 0)) {
         report.Warnings.push_back({"mass-balance", "the header states no test time, so the caught flow is unknown"});
@@ -152,14 +165,39 @@ void CheckNegative(const SprinklerGrid& grid, TestDataReport& report)
                                                    "; the first at " + Place(firstRow, firstCol) + ")"});
 }
 
+// A strip test: a strip head wets the rectangle its grid spans (the strip
+// slots take the grid's extent around the head as the strip), so the cans
+// stand over the strip alone. It wets a strip (WetsAStrip, as Modify File and
+// the spacing study tell one) and every can of its grid; a circle's pattern
+// leaves the corners of its grid dry.
+bool IsStripTest(const SprinklerGrid& grid)
+{
+    if (grid.HeadRow == 0 || grid.HeadCol == 0 || !WetsAStrip(grid))
+        return false;
+    for (int row = 1; row <= grid.DataRows; ++row)
+        for (int col = 1; col <= grid.DataCols; ++col) {
+            const float value = grid.DataGrid(row, col);
+            if (value != kMarker && !(value > 0))
+                return false;
+        }
+    return true;
+}
+
 // The pattern must fall to nothing inside the grid: a catch on the outermost
 // ring of at least a tenth of the largest says that the cans stopped where
 // water still fell. A side of the ring that the head stands on (a part-circle
-// or strip test measured from its own edge) is not asked to be dry.
+// or strip test measured from its own edge) is not asked to be dry, nor is a
+// strip test's ring: its grid ends where its strip ends.
 void CheckEdge(const SprinklerGrid& grid, TestDataReport& report)
 {
     if (grid.DataMax <= 0 || grid.DataRows < 1 || grid.DataCols < 1)
         return;
+    if (IsStripTest(grid)) {
+        report.Notes.push_back("a strip test (every can wet, " + std::to_string(grid.DataCols) + " x " +
+                               std::to_string(grid.DataRows) +
+                               "): its grid ends where the strip ends, so its edge is not checked");
+        return;
+    }
     const std::optional<HeadPoint> head = HeadOf(grid);
     auto headOnRow = [&](int row) { return head && std::fabs(head->row - row) <= 0.5; };
     auto headOnCol = [&](int col) { return head && std::fabs(head->col - col) <= 0.5; };
@@ -281,6 +319,37 @@ TestDataReport CheckDataGrid(const SprinklerGrid& grid)
     std::stable_partition(report.Warnings.begin(), report.Warnings.end(),
                           [](const CheckWarning& w) { return w.Check == "mass-balance"; });
     return report;
+}
+
+namespace {
+
+// A text field that holds nothing but a number.
+bool IsNumberOnly(const std::string& field)
+{
+    const std::string text = Trim(field);
+    if (text.empty())
+        return false;
+    double value = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    return res.ec == std::errc() && res.ptr == text.data() + text.size();
+}
+
+} // namespace
+
+void CheckDataGridFileFit(const SprinklerGrid& grid, int linesAfter, TestDataReport& report)
+{
+    const std::string size = std::to_string(grid.DataCols) + " x " + std::to_string(grid.DataRows);
+    if (linesAfter > 0)
+        report.Warnings.push_back({"size", "the file holds " + std::to_string(linesAfter) +
+                                               (linesAfter == 1 ? " line" : " lines") + " after its " + size +
+                                               " values and the header lines that follow them: the size line may "
+                                               "be wrong"});
+    const std::string model = grid.Profile.Model.TrimRight();
+    const std::string testedBy = grid.Profile.TestedBy.TrimRight();
+    if (IsNumberOnly(model) && IsNumberOnly(testedBy))
+        report.Warnings.push_back({"fields", "the model (\"" + model + "\") and tested-by (\"" + testedBy +
+                                                 "\") fields read as numbers: the " + size +
+                                                 " values may run on into the header lines"});
 }
 
 TestDataReport CheckLibraryRecord(const ProfileRecord& record)

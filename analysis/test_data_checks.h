@@ -15,9 +15,9 @@
 // not fit its record. They look at the test as read, before any head is made
 // of it, and change nothing.
 
-// One finding: the check's name ("mass-balance", "edge", "marker", "negative",
-// "arc"; for a library record also "points", "spacing", "profile") and a
-// sentence with the figures.
+// One finding: the check's name ("mass-balance", "flow", "edge", "marker",
+// "negative", "arc"; for a data-grid file also "size", "fields"; for a library
+// record also "points", "spacing", "profile") and a sentence with the figures.
 struct CheckWarning {
     std::string Check;
     std::string Message;
@@ -47,8 +47,18 @@ inline constexpr double kEdgeShare = 0.10;
 // The share of the caught water outside the tested arc at which it warns.
 inline constexpr double kOutsideArcShare = 0.05;
 
+// The largest flow a header may state: no sprinkler gives more.
+inline constexpr double kLargestEnglishFlow = 1000.0; // gpm
+inline constexpr double kLargestMetricFlow = 250.0;   // m³/h
+
 // The checks of a data-grid file as `ReadDataGridFile` gives it.
 TestDataReport CheckDataGrid(const SprinklerGrid& grid);
+
+// The checks of how a data-grid file fits its size line, added to `report`:
+// "size" when `linesAfter` lines (LinesAfterDataGrid) follow what the reader
+// took, "fields" when the model and tested-by fields read as numbers (values
+// taken for header lines).
+void CheckDataGridFileFit(const SprinklerGrid& grid, int linesAfter, TestDataReport& report);
 
 // The checks of one library record.
 TestDataReport CheckLibraryRecord(const ProfileRecord& record);

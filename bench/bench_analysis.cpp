@@ -53,9 +53,8 @@ Store FieldWithHeads(int n)
             s.AppRate(x, y) = 0;
     int side = static_cast<int>(std::lround(std::sqrt(n)));
     float step = static_cast<float>(kField) / static_cast<float>(side);
-    ResizeHeads(s, side * side);
-    s.HeadCount = static_cast<std::int16_t>(side * side);
-    int k = 1;
+    s.Heads.resize(static_cast<std::size_t>(side * side));
+    std::size_t k = 0;
     for (int i = 0; i < side; ++i) {
         for (int j = 0; j < side; ++j, ++k) {
             PlacedHead& h = s.Heads[k];
@@ -74,19 +73,16 @@ void BM_Fill(benchmark::State& state)
 {
     Store s = FieldWithHeads(static_cast<int>(state.range(0)));
     SortHeads(s);
-    QuietHost host;
-    const Array2D<std::int16_t> dry = s.AppRate;
     for (auto _ : state) {
-        s.AppRate = dry;
-        if (!FillField(s, host))
+        if (FillField(s))
             state.SkipWithError("fill failed");
-        benchmark::DoNotOptimize(s.AppRate);
+        benchmark::DoNotOptimize(s.Rates);
     }
-    state.counters["heads"] = static_cast<double>(s.HeadCount);
+    state.counters["heads"] = static_cast<double>(s.Heads.size());
 }
 
 // The points each head covers, as the fill finds them: field points whose
-// data index lies in 0..DataCols-1 across and 0..DataRows-1 down.
+// data index lies in 0..DataCols across and 0..DataRows down.
 struct Block {
     int c0, c1, r0, r1; // field columns and rows, half open
     int q0;             // data column of the first one
@@ -95,14 +91,13 @@ struct Block {
 std::vector<Block> CoveredBlocks(const Store& s)
 {
     std::vector<Block> blocks;
-    for (int k = 1; k <= s.HeadCount; ++k) {
-        const PlacedHead& h = s.Heads[k];
+    for (const PlacedHead& h : s.Heads) {
         float x0 = -h.X + kHeadCell + 1;
         float y0 = -h.Y + kHeadCell + 1;
         Block b{-1, -1, -1, -1, 0};
         for (int i = 0; i <= kField; ++i) {
             float qx = std::floor(x0 + static_cast<float>(i - 1));
-            if (qx >= 0 && qx < kTest) {
+            if (qx >= 0 && qx <= kTest) {
                 if (b.c0 < 0) {
                     b.c0 = i;
                     b.q0 = static_cast<int>(qx);
@@ -110,7 +105,7 @@ std::vector<Block> CoveredBlocks(const Store& s)
                 b.c1 = i + 1;
             }
             float qy = std::floor(y0 + static_cast<float>(i - 1));
-            if (qy >= 0 && qy < kTest) {
+            if (qy >= 0 && qy <= kTest) {
                 if (b.r0 < 0)
                     b.r0 = i;
                 b.r1 = i + 1;
@@ -153,12 +148,11 @@ Store FilledField()
 {
     Store s = FieldWithHeads(400);
     SortHeads(s);
-    QuietHost host;
-    FillField(s, host);
+    FillField(s);
     // A few points outside the area, as drawn polygons leave them.
     for (int x = 20; x < 60; ++x)
         for (int y = 100; y < 130; ++y)
-            s.AppRate(x, y) = -1;
+            s.Rates(x, y) = -1;
     return s;
 }
 

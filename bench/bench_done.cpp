@@ -63,9 +63,8 @@ const BenchFiles& Files()
         layout.GridWidth = kField;
         layout.GridHeight = kField;
         layout.CellPixels = 10;
-        layout.PolygonCount = 2;
-        layout.PolygonList = {{4, 0}, {10, 10},  {60, 10},  {60, 40},  {10, 40},  {10, 10},
-                              {3, 1}, {100, 20}, {180, 90}, {100, 90}, {100, 20}, {0, 0}};
+        layout.Polygons = {Polygon{{PointS{10, 10}, PointS{60, 10}, PointS{60, 40}, PointS{10, 40}}, PointS{10, 10}, 0},
+                           Polygon{{PointS{100, 20}, PointS{180, 90}, PointS{100, 90}}, PointS{100, 20}, 1}};
         const float step = static_cast<float>(kField) / kHeadsAcross;
         for (int i = 0; i < kHeadsAcross; ++i) {
             for (int j = 0; j < kHeadsAcross; ++j) {
@@ -108,7 +107,8 @@ void BM_DoneInWindow(benchmark::State& state)
 
         window.RunAnalysis();
         QCoreApplication::processEvents(); // the view painted
-        if (window.State().Mode != WindowMode::Results || store.HeadCount != kHeadsAcross * kHeadsAcross)
+        if (window.State().Mode != WindowMode::Results ||
+            static_cast<int>(store.Heads.size()) != kHeadsAcross * kHeadsAcross)
             state.SkipWithError("Done failed");
     }
 }
@@ -132,7 +132,7 @@ void BM_CommandLineAnalysis(benchmark::State& state)
 
         AnalysisRequest request;
         request.ResultsPicture = &picture;
-        const AnalysisResult result = RunAnalysisJob(store, host, request);
+        const AnalysisJobResult result = RunAnalysisJob(store, host, request);
         if (!result.Filled)
             state.SkipWithError("the analysis failed");
         benchmark::DoNotOptimize(picture.Image().constBits());

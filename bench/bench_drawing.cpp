@@ -22,10 +22,10 @@ Store LargestField()
     store.GridWidth = 200;
     store.GridHeight = 200;
     store.CellPixels = 10;
-    store.PolygonList = {{4, 0},    {10, 10},  {60, 10},  {60, 40},  {10, 40},  {10, 10},
-                         {3, 1},    {100, 20}, {180, 90}, {100, 90}, {100, 20}, {4, 2},
-                         {20, 120}, {90, 120}, {90, 190}, {20, 190}, {20, 120}, {0, 0}};
-    store.PolygonCount = 3;
+    store.Polygons = {
+        Polygon{{PointS{10, 10}, PointS{60, 10}, PointS{60, 40}, PointS{10, 40}}, PointS{10, 10}, 0},
+        Polygon{{PointS{100, 20}, PointS{180, 90}, PointS{100, 90}}, PointS{100, 20}, 1},
+        Polygon{{PointS{20, 120}, PointS{90, 120}, PointS{90, 190}, PointS{20, 190}}, PointS{20, 120}, 2}};
     return store;
 }
 

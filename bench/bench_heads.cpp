@@ -82,8 +82,7 @@ void BM_FillAcrossAndDown400(benchmark::State& state)
     canvas.SetPersistent(false);
     for (auto _ : state) {
         state.PauseTiming();
-        store.HeadCount = 0;
-        ResizeHeads(store, 0);
+        store.Heads.clear();
         HeadEditing editing;
         editing.FillAcrossStep = 10;
         editing.FillDownStep = 10;
@@ -92,10 +91,10 @@ void BM_FillAcrossAndDown400(benchmark::State& state)
         state.ResumeTiming();
         FillAcrossAndDown(store, editing, [&](float& px, float& py) {
             if (PlaceHeadAt(store, editing, Slot::FullCircle, 1, px, py) == HeadPress::Placed)
-                DrawPlacedHead(store, view, canvas, store.Heads[static_cast<std::size_t>(store.HeadCount)]);
+                DrawPlacedHead(store, view, canvas, store.Heads.back());
         });
         benchmark::DoNotOptimize(canvas.Image().constBits());
-        if (store.HeadCount != 400)
+        if (store.Heads.size() != 400)
             state.SkipWithError("the fill did not place 400 heads");
     }
 }
@@ -119,9 +118,9 @@ void BM_PressAsHistoryStep(benchmark::State& state)
         RevertEdit(store, edit);
         ApplyEdit(store, edit);
         RevertEdit(store, edit);
-        benchmark::DoNotOptimize(store.HeadCount);
+        benchmark::DoNotOptimize(store.Heads.size());
     }
-    if (store.HeadCount != 400)
+    if (store.Heads.size() != 400)
         state.SkipWithError("the step was not taken back");
 }
 BENCHMARK(BM_PressAsHistoryStep)->Unit(benchmark::kMicrosecond);

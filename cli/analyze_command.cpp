@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "cli/arguments.h"
 #include "cli/cli_host.h"
@@ -26,6 +27,8 @@
 #include "draw/results_picture.h"
 #include "editing/results_export.h"
 #include "editing/results_text.h"
+#include "exchange/exchange_layout.h"
+#include "exchange/workbook_export.h"
 #include "files/atomic_file.h"
 
 namespace {
@@ -37,6 +40,7 @@ struct AnalyzeRequest {
     std::optional<int> scArea;
     std::string gridCsv;
     std::string densogramPng;
+    std::string xlsx;
     bool json = false;
 };
 
@@ -47,7 +51,8 @@ bool IsBlank(const std::string& text)
 
 AnalyzeRequest ParseRequest(const std::vector<std::string>& words)
 {
-    Arguments args = ParseArguments(words, {"--json"}, {"--data", "--units", "--sc", "--grid-csv", "--densogram-png"});
+    Arguments args =
+        ParseArguments(words, {"--json"}, {"--data", "--units", "--sc", "--grid-csv", "--densogram-png", "--xlsx"});
     if (args.positional.size() != 1)
         throw UsageError(args.positional.empty() ? "LAYOUT is missing" : "too many arguments");
     AnalyzeRequest request;
@@ -58,24 +63,32 @@ AnalyzeRequest ParseRequest(const std::vector<std::string>& words)
     request.dataDir = DataDirOption(args, request.layout);
     request.metric = MetricOption(args);
     request.scArea = ScAreaOption(args);
-    for (const char* option : {"--grid-csv", "--densogram-png"}) {
+    const std::pair<const char*, std::string*> outputs[] = {
+        {"--grid-csv", &request.gridCsv}, {"--densogram-png", &request.densogramPng}, {"--xlsx", &request.xlsx}};
+    for (const auto& [option, target] : outputs) {
         if (auto file = args.Option(option)) {
             if (IsBlank(*file))
                 throw UsageError(std::string(option) + " is blank");
-            (std::string(option) == "--grid-csv" ? request.gridCsv : request.densogramPng) = *file;
+            *target = *file;
         }
     }
+    // One file cannot hold two of them.
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j)
+            if (!outputs[i].second->empty() && !outputs[j].second->empty() &&
+                SameFile(*outputs[i].second, *outputs[j].second))
+                throw UsageError(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file");
     request.json = args.Has("--json");
     return request;
 }
 
-void PrintJson(std::ostream& out, const Store& store, const AnalysisResult& result)
+void PrintJson(std::ostream& out, const Store& store, const AnalysisJobResult& result)
 {
     out << FiguresJson(result.Figures, result.SC, store.MetricMode);
 }
 
 // The status text and the rate line of the results view.
-void PrintFigures(std::ostream& out, const Store& store, const AnalysisResult& result, std::optional<int> scArea)
+void PrintFigures(std::ostream& out, const Store& store, const AnalysisJobResult& result, std::optional<int> scArea)
 {
     const AnalysisFigures& f = result.Figures;
     out << UniformityText(f.DistUniformity, f.ChristiansenCU);
@@ -92,20 +105,17 @@ int RunAnalyzeCommand(const CommandContext& context)
     AnalyzeRequest request = ParseRequest(context.words);
     CliHost& host = context.host;
 
-    // An output never replaces the layout it is computed from, whatever name it is given.
-    for (const std::string* output : {&request.gridCsv, &request.densogramPng}) {
-        if (SameFile(*output, request.layout)) {
-            host.Note(*output + " is the layout read; give another file");
-            return ExitOperationFailed;
-        }
-    }
-
     Store store;
     if (!LoadLayoutForAnalysis(store, host, request.dataDir, request.metric, request.layout, request.scArea))
         return ExitOperationFailed;
+    // An output never replaces the layout, the sprinkler data or the settings
+    // it is computed from, whatever name it is given.
+    if (!OutputsSpareTheInputs(host, {request.gridCsv, request.densogramPng, request.xlsx},
+                               FilesTheRunReads(store, request.layout)))
+        return ExitOperationFailed;
 
     GuiSession gui;
-    AnalysisResult result;
+    AnalysisJobResult result;
     std::string writing;
     // A failed write names the file being written.
     bool ok = RunReported(host, writing, [&] {
@@ -140,6 +150,10 @@ int RunAnalyzeCommand(const CommandContext& context)
             DrawRateLegend(store, RateLegendOf(store, result.Figures, sc), legend);
             writing = request.densogramPng;
             SavePng(ResultsImage(picture.Image(), legend.Image()), request.densogramPng);
+        }
+        if (!request.xlsx.empty()) {
+            writing = request.xlsx;
+            WriteResultsWorkbook(ExchangeLayoutOf(store, &result.Figures, result.SC), request.xlsx);
         }
         return true;
     });

@@ -100,12 +100,18 @@ int RunCheckCommand(const CommandContext& context)
     const bool read = RunReported(context.host, path, [&] {
         if (!library) {
             std::optional<SprinklerGrid> grid = ReadDataGrid(context.host, path);
-            if (grid)
+            if (grid) {
                 tests.push_back({std::nullopt, CheckDataGrid(*grid)});
+                CheckDataGridFileFit(*grid, LinesAfterDataGrid(path), tests.back().report);
+            }
             return grid.has_value();
         }
         const int first = record.value_or(1);
         const int last = record.value_or(LibraryRecordCount(path));
+        // A library without one whole record has nothing to check: the
+        // reader says why (a record cut short, none at all).
+        if (last < first)
+            ReadLibraryRecord(path, first);
         for (int n = first; n <= last; ++n)
             tests.push_back({n, CheckLibraryRecord(ReadLibraryRecord(path, n))});
         return true;

@@ -9,9 +9,14 @@
 
 #include "cli/arguments.h"
 #include "core/errors.h"
+#include "core/numtext.h"
 #include "core/units.h"
 #include "datafiles/layout_opening.h"
+#include "datafiles/program_conf.h"
 #include "datafiles/settings_file.h"
+#include "datafiles/sprinkler_source.h"
+#include "files/atomic_file.h"
+#include "files/dir_listing.h"
 
 namespace {
 
@@ -24,6 +29,29 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 }
 
 } // namespace
+
+// The program's own settings folder, where the window keeps VELMORA.INI.
+std::string ProgramConfigDir()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/')
+        return JoinPath(config, "velmora");
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0')
+        return {};
+    return JoinPath(JoinPath(home, ".config"), "velmora");
+}
+
+// The data directory finds its files ignoring case: FULL1.DT1 and full1.dt1
+// side by side would leave a later run reading either.
+bool SameNameInOneFolder(const std::string& a, const std::string& b)
+{
+    const std::filesystem::path pa(a);
+    const std::filesystem::path pb(b);
+    return ToUpper(pa.filename().string()) == ToUpper(pb.filename().string()) &&
+           SameDirectoryName(pa.has_parent_path() ? pa.parent_path().string() : ".",
+                             pb.has_parent_path() ? pb.parent_path().string() : ".", UncanonicalName::NotSame);
+}
 
 // The data directory's settings choose the unit system, as opening a layout
 // from that directory does, and the directory is the data directory whatever
@@ -114,5 +142,50 @@ bool LoadLayoutForAnalysis(Store& store, CliHost& host, const std::string& dataD
     if (scArea && *scArea > fieldPoints)
         throw UsageError("--sc must be at most " + std::to_string(fieldPoints) + ", the layout's " +
                          std::to_string(store.GridWidth) + " x " + std::to_string(store.GridHeight) + " grid units");
+    return true;
+}
+
+std::vector<std::string> FilesTheRunReads(const Store& store, const std::string& layout)
+{
+    std::vector<std::string> files{layout};
+    if (!store.DataDir.empty()) {
+        files.push_back(
+            FindFile(store.DataDir, kSettingsFileName).value_or(JoinPath(store.DataDir, kSettingsFileName)));
+        const DataDirSource source(store.DataDir);
+        auto add = [&](const std::string& name) {
+            if (!name.empty())
+                files.push_back(source.PathOf(name));
+        };
+        for (const PlacedHead& head : store.Heads)
+            add(head.DataFile.Trimmed());
+        for (Slot slot : kAllSlots) {
+            const int n = SlotNumber(slot);
+            const std::size_t items = store.SprinklerLists[SlotIndex(slot)].Items.size();
+            for (int i = 0; i < static_cast<int>(items); ++i)
+                if (store.ListEntries.InBounds(n, i))
+                    add(store.ListEntries(n, i).DataFile.Trimmed());
+        }
+    }
+    const std::string config = ProgramConfigDir();
+    if (!config.empty()) {
+        files.push_back(JoinPath(config, kSettingsFileName));
+        files.push_back(JoinPath(config, kProgramConfFileName));
+    }
+    return files;
+}
+
+bool OutputsSpareTheInputs(CliHost& host, const std::vector<std::string>& outputs, const std::vector<std::string>& read)
+{
+    for (const std::string& output : outputs) {
+        if (output.empty())
+            continue;
+        for (const std::string& input : read) {
+            if (!SameFile(output, input) && !SameNameInOneFolder(output, input))
+                continue;
+            host.Note(output == input ? output + " is read by this run; give another file"
+                                      : output + " is " + input + ", which this run reads; give another file");
+            return false;
+        }
+    }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QGuiApplication>
 
@@ -26,6 +27,19 @@ bool ReadDataDirectory(Store& store, CliHost& host, const std::string& dir, bool
 // reported failure; an --sc beyond the field is a usage error.
 bool LoadLayoutForAnalysis(Store& store, CliHost& host, const std::string& dataDir, std::optional<bool> metric,
                            const std::string& layout, std::optional<int> scArea);
+
+// Every file a run of analyze or report reads or may read once the layout is
+// loaded: the layout, the data directory's VELMORA.INI, every data file its
+// heads and its lists name (where the fill finds them), and the program's own
+// VELMORA.INI and velmora.conf ($XDG_CONFIG_HOME/velmora).
+std::vector<std::string> FilesTheRunReads(const Store& store, const std::string& layout);
+
+// No command writes onto a file it reads, whatever name the output is given
+// (a link, "./", another letter case where the volume ignores it): true when
+// none of `outputs` is one of `read`, else a note names both and the answer is
+// false. Empty output names are not written and pass.
+bool OutputsSpareTheInputs(CliHost& host, const std::vector<std::string>& outputs,
+                           const std::vector<std::string>& read);
 
 // Text and pictures need a QGuiApplication; without a display the program
 // draws offscreen.

@@ -8,6 +8,8 @@
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/standard_output.h"
+#include "core/errors.h"
 #include "files/atomic_file.h"
 
 namespace {
@@ -17,9 +19,10 @@ namespace {
 constexpr Command kCommands[] = {
     {"grid", kGridUsage, RunGridCommand},          {"profile", kProfileUsage, RunProfileCommand},
     {"spin", kSpinUsage, RunSpinCommand},          {"study", kStudyUsage, RunStudyCommand},
-    {"check", kCheckUsage, RunCheckCommand},
+    {"check", kCheckUsage, RunCheckCommand},       {"import-grid", kImportGridUsage, RunImportGridCommand},
 #ifdef VELMORA_CLI_ANALYZE
     {"analyze", kAnalyzeUsage, RunAnalyzeCommand}, {"report", kReportUsage, RunReportCommand},
+    {"export", kExportUsage, RunExportCommand},
 #endif
 };
 
@@ -32,11 +35,21 @@ void PrintUsage(std::ostream& out)
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// What was written to standard output must have reached it: a full disk or
+// the file-size limit cuts the result, and that is a failure however the
+// command itself ended.
+int Finished(StandardOutput& output, CliHost& host, int status)
 {
-    IgnoreFileSizeSignal();
+    const int err = output.Finish();
+    if (err == 0)
+        return status;
+    const int code = WriteErrorCode(err);
+    host.ReportError(ErrorReport{code, ErrorText(code), "standard output", {}});
+    return status == ExitSuccess ? ExitOperationFailed : status;
+}
+
+int Run(int argc, char** argv, std::ostream& cout, CliHost& host)
+{
     if (argc < 2) {
         PrintUsage(std::cerr);
         return ExitUsage;
@@ -49,22 +62,19 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
     if (help) {
-        PrintUsage(std::cout);
+        PrintUsage(cout);
         return ExitSuccess;
     }
     if (name == "--version") {
-        std::cout << "velmora-cli " << VELMORA_VERSION << '\n';
+        cout << "velmora-cli " << VELMORA_VERSION << '\n';
         return ExitSuccess;
     }
     for (const Command& command : kCommands) {
         if (name != command.name)
             continue;
         std::vector<std::string> words(argv + 2, argv + argc);
-        CliHost host(std::cerr);
         try {
-            int status = command.run(CommandContext{words, host, std::cout});
-            std::cout.flush();
-            return status;
+            return command.run(CommandContext{words, host, cout});
         } catch (const UsageError& e) {
             std::cerr << "velmora-cli " << command.name << ": " << e.what() << '\n'
                       << "usage: velmora-cli " << command.name << ' ' << command.usage << '\n';
@@ -74,4 +84,16 @@ int main(int argc, char** argv)
     std::cerr << "velmora-cli: unknown command \"" << name << "\"\n";
     PrintUsage(std::cerr);
     return ExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    IgnoreFileSizeSignal();
+    StandardOutput output(1);
+    std::ostream cout(&output);
+    CliHost host(std::cerr);
+    const int status = Run(argc, argv, cout, host);
+    return Finished(output, host, status);
 }

@@ -126,6 +126,21 @@ int RunReportCommand(const CommandContext& context)
         return ExitOperationFailed;
     store.LayoutFile = request.layout;
 
+    const ReportFiles files{request.outDir, ReportBaseName(request.layout)};
+    if (request.printer.empty()) {
+        // A report never replaces what the run reads (a link in the folder to
+        // the layout), nor another report of the same run.
+        std::vector<std::string> paths;
+        for (ReportKind kind : request.reports)
+            paths.push_back(files.PathOf(kind));
+        std::vector<std::string> protectedFiles = FilesTheRunReads(store, request.layout);
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            if (!OutputsSpareTheInputs(host, {paths[k]}, protectedFiles))
+                return ExitOperationFailed;
+            protectedFiles.push_back(paths[k]);
+        }
+    }
+
     if (request.printer.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(request.outDir, ec);
@@ -136,7 +151,7 @@ int RunReportCommand(const CommandContext& context)
     }
 
     GuiSession gui;
-    AnalysisResult result;
+    AnalysisJobResult result;
     if (!RunReported(host, [&] {
             AnalysisRequest job;
             if (request.scArea)
@@ -148,10 +163,10 @@ int RunReportCommand(const CommandContext& context)
     for (const std::string& message : result.Messages)
         host.Note(message);
 
-    const ReportFiles files{request.outDir, ReportBaseName(request.layout)};
     std::unique_ptr<ReportOutput> output;
     if (request.printer.empty()) {
-        output = std::make_unique<PdfReportOutput>(files, PdfPageLayout(request.paper));
+        // All the files together, or none: the folder never holds reports of two runs.
+        output = std::make_unique<PdfReportOutput>(files, PdfPageLayout(request.paper), PdfPlacement::AllTogether);
     } else {
         PrinterChoice choice;
         choice.printerName = QString::fromStdString(request.printer);
@@ -160,15 +175,25 @@ int RunReportCommand(const CommandContext& context)
     }
     PrintRun run;
     run.Chosen = request.reports;
-    // What was written, or the job sent to the queue ("PDF: FIELD-grid"), as each ends.
-    run.Finished = [&](const ReportOutcome& report) {
-        if (report.State != ReportState::Printed)
-            return;
-        if (request.printer.empty())
-            context.out << files.PathOf(report.Kind) << '\n';
-        else
-            context.out << request.printer << ": " << files.Base << "-" << ReportFileSuffix(report.Kind) << '\n';
-    };
+    // The job sent to the queue ("PDF: FIELD-grid") as each ends.
+    if (!request.printer.empty()) {
+        run.Finished = [&](const ReportOutcome& report) {
+            if (report.State == ReportState::Printed)
+                context.out << request.printer << ": " << files.Base << "-" << ReportFileSuffix(report.Kind) << '\n';
+        };
+    }
     const PrintOutcome outcome = PrintReports(store, host, *output, request.options, run);
+    if (request.printer.empty()) {
+        // The files written, once they are in place.
+        bool anyPlaced = false;
+        for (const ReportOutcome& report : outcome.Reports) {
+            if (report.State == ReportState::Printed) {
+                context.out << files.PathOf(report.Kind) << '\n';
+                anyPlaced = true;
+            }
+        }
+        if (!anyPlaced)
+            host.Note(request.outDir + " keeps the reports it held: none of this run was put in place");
+    }
     return outcome.AllPrinted() ? ExitSuccess : ExitOperationFailed;
 }

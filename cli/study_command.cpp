@@ -127,8 +127,11 @@ std::string Percent(float fraction)
     return Trim(FormatMask(fraction, "##0.0%"));
 }
 
-void PrintText(std::ostream& out, const std::vector<SpacingFigures>& results, bool metric)
+void PrintText(std::ostream& out, const StudySprinkler& sprinkler, const std::vector<SpacingFigures>& results,
+               bool metric)
 {
+    for (const CheckWarning& w : sprinkler.Warnings)
+        out << "warning: " << w.Check << ": " << w.Message << '\n';
     UnitTable units;
     metric ? LoadMetricUnits(units) : LoadEnglishUnits(units);
     const std::string length = units.LengthSymbol.Str();
@@ -147,7 +150,7 @@ void PrintText(std::ostream& out, const std::vector<SpacingFigures>& results, bo
     }
 }
 
-void PrintJson(std::ostream& out, const StudyArguments& request, bool metric,
+void PrintJson(std::ostream& out, const StudyArguments& request, bool metric, const StudySprinkler& sprinkler,
                const std::vector<SpacingFigures>& results)
 {
     JsonWriter json;
@@ -156,6 +159,14 @@ void PrintJson(std::ostream& out, const StudyArguments& request, bool metric,
     json.Key("record").Integer(request.record);
     json.Key("pattern").String(PatternName(request.pattern));
     json.Key("units").String(metric ? "metric" : "english");
+    json.Key("warnings").BeginArray();
+    for (const CheckWarning& w : sprinkler.Warnings) {
+        json.BeginObject();
+        json.Key("check").String(w.Check);
+        json.Key("message").String(w.Message);
+        json.EndObject();
+    }
+    json.EndArray();
     json.Key("results").BeginArray();
     for (const SpacingFigures& f : results) {
         json.BeginObject();
@@ -251,13 +262,16 @@ int RunStudyCommand(const CommandContext& context)
 
     switch (request.format) {
     case StudyArguments::Format::Json:
-        PrintJson(context.out, request, metric, results);
+        PrintJson(context.out, request, metric, *sprinkler, results);
         break;
     case StudyArguments::Format::Csv:
+        // The table stays a table: its warnings go where messages go.
+        for (const CheckWarning& w : sprinkler->Warnings)
+            ReportMessage(host, request.path + ": warning: " + w.Check + ": " + w.Message);
         PrintCsv(context.out, results);
         break;
     default:
-        PrintText(context.out, results, metric);
+        PrintText(context.out, *sprinkler, results, metric);
         break;
     }
     return ExitSuccess;

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "core/store.h"
+#include "core/layout.h"
 
 // The packed polygon list of the closed outlines. Each polygon is a header
 // (vertex count m, style), its m vertices and a closing vertex that repeats
@@ -29,7 +29,6 @@ struct PackedPolygon {
 class PolygonListView {
   public:
     PolygonListView(const std::vector<PointS>& list, int count) : list_(list), count_(count) {}
-    explicit PolygonListView(const Store& store) : PolygonListView(store.PolygonList, store.PolygonCount) {}
 
     class Iterator {
       public:

@@ -12,13 +12,6 @@ Store::Store()
     ListEntries.Resize(0, 5, 0, 0);
 }
 
-void ResizeHeads(Store& store, int n)
-{
-    if (n < 0 || n > 32767)
-        throw VelmoraError(ErrSubscriptOutOfRange);
-    store.Heads.resize(static_cast<std::size_t>(n) + 1);
-}
-
 int HeadArcDegrees(const PlacedHead& head)
 {
     float degrees = std::fabs(head.EndAngle - head.StartAngle) * 180.0f / PiValue;
@@ -28,6 +21,8 @@ int HeadArcDegrees(const PlacedHead& head)
 void ResetAppRate(Store& store)
 {
     store.AppRate.Resize(-1, store.GridWidth + 1, -1, store.GridHeight + 1, std::int16_t{-1});
+    // The rates of an earlier analysis belong to the grid this one replaces.
+    store.Rates = store.AppRate;
     // A new grid is at the field's own resolution.
     store.RaisedResolution = false;
     store.ResolutionFactor = 1;

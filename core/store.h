@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/analysis_result.h"
 #include "core/array2d.h"
 #include "core/fixed_text.h"
+#include "core/layout.h"
 #include "core/slot.h"
 #include "core/units.h"
 
@@ -16,55 +18,6 @@ inline constexpr float PiValue = 3.141516f;
 inline constexpr float HalfPi = 1.570758f;
 inline constexpr float ThreeHalvesPi = 4.712274f;
 inline constexpr float TwoPi = 6.283032f;
-
-struct PointS {
-    float X = 0;
-    float Y = 0;
-    bool operator==(const PointS&) const = default;
-};
-
-struct PointI {
-    std::int16_t X = 0;
-    std::int16_t Y = 0;
-};
-
-// One point of the outline being drawn: position and continuation flag
-// (true when the point continued an open outline, false when it started one).
-struct OutlinePoint {
-    float X = 0;
-    float Y = 0;
-    bool Continued = false;
-    bool operator==(const OutlinePoint&) const = default;
-};
-
-// A sprinkler placed on the field with one of the palette's slots.
-struct PlacedHead {
-    float X = 0;
-    float Y = 0;
-    ::Slot Slot = ::Slot::QuarterCircle;
-    std::int16_t Rotation = 0;
-    float StartAngle = 0;
-    float EndAngle = 0;
-    float FarX = 0;
-    float FarY = 0;
-    FixedText<12> DataFile;
-    std::int16_t RecordNo = 0;
-    float Radius = 0;
-    float RunPercent = 100;
-    bool operator==(const PlacedHead&) const = default;
-};
-
-// Per-head description built by the fill for the sprinkler list report.
-struct HeadSummaryEntry {
-    FixedText<20> Manufacturer;
-    FixedText<5> Model;
-    FixedText<20> Nozzle;
-    float Pressure = 0;
-    float FlowRate = 0; // as the profile holds it (gpm, or m3/h for metric data)
-    float Arc = 0;
-    std::int16_t KindNo = 0;
-    bool TestedAtLab = false;
-};
 
 // The data file and record behind one line of a sprinkler list.
 struct ListEntry {
@@ -90,57 +43,19 @@ struct SlotInfo {
     float ListIndexField = -1;
 };
 
-// All program-wide data, one instance for the whole run.
-struct Store {
-    Store();
-
-    // Field grid and layout.
-    std::int16_t GridWidth = 0;
-    std::int16_t GridHeight = 0;
-    std::int16_t LayoutWidth = 0;
-    std::int16_t LayoutHeight = 0;
-    float UnitLength = 1;
-    float SnapStep = 1;
-    Array2D<std::int16_t> AppRate; // (x -1..GridWidth+1, y -1..GridHeight+1); -1 outside
-
-    // Area outlines. PolygonList always ends with one spare element (0, 0).
-    std::vector<PointS> PolygonList{PointS{}};
-    std::int16_t PolygonCount = 0;
-    std::vector<OutlinePoint> OutlinePoints{OutlinePoint{}}; // index 0 holds no point
-    std::int16_t OutlineCount = 0;
-    std::vector<PointS> CurrentPolygon;
-    bool OutlineOpen = false;
-
-    // Placed heads, 1..HeadCount (element 0 unused); HeadSummary likewise.
-    std::vector<PlacedHead> Heads{PlacedHead{}};
-    std::int16_t HeadCount = 0;
-    std::vector<HeadSummaryEntry> HeadSummary{HeadSummaryEntry{}};
-
-    // Palette slots and their lists.
+// The palette: the six slots, their lists and the sprinklers loaded into them.
+struct Palette {
     // Indexed by SlotIndex; ListEntries by SlotNumber.
     std::array<SprinklerList, kSlotCount> SprinklerLists; // Cmb_Sprs(0..5)
     Array2D<ListEntry> ListEntries;                       // (slot 0..5, line 0..ListSize)
     std::int16_t ListSize = 0;
     std::array<SlotInfo, kSlotCount> Slots;
+};
 
+// The program's settings: the units in force, the data directory and the
+// options kept in the settings file.
+struct ProgramOptions {
     UnitTable Units;
-
-    // Analysis results.
-    float MeanRate = 0;
-    float MinRate = 0;
-    float MaxRate = 0;
-    float DistUniformity = 0;
-    float ChristiansenCU = 0;
-    float SchedCoeff = -1;
-    std::int16_t SCWindowWidth = 0;
-    std::int16_t SCWindowHeight = 0;
-    std::int16_t SCWindowLeft = 0;
-    std::int16_t SCWindowTop = 0;
-    std::int16_t SCWindowArea = 0;
-    std::int16_t ResolutionFactor = 1;
-    bool RaisedResolution = false;
-
-    // Options kept in the settings file.
     bool MetricMode = false;
     std::string SettingsReserved; // the opaque first line of the settings file
     std::string DataDrive;
@@ -151,26 +66,42 @@ struct Store {
     // Directories whose settings file could not be read; the program keeps
     // those files as they are.
     std::vector<std::string> UnreadableSettingsDirs;
+    // Data directories whose settings file the user cannot write and has been
+    // told that changed lists are not kept there.
+    std::vector<std::string> UnwritableSettingsDirs;
+    // What the lists, units, font and outside placement were when the lists
+    // were read (DataDirSettingsKey): a directory the user cannot write is
+    // left alone while they are still so.
+    std::string DataDirSettingsAsRead;
     std::string PrinterFontName;
     std::int16_t PrinterFontSize = 10;
     bool OutsidePlacement = false;
     bool AutoRotate = false;
     std::int16_t RotationStep = 15;
-
-    // The state of the layout being edited. The main window keeps its own
-    // state (mode, current tool, status text) apart from the store.
-    bool HeadsMode = false; // the irrigated area has been determined
-    bool LayoutSaved = false;
-    std::string LayoutFile;
-    std::int16_t CellPixels = 10; // pixels per division; the margin and the outline factors derive from it
-    std::int16_t SavedCellPixels = 10;
-    bool DialogCancelled = false;
 };
 
-// Resizes Heads to 1..n keeping the first entries.
-void ResizeHeads(Store& store, int n);
+// All program-wide data, one instance for the whole run, by what each part
+// is: the layout being edited (`Layout`), the results of its last analysis
+// (`AnalysisResult`, derived from the layout and never written back into
+// it), the palette and the program's settings. The main window keeps its own
+// state (mode, current tool, status text, zoom) apart from the store.
+struct Store : Layout, AnalysisResult, Palette, ProgramOptions {
+    Store();
+
+    const ::Layout& LayoutValue() const { return *this; }
+    ::Layout& LayoutValue() { return *this; }
+    const AnalysisResult& Results() const { return *this; }
+    AnalysisResult& Results() { return *this; }
+    const ::Palette& PaletteValue() const { return *this; }
+    const ProgramOptions& Options() const { return *this; }
+
+    // The file of the layout being edited.
+    bool LayoutSaved = false;
+    std::string LayoutFile;
+};
+
 // The arc of a head in whole degrees: |EndAngle - StartAngle| × 180 / PiValue, rounded.
 int HeadArcDegrees(const PlacedHead& head);
-// AppRate reallocated for the current grid size, every point -1, and not
-// raised for printing.
+// AppRate reallocated for the current grid size, every point -1, Rates the
+// same, and not raised for printing.
 void ResetAppRate(Store& store);

@@ -80,3 +80,35 @@ std::string MessageTextToUtf8(std::string_view text)
         return std::string(text);
     return Cp1252ToUtf8(text);
 }
+
+std::optional<std::string> Utf8ToCp1252(std::string_view text)
+{
+    if (!IsValidUtf8(text))
+        return std::nullopt;
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        char32_t cp = c;
+        std::size_t extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        if (extra > 0)
+            cp = c & (0x3F >> extra);
+        for (std::size_t k = 1; k <= extra; ++k)
+            cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += extra + 1;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        bool found = false;
+        for (int b = 0; b < 32 && !found; ++b) {
+            if (kHighControls[b] == cp) {
+                out += static_cast<char>(0x80 + b);
+                found = true;
+            }
+        }
+        if (!found)
+            return std::nullopt;
+    }
+    return out;
+}

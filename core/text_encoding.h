@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,3 +24,8 @@ std::string Cp1252ToUtf8(std::string_view text);
 // as the system spells it (UTF-8) and stays as it is; any other text is the
 // program's 8-bit text. The window reads its messages by the same rule.
 std::string MessageTextToUtf8(std::string_view text);
+
+// UTF-8 text in Windows-1252, for what a user types into a file of the
+// program; none when the text is not valid UTF-8 or holds a character
+// Windows-1252 has no byte for.
+std::optional<std::string> Utf8ToCp1252(std::string_view text);

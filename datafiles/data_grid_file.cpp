@@ -13,10 +13,6 @@
 
 namespace {
 
-// Larger sides than this come from no catch-can test; a file that claims one is
-// damaged, and its count must not decide how much memory is taken.
-constexpr int kMaxGridSide = 1000;
-
 constexpr float kHeadMarker = 9999.0f;
 
 // A file that ends early or claims a size it cannot hold.
@@ -28,12 +24,13 @@ constexpr float kHeadMarker = 9999.0f;
 std::int16_t ReadGridSide(TextReader& in)
 {
     double n = RoundHalfEven(in.ReadNumber());
-    if (!(n >= 1 && n <= kMaxGridSide))
+    if (!(n >= 1 && n <= kMaxDataGridSide))
         NotAGridFile("grid size");
     return static_cast<std::int16_t>(n);
 }
 
-SprinklerGrid ParseGridFile(const std::string& text)
+// `end`, when given, receives where the reader stopped.
+SprinklerGrid ParseGridFile(const std::string& text, std::size_t* end = nullptr)
 {
     TextReader in = TextReader::FromText(text);
     SprinklerGrid f;
@@ -86,7 +83,18 @@ SprinklerGrid ParseGridFile(const std::string& text)
         f.HeadRow = in.ReadSingle();
         f.HeadCol = in.ReadSingle();
     }
+    if (end)
+        *end = in.Position();
     return f;
+}
+
+// The file as the reader takes it: without the end-of-file characters of old editors.
+std::string GridFileTextOf(const std::string& path)
+{
+    std::string text = ReadWholeFile(path);
+    while (!text.empty() && text.back() == '\x1a')
+        text.pop_back();
+    return text;
 }
 
 void AddHeaderLines(TextWriter& out, const SprinklerGrid& grid)
@@ -168,11 +176,31 @@ std::optional<Box> PositiveBox(const SprinklerGrid& grid)
 SprinklerGrid ReadDataGridFile(const std::string& path)
 {
     try {
-        std::string text = ReadWholeFile(path);
         // Files from old editors may end in the end-of-file character (Ctrl+Z).
-        while (!text.empty() && text.back() == '\x1a')
-            text.pop_back();
-        return ParseGridFile(text);
+        return ParseGridFile(GridFileTextOf(path));
+    } catch (const std::bad_alloc&) {
+        throw VelmoraError(ErrOutOfMemory, path);
+    }
+}
+
+int LinesAfterDataGrid(const std::string& path)
+{
+    try {
+        const std::string text = GridFileTextOf(path);
+        std::size_t end = 0;
+        ParseGridFile(text, &end);
+        int lines = 0;
+        bool blank = true;
+        for (std::size_t k = end; k < text.size(); ++k) {
+            const char c = text[k];
+            if (c == '\n') {
+                lines += blank ? 0 : 1;
+                blank = true;
+            } else if (c != '\r' && c != ' ' && c != '\t' && c != ',') {
+                blank = false;
+            }
+        }
+        return lines + (blank ? 0 : 1);
     } catch (const std::bad_alloc&) {
         throw VelmoraError(ErrOutOfMemory, path);
     }

@@ -9,6 +9,11 @@
 #include "core/host.h"
 #include "core/profile_record.h"
 
+// The most rows or columns a data-grid file may hold. Larger sides come from no
+// catch-can test; a file that claims one is damaged, and its count must not
+// decide how much memory is taken.
+inline constexpr int kMaxDataGridSide = 1000;
+
 // The data grid of one sprinkler and what belongs to it: the catch values of a
 // data-grid file, or a library profile expanded into a grid. Reading, marker
 // replacement, turning and saving all take and give such values; nothing of it
@@ -38,6 +43,11 @@ struct SprinklerGrid {
 // size it cannot hold, 13 for a value that is not a number, 6 beyond the single
 // range, 7 when the memory runs out. Sizes are checked before anything is allocated.
 SprinklerGrid ReadDataGridFile(const std::string& path);
+
+// The lines of the file after everything ReadDataGridFile takes from it that
+// hold more than blanks: the values of a grid larger than its size line says,
+// or anything else the file goes on with. Raises as ReadDataGridFile does.
+int LinesAfterDataGrid(const std::string& path);
 
 // Reports a failed read of `path` as the data-grid reader does: beep, then
 // path + " is not a Grid file" for a file that ends early, path + ": File not

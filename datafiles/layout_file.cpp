@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/grid_size_rules.h"
 #include "core/numtext.h"
 #include "core/polygon_list.h"
 #include "files/atomic_file.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-// Limits of the grid-size dialog: a layout outside them was not written by the program.
-constexpr int kMaxDivisions = 200;
-constexpr int kMinCellPixels = 6;
-constexpr int kMaxCellPixels = 15;
 constexpr int kItemsPerHead = 12;
 constexpr const char* kEnglishLine = "English";
 constexpr const char* kMetricLine = "Metric";
@@ -101,15 +98,42 @@ void Require(bool condition, const char* what)
         throw VelmoraError(ErrInvalidPropertyValue, what);
 }
 
-// The polygons must lie inside the list: each header a whole vertex count m
-// of at least 1, followed by m + 1 vertices, and the spare element after the last.
-void CheckPolygonList(const LayoutData& d)
+// The polygons of the packed list: they must lie inside the list, each header
+// a whole vertex count m of at least 1, followed by m + 1 vertices, and the
+// spare element after the last.
+void UnpackPolygons(const std::vector<PointS>& list, int count, LayoutData& d)
 {
-    const PolygonListView polygons(d.PolygonList, d.PolygonCount);
+    const PolygonListView polygons(list, count);
     for (const PackedPolygon& p : polygons)
         Require(p.StoredCount >= 1 && p.StoredCount == std::floor(p.StoredCount), "polygon vertex count");
-    Require(polygons.SoundCount() == d.PolygonCount, "polygon past the end of the list");
-    Require(polygons.SoundEnd() < d.PolygonList.size(), "polygon past the end of the list");
+    Require(polygons.SoundCount() == count, "polygon past the end of the list");
+    const std::size_t end = polygons.SoundEnd();
+    Require(end < list.size(), "polygon past the end of the list");
+    d.Polygons.clear();
+    for (const PackedPolygon& p : polygons) {
+        Polygon polygon;
+        polygon.Vertices.assign(p.Vertices.begin(), p.Vertices.end());
+        polygon.Closing = list[p.Header + p.Vertices.size() + 1];
+        polygon.Style = list[p.Header].Y;
+        d.Polygons.push_back(std::move(polygon));
+    }
+    d.PolygonListEnd.assign(list.begin() + static_cast<std::ptrdiff_t>(end), list.end());
+}
+
+// The packed list of the file; a layout without elements after its polygons
+// still ends with the spare element.
+std::vector<PointS> PackPolygons(const LayoutData& d)
+{
+    std::vector<PointS> list;
+    for (const Polygon& p : d.Polygons) {
+        list.push_back(PointS{static_cast<float>(p.Vertices.size()), p.Style});
+        list.insert(list.end(), p.Vertices.begin(), p.Vertices.end());
+        list.push_back(p.Closing);
+    }
+    if (d.PolygonListEnd.empty())
+        list.push_back(PointS{});
+    list.insert(list.end(), d.PolygonListEnd.begin(), d.PolygonListEnd.end());
+    return list;
 }
 
 PlacedHead ReadHead(LayoutReader& in)
@@ -160,9 +184,10 @@ LayoutData ParseLayoutText(std::string text)
     d.CellPixels = in.Integer();
     d.SnapStep = in.Single();
     d.UnitLength = in.Single();
-    Require(d.GridWidth >= 1 && d.GridWidth <= kMaxDivisions, "grid width");
-    Require(d.GridHeight >= 1 && d.GridHeight <= kMaxDivisions, "grid height");
-    Require(d.CellPixels >= kMinCellPixels && d.CellPixels <= kMaxCellPixels, "point size");
+    // The limits of the grid-size dialog: a layout outside them was not written by the program.
+    Require(DivisionsWithinLimits(d.GridWidth), "grid width");
+    Require(DivisionsWithinLimits(d.GridHeight), "grid height");
+    Require(PointSizeWithinLimits(d.CellPixels), "point size");
     // Lengths are divided by the unit length and positions snapped by the step.
     Require(d.SnapStep > 0, "snapping step");
     Require(d.UnitLength >= kMinUnitLength && d.UnitLength <= kMaxUnitLength, "unit length");
@@ -175,17 +200,17 @@ LayoutData ParseLayoutText(std::string text)
         p.Continued = in.Flag();
     }
 
-    d.PolygonCount = in.Integer();
+    const std::int16_t polygons = in.Integer();
     std::int16_t upper = in.Integer();
-    if (d.PolygonCount < 0 || upper < 0)
+    if (polygons < 0 || upper < 0)
         throw VelmoraError(ErrSubscriptOutOfRange, "polygon list");
     std::size_t elements = in.Count(upper + 1, 2, "polygon list");
-    d.PolygonList.resize(elements);
-    for (PointS& p : d.PolygonList) {
+    std::vector<PointS> list(elements);
+    for (PointS& p : list) {
         p.X = in.Single();
         p.Y = in.Single();
     }
-    CheckPolygonList(d);
+    UnpackPolygons(list, polygons, d);
 
     std::size_t h = in.Count(in.Integer(), kItemsPerHead, "head count");
     d.Heads.reserve(h);
@@ -226,20 +251,15 @@ void ApplyLayout(Store& store, const LayoutData& d)
     store.SnapStep = d.SnapStep;
     store.UnitLength = d.UnitLength;
 
-    store.OutlinePoints.assign(1, OutlinePoint{});
-    store.OutlinePoints.insert(store.OutlinePoints.end(), d.Outline.begin(), d.Outline.end());
-    store.OutlineCount = static_cast<std::int16_t>(d.Outline.size());
+    store.OutlinePoints = d.Outline;
     // The outline of the previous layout is not continued into this one.
     store.OutlineOpen = false;
     store.CurrentPolygon.clear();
 
-    store.PolygonCount = d.PolygonCount;
-    const std::span<const PointS> list = PolygonListView(d.PolygonList, d.PolygonCount).Elements();
-    store.PolygonList.assign(list.begin(), list.end());
+    store.Polygons = d.Polygons;
+    store.PolygonListEnd = d.PolygonListEnd;
 
-    store.Heads.assign(1, PlacedHead{});
-    store.Heads.insert(store.Heads.end(), d.Heads.begin(), d.Heads.end());
-    store.HeadCount = static_cast<std::int16_t>(d.Heads.size());
+    store.Heads = d.Heads;
 
     store.HeadsMode = d.HeadsMode;
     store.LayoutSaved = true;
@@ -255,17 +275,12 @@ LayoutData LayoutFromStore(const Store& store)
     d.SnapStep = store.SnapStep;
     d.UnitLength = store.UnitLength;
 
-    int n = std::min<int>(store.OutlineCount, static_cast<int>(store.OutlinePoints.size()) - 1);
-    for (int i = 1; i <= n; ++i)
-        d.Outline.push_back(store.OutlinePoints[i]);
+    d.Outline = store.OutlinePoints;
 
-    d.PolygonCount = store.PolygonCount;
-    const std::span<const PointS> list = PolygonListView(store).Elements();
-    d.PolygonList.assign(list.begin(), list.end());
+    d.Polygons = store.Polygons;
+    d.PolygonListEnd = store.PolygonListEnd;
 
-    int h = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
-    for (int i = 1; i <= h; ++i)
-        d.Heads.push_back(store.Heads[i]);
+    d.Heads = store.Heads;
 
     d.HeadsMode = store.HeadsMode;
     d.Metric = store.MetricMode;
@@ -289,9 +304,8 @@ std::string LayoutFileText(const LayoutData& d)
         line(FlagText(p.Continued));
     }
 
-    // The list as it is kept: an empty one still holds its spare element.
-    const std::span<const PointS> list = PolygonListView(d.PolygonList, d.PolygonCount).Elements();
-    line(Num(d.PolygonCount) + "," + Num(static_cast<double>(list.size() - 1)));
+    const std::vector<PointS> list = PackPolygons(d);
+    line(Num(static_cast<double>(d.Polygons.size())) + "," + Num(static_cast<double>(list.size() - 1)));
     for (const PointS& p : list)
         line(Num(p.X) + "," + Num(p.Y));
 

@@ -15,12 +15,15 @@ struct LayoutData {
     std::int16_t CellPixels = 10; // display point size, 6..15
     float SnapStep = 1;
     float UnitLength = 1;
-    // The open outline, its n points in order (the store's OutlinePoints 1..n).
+    // The open outline, its n points in order.
     std::vector<OutlinePoint> Outline;
-    // The polygon list, elements 0..u; the last one is the spare (0, 0).
-    std::int16_t PolygonCount = 0;
-    std::vector<PointS> PolygonList{PointS{}};
-    // The placed heads in order (the store's Heads 1..h).
+    // The closed outlines, and the elements of the file's polygon list after
+    // the last of them (the spare (0, 0)). The file packs them into one list
+    // of elements 0..u: for each polygon a header (vertex count, style), its
+    // vertices and its closing vertex, then the elements after.
+    std::vector<Polygon> Polygons;
+    std::vector<PointS> PolygonListEnd{PointS{}};
+    // The placed heads in order.
     std::vector<PlacedHead> Heads;
     bool HeadsMode = false;
     // The unit system the layout was drawn in (true: metric), on one last line

@@ -1,6 +1,7 @@
 #include "datafiles/settings_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -8,11 +9,13 @@
 #include <string_view>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/units.h"
+#include "files/atomic_file.h"
 #include "files/dir_listing.h"
 #include "files/text_file.h"
 
@@ -173,6 +176,117 @@ void ApplyStartupSettings(Store& store, const SettingsData& data)
     store.UnitLength = data.MetricMode ? 0.5f : 1.0f;
     // The program's file keeps the lists of the data directory it names.
     store.ListsDir = data.DataDir;
+    store.DataDirSettingsAsRead = DataDirSettingsKey(store);
+}
+
+// The whole settings file the store's settings make.
+std::string SettingsText(const Store& store)
+{
+    TextWriter out;
+    // The reserved line goes back as the program holds it, an empty one included.
+    out.Line(RawLine(store.SettingsReserved));
+    out.Flag(store.MetricMode).EndLine();
+    out.Quoted(store.DataDrive).EndLine();
+    out.Quoted(store.DataDir).EndLine();
+    out.Line(RawLine(store.PrinterFontName));
+    out.Integer(store.PrinterFontSize).EndLine();
+
+    // The list size must cover every list, or the file would not read back.
+    long listSize = store.ListSize;
+    for (const SprinklerList& list : store.SprinklerLists)
+        listSize = std::max<long>(listSize, static_cast<long>(list.Items.size()) - 1);
+    out.Integer(listSize).EndLine();
+
+    for (Slot slot : kAllSlots) {
+        const int k = SlotNumber(slot);
+        const SprinklerList& list = store.SprinklerLists[SlotIndex(slot)];
+        const long count = static_cast<long>(list.Items.size());
+        out.Integer(count).Integer(list.Selected).EndLine();
+        for (int i = 0; i < count; ++i) {
+            ListEntry entry;
+            if (store.ListEntries.InBounds(k, i))
+                entry = store.ListEntries(k, i);
+            out.Line(RawLine(list.Items[i]));
+            out.Quoted(entry.DataFile.TrimRight()).EndLine();
+            out.Integer(entry.RecordNo).EndLine();
+        }
+    }
+
+    out.Flag(store.OutsidePlacement).Flag(store.AutoRotate).Integer(store.RotationStep).EndLine();
+    return out.Text();
+}
+
+// What a settings file holds now; none when it cannot be read.
+std::optional<std::string> HeldText(const std::string& path)
+{
+    try {
+        return ReadWholeFile(path);
+    } catch (const VelmoraError&) {
+        return std::nullopt;
+    }
+}
+
+// Whether two data directory files hold the same for a data directory's read:
+// units, printer font, the lists with their entries and selections, outside
+// placement. The drive, the directory and the last line's other values are
+// not read from a data directory.
+bool SameForDataDirectory(const SettingsData& a, const SettingsData& b)
+{
+    if (a.MetricMode != b.MetricMode || a.PrinterFontName != b.PrinterFontName ||
+        a.PrinterFontSize != b.PrinterFontSize || a.OutsidePlacement != b.OutsidePlacement)
+        return false;
+    for (Slot slot : kAllSlots) {
+        const int k = SlotNumber(slot);
+        const SprinklerList& la = a.Lists[SlotIndex(slot)];
+        const SprinklerList& lb = b.Lists[SlotIndex(slot)];
+        if (la.Items != lb.Items || la.Selected != lb.Selected)
+            return false;
+        for (int i = 0; i < static_cast<int>(la.Items.size()); ++i)
+            if (a.ListEntries(k, i).DataFile.TrimRight() != b.ListEntries(k, i).DataFile.TrimRight() ||
+                a.ListEntries(k, i).RecordNo != b.ListEntries(k, i).RecordNo)
+                return false;
+    }
+    return true;
+}
+
+// What a data directory's settings hold against what the store would write there.
+enum class DataDirFile {
+    Same,    // the file holds what would be written
+    NoneYet, // there is no file
+    Changed, // it holds something else
+};
+DataDirFile CompareDataDirFile(const Store& store, const std::string& directory)
+{
+    if (!FindFile(directory, kSettingsFileName))
+        return DataDirFile::NoneYet;
+    try {
+        const SettingsData held = ParseSettingsFile(directory, SettingsRead::DataDirectory);
+        // A selection the read refused was reported: the file is mended.
+        if (!held.BadSelections.empty())
+            return DataDirFile::Changed;
+        TextReader written = TextReader::FromText(SettingsText(store));
+        const SettingsData wanted = ParseSettings(written, SettingsRead::DataDirectory);
+        return SameForDataDirectory(held, wanted) ? DataDirFile::Same : DataDirFile::Changed;
+    } catch (...) {
+        return DataDirFile::Changed;
+    }
+}
+
+// Whether the user may replace the settings file of `directory` (or make one):
+// the temporary file and the rename need the folder, an existing file its own permission.
+bool CanWriteSettingsIn(const std::string& directory)
+{
+    if (faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    const std::optional<std::string> file = FindFile(directory, kSettingsFileName);
+    return !file || faccessat(AT_FDCWD, file->c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool IsToldUnwritable(const Store& store, const std::string& directory)
+{
+    return std::any_of(
+        store.UnwritableSettingsDirs.begin(), store.UnwritableSettingsDirs.end(),
+        [&](const std::string& dir) { return SameDirectoryName(dir, directory, UncanonicalName::CompareAsWritten); });
 }
 
 } // namespace
@@ -198,38 +312,11 @@ bool WriteSettings(const Store& store, Host& host, const std::string& directory)
         return true;
     const std::string path = SettingsPathFor(directory);
     try {
-        TextWriter out;
-        // The reserved line goes back as the program holds it, an empty one included.
-        out.Line(RawLine(store.SettingsReserved));
-        out.Flag(store.MetricMode).EndLine();
-        out.Quoted(store.DataDrive).EndLine();
-        out.Quoted(store.DataDir).EndLine();
-        out.Line(RawLine(store.PrinterFontName));
-        out.Integer(store.PrinterFontSize).EndLine();
-
-        // The list size must cover every list, or the file would not read back.
-        long listSize = store.ListSize;
-        for (const SprinklerList& list : store.SprinklerLists)
-            listSize = std::max<long>(listSize, static_cast<long>(list.Items.size()) - 1);
-        out.Integer(listSize).EndLine();
-
-        for (Slot slot : kAllSlots) {
-            const int k = SlotNumber(slot);
-            const SprinklerList& list = store.SprinklerLists[SlotIndex(slot)];
-            const long count = static_cast<long>(list.Items.size());
-            out.Integer(count).Integer(list.Selected).EndLine();
-            for (int i = 0; i < count; ++i) {
-                ListEntry entry;
-                if (store.ListEntries.InBounds(k, i))
-                    entry = store.ListEntries(k, i);
-                out.Line(RawLine(list.Items[i]));
-                out.Quoted(entry.DataFile.TrimRight()).EndLine();
-                out.Integer(entry.RecordNo).EndLine();
-            }
-        }
-
-        out.Flag(store.OutsidePlacement).Flag(store.AutoRotate).Integer(store.RotationStep).EndLine();
-        out.Commit(path);
+        const std::string text = SettingsText(store);
+        // A file that holds this already is left alone, its time included.
+        if (FileExists(path) && HeldText(path) == text)
+            return true;
+        WriteFileAtomic(path, text);
         return true;
     } catch (...) {
         ReportCurrentError(host, path);
@@ -286,9 +373,64 @@ bool WriteDataDirSettings(const Store& store, Host& host)
 {
     // Before a data directory is known there is nothing to keep there, and
     // lists of another directory would name files this one may not have.
-    if (store.DataDir.empty() || !ListsBelongTo(store, store.DataDir))
+    if (store.DataDir.empty() || !ListsBelongTo(store, store.DataDir) || IsUnreadable(store, store.DataDir))
+        return true;
+    const DataDirFile file = CompareDataDirFile(store, store.DataDir);
+    if (file == DataDirFile::Same)
+        return true;
+    // A directory the user cannot write is only read: nothing to say while
+    // the lists are as read, and a change was told when it was made.
+    if (!CanWriteSettingsIn(store.DataDir) &&
+        (IsToldUnwritable(store, store.DataDir) || DataDirSettingsKey(store) == store.DataDirSettingsAsRead))
         return true;
     return WriteSettings(store, host, store.DataDir);
+}
+
+void NoteDataDirSettingsChange(Store& store, Host& host)
+{
+    const std::string& dir = store.DataDir;
+    if (dir.empty() || !ListsBelongTo(store, dir) || IsUnreadable(store, dir) || IsToldUnwritable(store, dir))
+        return;
+    if (DataDirSettingsKey(store) == store.DataDirSettingsAsRead ||
+        CompareDataDirFile(store, dir) == DataDirFile::Same || CanWriteSettingsIn(dir))
+        return;
+    store.UnwritableSettingsDirs.push_back(dir);
+    const ErrorReport error{ErrPermissionDenied, ErrorText(ErrPermissionDenied), SettingsPathFor(dir), {}};
+    ReportMessage(host, ErrorMessageText(error) + "\n" + UnwritableSettingsNote(dir));
+}
+
+std::string DataDirSettingsKey(const Store& store)
+{
+    TextWriter out;
+    out.Flag(store.MetricMode).EndLine();
+    out.Line(RawLine(store.PrinterFontName));
+    out.Integer(store.PrinterFontSize).Flag(store.OutsidePlacement).EndLine();
+    for (Slot slot : kAllSlots) {
+        const int k = SlotNumber(slot);
+        const SprinklerList& list = store.SprinklerLists[SlotIndex(slot)];
+        out.Integer(static_cast<long>(list.Items.size())).Integer(list.Selected).EndLine();
+        for (int i = 0; i < static_cast<int>(list.Items.size()); ++i) {
+            ListEntry entry;
+            if (store.ListEntries.InBounds(k, i))
+                entry = store.ListEntries(k, i);
+            out.Line(RawLine(list.Items[i]));
+            out.Quoted(entry.DataFile.TrimRight()).Integer(entry.RecordNo).EndLine();
+        }
+    }
+    return out.Text();
+}
+
+std::string UnwritableSettingsNote(const std::string& directory)
+{
+    return "The sprinkler lists chosen for " + directory + " cannot be kept there; they last until the program ends";
+}
+
+std::string DataDriveOf(const std::string& directory)
+{
+    // Only a name that starts with a drive letter has a drive.
+    if (directory.size() >= 2 && directory[1] == ':' && std::isalpha(static_cast<unsigned char>(directory[0])))
+        return directory.substr(0, 2);
+    return {};
 }
 
 SettingsData ReadSettingsFile(const std::string& directory)
@@ -312,18 +454,20 @@ void ApplyDataDirSettings(Store& store, const SettingsData& data, const std::str
         return SameDirectoryName(dir, directory, UncanonicalName::CompareAsWritten);
     });
     store.OutsidePlacement = data.OutsidePlacement;
-    store.DataDrive = store.DataDir.substr(0, 2);
+    store.DataDrive = DataDriveOf(store.DataDir);
+    store.DataDirSettingsAsRead = DataDirSettingsKey(store);
 }
 
 void AcceptDirectoryWithoutSettings(Store& store, const std::string& directory)
 {
     store.DataDir = directory;
-    store.DataDrive = store.DataDir.substr(0, 2);
+    store.DataDrive = DataDriveOf(store.DataDir);
     for (SprinklerList& list : store.SprinklerLists)
         list = SprinklerList{};
     for (SlotInfo& slot : store.Slots)
         slot.ListIndexField = -1;
     store.ListsDir = directory;
+    store.DataDirSettingsAsRead = DataDirSettingsKey(store);
 }
 
 std::string NoSettingsQuestion(const std::string& directory)

@@ -42,15 +42,36 @@ struct SettingsData {
 };
 
 // Writes the whole settings file into `directory` (created or replaced,
-// atomically), the reserved first line as the store holds it. A failure is
-// reported through the host; returns false then. A settings file that could
-// not be read (the store's UnreadableSettingsDirs) is left as it is.
+// atomically), the reserved first line as the store holds it; a file that
+// holds these bytes already is left alone. A failure is reported through the
+// host; returns false then. A settings file that could not be read (the
+// store's UnreadableSettingsDirs) is left as it is.
 bool WriteSettings(const Store& store, Host& host, const std::string& directory);
 
 // Writes the data directory's settings, when its lists are the ones shown
-// (read from it or chosen there, ListsDir); otherwise, and before there is a
-// data directory, writes nothing and returns true.
+// (read from it or chosen there, ListsDir) and what they hold changed: a file
+// that holds the same units, font, lists and selections, and outside
+// placement, is left as it is. Before there is a data directory, for lists of
+// another one, and for a directory the user cannot write while its lists are
+// as read or after the user was told at the change
+// (NoteDataDirSettingsChange), writes nothing and returns true.
 bool WriteDataDirSettings(const Store& store, Host& host);
+
+// Called when the user changed what the data directory's settings hold (a
+// list, a selection, the units, outside placement, the printer font): when
+// the directory's file cannot be written and now differs, the user is told
+// once, naming the file ("<file>: Permission denied") and that the lists are
+// not kept there, and the exit writes nothing there.
+void NoteDataDirSettingsChange(Store& store, Host& host);
+std::string UnwritableSettingsNote(const std::string& directory);
+// What a data directory's read takes from the store's settings, as one text
+// (units, printer font, outside placement, the lists with their entries and
+// selections): the reads keep it as DataDirSettingsAsRead.
+std::string DataDirSettingsKey(const Store& store);
+
+// The drive a directory's name starts with ("C:"); empty on a system without
+// drive letters, so a path gives no made-up drive.
+std::string DataDriveOf(const std::string& directory);
 
 // The start-up read of the program directory's settings file: options, unit
 // table, the six lists with their selections, UnitLength.
@@ -67,8 +88,8 @@ bool ReadStartupSettings(Store& store, Host& host, const std::string& directory)
 
 // Reads the settings of a data directory. The directory becomes DataDir first,
 // whatever follows. Without a settings file the user is asked whether to go
-// on: No returns false (the refusal flag; the caller sets DialogCancelled from
-// it where its behaviour says so) and changes nothing else; Yes or Cancel
+// on: No returns false (a refusal, which the caller acts on where its
+// behaviour says so) and changes nothing else; Yes or Cancel
 // accept the directory with empty lists. A file that cannot be read is
 // reported, applies nothing else and is never written over; the result is true
 // then, as no refusal took place. A stored selection outside its list is

@@ -146,7 +146,7 @@ void Data_Dir::ChooseDrive(int index)
     }
     driveIndex_ = index;
     // The data drive follows the choice at once, also when the dialog is cancelled.
-    store_.DataDrive = root.substr(0, 2);
+    store_.DataDrive = DataDriveOf(root);
     const auto last = driveDirs_.find(root);
     OpenInList(last != driveDirs_.end() ? last->second : root);
 }
@@ -239,7 +239,7 @@ void Data_Dir::PerformClose()
     default:
         // Back to the directory the dialog opened with, and to its drive.
         store_.DataDir = previousDir_;
-        store_.DataDrive = store_.DataDir.substr(0, 2);
+        store_.DataDrive = DataDriveOf(store_.DataDir);
         QDialog::reject();
         return;
     }

@@ -409,18 +409,12 @@ void PressOnEnter(QPushButton* button)
     button->installEventFilter(new PressOnEnterFilter(button));
 }
 
-void CancelDialog(QDialog& dialog, Store& store)
+void CancelDialog(QDialog& dialog)
 {
-    store.DialogCancelled = true;
     dialog.done(QDialog::Rejected);
 }
 
-bool RunModal(QDialog& dialog, Store& store)
+bool RunModal(QDialog& dialog)
 {
-    store.DialogCancelled = false;
-    // Closed any other way than by its OK (the window manager, Esc without a
-    // Cancel button): the caller must not use half-stored values.
-    if (dialog.exec() != QDialog::Accepted)
-        store.DialogCancelled = true;
-    return !store.DialogCancelled;
+    return dialog.exec() == QDialog::Accepted;
 }

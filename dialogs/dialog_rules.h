@@ -175,11 +175,10 @@ void SetDialogButtons(QDialog& dialog, QPushButton* defaultButton);
 void PressOnEnter(QPushButton* button);
 
 // ---------------------------------------------------------------------------
-// Cancel protocol
+// Cancel
 
-// Dialog side of Cancel: raises DialogCancelled and closes the dialog.
-void CancelDialog(QDialog& dialog, Store& store);
-// Caller side: clears DialogCancelled, shows the dialog modally and returns
-// true unless the dialog was cancelled. A dialog that closes without accept()
-// counts as cancelled and raises the flag.
-bool RunModal(QDialog& dialog, Store& store);
+// Cancel closes the dialog without what was typed.
+void CancelDialog(QDialog& dialog);
+// Shows the dialog modally; true when its OK accepted what was typed. A dialog
+// closed any other way (Cancel, the window manager, Esc) gives nothing.
+bool RunModal(QDialog& dialog);

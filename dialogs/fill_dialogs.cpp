@@ -73,7 +73,7 @@ void Fill_Frm::PerformOk()
 
 void Fill_Frm::PerformCancel()
 {
-    CancelDialog(*this, store_);
+    CancelDialog(*this);
 }
 
 void Fill_Frm::reject()
@@ -151,7 +151,7 @@ void ACDN_Frm::PerformOk()
 
 void ACDN_Frm::PerformCancel()
 {
-    CancelDialog(*this, store_);
+    CancelDialog(*this);
 }
 
 void ACDN_Frm::reject()

@@ -13,7 +13,7 @@ struct HeadEditing;
 struct Store;
 
 // The distance dialogs of the fills. Both are modal and loaded fresh for each
-// fill; Cancel raises store.DialogCancelled and the fill is abandoned.
+// fill; Cancel stores nothing and the fill is abandoned.
 
 // Fill_Frm: one distance, for Fill Across or Fill Down: the direction gives
 // the caption ("Fill Across", "Fill Down") and the step shown ("##0.0") and

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/grid_size_rules.h"
 #include "core/host.h"
 #include "core/numtext.h"
 #include "core/store.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kHelpContext = 1202;
 constexpr int kComboHeightTwips = 315;
-constexpr int kLargestGrid = 200;
-constexpr int kLargestPicture = 2000; // pixels across or down the field
 constexpr int kRatioEntries = 5;
 
 QComboBox* MakeCombo(QWidget* parent, const char* name, bool typing)
@@ -215,35 +214,26 @@ void Grid_Size::PerformOk()
     const std::int16_t points = EntryIntegerHeld(cmbPoint_->currentText());
     const float divisions = static_cast<float>(EntryValueHeld(cmbDiv_->currentText()));
 
-    if (divisions != 1.0f && divisions != 0.1f && divisions != 0.5f) {
-        cmbDiv_->setEditText(MaskField(store_.SnapStep, "0.0"));
-        Refuse("Divisions can only be 0.1, 0.5, or 1.0!", cmbDiv_);
-        return;
-    }
-    if (points > 15 || points < 6) {
-        cmbPoint_->setEditText(MaskField(pointSize_, "##"));
-        Refuse("Point size must be between 6 and 15!", cmbPoint_);
-        return;
-    }
-    // A negative size can only be pasted; it is refused like zero.
-    if (width < 1 || height < 1) {
-        Refuse("Can't have a zero value!", width < 1 ? txtWidth_ : txtHeight_);
-        return;
-    }
-    if (width > kLargestGrid || height > kLargestGrid) {
-        Refuse("Maximum grid size is 200 x 200", width > kLargestGrid ? txtWidth_ : txtHeight_);
-        return;
-    }
-    if (width * points > kLargestPicture || height * points > kLargestPicture) {
-        const std::string limit = FormatMask(static_cast<double>(kLargestPicture) / points, "###");
-        const std::string message =
-            "Maximum grid size for a point size of " + NumberToText(points) + " is " + limit + " x " + limit;
-        Refuse(message.c_str(), width * points > kLargestPicture ? txtWidth_ : txtHeight_);
-        return;
-    }
-    const bool drawn = store_.OutlineCount > 0 || store_.PolygonCount > 0 || store_.HeadCount > 0;
-    if (resizing_ && drawn && (width < store_.GridWidth || height < store_.GridHeight)) {
-        Refuse("Grid Size cannot be reduced, only expanded!", nullptr);
+    const GridSizeEntry entry{width, height, points, divisions};
+    const GridSizeFault fault = CheckGridSize(entry, resizing_ ? &store_.LayoutValue() : nullptr);
+    if (fault != GridSizeFault::None) {
+        QWidget* field = nullptr;
+        switch (fault) {
+        case GridSizeFault::Divisions:
+            cmbDiv_->setEditText(MaskField(store_.SnapStep, "0.0"));
+            field = cmbDiv_;
+            break;
+        case GridSizeFault::PointSize:
+            cmbPoint_->setEditText(MaskField(pointSize_, "##"));
+            field = cmbPoint_;
+            break;
+        case GridSizeFault::Reduced:
+            break;
+        default: // a negative size can only be pasted; it is refused like zero
+            field = GridSizeFaultInWidth(fault, entry) ? txtWidth_ : txtHeight_;
+            break;
+        }
+        Refuse(GridSizeFaultText(fault, points).c_str(), field);
         return;
     }
 
@@ -264,7 +254,7 @@ void Grid_Size::PerformOk()
 
 void Grid_Size::PerformCancel()
 {
-    CancelDialog(*this, store_);
+    CancelDialog(*this);
 }
 
 void Grid_Size::reject()

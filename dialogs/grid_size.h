@@ -17,7 +17,7 @@ struct Store;
 // size of one unit on the screen, the snapping divisions and the length of one
 // unit. Opened modally for New and, resizing the open layout, for the Grid command.
 // Everything it changes is stored in one go when OK passes every check;
-// Cancel stores nothing and raises store.DialogCancelled.
+// Cancel stores nothing. The rules of the sizes are core/grid_size_rules.h.
 class Grid_Size : public QDialog {
     Q_OBJECT
   public:

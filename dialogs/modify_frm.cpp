@@ -18,27 +18,31 @@
 #include "core/host.h"
 #include "core/numtext.h"
 #include "core/store.h"
+#include "analysis/spacing_study.h"
 #include "datafiles/grid_spin.h"
 #include "dialogs/dialog_rules.h"
 #include "dialogs/drives.h"
+#include "dialogs/import_csv_frm.h"
 #include "draw/canvas.h"
 #include "draw/qt_text.h"
+#include "files/atomic_file.h"
 #include "files/dir_listing.h"
 #include "platform/canvas_widget.h"
 #include "platform/help_context.h"
+#include "platform/ui_dialogs.h"
 
 namespace {
 
 constexpr int kHelpContext = 1204;
 constexpr const char* kGridPattern = "*.DT?";
 // Controls stand left of this line (twips); the picture is centred right of it.
-constexpr int kControlsRight = 1680;
+constexpr int kControlsRight = 3120;
 constexpr int kPathRole = Qt::UserRole;
 
 // The header picture's designed place, in twips.
-constexpr int kHeaderLeft = 1680, kHeaderTop = 3360, kHeaderWidth = 5295, kHeaderHeight = 1935;
+constexpr int kHeaderLeft = kControlsRight, kHeaderTop = 3360, kHeaderWidth = 5295, kHeaderHeight = 1935;
 // The test-data checks under it.
-constexpr int kChecksLeft = 1740, kChecksTop = 5355, kChecksWidth = 6600, kChecksHeight = 3600;
+constexpr int kChecksLeft = kControlsRight + 60, kChecksTop = 5355, kChecksWidth = 6600, kChecksHeight = 3600;
 
 // A button's access key clicks it at once: the animated click merges presses
 // that come quicker than its animation, and each press of a step button is a step.
@@ -100,15 +104,10 @@ void SingleSelection(QListWidget* list)
     list->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-QString Text(const std::string& text)
-{
-    return FromEngineText(text);
-}
-
 } // namespace
 
-Modify_Frm::Modify_Frm(const Store& store, Host& host, QWidget* parent)
-    : QWidget(parent, Qt::Window), store_(store), host_(host), units_(store.Units),
+Modify_Frm::Modify_Frm(const Store& store, Host& host, UiDialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window), store_(store), host_(host), dialogs_(dialogs), units_(store.Units),
       headerCanvas_(std::make_unique<Canvas>(TwipsToPixels(5295), TwipsToPixels(1935))),
       gridCanvas_(std::make_unique<Canvas>())
 {
@@ -150,47 +149,68 @@ void Modify_Frm::BuildControls()
         return b;
     };
 
+    // One column of controls at the left, wide enough for the folders' names
+    // and the buttons' captions in the dialogs' face: the designed column of
+    // 1455 twips held only about 13 of its characters. Below the folder list
+    // everything keeps its designed order and spacing.
+    constexpr int left = 120;
+    constexpr int width = kControlsRight - 2 * left;
+    constexpr int half = (width - 105) / 2;
+    constexpr int second = left + half + 105;
+    constexpr int down = 600; // the folder list's extra height
     drive1_ = new QComboBox(this);
     drive1_->setObjectName("Drive1");
-    PlaceTwips(*drive1_, 120, 120, 1455, 315);
+    PlaceTwips(*drive1_, left, 120, width, 315);
     dir1_ = new QListWidget(this);
     dir1_->setObjectName("Dir1");
-    PlaceTwips(*dir1_, 120, 480, 1455, 1380);
+    PlaceTwips(*dir1_, left, 480, width, 1380 + down);
     SingleSelection(dir1_);
     lblFileName_ = new QLabel("File &Name", this);
     lblFileName_->setObjectName("Lbl_File_Name");
-    PlaceTwips(*lblFileName_, 120, 2040, 1455, 240);
+    PlaceTwips(*lblFileName_, left, 2040 + down, width, 240);
     txtFileName_ = new QLineEdit(this);
     txtFileName_->setObjectName("Txt_File_Name");
-    PlaceTwips(*txtFileName_, 120, 2280, 1455, 285);
+    PlaceTwips(*txtFileName_, left, 2280 + down, width, 315);
     lblFileName_->setBuddy(txtFileName_);
     file1_ = new QListWidget(this);
     file1_->setObjectName("File1");
-    PlaceTwips(*file1_, 120, 2520, 1455, 1590);
+    // A little below the name field, so that the field is not read as the list's first line.
+    PlaceTwips(*file1_, left, 2655 + down, width, 1455);
     SingleSelection(file1_);
 
-    cmdView_ = button("Cmd_View", "&View", 120, 4200);
-    cmdSpin_ = button("Cmd_Spin", "S&pin", 960, 4200);
-    cmdRot_[0] = button("Cmd_Rot(0)", "C&lockwise", 120, 4680);
-    PlaceTwips(*cmdRot_[0], 120, 4680, 1455, 375);
+    cmdView_ = button("Cmd_View", "&View", left, 4200 + down);
+    PlaceTwips(*cmdView_, left, 4200 + down, half, 375);
+    cmdSpin_ = button("Cmd_Spin", "S&pin", second, 4200 + down);
+    PlaceTwips(*cmdSpin_, second, 4200 + down, half, 375);
+    cmdRot_[0] = button("Cmd_Rot(0)", "C&lockwise", left, 4680 + down);
+    PlaceTwips(*cmdRot_[0], left, 4680 + down, width, 375);
     label1_ = new QLabel("R&otate:", this);
     label1_->setObjectName("Label1");
-    PlaceTwips(*label1_, 120, 5160, 800, 285);
+    PlaceTwips(*label1_, left, 5160 + down, half, 315);
     txtRot_ = new QLineEdit(this);
     txtRot_->setObjectName("Txt_Rot");
-    PlaceTwips(*txtRot_, 960, 5160, 615, 285);
+    PlaceTwips(*txtRot_, second, 5160 + down, half, 315);
     label1_->setBuddy(txtRot_);
-    cmdRot_[1] = button("Cmd_Rot(1)", "Counte&r-Clock", 120, 5520);
-    PlaceTwips(*cmdRot_[1], 120, 5520, 1455, 375);
-    cmdSave_ = button("Cmd_Save", "&Save", 120, 6000);
-    cmdClose_ = button("Cmd_Close", "&Close", 960, 6000);
+    cmdRot_[1] = button("Cmd_Rot(1)", "Counte&r-Clock", left, 5565 + down);
+    PlaceTwips(*cmdRot_[1], left, 5565 + down, width, 375);
+    cmdSave_ = button("Cmd_Save", "&Save", left, 6045 + down);
+    PlaceTwips(*cmdSave_, left, 6045 + down, half, 375);
+    cmdClose_ = button("Cmd_Close", "&Close", second, 6045 + down);
+    PlaceTwips(*cmdClose_, second, 6045 + down, half, 375);
     lblMeasure_ = new QLabel(this);
     lblMeasure_->setObjectName("Lbl_Measure");
-    PlaceTwips(*lblMeasure_, 120, 6480, 1455, 285);
+    PlaceTwips(*lblMeasure_, left, 6525 + down, width, 285);
     // The window's status line: what the last command did.
     lblStatus_ = new QLabel(this);
     lblStatus_->setObjectName("Lbl_Status");
-    PlaceTwips(*lblStatus_, 120, 6840, kHeaderLeft + kHeaderWidth - 120, 285);
+    PlaceTwips(*lblStatus_, left, 6885 + down, kHeaderLeft + kHeaderWidth - left, 285);
+    // Below the status line: readings from a spreadsheet.
+    cmdImportCsv_ = button("Cmd_Import_Csv", "&Import CSV...", left, 7245 + down);
+    PlaceTwips(*cmdImportCsv_, left, 7245 + down, width, 375);
+    // The fields in the system's own colours: on the window's white their
+    // frames would not show.
+    for (QWidget* field : std::initializer_list<QWidget*>{drive1_, txtFileName_, txtRot_})
+        field->setPalette(QGuiApplication::palette());
     for (QPushButton* step : cmdRot_)
         step->installEventFilter(new ClickAtOnceFilter(step));
 
@@ -209,7 +229,7 @@ void Modify_Frm::BuildControls()
     picDensogram_ = new CanvasWidget(this);
     picDensogram_->setObjectName("Pic_Densogram");
     picDensogram_->SetCanvas(gridCanvas_.get());
-    PlaceTwips(*picDensogram_, 1680, 120, 7695, 5175);
+    PlaceTwips(*picDensogram_, kControlsRight, 120, 7695, 5175);
     picDensogram_->hide();
 
     SelectAllOnFocus(txtFileName_);
@@ -255,6 +275,7 @@ void Modify_Frm::BuildControls()
     connect(cmdRot_[1], &QPushButton::clicked, this, guarded([this] { RotateCommand(1); }));
     connect(txtRot_, &QLineEdit::textChanged, this, guarded([this] { TurnTextChanged(); }));
     connect(cmdSave_, &QPushButton::clicked, this, guarded([this] { SaveCommand(); }));
+    connect(cmdImportCsv_, &QPushButton::clicked, this, guarded([this] { ImportCsvCommand(); }));
     connect(cmdClose_, &QPushButton::clicked, this, [this] { close(); });
 }
 
@@ -324,12 +345,14 @@ void Modify_Frm::OpenDirectory(const std::string& dir)
     for (const std::string& path : chain) {
         auto* item = new QListWidgetItem(ItemName(path, level++), dir1_);
         item->setData(kPathRole, QString::fromStdString(path));
+        item->setToolTip(QString::fromStdString(path));
     }
     dir1_->setCurrentRow(dir1_->count() - 1);
     for (const std::string& name : ListDirectories(dir)) {
         const std::string path = JoinPath(dir, name);
         auto* item = new QListWidgetItem(QString(level * 2, QLatin1Char(' ')) + QString::fromStdString(name), dir1_);
         item->setData(kPathRole, QString::fromStdString(path));
+        item->setToolTip(QString::fromStdString(path));
     }
 
     QSignalBlocker quiet(file1_);
@@ -360,8 +383,11 @@ void Modify_Frm::ShowHeader(int row)
     PlaceTwips(*lblChecks_, kChecksLeft, kChecksTop, kChecksWidth, kChecksHeight);
     grid_ = ReadDataGrid(host_, shownFile_);
     checks_.reset();
-    if (grid_)
+    strip_ = false;
+    if (grid_) {
         checks_ = CheckDataGrid(*grid_);
+        strip_ = WetsAStrip(*grid_);
+    }
     ShowHeaderPicture(true);
 
     // A metric file is shown in metric units whatever the main window's.
@@ -381,20 +407,7 @@ void Modify_Frm::DrawHeader()
     c.ClearImage();
     if (!grid_)
         return;
-    const ProfileRecord& p = grid_->Profile;
-    const std::pair<const char*, std::string> lines[] = {
-        {"Manufacturer", p.Manufacturer.Str()}, {"Model", p.Model.Str()},        {"Nozzle", p.Nozzle.Str()},
-        {"Pressure", p.Pressure.Str()},         {"Flow rate", p.FlowRate.Str()}, {"Arc", p.Arc.Str()},
-        {"Test date", p.TestDate.Str()},
-    };
-    c.SetFont("MS Sans Serif", 8.25f);
-    c.SetColour(qRgb(0, 0, 0));
-    int line = 1;
-    for (const auto& [label, value] : lines) {
-        c.PrintAt(1, line, QString::fromLatin1(label));
-        c.PrintAt(11, line, ": " + Text(TrimRight(value)));
-        ++line;
-    }
+    DrawGridFileHeader(grid_->Profile, c);
 }
 
 void Modify_Frm::ShowHeaderPicture(bool shown)
@@ -478,8 +491,19 @@ void Modify_Frm::PlaceHeaderBesideDensogram()
     const QPoint checks(TwipsToPixels(kChecksLeft - kHeaderLeft), TwipsToPixels(kChecksTop - kHeaderTop));
     const int needed = lblChecks_->isVisible() ? checks.y() + lblChecks_->height() : picSpr_->height();
     QPoint at(picture.left(), picture.bottom() + 1 + gap);
-    if (at.y() + needed > height())
+    if (at.y() + needed > height()) {
         at = QPoint(picture.right() + 1 + gap, picture.top());
+        // Where the header does not fit at the right either, the picture
+        // moves left to make room, as far as the controls allow.
+        const int over = at.x() + std::max(picSpr_->width(), lblChecks_->width() + checks.x()) - width();
+        if (over > 0) {
+            const int shift = std::min(over, picture.left() - TwipsToPixels(kControlsRight));
+            if (shift > 0) {
+                picDensogram_->move(picture.left() - shift, picture.top());
+                at.rx() -= shift;
+            }
+        }
+    }
     picSpr_->move(at);
     picSpr_->raise();
     lblChecks_->move(at + checks);
@@ -493,7 +517,11 @@ void Modify_Frm::TurnTextChanged()
     spinAngle_ = EntryIntegerHeld(text);
     if (!grid_ || picDensogram_->isHidden())
         return;
-    DrawTestedArc(view_, EntryValueHeld(text), LeadingNumber(grid_->Profile.Arc.Str()), *gridCanvas_);
+    // A strip test is shown as the strip it wets, a circle's as the wedge of its arc.
+    if (strip_)
+        DrawTestedStrip(view_, EntryValueHeld(text), *gridCanvas_);
+    else
+        DrawTestedArc(view_, EntryValueHeld(text), LeadingNumber(grid_->Profile.Arc.Str()), *gridCanvas_);
 }
 
 void Modify_Frm::RotateCommand(int index)
@@ -508,7 +536,13 @@ void Modify_Frm::SpinCommand()
     std::optional<SprinklerGrid> read = ReadDataGrid(host_, shownFile_);
     if (!read)
         return;
+    // A strip stays a strip, whatever angle it is turned to.
+    strip_ = WetsAStrip(*read);
     grid_ = SpinGrid(*read, spinAngle_);
+    // The checks speak of the grid shown, turned as it now stands.
+    checks_ = CheckDataGrid(*grid_);
+    ShowChecks();
+    lblChecks_->setVisible(true);
     BusyGuard busy(host_);
     ViewGrid();
 }
@@ -531,6 +565,11 @@ void Modify_Frm::SaveCommand()
         file1_->addItem(QString::fromStdString(name));
     quiet.unblock();
     SelectFile(FileTitleOf(target));
+    // The picture stays: it now shows the file just written.
+    if (grid_) {
+        BusyGuard busy(host_);
+        ViewGrid();
+    }
     lblStatus_->setText("Saved as " + QString::fromStdString(FileTitleOf(target)));
 }
 
@@ -569,4 +608,38 @@ void Modify_Frm::OpenTypedName()
     }
     ReportMessage(host_, ToEngineText(wanted) + " does not exist!", MbIconExclamation, "Grid");
     txtFileName_->selectAll();
+}
+
+void Modify_Frm::ImportCsvCommand()
+{
+    FileDialogRequest request;
+    request.title = "Import CSV";
+    request.filter = "Spreadsheet Readings (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*)|*";
+    request.defaultExt = "csv";
+    request.initialDir = dir_;
+    request.fileName = "*.csv";
+    request.helpContext = kHelpContext;
+    const std::optional<std::string> chosen = dialogs_.ChooseFile(request);
+    if (!chosen)
+        return;
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(*chosen);
+    } catch (...) {
+        ReportCurrentError(host_, *chosen);
+        return;
+    }
+    ImportCsv_Frm form(*chosen, bytes, dir_, store_.MetricMode, host_, this);
+    if (form.exec() != QDialog::Accepted || form.Written().empty())
+        return;
+
+    QSignalBlocker quiet(file1_);
+    file1_->clear();
+    for (const std::string& name : ListFiles(dir_, kGridPattern))
+        file1_->addItem(QString::fromStdString(name));
+    quiet.unblock();
+    const std::string name = FileTitleOf(form.Written());
+    SelectFile(name);
+    ViewCommand();
+    lblStatus_->setText("Imported as " + QString::fromStdString(name));
 }

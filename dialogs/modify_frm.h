@@ -20,18 +20,20 @@ class QPushButton;
 class Canvas;
 class CanvasWidget;
 class Host;
+class UiDialogs;
 struct Store;
 
 // The Modify File window: browse a directory for data-grid files, read the
 // header of the one clicked, view its catch grid, turn the sprinkler to the
 // angle its tested arc stands at, spin the grid to that angle and save it as
-// the part-circle file whose name ends in "m". Modeless beside the main
+// the part-circle file whose name ends in "m", or make a data-grid file of a
+// spreadsheet's readings (Import CSV). Modeless beside the main
 // window; it reads the store's data directory and units and changes nothing in
 // the store: a metric file is shown with the window's own metric unit values.
 class Modify_Frm : public QWidget {
     Q_OBJECT
   public:
-    Modify_Frm(const Store& store, Host& host, QWidget* parent = nullptr);
+    Modify_Frm(const Store& store, Host& host, UiDialogs& dialogs, QWidget* parent = nullptr);
     ~Modify_Frm() override;
 
     // ---- Browsing ----------------------------------------------------------
@@ -54,6 +56,10 @@ class Modify_Frm : public QWidget {
     void SpinCommand();
     // Cmd_Save: the grid as it stands written under the "m" name.
     void SaveCommand();
+    // Cmd_Import_Csv: a spreadsheet of catch-can readings chosen, made into a
+    // data-grid file of the directory shown (ImportCsv_Frm), which is then
+    // selected and viewed.
+    void ImportCsvCommand();
 
     // ---- What the window holds (for its callers and the tests) -------------
     const std::string& ShownFile() const { return shownFile_; }
@@ -66,6 +72,8 @@ class Modify_Frm : public QWidget {
     const Canvas& Header() const;
     // The test-data checks of the file shown (none when it could not be read).
     const std::optional<TestDataReport>& Checks() const { return checks_; }
+    // Whether the file shown is a strip test (drawn as its strip).
+    bool ShowsStrip() const { return strip_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -85,6 +93,7 @@ class Modify_Frm : public QWidget {
 
     const Store& store_;
     Host& host_;
+    UiDialogs& dialogs_;
     std::vector<std::string> drives_;
     std::string drive_;
     std::string dir_;
@@ -92,6 +101,8 @@ class Modify_Frm : public QWidget {
     int spinAngle_ = 0;
     std::optional<SprinklerGrid> grid_;
     std::optional<TestDataReport> checks_;
+    // The file shown is a strip test: its picture shows the strip, not a wedge.
+    bool strip_ = false;
     GridFileView view_;
     UnitTable units_;
     std::unique_ptr<Canvas> headerCanvas_;
@@ -109,6 +120,7 @@ class Modify_Frm : public QWidget {
     QLineEdit* txtRot_ = nullptr;
     QPushButton* cmdSave_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
+    QPushButton* cmdImportCsv_ = nullptr;
     QLabel* lblMeasure_ = nullptr;
     QLabel* lblStatus_ = nullptr;
     CanvasWidget* picSpr_ = nullptr;

@@ -60,6 +60,17 @@ Frm_Print::Frm_Print(Store& store, Host& host, ReportOutput& output, QWidget* pa
             chkPrnt_[k]->setChecked(memory_->Ticked[k]);
         txtHeading_->setText(QString::fromStdString(memory_->Heading));
     }
+    FollowTicks();
+}
+
+void Frm_Print::FollowTicks()
+{
+    bool any = false;
+    for (const auto& [index, kind] : kReportBoxes)
+        any = any || chkPrnt_[static_cast<std::size_t>(index)]->isChecked();
+    cmdPrint_->setEnabled(any);
+    // The status line tells why Print waits; a report's progress takes it over.
+    lblStatus_->setText(any ? QString() : QStringLiteral("Tick the reports to print."));
 }
 
 void Frm_Print::BuildControls()
@@ -103,12 +114,17 @@ void Frm_Print::BuildControls()
     txtHeading_->setFocus();
 
     connect(cmdPrint_, &QPushButton::clicked, this, [this] { PrintChosen(); });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] { CancelDialog(*this, store_); });
+    for (const auto& [index, kind] : kReportBoxes)
+        connect(chkPrnt_[static_cast<std::size_t>(index)], &QCheckBox::toggled, this, [this] { FollowTicks(); });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        cancelled_ = true;
+        CancelDialog(*this);
+    });
 }
 
 void Frm_Print::PrintChosen()
 {
-    store_.DialogCancelled = false;
+    cancelled_ = false;
     options_.IdentifyHeads = chkPrnt_[0]->isChecked();
     // Typed text, kept whole: a character beyond the 8-bit code page prints too.
     options_.Heading = txtHeading_->text().toUtf8().toStdString();
@@ -125,17 +141,16 @@ void Frm_Print::PrintChosen()
         lblStatus_->setText(FromEngineText(text));
         lblStatus_->repaint();
     };
-    run.Cancelled = [this] { return store_.DialogCancelled; };
-    PrintOutcome outcome;
+    run.Cancelled = [this] { return cancelled_; };
     {
         BusyGuard busy(host_);
-        outcome = PrintReports(store_, host_, output_, options_, run);
+        outcome_ = PrintReports(store_, host_, output_, options_, run);
     }
     // Where to was not chosen: the dialog stays for another try or Cancel.
     // A report that failed has been reported as it failed.
-    if (!outcome.Prepared)
+    if (!outcome_.Prepared)
         return;
-    if (!store_.DialogCancelled)
+    if (!cancelled_)
         accept();
 }
 
@@ -163,9 +178,12 @@ class AskedPdfOutput : public ReportOutput {
             memory_->FilesLayout = store_.LayoutFile;
         }
         pdf_.emplace(*files, layout_);
+        files_ = files;
         return true;
     }
     std::unique_ptr<ReportJob> Start(ReportKind kind) override { return pdf_ ? pdf_->Start(kind) : nullptr; }
+    // Where the files went, once asked.
+    const std::optional<ReportFiles>& Files() const { return files_; }
 
   private:
     Host& host_;
@@ -174,6 +192,7 @@ class AskedPdfOutput : public ReportOutput {
     QPageLayout layout_;
     PrintMemory* memory_;
     std::optional<PdfReportOutput> pdf_;
+    std::optional<ReportFiles> files_;
 };
 
 } // namespace
@@ -212,15 +231,39 @@ std::optional<ReportFiles> AskReportFiles(Host& host, UiDialogs& dialogs, const 
     }
 }
 
-void ShowPrintDialog(Store& store, Host& host, UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent,
-                     PrintMemory* memory)
+std::string PrintedText(const PrintOutcome& outcome, const std::optional<ReportFiles>& files,
+                        const QString& printerName)
+{
+    std::string names;
+    for (const ReportOutcome& report : outcome.Reports) {
+        if (report.State != ReportState::Printed)
+            continue;
+        names += names.empty() ? "" : ", ";
+        names +=
+            files ? std::filesystem::path(files->PathOf(report.Kind)).filename().string() : ReportName(report.Kind);
+    }
+    if (names.empty())
+        return "";
+    if (files)
+        return "Reports written to " + files->Folder + ": " + names;
+    const std::string printer = printerName.isEmpty() ? std::string("the printer") : printerName.toStdString();
+    return "Reports sent to " + printer + ": " + names;
+}
+
+std::string ShowPrintDialog(Store& store, Host& host, UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent,
+                            PrintMemory* memory)
 {
     std::unique_ptr<ReportOutput> output;
-    if (ReportsToPdf(printer))
-        output = std::make_unique<AskedPdfOutput>(host, dialogs, store, PdfLayoutOf(printer), memory);
-    else
+    AskedPdfOutput* pdf = nullptr;
+    if (ReportsToPdf(printer)) {
+        auto asked = std::make_unique<AskedPdfOutput>(host, dialogs, store, PdfLayoutOf(printer), memory);
+        pdf = asked.get();
+        output = std::move(asked);
+    } else {
         output = std::make_unique<PrinterReportOutput>(printer, store.LayoutFile);
+    }
     Frm_Print dialog(store, host, *output, parent, memory);
     CentreOnScreen(dialog);
     dialog.exec();
+    return PrintedText(dialog.Outcome(), pdf ? pdf->Files() : std::nullopt, printer.printerName);
 }

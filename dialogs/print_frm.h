@@ -41,16 +41,23 @@ class Frm_Print : public QDialog {
 
     // The sub-heading and heads option of the last Print, as the reports read them.
     const ReportOptions& Options() const { return options_; }
+    // What became of the reports of the last Print.
+    const PrintOutcome& Outcome() const { return outcome_; }
 
   private:
     void BuildControls();
     void PrintChosen();
+    // Print is offered once a report is ticked; until then the status line says so.
+    void FollowTicks();
 
     Store& store_;
     Host& host_;
     ReportOutput& output_;
     PrintMemory* memory_ = nullptr;
     ReportOptions options_;
+    // Cancel was pressed during this Print: the reports not yet begun are skipped.
+    bool cancelled_ = false;
+    PrintOutcome outcome_;
     std::array<QCheckBox*, 5> chkPrnt_{};
     QLineEdit* txtHeading_ = nullptr;
     QLabel* lblStatus_ = nullptr;
@@ -65,9 +72,16 @@ class Frm_Print : public QDialog {
 std::optional<ReportFiles> AskReportFiles(Host& host, UiDialogs& dialogs, const std::vector<ReportKind>& chosen,
                                           const ReportFiles& proposed);
 
+// What a print did, in a line for the status text: the folder and the PDF
+// files written ("Reports written to /fields: FIELD-list.pdf, FIELD-grid.pdf"),
+// or the reports sent to the printer; empty when nothing was printed.
+std::string PrintedText(const PrintOutcome& outcome, const std::optional<ReportFiles>& files,
+                        const QString& printerName);
+
 // The Print command of the results view: the reports go to the printer of
 // Printer Setup or, without one (or when Printer Setup chose PDF), to PDF
 // files in one folder under one base name, asked for once when Print is
-// pressed (default: the layout's folder and name).
-void ShowPrintDialog(Store& store, Host& host, UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent,
-                     PrintMemory* memory = nullptr);
+// pressed (default: the layout's folder and name). Returns PrintedText of
+// what it printed.
+std::string ShowPrintDialog(Store& store, Host& host, UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent,
+                            PrintMemory* memory = nullptr);

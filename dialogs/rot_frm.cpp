@@ -66,7 +66,7 @@ void Rot_Frm::PerformOk()
 
 void Rot_Frm::PerformCancel()
 {
-    CancelDialog(*this, store_);
+    CancelDialog(*this);
 }
 
 void Rot_Frm::reject()

@@ -11,7 +11,7 @@ struct Store;
 // Rot_Frm, "Rotation": the step in whole degrees that the right mouse button
 // turns the current head tool by (store.RotationStep). OK refuses 0 or less
 // and more than 360 and shows the stored step again; an accepted value is
-// rounded (halves to even). Cancel raises DialogCancelled and keeps the step.
+// rounded (halves to even). Cancel keeps the step.
 class Rot_Frm : public QDialog {
     Q_OBJECT
   public:

@@ -58,20 +58,21 @@ void SC_Frm::PerformOk()
 {
     // A pasted number beyond the 16-bit range is held at its end, where the
     // bound below refuses it.
-    store_.SCWindowArea = EntryIntegerHeld(txtWindow_->text());
+    const std::int16_t area = EntryIntegerHeld(txtWindow_->text());
     const std::int32_t field = std::int32_t{store_.GridWidth} * store_.GridHeight;
-    if (store_.SCWindowArea <= 0 || store_.SCWindowArea > field) {
+    if (area <= 0 || area > field) {
         txtWindow_->clear();
         ShowDialogMessage(host_, "Invalid window size");
         txtWindow_->setFocus(Qt::OtherFocusReason);
         return;
     }
+    area_ = area;
     accept();
 }
 
 void SC_Frm::PerformCancel()
 {
-    CancelDialog(*this, store_);
+    CancelDialog(*this);
 }
 
 void SC_Frm::reject()

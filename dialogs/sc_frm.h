@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include <QDialog>
 
 class QLabel;
@@ -10,9 +13,8 @@ struct Store;
 
 // The window-size dialog of the scheduling coefficient: the area of the
 // window, in square feet or square metres, whose driest placement on the field
-// the SC is computed for. OK stores SCWindowArea (before checking it) and
-// closes when it lies in 1..GridWidth × GridHeight; Cancel raises
-// store.DialogCancelled.
+// the SC is computed for. OK closes when the area typed lies in
+// 1..GridWidth × GridHeight; Cancel closes without an area.
 class SC_Frm : public QDialog {
     Q_OBJECT
   public:
@@ -23,6 +25,9 @@ class SC_Frm : public QDialog {
     // Esc and closing the window are Cancel.
     void reject() override;
 
+    // The area OK accepted; none after Cancel.
+    std::optional<std::int16_t> WindowArea() const { return area_; }
+
   private:
     Store& store_;
     Host& host_;
@@ -30,4 +35,5 @@ class SC_Frm : public QDialog {
     QLineEdit* txtWindow_ = nullptr;
     QPushButton* cmdOk_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
+    std::optional<std::int16_t> area_;
 };

@@ -42,11 +42,10 @@ bool IsLibraryName(const std::string& name)
 
 std::vector<std::string> RunTimeLines(Store& store, SprinklerSource& source)
 {
-    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
-    store.HeadSummary.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, HeadSummaryEntry{});
+    store.HeadSummary.assign(store.Heads.size(), HeadSummaryEntry{});
     std::vector<std::string> lines;
-    for (int i = 1; i <= count; ++i) {
-        const PlacedHead& head = store.Heads[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < store.Heads.size(); ++i) {
+        const PlacedHead& head = store.Heads[i];
         const std::string name = Trim(head.DataFile.Str());
         ProfileRecord record;
         try {
@@ -56,7 +55,7 @@ std::vector<std::string> RunTimeLines(Store& store, SprinklerSource& source)
             lines.push_back(FixedWidth(name + " (cannot be read)", kNameWidth));
             continue;
         }
-        HeadSummaryEntry& summary = store.HeadSummary[static_cast<std::size_t>(i)];
+        HeadSummaryEntry& summary = store.HeadSummary[i];
         summary.Arc = IsStripSlot(head.Slot) ? static_cast<float>(LeadingNumber(record.Arc.Str()))
                                              : static_cast<float>(HeadArcDegrees(head));
         summary.Manufacturer = record.Manufacturer.Str();
@@ -155,10 +154,9 @@ void Station_Frm::PlaceHeadings()
 
 void Station_Frm::ShowLine(int line)
 {
-    const int i = line + 1;
-    if (i < 1 || i > store_.HeadCount || i >= static_cast<int>(store_.Heads.size()))
+    if (line < 0 || line >= static_cast<int>(store_.Heads.size()))
         return;
-    const PlacedHead& head = store_.Heads[static_cast<std::size_t>(i)];
+    const PlacedHead& head = store_.Heads[static_cast<std::size_t>(line)];
     lblPos_->setText(
         QString::fromStdString("X = " + FormatMask(head.X, "##0.0") + "  Y = " + FormatMask(head.Y, "##0.0")));
     // Showing the value writes it into every selected head, as typing would.
@@ -174,8 +172,8 @@ void Station_Frm::RunTimeChanged(const QString& text)
         return; // a pasted number past the single range changes nothing
     }
     for (const QListWidgetItem* item : lstSprs_->selectedItems()) {
-        const int i = lstSprs_->row(item) + 1;
-        if (i >= 1 && i <= store_.HeadCount && i < static_cast<int>(store_.Heads.size()))
+        const int i = lstSprs_->row(item);
+        if (i >= 0 && i < static_cast<int>(store_.Heads.size()))
             store_.Heads[static_cast<std::size_t>(i)].RunPercent = percent;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QColor>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -41,6 +44,8 @@ namespace {
 constexpr int kHelpContext = 1208;
 constexpr int kIndexRole = Qt::UserRole + 1;
 constexpr int kCellPicture = 240; // pixels the overlapped cell may take
+constexpr const char* kHeadings[] = {"Spacing", "Rows", "Points", "CU", "DU lq", "DU lh",
+                                     "Mean",    "Min",  "Max",    "SC", "Gross"};
 
 // A table cell that sorts by its number, not by its text.
 class NumberItem : public QTableWidgetItem {
@@ -95,8 +100,10 @@ QLabel* Caption(QWidget* parent, const char* text, QWidget* buddy)
 
 } // namespace
 
-Study_Frm::Study_Frm(const Store& store, Host& host, UiDialogs& dialogs, UseForFill useForFill, QWidget* parent)
-    : QWidget(parent, Qt::Window), store_(store), host_(host), dialogs_(dialogs), useForFill_(std::move(useForFill))
+Study_Frm::Study_Frm(const Store& store, Host& host, UiDialogs& dialogs, UseForFill useForFill, QWidget* parent,
+                     StudyMemory* memory)
+    : QWidget(parent, Qt::Window), store_(store), host_(host), dialogs_(dialogs), useForFill_(std::move(useForFill)),
+      memory_(memory)
 {
     setObjectName("Study_Frm");
     setWindowTitle("Spacing Study");
@@ -105,8 +112,30 @@ Study_Frm::Study_Frm(const Store& store, Host& host, UiDialogs& dialogs, UseForF
     for (QWidget* child : findChildren<QWidget*>())
         SetHelpContext(child, kHelpContext);
     SetHelpContext(this, kHelpContext);
+    if (memory_ && memory_->Kept) {
+        cmbPattern_->setCurrentIndex(memory_->Pattern);
+        for (std::size_t i = 0; i < 3; ++i) {
+            txtSpacing_[i]->setText(memory_->Spacing[i]);
+            txtRows_[i]->setText(memory_->Rows[i]);
+        }
+        txtSC_->setText(memory_->SCArea);
+    }
     PatternChanged();
     ShowChart();
+}
+
+void Study_Frm::closeEvent(QCloseEvent* event)
+{
+    if (memory_) {
+        memory_->Kept = true;
+        memory_->Pattern = cmbPattern_->currentIndex();
+        for (std::size_t i = 0; i < 3; ++i) {
+            memory_->Spacing[i] = txtSpacing_[i]->text();
+            memory_->Rows[i] = txtRows_[i]->text();
+        }
+        memory_->SCArea = txtSC_->text();
+    }
+    QWidget::closeEvent(event);
 }
 
 Study_Frm::~Study_Frm() = default;
@@ -127,6 +156,11 @@ void Study_Frm::BuildControls()
     sprinklerRow->addWidget(txtRecord_);
     sprinklerRow->addWidget(cmdFile_);
     layout->addLayout(sprinklerRow);
+    lblNote_ = new QLabel(this);
+    lblNote_->setObjectName("Lbl_Note");
+    lblNote_->setWordWrap(true);
+    lblNote_->hide();
+    layout->addWidget(lblNote_);
 
     auto* fields = new QGridLayout;
     cmbPattern_ = new QComboBox(this);
@@ -172,15 +206,32 @@ void Study_Frm::BuildControls()
     top->addWidget(chartView_, 1);
     layout->addLayout(top);
 
-    grdResults_ = new QTableWidget(0, 11, this);
+    // What the figures of this test are to be read with (a lopsided full circle).
+    lblWarnings_ = new QLabel(this);
+    lblWarnings_->setObjectName("Lbl_Warnings");
+    lblWarnings_->setWordWrap(true);
+    QPalette colours = lblWarnings_->palette();
+    colours.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    lblWarnings_->setPalette(colours);
+    lblWarnings_->hide();
+    layout->addWidget(lblWarnings_);
+
+    grdResults_ = new QTableWidget(0, static_cast<int>(std::size(kHeadings)), this);
     grdResults_->setObjectName("Grd_Results");
-    grdResults_->setHorizontalHeaderLabels(
-        {"Spacing", "Rows", "Points", "CU", "DU lq", "DU lh", "Mean", "Min", "Max", "SC", "Gross"});
+    QStringList headings;
+    for (const char* heading : kHeadings)
+        headings << QString::fromLatin1(heading);
+    grdResults_->setHorizontalHeaderLabels(headings);
     grdResults_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdResults_->setSelectionMode(QAbstractItemView::SingleSelection);
     grdResults_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdResults_->verticalHeader()->hide();
     grdResults_->setSortingEnabled(true);
+    // The style's own indicator points up for the largest first; the heading
+    // carries an arrow that points the way the figures run instead.
+    grdResults_->horizontalHeader()->setSortIndicatorShown(false);
+    connect(grdResults_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) { ShowSortArrow(column, order); });
     layout->addWidget(Caption(this, "Resul&ts", grdResults_));
     layout->addWidget(grdResults_, 1);
 
@@ -306,6 +357,20 @@ bool Study_Frm::LoadSprinkler(const std::string& path, int record)
     record_ = record;
     txtRecord_->setEnabled(library);
     const ProfileRecord& p = data->Profile;
+    // A library record is a radial profile: the study repeats it as a full
+    // circle whatever arc it was tested at, and says so.
+    const double arc = LeadingNumber(p.Arc.Str());
+    if (library && arc > 0 && arc < 360) {
+        lblNote_->setText(QStringLiteral("Record %1 was tested as a %2-degree part circle: the study takes its "
+                                         "radial profile as a full circle, so the figures are those of full-circle "
+                                         "heads with this profile.")
+                              .arg(record)
+                              .arg(Number(arc)));
+        lblNote_->show();
+    } else {
+        lblNote_->clear();
+        lblNote_->hide();
+    }
     QString name = FromEngineText(Trim(p.Manufacturer.Str()) + " " + Trim(p.Model.Str()) + " " + Trim(p.Nozzle.Str()));
     const UnitTable units = UnitsOf(store_.MetricMode);
     lblSprinkler_->setText(name.trimmed() + "  (" + FromEngineText(path) +
@@ -319,9 +384,21 @@ bool Study_Frm::LoadSprinkler(const std::string& path, int record)
         txtSpacing_[2]->setText(Number(can));
     }
     results_.clear();
+    ShowWarnings();
     ShowTable();
     ShowChart();
     return true;
+}
+
+void Study_Frm::ShowWarnings()
+{
+    QString text;
+    if (sprinkler_) {
+        for (const CheckWarning& w : sprinkler_->Warnings)
+            text += (text.isEmpty() ? "Warning: " : "\nWarning: ") + FromEngineText(w.Check + ": " + w.Message) + ".";
+    }
+    lblWarnings_->setText(text);
+    lblWarnings_->setVisible(!text.isEmpty());
 }
 
 std::optional<SpacingRange> Study_Frm::RangeOfFields(QLineEdit* const (&fields)[3], const char* what, bool optional,
@@ -425,6 +502,8 @@ void Study_Frm::ShowTable()
         grdResults_->setItem(row, 10, rate(f.GrossRate));
     }
     grdResults_->setSortingEnabled(true);
+    // Sorting shows the style's indicator again; the heading's own arrow stands instead.
+    grdResults_->horizontalHeader()->setSortIndicatorShown(false);
     // Best CU first.
     grdResults_->sortItems(3, Qt::DescendingOrder);
     grdResults_->resizeColumnsToContents();
@@ -433,6 +512,16 @@ void Study_Frm::ShowTable()
     else
         ShowCell();
     cmdUse_->setEnabled(!results_.empty() && useForFill_ != nullptr);
+}
+
+void Study_Frm::ShowSortArrow(int column, Qt::SortOrder order)
+{
+    for (int c = 0; c < grdResults_->columnCount() && c < static_cast<int>(std::size(kHeadings)); ++c) {
+        QString text = QString::fromLatin1(kHeadings[c]);
+        if (c == column)
+            text += order == Qt::AscendingOrder ? QStringLiteral(" \u25B2") : QStringLiteral(" \u25BC");
+        grdResults_->horizontalHeaderItem(c)->setText(text);
+    }
 }
 
 std::optional<SpacingFigures> Study_Frm::Selected() const
@@ -494,7 +583,12 @@ void Study_Frm::ShowChart()
         const double lo = order.front()->Spacing;
         const double hi = order.back()->Spacing;
         x->setRange(lo, hi > lo ? hi : lo + 1);
+        // Ticks at round spacings (10, 20, 30 …), the range widened to them.
+        x->applyNiceNumbers();
     }
+    x->setLabelFormat("%g");
+    y->setLabelFormat("%g");
+    y->setTickCount(6); // every 20 %
     QChart* old = chartView_->chart();
     chartView_->setChart(chart);
     if (old != chart)

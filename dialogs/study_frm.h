@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <QString>
 #include <QWidget>
 
 #include "analysis/spacing_study.h"
@@ -21,6 +23,16 @@ class Host;
 class UiDialogs;
 struct Store;
 
+// What the study window keeps for the rest of the session once it closes:
+// the pattern and the ranges as they were typed.
+struct StudyMemory {
+    bool Kept = false;
+    int Pattern = 0; // Cmb_Pattern's index
+    std::array<QString, 3> Spacing;
+    std::array<QString, 3> Rows;
+    QString SCArea;
+};
+
 // The spacing study window: one sprinkler (a palette slot's, or a data-grid
 // file or library record chosen here) repeated in a square, rectangular or
 // triangular pattern over a range of spacings. A sortable table of the
@@ -36,7 +48,10 @@ class Study_Frm : public QWidget {
     // shift of every other row, in the active length unit.
     using UseForFill = std::function<void(float across, float down, float rowOffset)>;
 
-    Study_Frm(const Store& store, Host& host, UiDialogs& dialogs, UseForFill useForFill, QWidget* parent = nullptr);
+    // With `memory` the window starts with the pattern and ranges it was closed
+    // with and keeps them there when it closes.
+    Study_Frm(const Store& store, Host& host, UiDialogs& dialogs, UseForFill useForFill, QWidget* parent = nullptr,
+              StudyMemory* memory = nullptr);
     ~Study_Frm() override;
 
     // The sprinkler of the slot's selected line; a slot without one leaves the
@@ -63,6 +78,7 @@ class Study_Frm : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void BuildControls();
@@ -70,6 +86,9 @@ class Study_Frm : public QWidget {
     void ShowTable();
     void ShowChart();
     void ShowCell();
+    void ShowWarnings();
+    // The sort arrow in the heading of the sorted column: ▲ smallest first, ▼ largest first.
+    void ShowSortArrow(int column, Qt::SortOrder order);
     std::optional<SpacingRange> RangeOfFields(QLineEdit* const (&fields)[3], const char* what, bool optional,
                                               bool& failed);
 
@@ -77,6 +96,7 @@ class Study_Frm : public QWidget {
     Host& host_;
     UiDialogs& dialogs_;
     UseForFill useForFill_;
+    StudyMemory* memory_ = nullptr;
     std::optional<StudySprinkler> sprinkler_;
     std::string path_;
     bool library_ = false;
@@ -86,6 +106,7 @@ class Study_Frm : public QWidget {
     int scArea_ = 0;
 
     QLabel* lblSprinkler_ = nullptr;
+    QLabel* lblNote_ = nullptr; // what the study makes of the sprinkler, when it is worth a word
     QPushButton* cmdFile_ = nullptr;
     QLineEdit* txtRecord_ = nullptr;
     QComboBox* cmbPattern_ = nullptr;
@@ -98,6 +119,7 @@ class Study_Frm : public QWidget {
     QChartView* chartView_ = nullptr;
     QLabel* picCell_ = nullptr;
     QLabel* lblCell_ = nullptr;
+    QLabel* lblWarnings_ = nullptr;
     QPushButton* cmdUse_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "analysis/analyze.h"
 #include "analysis/coverage_fill.h"
 #include "analysis/rate_distribution.h"
-#include "analysis/sort_heads.h"
 #include "analysis/uniformity_stats.h"
 #include "draw/area.h"
 #include "draw/results_picture.h"
@@ -21,7 +21,7 @@ void ShowProgress(Host& host, const std::string& text)
 // The points the statistics count: 1..GridWidth × 1..GridHeight, 0 or more.
 long CountedPoints(const Store& store)
 {
-    const Array2D<std::int16_t>& rate = store.AppRate;
+    const Array2D<std::int16_t>& rate = store.Rates;
     long n = 0;
     for (int j = 1; j <= store.GridHeight && j <= rate.SecondHigh(); ++j)
         for (int i = 1; i <= store.GridWidth && i <= rate.FirstHigh(); ++i)
@@ -32,39 +32,39 @@ long CountedPoints(const Store& store)
 int KindCount(const Store& store)
 {
     std::set<int> kinds;
-    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.HeadSummary.size()) - 1);
-    for (int k = 1; k <= count; ++k)
-        kinds.insert(store.HeadSummary[static_cast<std::size_t>(k)].KindNo);
+    for (const HeadSummaryEntry& entry : store.HeadSummary)
+        kinds.insert(entry.KindNo);
     return static_cast<int>(kinds.size());
 }
 
 } // namespace
 
-AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& request)
+AnalysisJobResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& request)
 {
-    AnalysisResult result;
+    AnalysisJobResult result;
     if (request.DetermineArea) {
-        Canvas picture;
-        RenderAreaPicture(store, GridViewOf(store), picture);
-        DetermineAreaFromPicture(store, picture);
+        const Array2D<std::int16_t> area = IrrigatedAreaOf(store.LayoutValue());
+        ResetAppRate(store);
+        store.AppRate = area;
     }
     // The results picture has a view of its own; the store keeps the
     // layout's point size.
     if (request.ResultsPicture)
         PrepareResultsPicture(store, *request.ResultsPicture);
 
-    ShowProgress(host, "Filling Grid...");
-    SortHeads(store);
-    store.DialogCancelled = false;
-    if (!FillField(store, host) || store.DialogCancelled)
+    DataDirSource source(store.DataDir);
+    AnalysisOutcome outcome = Analyze(store.LayoutValue(), store.Options(), source,
+                                      [&host](const std::string& text) { ShowProgress(host, text); });
+    store.Results() = std::move(outcome.Result);
+    if (outcome.Failure) {
+        ReportFillFailure(host, *outcome.Failure);
         return result;
+    }
     result.Filled = true;
 
-    if (store.HeadCount == 0)
+    if (store.Heads.empty())
         result.Messages.push_back(kNoHeadsRemark);
 
-    ShowProgress(host, "Calculating Stats...");
-    ComputeStats(store);
     AnalysisFigures& f = result.Figures;
     f.DistUniformity = store.DistUniformity;
     f.DistUniformityLH = LowHalfDistUniformity(CountedRates(store));
@@ -73,7 +73,7 @@ AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& r
     f.MeanRate = store.MeanRate;
     f.MaxRate = store.MaxRate;
     f.CountedPoints = CountedPoints(store);
-    f.Heads = store.HeadCount;
+    f.Heads = static_cast<int>(store.Heads.size());
     f.Kinds = KindCount(store);
 
     if (request.ResultsPicture) {

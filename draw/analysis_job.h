@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/analysis_figures.h"
+#include "analysis/coverage_fill.h"
 #include "core/host.h"
 #include "core/store.h"
 #include "draw/canvas.h"
@@ -28,9 +29,9 @@ struct AnalysisRequest {
 // The remark on a layout without heads, the same from the window and velmora-cli.
 inline constexpr const char* kNoHeadsRemark = "the layout has no heads: every rate is 0";
 
-struct AnalysisResult {
-    // False when the fill failed: it has reported the failure and set
-    // DialogCancelled, and nothing after it ran.
+struct AnalysisJobResult {
+    // False when the fill failed: it has reported the failure, and nothing
+    // after it ran.
     bool Filled = false;
     AnalysisFigures Figures;
     // Present when an SC was asked for and a window lies wholly inside the
@@ -40,14 +41,13 @@ struct AnalysisResult {
     std::vector<std::string> Messages;
 };
 
-// Runs the analysis on the store: AppRate, HeadSummary (and the order of
-// Heads), the statistics and, on request, the SC (ComputeSC: SchedCoeff -1
-// when no window fits) end up in the store as the results view and the
-// reports read them. Progress goes to StatusText and the host, with pending
-// events let run before each step: "Filling Grid...", the fill's "Sprinklers
-// Remaining: ", "Calculating Stats...", "Creating Densogram...". A results
-// picture is sized before the fill and drawn in ResultsGridView (6 pixels a
-// point, margin 5); the store's point size is not touched. Errors other than
-// the fill's own are raised as VelmoraError for the caller's boundary. The SC
-// for another area later is ComputeSC on the filled field.
-AnalysisResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& request);
+// Runs the analysis on the store: the rates (Rates, over the area in
+// AppRate), HeadSummary, the statistics and, on request, the SC (ComputeSC:
+// SchedCoeff -1 when no window fits) end up in the store's results as the
+// results view and the reports read them; the layout is not changed (the fill
+// takes the heads in its own order, and the area stays the area). Progress goes to StatusText and the host, with
+// pending events let run before each step: "Filling Grid...", the fill's "Sprinklers Remaining: ", "Calculating
+// Stats...", "Creating Densogram...". A results picture is sized before the fill and drawn in ResultsGridView (6 pixels
+// a point, margin 5); the store's point size is not touched. Errors other than the fill's own are raised as
+// VelmoraError for the caller's boundary. The SC for another area later is ComputeSC on the filled field.
+AnalysisJobResult RunAnalysisJob(Store& store, Host& host, const AnalysisRequest& request);

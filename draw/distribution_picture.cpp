@@ -19,31 +19,38 @@ QString Text(const std::string& text)
 } // namespace
 
 DistributionGeometry DrawRateDistribution(const Store& store, const std::vector<std::int16_t>& ascending,
-                                          Canvas& canvas, int width, int height)
+                                          Canvas& canvas, int width, int height, const DistributionFont& font)
 {
     canvas.Resize(std::max(width, 80), std::max(height, 60));
     canvas.SetPixelScale();
     canvas.SetPersistent(true);
     canvas.SetBackColour(kBack);
     canvas.ClearImage();
-    canvas.SetFont("Small Fonts", 5.25f);
+    canvas.SetFont(font.Name, font.Points);
     canvas.SetDrawStyle(DrawStyle::Solid);
     canvas.SetLineWidth(1);
     canvas.SetFillStyle(FillStyle::Transparent);
-
-    DistributionGeometry g;
-    g.PlotLeft = 30;
-    g.PlotRight = canvas.Width() - 30;
-    g.PlotTop = 8;
-    g.PlotBottom = canvas.Height() - 22;
-    const int plotWidth = g.PlotRight - g.PlotLeft;
-    const int plotHeight = g.PlotBottom - g.PlotTop;
 
     const RateHistogram h = HistogramOf(ascending, DistributionClasses);
     const int fullest = *std::max_element(h.Counts.begin(), h.Counts.end());
     const std::size_t n = ascending.size();
     const float scale = store.Units.RateScale;
     const std::string format = store.Units.RateFormat.Str();
+
+    // The plot leaves room for its texts in the font they are drawn in: the
+    // count at the left, the shares at the right, two lines below.
+    const double textHeight = canvas.TextHeight(QStringLiteral("0"));
+    const QString count = QString::number(fullest);
+    const QString zero = Text(TrimLeft(FormatMask(0, format)));
+    const QString largest = Text(TrimLeft(FormatMask(h.Largest / scale, format)));
+    const auto widthOf = [&](const QString& text) { return static_cast<int>(std::ceil(canvas.TextWidth(text))); };
+    DistributionGeometry g;
+    g.PlotLeft = std::max({widthOf(count) + 6, widthOf(zero) / 2 + 2, 30});
+    g.PlotRight = canvas.Width() - std::max({widthOf(QStringLiteral("100%")) + 6, widthOf(largest) / 2 + 2, 30});
+    g.PlotTop = std::max(8, static_cast<int>(std::ceil(textHeight / 2)) + 2);
+    g.PlotBottom = canvas.Height() - std::max(22, static_cast<int>(std::ceil(2 * textHeight)) + 6);
+    const int plotWidth = g.PlotRight - g.PlotLeft;
+    const int plotHeight = g.PlotBottom - g.PlotTop;
 
     // 25, 50 and 75% guides behind the bars.
     for (int quarter = 1; quarter <= 3; ++quarter) {
@@ -91,14 +98,10 @@ DistributionGeometry DrawRateDistribution(const Store& store, const std::vector<
     canvas.Line(g.PlotLeft, g.PlotBottom, g.PlotRight, g.PlotBottom, kInk);
     canvas.Line(g.PlotRight, g.PlotTop, g.PlotRight, g.PlotBottom, kInk);
     canvas.SetColour(kInk);
-    const double textHeight = canvas.TextHeight(QStringLiteral("0"));
-    const QString zero = Text(TrimLeft(FormatMask(0, format)));
     canvas.PrintAt(g.PlotLeft - canvas.TextWidth(zero) / 2, g.PlotBottom + 2, zero);
-    const QString largest = Text(TrimLeft(FormatMask(h.Largest / scale, format)));
     canvas.PrintAt(g.PlotRight - canvas.TextWidth(largest) / 2, g.PlotBottom + 2, largest);
     const QString unit = Text("rate, " + TrimLeft(store.Units.RateUnit.Str()));
     canvas.PrintAt((g.PlotLeft + g.PlotRight - canvas.TextWidth(unit)) / 2, g.PlotBottom + 4 + textHeight, unit);
-    const QString count = QString::number(fullest);
     canvas.PrintAt(g.PlotLeft - 3 - canvas.TextWidth(count), g.PlotTop - textHeight / 2, count);
     canvas.PrintAt(g.PlotLeft - 3 - canvas.TextWidth(QStringLiteral("0")), g.PlotBottom - textHeight / 2,
                    QStringLiteral("0"));

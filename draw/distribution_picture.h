@@ -31,11 +31,19 @@ struct DistributionGeometry {
     int PlotBottom = 0;
 };
 
+// The font of the picture's texts, by the name the pictures ask for.
+struct DistributionFont {
+    std::string Name = "Small Fonts";
+    float Points = 5.25f;
+};
+
 // Draws the histogram of `ascending` (the counted rates, grid units) and its
 // cumulative curve into `canvas`, sized width × height; axis texts in the
-// store's rate unit. Without a counted point only the axes are drawn.
+// store's rate unit, in `font`, the plot leaving room for them. Without a
+// counted point only the axes are drawn.
 DistributionGeometry DrawRateDistribution(const Store& store, const std::vector<std::int16_t>& ascending,
-                                          Canvas& canvas, int width, int height);
+                                          Canvas& canvas, int width, int height,
+                                          const DistributionFont& font = DistributionFont{});
 
 // The figures table: points, mean, min, max (with the rate unit), DU of the
 // low quarter and of the low half, CU, and the SC with its window (its size

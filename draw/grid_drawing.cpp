@@ -18,12 +18,12 @@ float GridMarginCells(int cellPixels)
     return 30.0f / static_cast<float>(cellPixels);
 }
 
-GridView GridViewOf(const Store& store)
+GridView GridViewOf(const Layout& store)
 {
     return GridView{store.CellPixels, GridMarginCells(store.CellPixels)};
 }
 
-QSize GridPictureSize(const Store& store, const GridView& view)
+QSize GridPictureSize(const Layout& store, const GridView& view)
 {
     const float p = static_cast<float>(view.CellPixels);
     const float m = view.MarginCells;
@@ -34,26 +34,26 @@ QSize GridPictureSize(const Store& store, const GridView& view)
     return QSize(width, height);
 }
 
-QSize GridDrawingSize(const Store& store, const GridView& view)
+QSize GridDrawingSize(const Layout& store, const GridView& view)
 {
     const QSize picture = GridPictureSize(store, view);
     const int inset = 2 * PictureBorderPixels;
     return QSize(std::max(1, picture.width() - inset), std::max(1, picture.height() - inset));
 }
 
-void SizeGridPicture(const Store& store, const GridView& view, Canvas& canvas)
+void SizeGridPicture(const Layout& store, const GridView& view, Canvas& canvas)
 {
     const QSize size = GridDrawingSize(store, view); // checked before anything changes
     canvas.Resize(size.width(), size.height());
 }
 
-UserScale GridScale(const Store& store, const GridView& view)
+UserScale GridScale(const Layout& store, const GridView& view)
 {
     const float m = view.MarginCells;
     return UserScale{-m, -m, static_cast<float>(store.GridWidth) + m, static_cast<float>(store.GridHeight) + m};
 }
 
-void ApplyGridScale(const Store& store, const GridView& view, Surface& surface)
+void ApplyGridScale(const Layout& store, const GridView& view, Surface& surface)
 {
     surface.SetScale(GridScale(store, view));
 }
@@ -73,7 +73,7 @@ QString DigitOf(const std::string& text, std::size_t fromEnd)
 
 } // namespace
 
-void DrawGridBase(const Store& store, const GridView& view, Surface& surface)
+void DrawGridBase(const Layout& store, const GridView& view, Surface& surface)
 {
     surface.SetPersistent(true);
     surface.SetDrawStyle(DrawStyle::Solid);
@@ -232,7 +232,7 @@ void DrawHeadMarker(Surface& surface, float x, float y)
     surface.SetLineWidth(width);
 }
 
-void DrawHeads(const Store& store, const GridView& view, Surface& surface)
+void DrawHeads(const Layout& store, const GridView& view, Surface& surface)
 {
     surface.SetPersistent(true);
     surface.SetFillStyle(FillStyle::Transparent);
@@ -241,9 +241,7 @@ void DrawHeads(const Store& store, const GridView& view, Surface& surface)
     surface.SetFillColour(HeadMarkerColour);
     ApplyGridScale(store, view, surface);
 
-    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
-    for (int k = 1; k <= count; ++k) {
-        const PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
+    for (const PlacedHead& head : store.Heads) {
         surface.SetColour(HeadSymbolColour);
         DrawHeadSymbol(surface, ShapeOfHead(head), store.UnitLength, head.X, head.Y);
         DrawHeadMarker(surface, head.X, head.Y);

@@ -34,13 +34,13 @@ struct GridView {
 // ErrInvalidPropertyValue.
 float GridMarginCells(int cellPixels);
 // The view at the store's CellPixels, with its margin (GridMarginCells).
-GridView GridViewOf(const Store& store);
+GridView GridViewOf(const Layout& store);
 
 // The picture size in pixels for the store's grid: (GridWidth + 2m) × p by
 // (GridHeight + 2m) × p, p = CellPixels, m = MarginCells of the view. A size
 // beyond the 16-bit range raises ErrOverflow, one below a pixel
 // ErrInvalidPropertyValue.
-QSize GridPictureSize(const Store& store, const GridView& view);
+QSize GridPictureSize(const Layout& store, const GridView& view);
 
 // The picture has a 1-pixel border on every side; the canvas is the drawing
 // area inside it, 2 pixels narrower and lower than the picture, and the grid
@@ -51,23 +51,23 @@ QSize GridPictureSize(const Store& store, const GridView& view);
 // towards the right and bottom, enough at 6 pixels a division for a border to
 // reach the centre of the division beside it).
 inline constexpr int PictureBorderPixels = 1;
-QSize GridDrawingSize(const Store& store, const GridView& view);
+QSize GridDrawingSize(const Layout& store, const GridView& view);
 
 // Sizes the canvas to the drawing area of the grid's picture in this view.
 // The window hides the picture, shows the hourglass and sets the minimum of
 // the vertical scroll bar to -(MarginCells + 1) around this.
-void SizeGridPicture(const Store& store, const GridView& view, Canvas& canvas);
+void SizeGridPicture(const Layout& store, const GridView& view, Canvas& canvas);
 // The field scale: (-m, -m) at the top-left corner of the drawing area,
 // (GridWidth + m, GridHeight + m) at its bottom-right, in grid divisions.
-UserScale GridScale(const Store& store, const GridView& view);
-void ApplyGridScale(const Store& store, const GridView& view, Surface& surface);
+UserScale GridScale(const Layout& store, const GridView& view);
+void ApplyGridScale(const Layout& store, const GridView& view, Surface& surface);
 
 // ---- Drawing -------------------------------------------------------------------
 
 // Redraws the persistent image: grey margin, white field, light grey grid
 // lines, numbered axes (font "Small Fonts" 5.25) and the field border.
 // Leaves persistent drawing on for the caller to switch off.
-void DrawGridBase(const Store& store, const GridView& view, Surface& surface);
+void DrawGridBase(const Layout& store, const GridView& view, Surface& surface);
 
 // What a head symbol is drawn from: a placed head, or a palette slot for the preview.
 struct HeadShape {
@@ -96,4 +96,4 @@ void DrawHeadMarker(Surface& surface, float x, float y);
 // Redraws every placed head into the persistent image: symbol in blue, solid,
 // 1 pixel wide, then its centre marker. Leaves persistent drawing on and the
 // lines dotted.
-void DrawHeads(const Store& store, const GridView& view, Surface& surface);
+void DrawHeads(const Layout& store, const GridView& view, Surface& surface);

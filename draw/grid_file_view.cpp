@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "analysis/shading.h"
 #include "core/numtext.h"
 #include "core/store.h"
+#include "draw/qt_text.h"
 #include "draw/surface.h"
 
 namespace {
@@ -189,7 +191,40 @@ void DrawTestedArc(const GridFileView& view, double angleDegrees, double arcDegr
     surface.SetDrawStyle(DrawStyle::Dotted);
     surface.SetFillStyle(FillStyle::Transparent);
     surface.SetColour(qRgb(0, 0, 0));
-    surface.Arc(x, y, view.PicturePixels() / 2.0, start, end);
+    // As large as the picture holds it whole: the head's cell is a few pixels
+    // off the middle, and a circle of half the picture would lose its edge there.
+    const double side = view.PicturePixels();
+    const double radius = std::max(1.0, std::min({x, y, side - 1 - x, side - 1 - y}));
+    surface.Arc(x, y, radius, start, end);
+    surface.SetDrawStyle(DrawStyle::Solid);
+}
+
+void DrawTestedStrip(const GridFileView& view, double angleDegrees, Surface& surface)
+{
+    constexpr int p = kViewCellPixels;
+    const double x = (view.ViewOffsetCol + view.ViewHeadCol) * p - 3;
+    const double y = (view.ViewOffsetRow + view.ViewHeadRow) * p - 3;
+    // The cells' extent around the head's centre, turned clockwise as the
+    // wedge of a circle turns.
+    const double left = view.ViewOffsetCol * p - x;
+    const double right = (view.ViewOffsetCol + view.ViewCols) * p - 1 - x;
+    const double top = view.ViewOffsetRow * p - y;
+    const double bottom = (view.ViewOffsetRow + view.ViewRows) * p - 1 - y;
+    const double t = angleDegrees * PiValue / 180;
+    const double c = std::cos(t);
+    const double s = std::sin(t);
+    auto turned = [&](double dx, double dy) { return std::pair{x + dx * c - dy * s, y + dx * s + dy * c}; };
+    const std::pair<double, double> corners[] = {turned(left, top), turned(right, top), turned(right, bottom),
+                                                 turned(left, bottom)};
+    surface.SetPersistent(false);
+    surface.SetPixelScale();
+    surface.SetDrawStyle(DrawStyle::Dotted);
+    surface.SetColour(qRgb(0, 0, 0));
+    for (int k = 0; k < 4; ++k) {
+        const auto [x1, y1] = corners[k];
+        const auto [x2, y2] = corners[(k + 1) % 4];
+        surface.Line(x1, y1, x2, y2);
+    }
     surface.SetDrawStyle(DrawStyle::Solid);
 }
 
@@ -199,4 +234,21 @@ std::string GridFileCaption(const SprinklerGrid& grid, const UnitTable& units)
     double pressure = LeadingNumber(p.Pressure.Str()) * units.PressureFactor;
     return "Modify File - " + Trim(p.Manufacturer.Str()) + " " + Trim(p.Model.Str()) + " " + Trim(p.Nozzle.Str()) +
            " @ " + FormatMask(pressure, "##0.0") + " " + Trim(units.PressureUnit.Str());
+}
+
+void DrawGridFileHeader(const ProfileRecord& p, Surface& c)
+{
+    const std::pair<const char*, std::string> lines[] = {
+        {"Manufacturer", p.Manufacturer.Str()}, {"Model", p.Model.Str()},        {"Nozzle", p.Nozzle.Str()},
+        {"Pressure", p.Pressure.Str()},         {"Flow rate", p.FlowRate.Str()}, {"Arc", p.Arc.Str()},
+        {"Test date", p.TestDate.Str()},
+    };
+    c.SetFont("MS Sans Serif", 8.25f);
+    c.SetColour(qRgb(0, 0, 0));
+    int line = 1;
+    for (const auto& [label, value] : lines) {
+        c.PrintAt(1, line, QString::fromLatin1(label));
+        c.PrintAt(11, line, ": " + FromEngineText(TrimRight(value)));
+        ++line;
+    }
 }

@@ -50,9 +50,19 @@ void DrawGridFileView(const GridFileView& view, Surface& surface);
 
 // The dotted wedge of the tested arc turned by `angleDegrees` clockwise, on the
 // temporary layer: both radii (at the angle and at the angle plus the arc) and
-// the arc round the rest of the circle, centred on the head's cell, the radius
-// half the picture.
+// the arc round the rest of the circle, centred on the head's cell, as large
+// as the picture holds it whole.
 void DrawTestedArc(const GridFileView& view, double angleDegrees, double arcDegrees, Surface& surface);
+
+// For a strip test, the strip in place of the wedge: the dotted outline of
+// the tested cells around the head, turned by `angleDegrees` clockwise as
+// the wedge turns, on the temporary layer.
+void DrawTestedStrip(const GridFileView& view, double angleDegrees, Surface& surface);
+
+// The header lines of a data-grid file as the Modify File window shows them
+// (manufacturer, model, nozzle, pressure, flow rate, arc and test date), one
+// a line from line 1 in the surface's current scale, into its persistent image.
+void DrawGridFileHeader(const ProfileRecord& profile, Surface& surface);
 
 // "Modify File - maker model nozzle @ 40.0 psi": the pressure in `units`.
 std::string GridFileCaption(const SprinklerGrid& grid, const UnitTable& units);

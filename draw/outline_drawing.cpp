@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/numtext.h"
-#include "core/polygon_list.h"
 #include "draw/grid_drawing.h"
 
 QRgb OutlineBorderColour(int style)
@@ -27,7 +26,7 @@ std::int16_t OutlinePixel(float coordinate, std::int16_t cellPixels, float margi
     return ToInt16(qf - qf * shrink);
 }
 
-OutlineShrink OutlineShrinkOf(const Store& store, const GridView& view)
+OutlineShrink OutlineShrinkOf(const Layout& store, const GridView& view)
 {
     const float p = static_cast<float>(view.CellPixels);
     const float across = static_cast<float>(store.GridWidth) * p;
@@ -45,12 +44,12 @@ QPoint VertexPixel(const GridView& view, const OutlineShrink& shrink, const Poin
 
 } // namespace
 
-QPoint OutlineVertexPixel(const Store& store, const GridView& view, const PointS& vertex)
+QPoint OutlineVertexPixel(const Layout& store, const GridView& view, const PointS& vertex)
 {
     return VertexPixel(view, OutlineShrinkOf(store, view), vertex);
 }
 
-void DrawOutlinePolygon(const Store& store, const GridView& view, Surface& surface, std::span<const PointS> vertices,
+void DrawOutlinePolygon(const Layout& store, const GridView& view, Surface& surface, std::span<const PointS> vertices,
                         int style)
 {
     const OutlineShrink shrink = OutlineShrinkOf(store, view);
@@ -68,25 +67,24 @@ void DrawOutlinePolygon(const Store& store, const GridView& view, Surface& surfa
     surface.SetFillStyle(FillStyle::Transparent);
 }
 
-void DrawOutlines(const Store& store, const GridView& view, Surface& surface, int openOutlineTool)
+void DrawOutlines(const Layout& store, const GridView& view, Surface& surface, int openOutlineTool)
 {
     surface.SetPersistent(true);
     surface.SetFillColour(OutlineGreyColour);
     ApplyGridScale(store, view, surface);
 
-    for (const PackedPolygon& polygon : PolygonListView(store))
-        DrawOutlinePolygon(store, view, surface, polygon.Vertices, polygon.Style);
+    for (const Polygon& polygon : store.Polygons)
+        DrawOutlinePolygon(store, view, surface, polygon.Vertices, polygon.DrawnStyle());
 
     // The open outline, segment by segment.
-    const int outlineCount = std::clamp<int>(store.OutlineCount, 0, static_cast<int>(store.OutlinePoints.size()) - 1);
     surface.SetDrawStyle(DrawStyle::Solid);
     surface.SetLineWidth(OutlineBorderWidth);
     const QRgb segment = openOutlineTool == 1 ? OutlineGreyColour : OutlineBlackColour;
-    for (int k = 2; k <= outlineCount; ++k) {
-        const OutlinePoint& to = store.OutlinePoints[static_cast<std::size_t>(k)];
+    for (std::size_t k = 1; k < store.OutlinePoints.size(); ++k) {
+        const OutlinePoint& to = store.OutlinePoints[k];
         if (!to.Continued)
             continue;
-        const OutlinePoint& from = store.OutlinePoints[static_cast<std::size_t>(k) - 1];
+        const OutlinePoint& from = store.OutlinePoints[k - 1];
         surface.Line(from.X, from.Y, to.X, to.Y, segment);
     }
 

@@ -29,7 +29,7 @@ struct OutlineShrink {
     float X = 0;
     float Y = 0;
 };
-OutlineShrink OutlineShrinkOf(const Store& store, const GridView& view);
+OutlineShrink OutlineShrinkOf(const Layout& store, const GridView& view);
 
 // The picture pixel of one vertex coordinate (the one conversion used by
 // closing an outline and by DrawOutlines):
@@ -38,18 +38,17 @@ OutlineShrink OutlineShrinkOf(const Store& store, const GridView& view);
 // rounding halves to even, shrink = the factor across or down (OutlineShrinkOf).
 // A pixel beyond the 16-bit range raises ErrOverflow.
 std::int16_t OutlinePixel(float coordinate, std::int16_t cellPixels, float marginCells, float shrink);
-QPoint OutlineVertexPixel(const Store& store, const GridView& view, const PointS& vertex);
+QPoint OutlineVertexPixel(const Layout& store, const GridView& view, const PointS& vertex);
 
 // Draws one closed outline through its vertices (the closing vertex left
 // out) with the surface's polygon call in picture pixels: border 2 pixels
 // wide, solid, in the style's colour, grey fill for the filled styles. Drawn
 // on the layer drawing goes to; the fill style is transparent afterwards.
-void DrawOutlinePolygon(const Store& store, const GridView& view, Surface& surface, std::span<const PointS> vertices,
+void DrawOutlinePolygon(const Layout& store, const GridView& view, Surface& surface, std::span<const PointS> vertices,
                         int style);
 
 // Redraws every stored polygon and the open outline into the persistent
-// image. A polygon header that claims more vertices than the list holds ends
-// the walk (PolygonListView). The open outline's segments are grey while `openOutlineTool`, the
+// image. The open outline's segments are grey while `openOutlineTool`, the
 // current area tool, is 1 (Polygon), black otherwise. Leaves persistent
 // drawing on, lines 1 pixel wide and dotted.
-void DrawOutlines(const Store& store, const GridView& view, Surface& surface, int openOutlineTool = 0);
+void DrawOutlines(const Layout& store, const GridView& view, Surface& surface, int openOutlineTool = 0);

@@ -5,7 +5,6 @@
 
 #include "core/host.h"
 #include "core/numtext.h"
-#include "core/polygon_list.h"
 #include "draw/grid_drawing.h"
 #include "draw/outline_drawing.h"
 
@@ -17,16 +16,14 @@ namespace {
 std::vector<PointS> OpenOutlineVertices(const Store& store)
 {
     std::vector<PointS> vertices;
-    const int count = static_cast<int>(store.OutlineCount);
-    if (count <= 0 || static_cast<std::size_t>(count) >= store.OutlinePoints.size())
+    const std::vector<OutlinePoint>& points = store.OutlinePoints;
+    if (points.empty())
         return vertices;
-    int first = count;
-    while (first > 1 && store.OutlinePoints[static_cast<std::size_t>(first)].Continued)
+    std::size_t first = points.size() - 1;
+    while (first > 0 && points[first].Continued)
         --first;
-    for (int k = first; k <= count; ++k) {
-        const OutlinePoint& p = store.OutlinePoints[static_cast<std::size_t>(k)];
-        vertices.push_back(PointS{p.X, p.Y});
-    }
+    for (std::size_t k = first; k < points.size(); ++k)
+        vertices.push_back(PointS{points[k].X, points[k].Y});
     return vertices;
 }
 
@@ -39,38 +36,28 @@ void TemporaryDrawing(Canvas& canvas)
     canvas.SetLineWidth(1);
 }
 
-// Appends the closed outline to the polygon list and ends the open outline.
+// Appends the closed outline to the polygons and ends the open outline.
+// `vertices` ends with the closing vertex.
 void ClosePolygon(Store& store, const std::vector<PointS>& vertices, int style)
 {
-    // The closing vertex repeats an earlier one and is not drawn.
-    const int v = static_cast<int>(vertices.size()) - 1;
-    const std::int16_t polygons = ToInt16(store.PolygonCount + 1.0);
+    // The file counts the polygons in 16 bits: one more than that overflows.
+    ToInt16(static_cast<double>(store.Polygons.size()) + 1.0);
 
     store.OutlineOpen = false;
-    // The header goes into the spare element; a new spare ends the list.
-    if (store.PolygonList.empty())
-        store.PolygonList.push_back(PointS{});
-    store.PolygonList.back() = PointS{static_cast<float>(v), static_cast<float>(style)};
-    store.PolygonList.insert(store.PolygonList.end(), vertices.begin(), vertices.end());
-    store.PolygonList.push_back(PointS{});
-    store.PolygonCount = polygons;
-    store.OutlineCount = 0;
-    store.OutlinePoints.resize(1);
+    Polygon polygon;
+    polygon.Vertices.assign(vertices.begin(), vertices.end() - 1);
+    polygon.Closing = vertices.back();
+    polygon.Style = static_cast<float>(style);
+    store.Polygons.push_back(std::move(polygon));
+    store.OutlinePoints.clear();
     store.CurrentPolygon.clear();
 }
 
-// Removes the last polygon: the list is cut at its header, which becomes the spare element.
+// Removes the last polygon; the list then ends with the spare element alone.
 void RemoveLastPolygon(Store& store)
 {
-    const int remaining = store.PolygonCount - 1;
-    // The header of the last polygon follows the ones that stay; a damaged
-    // list is cut after its sound polygons.
-    std::size_t index = PolygonListView(store.PolygonList, remaining).SoundEnd();
-    if (index >= store.PolygonList.size()) // a list without its spare element keeps its end
-        index = store.PolygonList.empty() ? 0 : store.PolygonList.size() - 1;
-    store.PolygonList.resize(index + 1);
-    store.PolygonList.back() = PointS{};
-    store.PolygonCount = static_cast<std::int16_t>(remaining);
+    store.Polygons.pop_back();
+    store.PolygonListEnd.assign(1, PointS{});
 }
 
 } // namespace
@@ -81,10 +68,9 @@ OutlineStep AddOutlinePoint(Store& store, const GridView& view, Canvas& canvas, 
     if (store.OutlineOpen && vertices.empty())
         store.OutlineOpen = false; // an open flag without points starts afresh
 
-    const std::int16_t count = ToInt16(store.OutlineCount + 1.0);
-    store.OutlinePoints.resize(static_cast<std::size_t>(count) + 1);
-    store.OutlinePoints[static_cast<std::size_t>(count)] = OutlinePoint{x, y, store.OutlineOpen};
-    store.OutlineCount = count;
+    // The file counts the points in 16 bits: one more than that overflows.
+    ToInt16(static_cast<double>(store.OutlinePoints.size()) + 1.0);
+    store.OutlinePoints.push_back(OutlinePoint{x, y, store.OutlineOpen});
 
     if (!store.OutlineOpen) {
         store.OutlineOpen = true;
@@ -134,14 +120,12 @@ void TakeBackOutline(Store& store, const GridView& view, Canvas& canvas, Host& h
         BusyGuard busy(host);
         canvas.Clear();
         DrawGridBase(store, view, canvas);
-        if (store.PolygonCount > 0 && store.OutlineCount == 0)
+        if (!store.Polygons.empty() && store.OutlinePoints.empty())
             RemoveLastPolygon(store);
-        if (store.OutlineCount > 0) {
-            const std::size_t last = static_cast<std::size_t>(store.OutlineCount);
-            if (last < store.OutlinePoints.size() && !store.OutlinePoints[last].Continued)
+        if (!store.OutlinePoints.empty()) {
+            if (!store.OutlinePoints.back().Continued)
                 store.OutlineOpen = false;
-            store.OutlineCount = static_cast<std::int16_t>(store.OutlineCount - 1);
-            store.OutlinePoints.resize(static_cast<std::size_t>(store.OutlineCount) + 1);
+            store.OutlinePoints.pop_back();
         }
         DrawOutlines(store, view, canvas, tool);
         store.CurrentPolygon = OpenOutlineVertices(store);
@@ -151,10 +135,9 @@ void TakeBackOutline(Store& store, const GridView& view, Canvas& canvas, Host& h
 
 void DrawRubberLine(const Store& store, Canvas& canvas, float x, float y, int tool)
 {
-    if (!store.OutlineOpen || tool > 2 || store.OutlineCount <= 0 ||
-        static_cast<std::size_t>(store.OutlineCount) >= store.OutlinePoints.size())
+    if (!store.OutlineOpen || tool > 2 || store.OutlinePoints.empty())
         return;
-    const OutlinePoint& last = store.OutlinePoints[static_cast<std::size_t>(store.OutlineCount)];
+    const OutlinePoint& last = store.OutlinePoints.back();
     canvas.Clear();
     canvas.SetPersistent(false);
     canvas.SetDrawStyle(DrawStyle::Dotted);
@@ -164,10 +147,9 @@ void DrawRubberLine(const Store& store, Canvas& canvas, float x, float y, int to
 
 void ClearOutlines(Store& store)
 {
-    store.OutlineCount = 0;
-    store.OutlinePoints.assign(1, OutlinePoint{});
+    store.OutlinePoints.clear();
     store.OutlineOpen = false;
     store.CurrentPolygon.clear();
-    store.PolygonCount = 0;
-    store.PolygonList.assign(1, PointS{});
+    store.Polygons.clear();
+    store.PolygonListEnd.assign(1, PointS{});
 }

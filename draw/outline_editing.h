@@ -22,8 +22,8 @@ enum class OutlineStep {
 // the previous point is drawn permanently, solid and 2 pixels wide, grey for
 // `tool` 1 and black otherwise. When (x, y) equals an earlier vertex of the
 // open outline exactly, the polygon through the vertices before the new point
-// is appended to PolygonList in the style `tool` (the current area tool) (header (v,
-// style), the vertices, the closing vertex, a new spare element) and the
+// is appended to Polygons in the style `tool` (the current area tool), with the
+// new point as its closing vertex, and the
 // persistent image is drawn again: grid base and outlines, as opening the
 // layout draws them. Drawing returns to the temporary layer, dotted, 1 pixel.
 // The canvas shows the grid picture in `view`; the grid scale is applied here.

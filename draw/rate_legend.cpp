@@ -25,7 +25,7 @@ int GridValue(float rate, float scale)
 
 int LargestShown(const Store& store)
 {
-    const Array2D<std::int16_t>& rate = store.AppRate;
+    const Array2D<std::int16_t>& rate = store.Rates;
     if (rate.Empty())
         return 0;
     int top = 0;
@@ -71,7 +71,19 @@ int LegendRow(const LegendGeometry& g, int top, int value)
         std::clamp(RoundHalfEven(row), static_cast<double>(g.RampTop), static_cast<double>(g.RampBottom)));
 }
 
-LegendGeometry DrawRateLegend(const Store& store, const RateLegend& legend, Canvas& canvas)
+namespace {
+
+// One text of the legend: where its top-left lies in the legend's pixels.
+struct LegendText {
+    int Left = 0;
+    int Top = 0;
+    std::string Text;
+};
+
+// The legend's shapes into `canvas` and its texts, drawn (`drawTexts`) or
+// only gathered into `texts` for a drawing at another size.
+LegendGeometry DrawLegend(const Store& store, const RateLegend& legend, Canvas& canvas, bool drawTexts,
+                          std::vector<LegendText>& texts)
 {
     canvas.SetFont("MS Sans Serif", 8);
     const int textHeight = static_cast<int>(std::ceil(canvas.TextHeight(QStringLiteral("0"))));
@@ -102,13 +114,16 @@ LegendGeometry DrawRateLegend(const Store& store, const RateLegend& legend, Canv
         g.TickRows.push_back(LegendRow(g, legend.Top, m.Value));
         g.LabelTops.push_back(g.TickRows.back() - textHeight / 2);
     }
+    // A line of text and a gap between labels, so that close marks (a
+    // minimum near 0 on a small field) do not run into each other.
     const int n = static_cast<int>(g.LabelTops.size());
+    const int pitch = textHeight + LegendLabelGap;
     for (int k = 1; k < n; ++k)
-        g.LabelTops[k] = std::max(g.LabelTops[k], g.LabelTops[k - 1] + textHeight);
+        g.LabelTops[k] = std::max(g.LabelTops[k], g.LabelTops[k - 1] + pitch);
     if (n > 0)
         g.LabelTops[n - 1] = std::min(g.LabelTops[n - 1], g.RampBottom + kMarginPixels / 2 - textHeight);
     for (int k = n - 2; k >= 0; --k)
-        g.LabelTops[k] = std::min(g.LabelTops[k], g.LabelTops[k + 1] - textHeight);
+        g.LabelTops[k] = std::min(g.LabelTops[k], g.LabelTops[k + 1] - pitch);
 
     canvas.Resize(g.Width, g.Height);
     canvas.SetPixelScale();
@@ -130,20 +145,68 @@ LegendGeometry DrawRateLegend(const Store& store, const RateLegend& legend, Canv
     canvas.SetColour(kLegendInk);
     canvas.Box(LegendRampLeft - 1, g.RampTop - 1, LegendRampRight + 1, g.RampBottom + 1);
 
-    canvas.PrintAt(LegendRampLeft, 3, QString::fromStdString(legend.Unit));
+    auto print = [&](int left, int top, const std::string& text) {
+        texts.push_back(LegendText{left, top, text});
+        if (drawTexts)
+            canvas.PrintAt(left, top, QString::fromStdString(text));
+    };
+    print(LegendRampLeft, 3, legend.Unit);
     for (int m = 0; m < n; ++m) {
         const int row = g.TickRows[static_cast<std::size_t>(m)];
         canvas.Line(LegendRampRight + 1, row, LegendRampRight + 4, row);
-        canvas.PrintAt(LegendLabelLeft, g.LabelTops[static_cast<std::size_t>(m)],
-                       QString::fromStdString(legend.Marks[static_cast<std::size_t>(m)].Text));
+        print(LegendLabelLeft, g.LabelTops[static_cast<std::size_t>(m)],
+              legend.Marks[static_cast<std::size_t>(m)].Text);
     }
     if (legend.SC) {
         const int top = g.RampBottom + 9;
         canvas.SetLineWidth(2);
         canvas.Box(LegendRampLeft, top, LegendRampRight, top + textHeight - 4, SCRectangleColour);
         canvas.SetLineWidth(1);
-        canvas.PrintAt(LegendLabelLeft, top - 2, QString::fromStdString(*legend.SC));
+        print(LegendLabelLeft, top - 2, *legend.SC);
     }
+    canvas.SetPersistent(false);
+    return g;
+}
+
+} // namespace
+
+LegendGeometry DrawRateLegend(const Store& store, const RateLegend& legend, Canvas& canvas)
+{
+    std::vector<LegendText> texts;
+    return DrawLegend(store, legend, canvas, true, texts);
+}
+
+LegendGeometry DrawZoomedRateLegend(const Store& store, const RateLegend& legend, Canvas& canvas, int zoom)
+{
+    if (zoom <= 1)
+        return DrawRateLegend(store, legend, canvas);
+    // The shapes as the legend has them, each pixel zoom × zoom ...
+    Canvas shapes;
+    std::vector<LegendText> texts;
+    const LegendGeometry g = DrawLegend(store, legend, shapes, false, texts);
+    const QImage& image = shapes.Image();
+    canvas.Resize(g.Width * zoom, g.Height * zoom);
+    canvas.SetPixelScale();
+    canvas.SetPersistent(true);
+    canvas.SetBackColour(kLegendBack);
+    canvas.ClearImage();
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            int end = x + 1;
+            while (end < image.width() && row[end] == row[x])
+                ++end;
+            if (qRgb(qRed(row[x]), qGreen(row[x]), qBlue(row[x])) != kLegendBack)
+                canvas.FilledPixelBox(x * zoom, y * zoom, end * zoom - 1, (y + 1) * zoom - 1, row[x]);
+            x = end;
+        }
+    }
+    // ... and the texts drawn at the zoomed size, at the places they have
+    // there: the font's pixel height times the zoom.
+    canvas.SetFont("MS Sans Serif", 8.25f * static_cast<float>(zoom));
+    canvas.SetColour(kLegendInk);
+    for (const LegendText& t : texts)
+        canvas.PrintAt(t.Left * zoom, t.Top * zoom, QString::fromStdString(t.Text));
     canvas.SetPersistent(false);
     return g;
 }

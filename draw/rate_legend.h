@@ -20,12 +20,12 @@
 
 struct LegendMark {
     std::string Text; // "Mean 0.525"
-    int Value = 0;    // grid units (AppRate)
+    int Value = 0;    // grid units (Rates)
 };
 
 struct RateLegend {
     std::string Unit; // "In/Hr"
-    // The value shaded pure blue: the largest AppRate of the picture, over
+    // The value shaded pure blue: the largest Rates of the picture, over
     // every point 0..GridWidth × 0..GridHeight as the densogram takes it.
     int Top = 0;
     // Max, Mean, Min of the irrigated points, and 0 at the foot of the ramp.
@@ -45,6 +45,8 @@ inline constexpr int LegendRampLeft = 8;
 inline constexpr int LegendRampRight = 20;
 inline constexpr int LegendLabelLeft = 27;
 inline constexpr int MinimumRampPixels = 72;
+// Pixels left free between one label and the next.
+inline constexpr int LegendLabelGap = 3;
 struct LegendGeometry {
     int Width = 0;
     int Height = 0;
@@ -61,6 +63,11 @@ int LegendRow(const LegendGeometry& g, int top, int value);
 // Draws the legend for the results picture of `store` into `canvas`, which it
 // sizes; gives the geometry it drew. Font "MS Sans Serif" 8, black on white.
 LegendGeometry DrawRateLegend(const Store& store, const RateLegend& legend, Canvas& canvas);
+// The same legend for a picture shown `zoom` times as large: `canvas` is
+// sized zoom × the legend, its shapes each pixel zoom × zoom as the zoomed
+// picture beside it, its texts drawn in a font zoom times as high, so that
+// they stay sharp. Gives the geometry of the legend at its own size.
+LegendGeometry DrawZoomedRateLegend(const Store& store, const RateLegend& legend, Canvas& canvas, int zoom);
 
 // The grey legend of a printed densogram, drawn below it in page units: the
 // ramp from 0 at the left to the legend's Top at the right, `width` long, in

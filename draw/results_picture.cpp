@@ -15,7 +15,7 @@
 
 void DrawDensogram(const Store& store, Surface& surface)
 {
-    const Array2D<std::int16_t>& rate = store.AppRate;
+    const Array2D<std::int16_t>& rate = store.Rates;
     const int width = std::min<int>(store.GridWidth, rate.FirstHigh());
     const int height = std::min<int>(store.GridHeight, rate.SecondHigh());
     if (rate.Empty() || width < 0 || height < 0)
@@ -71,11 +71,8 @@ void DrawResultsLayers(const Store& store, Surface& surface)
 
     DrawOutlines(store, ResultsGridView, surface);
 
-    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
-    for (int n = 1; n <= count; ++n) {
-        const PlacedHead& head = store.Heads[static_cast<std::size_t>(n)];
+    for (const PlacedHead& head : store.Heads)
         DrawHeadMarker(surface, head.X, head.Y);
-    }
 
     surface.SetFillColour(FieldColour);
     surface.SetFillStyle(FillStyle::Transparent);

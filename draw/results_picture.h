@@ -18,7 +18,7 @@ inline constexpr GridView ResultsGridView{DensogramPointPixels, DensogramMarginP
 
 // The screen densogram, in pixels: every grid point 0..GridWidth × 0..GridHeight
 // a square of its shade of blue (white for 0 and outside points, pure blue for
-// the largest AppRate), overlapping its neighbours so no gaps show. The scale
+// the largest Rates), overlapping its neighbours so no gaps show. The scale
 // in force is restored afterwards.
 void DrawDensogram(const Store& store, Surface& surface);
 

@@ -6,22 +6,22 @@
 
 namespace {
 
-GridSize GridSizeOf(const Store& store)
+GridSize GridSizeOf(const Layout& layout)
 {
-    return GridSize{store.GridWidth,  store.GridHeight, store.LayoutWidth, store.LayoutHeight,
-                    store.UnitLength, store.SnapStep,   store.CellPixels,  store.SavedCellPixels};
+    return GridSize{layout.GridWidth,  layout.GridHeight, layout.LayoutWidth, layout.LayoutHeight,
+                    layout.UnitLength, layout.SnapStep,   layout.CellPixels,  layout.SavedCellPixels};
 }
 
-void SetGridSize(Store& store, const GridSize& size)
+void SetGridSize(Layout& layout, const GridSize& size)
 {
-    store.GridWidth = size.GridWidth;
-    store.GridHeight = size.GridHeight;
-    store.LayoutWidth = size.LayoutWidth;
-    store.LayoutHeight = size.LayoutHeight;
-    store.UnitLength = size.UnitLength;
-    store.SnapStep = size.SnapStep;
-    store.CellPixels = size.CellPixels;
-    store.SavedCellPixels = size.SavedCellPixels;
+    layout.GridWidth = size.GridWidth;
+    layout.GridHeight = size.GridHeight;
+    layout.LayoutWidth = size.LayoutWidth;
+    layout.LayoutHeight = size.LayoutHeight;
+    layout.UnitLength = size.UnitLength;
+    layout.SnapStep = size.SnapStep;
+    layout.CellPixels = size.CellPixels;
+    layout.SavedCellPixels = size.SavedCellPixels;
 }
 
 template <class T> RangeChange<T> DiffRange(const std::vector<T>& before, const std::vector<T>& after)
@@ -35,6 +35,7 @@ template <class T> RangeChange<T> DiffRange(const std::vector<T>& before, const 
         ++last;
     RangeChange<T> change;
     change.First = first;
+    change.Tail = last;
     change.Before.assign(before.begin() + static_cast<std::ptrdiff_t>(first),
                          before.end() - static_cast<std::ptrdiff_t>(last));
     change.After.assign(after.begin() + static_cast<std::ptrdiff_t>(first),
@@ -47,10 +48,11 @@ template <class T> ValueChange<T> DiffValue(const T& before, const T& after)
     return ValueChange<T>{before, after};
 }
 
-// The list holds `part` from `first` on.
-template <class T> bool HoldsRange(const std::vector<T>& list, std::size_t first, const std::vector<T>& part)
+// The list holds `part` from `first` on, and `tail` elements after it.
+template <class T>
+bool HoldsRange(const std::vector<T>& list, std::size_t first, const std::vector<T>& part, std::size_t tail)
 {
-    return first <= list.size() && part.size() <= list.size() - first &&
+    return first <= list.size() && part.size() <= list.size() - first && list.size() - first - part.size() == tail &&
            std::equal(part.begin(), part.end(), list.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
@@ -67,31 +69,31 @@ void ReplaceRange(std::vector<T>& list, std::size_t first, const std::vector<T>&
     list.insert(next, to.begin(), to.end());
 }
 
-// The store holds one side of the edit: `after` true for its result.
-bool Holds(const Store& store, const LayoutEdit& e, bool after)
+// The layout holds one side of the edit: `after` true for its result.
+bool Holds(const Layout& layout, const LayoutEdit& e, bool after)
 {
     auto side = [after](const auto& change) -> const auto&
     {
         return after ? change.After : change.Before;
     };
-    if (!HoldsRange(store.Heads, e.Heads.First, side(e.Heads)) ||
-        !HoldsRange(store.OutlinePoints, e.OutlinePoints.First, side(e.OutlinePoints)) ||
-        !HoldsRange(store.CurrentPolygon, e.CurrentPolygon.First, side(e.CurrentPolygon)) ||
-        !HoldsRange(store.PolygonList, e.PolygonList.First, side(e.PolygonList)))
+    auto holds = [&side](const auto& list, const auto& change) {
+        return HoldsRange(list, change.First, side(change), change.Tail);
+    };
+    if (!holds(layout.Heads, e.Heads) || !holds(layout.OutlinePoints, e.OutlinePoints) ||
+        !holds(layout.CurrentPolygon, e.CurrentPolygon) || !holds(layout.Polygons, e.Polygons) ||
+        !holds(layout.PolygonListEnd, e.PolygonListEnd))
         return false;
-    if (store.HeadCount != side(e.HeadCount) || store.OutlineCount != side(e.OutlineCount) ||
-        store.OutlineOpen != side(e.OutlineOpen) || store.PolygonCount != side(e.PolygonCount) ||
-        store.HeadsMode != side(e.HeadsMode))
+    if (layout.OutlineOpen != side(e.OutlineOpen) || layout.HeadsMode != side(e.HeadsMode))
         return false;
-    if (e.Grid && !(GridSizeOf(store) == side(*e.Grid)))
+    if (e.Grid && !(GridSizeOf(layout) == side(*e.Grid)))
         return false;
-    return !e.Area || store.AppRate == side(*e.Area);
+    return !e.Area || layout.AppRate == side(*e.Area);
 }
 
 // Turns one side of the edit into the other; `forward` from start to result.
-void Change(Store& store, const LayoutEdit& e, bool forward)
+void Change(Layout& layout, const LayoutEdit& e, bool forward)
 {
-    if (!Holds(store, e, !forward))
+    if (!Holds(layout, e, !forward))
         throw VelmoraError(ErrSubscriptOutOfRange);
     auto from = [forward](const auto& change) -> const auto&
     {
@@ -101,74 +103,37 @@ void Change(Store& store, const LayoutEdit& e, bool forward)
     {
         return forward ? change.After : change.Before;
     };
-    ReplaceRange(store.Heads, e.Heads.First, from(e.Heads), to(e.Heads));
-    ReplaceRange(store.OutlinePoints, e.OutlinePoints.First, from(e.OutlinePoints), to(e.OutlinePoints));
-    ReplaceRange(store.CurrentPolygon, e.CurrentPolygon.First, from(e.CurrentPolygon), to(e.CurrentPolygon));
-    ReplaceRange(store.PolygonList, e.PolygonList.First, from(e.PolygonList), to(e.PolygonList));
-    store.HeadCount = to(e.HeadCount);
-    store.OutlineCount = to(e.OutlineCount);
-    store.OutlineOpen = to(e.OutlineOpen);
-    store.PolygonCount = to(e.PolygonCount);
-    store.HeadsMode = to(e.HeadsMode);
+    ReplaceRange(layout.Heads, e.Heads.First, from(e.Heads), to(e.Heads));
+    ReplaceRange(layout.OutlinePoints, e.OutlinePoints.First, from(e.OutlinePoints), to(e.OutlinePoints));
+    ReplaceRange(layout.CurrentPolygon, e.CurrentPolygon.First, from(e.CurrentPolygon), to(e.CurrentPolygon));
+    ReplaceRange(layout.Polygons, e.Polygons.First, from(e.Polygons), to(e.Polygons));
+    ReplaceRange(layout.PolygonListEnd, e.PolygonListEnd.First, from(e.PolygonListEnd), to(e.PolygonListEnd));
+    layout.OutlineOpen = to(e.OutlineOpen);
+    layout.HeadsMode = to(e.HeadsMode);
     if (e.Grid)
-        SetGridSize(store, to(*e.Grid));
+        SetGridSize(layout, to(*e.Grid));
     if (e.Area)
-        store.AppRate = to(*e.Area);
+        layout.AppRate = to(*e.Area);
 }
 
 } // namespace
 
-LayoutState CaptureLayout(const Store& store)
-{
-    LayoutState s;
-    s.Grid = GridSizeOf(store);
-    s.AppRate = store.AppRate;
-    s.PolygonList = store.PolygonList;
-    s.PolygonCount = store.PolygonCount;
-    s.OutlinePoints = store.OutlinePoints;
-    s.OutlineCount = store.OutlineCount;
-    s.CurrentPolygon = store.CurrentPolygon;
-    s.OutlineOpen = store.OutlineOpen;
-    s.Heads = store.Heads;
-    s.HeadCount = store.HeadCount;
-    s.HeadsMode = store.HeadsMode;
-    return s;
-}
-
-void RestoreLayout(Store& store, const LayoutState& s)
-{
-    SetGridSize(store, s.Grid);
-    store.AppRate = s.AppRate;
-    store.PolygonList = s.PolygonList;
-    store.PolygonCount = s.PolygonCount;
-    store.OutlinePoints = s.OutlinePoints;
-    store.OutlineCount = s.OutlineCount;
-    store.CurrentPolygon = s.CurrentPolygon;
-    store.OutlineOpen = s.OutlineOpen;
-    store.Heads = s.Heads;
-    store.HeadCount = s.HeadCount;
-    store.HeadsMode = s.HeadsMode;
-}
-
 bool LayoutEdit::Empty() const
 {
-    return Heads.Empty() && !HeadCount.Changed() && OutlinePoints.Empty() && !OutlineCount.Changed() &&
-           !OutlineOpen.Changed() && CurrentPolygon.Empty() && PolygonList.Empty() && !PolygonCount.Changed() &&
-           !Grid && !Area && !HeadsMode.Changed();
+    return Heads.Empty() && OutlinePoints.Empty() && !OutlineOpen.Changed() && CurrentPolygon.Empty() &&
+           Polygons.Empty() && PolygonListEnd.Empty() && !Grid && !Area && !HeadsMode.Changed();
 }
 
-LayoutEdit DiffLayout(const LayoutState& before, const Store& after)
+LayoutEdit DiffLayout(const Layout& before, const Layout& after)
 {
     LayoutEdit e;
     e.Heads = DiffRange(before.Heads, after.Heads);
-    e.HeadCount = DiffValue(before.HeadCount, after.HeadCount);
     e.OutlinePoints = DiffRange(before.OutlinePoints, after.OutlinePoints);
-    e.OutlineCount = DiffValue(before.OutlineCount, after.OutlineCount);
     e.OutlineOpen = DiffValue(before.OutlineOpen, after.OutlineOpen);
     e.CurrentPolygon = DiffRange(before.CurrentPolygon, after.CurrentPolygon);
-    e.PolygonList = DiffRange(before.PolygonList, after.PolygonList);
-    e.PolygonCount = DiffValue(before.PolygonCount, after.PolygonCount);
-    const GridSize sizeBefore = before.Grid;
+    e.Polygons = DiffRange(before.Polygons, after.Polygons);
+    e.PolygonListEnd = DiffRange(before.PolygonListEnd, after.PolygonListEnd);
+    const GridSize sizeBefore = GridSizeOf(before);
     const GridSize sizeAfter = GridSizeOf(after);
     if (!(sizeBefore == sizeAfter))
         e.Grid = ValueChange<GridSize>{sizeBefore, sizeAfter};
@@ -178,22 +143,22 @@ LayoutEdit DiffLayout(const LayoutState& before, const Store& after)
     return e;
 }
 
-bool HoldsEditResult(const Store& store, const LayoutEdit& edit)
+bool HoldsEditResult(const Layout& layout, const LayoutEdit& edit)
 {
-    return Holds(store, edit, true);
+    return Holds(layout, edit, true);
 }
 
-bool HoldsEditStart(const Store& store, const LayoutEdit& edit)
+bool HoldsEditStart(const Layout& layout, const LayoutEdit& edit)
 {
-    return Holds(store, edit, false);
+    return Holds(layout, edit, false);
 }
 
-void ApplyEdit(Store& store, const LayoutEdit& edit)
+void ApplyEdit(Layout& layout, const LayoutEdit& edit)
 {
-    Change(store, edit, true);
+    Change(layout, edit, true);
 }
 
-void RevertEdit(Store& store, const LayoutEdit& edit)
+void RevertEdit(Layout& layout, const LayoutEdit& edit)
 {
-    Change(store, edit, false);
+    Change(layout, edit, false);
 }

@@ -29,33 +29,25 @@ struct GridSize {
     bool operator==(const GridSize&) const = default;
 };
 
-// The layout as the history sees it: what the layout file keeps, the area
-// Draw Sprinklers found (AppRate) and the grid sizes. The palette, the options
-// and the analysis results are not part of it.
-struct LayoutState {
-    GridSize Grid;
-    Array2D<std::int16_t> AppRate;
-    std::vector<PointS> PolygonList;
-    std::int16_t PolygonCount = 0;
-    std::vector<OutlinePoint> OutlinePoints;
-    std::int16_t OutlineCount = 0;
-    std::vector<PointS> CurrentPolygon;
-    bool OutlineOpen = false;
-    std::vector<PlacedHead> Heads;
-    std::int16_t HeadCount = 0;
-    bool HeadsMode = false;
+// The layout as the history sees it: the layout value itself. Capturing and
+// restoring are copies.
+using LayoutState = Layout;
 
-    bool operator==(const LayoutState&) const = default;
-};
-
-LayoutState CaptureLayout(const Store& store);
+inline LayoutState CaptureLayout(const Store& store)
+{
+    return store.LayoutValue();
+}
 // Puts a captured layout back into the store as it was.
-void RestoreLayout(Store& store, const LayoutState& layout);
+inline void RestoreLayout(Store& store, const LayoutState& layout)
+{
+    store.LayoutValue() = layout;
+}
 
 // One changed stretch of a list: from index First, the elements Before were
-// replaced by the elements After.
+// replaced by the elements After; Tail elements follow them unchanged.
 template <class T> struct RangeChange {
     std::size_t First = 0;
+    std::size_t Tail = 0;
     std::vector<T> Before;
     std::vector<T> After;
 
@@ -73,13 +65,11 @@ template <class T> struct ValueChange {
 
 struct LayoutEdit {
     RangeChange<PlacedHead> Heads;
-    ValueChange<std::int16_t> HeadCount;
     RangeChange<OutlinePoint> OutlinePoints;
-    ValueChange<std::int16_t> OutlineCount;
     ValueChange<bool> OutlineOpen;
     RangeChange<PointS> CurrentPolygon;
-    RangeChange<PointS> PolygonList;
-    ValueChange<std::int16_t> PolygonCount;
+    RangeChange<Polygon> Polygons;
+    RangeChange<PointS> PolygonListEnd;
     std::optional<ValueChange<GridSize>> Grid;
     // The area grid, whole, only when it changed (Draw Sprinklers, a Clear
     // back to the outlines, a new grid size).
@@ -91,20 +81,20 @@ struct LayoutEdit {
     bool operator==(const LayoutEdit&) const = default;
 };
 
-// The edit that turns `before` into the store's layout now. Each list's change
+// The edit that turns `before` into `after`. Each list's change
 // is the stretch between the longest common beginning and end: a placed head
 // is one head added, an erase the one head removed, a move that head before
 // and after.
-LayoutEdit DiffLayout(const LayoutState& before, const Store& after);
+LayoutEdit DiffLayout(const Layout& before, const Layout& after);
 
 // Whether the store holds the layout the edit leads to (`after`) or comes
 // from; an undo or redo is refused when it does not, rather than changing a
 // layout the edit does not describe.
-bool HoldsEditResult(const Store& store, const LayoutEdit& edit);
-bool HoldsEditStart(const Store& store, const LayoutEdit& edit);
+bool HoldsEditResult(const Layout& layout, const LayoutEdit& edit);
+bool HoldsEditStart(const Layout& layout, const LayoutEdit& edit);
 
 // Redo and undo. Each raises VelmoraError (ErrSubscriptOutOfRange) without
 // changing anything when the store does not hold the edit's start (ApplyEdit)
 // or result (RevertEdit).
-void ApplyEdit(Store& store, const LayoutEdit& edit);
-void RevertEdit(Store& store, const LayoutEdit& edit);
+void ApplyEdit(Layout& layout, const LayoutEdit& edit);
+void RevertEdit(Layout& layout, const LayoutEdit& edit);

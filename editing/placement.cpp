@@ -104,13 +104,8 @@ bool OutsideAt(const Store& store, float x, float y)
 
 bool HeadAt(const Store& store, float x, float y)
 {
-    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
-    for (int k = 1; k <= count; ++k) {
-        const PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
-        if (head.X == x && head.Y == y)
-            return true;
-    }
-    return false;
+    return std::any_of(store.Heads.begin(), store.Heads.end(),
+                       [x, y](const PlacedHead& head) { return head.X == x && head.Y == y; });
 }
 
 SlotInfo& SlotOf(Store& store, Slot slot)
@@ -133,8 +128,6 @@ void CopySlotShape(const SlotInfo& from, Slot slot, PlacedHead& head)
 void RemoveHead(Store& store, int index)
 {
     store.Heads.erase(store.Heads.begin() + index);
-    --store.HeadCount;
-    ResizeHeads(store, store.HeadCount);
 }
 
 HeadPress PlaceNewHead(Store& store, HeadEditing& editing, Slot tool, float x, float y)
@@ -143,7 +136,7 @@ HeadPress PlaceNewHead(Store& store, HeadEditing& editing, Slot tool, float x, f
         return HeadPress::Refused;
     if (HeadAt(store, x, y))
         return HeadPress::Refused;
-    if (store.HeadCount >= kMaxHeads)
+    if (store.Heads.size() >= kMaxHeads)
         return HeadPress::LimitReached;
     PlacedHead head;
     head.Slot = tool;
@@ -160,9 +153,7 @@ HeadPress PlaceNewHead(Store& store, HeadEditing& editing, Slot tool, float x, f
     head.RunPercent = 100;
     CopySlotShape(slot, tool, head);
 
-    ResizeHeads(store, store.HeadCount + 1);
-    ++store.HeadCount;
-    store.Heads[static_cast<std::size_t>(store.HeadCount)] = head;
+    store.Heads.push_back(head);
     editing.AnchorX = x;
     editing.AnchorY = y;
     return HeadPress::Placed;
@@ -191,19 +182,18 @@ void TakeSlotShape(const Store& store, PlacedHead& head)
 
 int HeadNear(const Store& store, float x, float y)
 {
-    const int count = std::min<int>(store.HeadCount, static_cast<int>(store.Heads.size()) - 1);
-    for (int k = 1; k <= count; ++k) {
-        const PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
+    for (std::size_t k = 0; k < store.Heads.size(); ++k) {
+        const PlacedHead& head = store.Heads[k];
         if (std::fabs(x - head.X) <= 1 && std::fabs(y - head.Y) <= 1)
-            return k;
+            return static_cast<int>(k);
     }
-    return 0;
+    return -1;
 }
 
 HeadPress PressEraser(Store& store, float x, float y)
 {
     const int found = HeadNear(store, x, y);
-    if (found == 0)
+    if (found < 0)
         return HeadPress::NothingErased;
     RemoveHead(store, found);
     return HeadPress::Erased;
@@ -212,12 +202,12 @@ HeadPress PressEraser(Store& store, float x, float y)
 HeadPress PressPointer(Store& store, HeadEditing& editing, float x, float y)
 {
     const int found = HeadNear(store, x, y);
-    if (found == 0)
+    if (found < 0)
         return HeadPress::NothingPicked;
     const PlacedHead& head = store.Heads[static_cast<std::size_t>(found)];
     editing.DragSlot = head.Slot;
     editing.Dragging = true;
-    editing.DragIndex = static_cast<std::int16_t>(found);
+    editing.DragIndex = found;
     SlotInfo& slot = SlotOf(store, head.Slot);
     slot.SlotTurn = head.Rotation;
     slot.StartAngle = head.StartAngle;
@@ -227,7 +217,7 @@ HeadPress PressPointer(Store& store, HeadEditing& editing, float x, float y)
         slot.FarY = head.FarY;
     }
     slot.Radius = head.Radius;
-    editing.PickedHead = static_cast<std::int16_t>(found);
+    editing.PickedHead = found;
     return HeadPress::Picked;
 }
 
@@ -316,7 +306,7 @@ bool DropDraggedHead(Store& store, HeadEditing& editing, float x, float y)
         return false;
     SnapAndClamp(store, x, y);
     const int index = editing.DragIndex;
-    if (index >= 1 && index <= store.HeadCount && index < static_cast<int>(store.Heads.size()) && editing.DragSlot) {
+    if (index >= 0 && index < static_cast<int>(store.Heads.size()) && editing.DragSlot) {
         PlacedHead& head = store.Heads[static_cast<std::size_t>(index)];
         head.X = x;
         head.Y = y;
@@ -339,7 +329,7 @@ class Filler {
     // False once the limit is reached (x and y then name where it stopped).
     bool Place(float& x, float& y)
     {
-        if (store_.HeadCount >= kMaxHeads) {
+        if (store_.Heads.size() >= kMaxHeads) {
             stoppedAt_ = PointS{x, y};
             return false;
         }

@@ -44,9 +44,9 @@ struct HeadEditing {
     float FillAcrossStep = 0;
     float FillDownStep = 0;
     float RowOffset = 0;
-    std::int16_t PickedHead = -1; // -1: none
+    int PickedHead = -1; // the index in Heads; -1: none
     bool Dragging = false;
-    std::int16_t DragIndex = 0;
+    int DragIndex = -1;
     // The slot the preview draws: the current slot tool's, or the one a
     // Pointer move carries; none for the Eraser and the Pointer.
     std::optional<Slot> DragSlot = Slot::QuarterCircle;
@@ -73,8 +73,6 @@ void TakeSlotShape(const Store& store, PlacedHead& head);
 // the window draws what they did (a new head, or everything again after an
 // erase or a move) and shows the texts.
 
-// The most heads a layout holds: HeadCount is a 16-bit integer.
-inline constexpr int kMaxHeads = 32767;
 // "At most 32,767 heads"
 std::string HeadLimitText();
 
@@ -108,8 +106,8 @@ enum class HeadPress {
     Unchanged,     // the right button with the Full tool: nothing to turn
 };
 
-// The first head (index order) within one unit of (x, y) in both directions,
-// the edges included; 0 when there is none.
+// The index of the first head within one unit of (x, y) in both directions,
+// the edges included; -1 when there is none.
 int HeadNear(const Store& store, float x, float y);
 
 // The presses of the head tools at the snapped and clamped (x, y) in heads

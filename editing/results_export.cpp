@@ -44,7 +44,7 @@ void WriteRateGridCsv(const Store& store, const std::string& path)
     TextWriter out;
     for (int y = 0; y <= store.GridHeight; ++y) {
         for (int x = 0; x <= store.GridWidth; ++x)
-            out.Integer(store.AppRate(x, y));
+            out.Integer(store.Rates(x, y));
         out.EndLine();
     }
     out.Commit(path);

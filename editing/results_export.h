@@ -11,7 +11,7 @@
 // written atomically (WriteFileAtomic): a failed write leaves an existing
 // file as it was and raises VelmoraError.
 
-// AppRate as whole numbers, one line per row y = 0..GridHeight, the points
+// Rates as whole numbers, one line per row y = 0..GridHeight, the points
 // x = 0..GridWidth separated by commas, -1 outside the irrigated area.
 void WriteRateGridCsv(const Store& store, const std::string& path);
 

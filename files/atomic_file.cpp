@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <csignal>
 
@@ -20,25 +21,6 @@ namespace {
 // The largest file the program reads whole. Its files are a few hundred
 // kilobytes at most; anything near this is not one of them.
 constexpr std::uintmax_t kMaxReadSize = 64u * 1024u * 1024u;
-
-int WriteErrorCode(int err)
-{
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        return ErrPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return ErrPermissionDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return ErrDiskFull;
-    default:
-        return ErrPathFileAccess;
-    }
-}
 
 // Every failure names the file it was writing.
 [[noreturn]] void Raise(int code, const std::string& path)
@@ -63,7 +45,31 @@ mode_t DefaultFileMode()
 
 } // namespace
 
+int WriteErrorCode(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        return ErrPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return ErrPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return ErrDiskFull;
+    default:
+        return ErrPathFileAccess;
+    }
+}
+
 void WriteFileAtomic(const std::string& path, std::string_view bytes)
+{
+    PendingFile(path, bytes).Commit();
+}
+
+PendingFile::PendingFile(const std::string& path, std::string_view bytes) : path_(path)
 {
     if (path.empty())
         throw VelmoraError(ErrBadFileName);
@@ -84,6 +90,11 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes)
     fs::file_status targetStatus = fs::status(target, ec);
     if (fs::is_directory(targetStatus))
         Raise(ErrPathFileAccess, path);
+    // The rename needs only the folder's permission; an existing file is
+    // replaced only where the user could also have written it directly.
+    if (fs::exists(targetStatus) && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS))
+        Fail(errno, path);
 
     std::string tempName = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = mkstemp(tempName.data());
@@ -121,13 +132,36 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes)
         unlink(tempName.c_str());
         Fail(err, path);
     }
-    if (rename(tempName.c_str(), target.c_str()) != 0) {
+    target_ = target.string();
+    dir_ = dir.string();
+    temp_ = std::move(tempName);
+}
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : path_(std::move(other.path_)), target_(std::move(other.target_)), dir_(std::move(other.dir_)),
+      temp_(std::exchange(other.temp_, std::string()))
+{
+}
+
+PendingFile::~PendingFile()
+{
+    if (!temp_.empty())
+        unlink(temp_.c_str());
+}
+
+void PendingFile::Commit()
+{
+    if (temp_.empty())
+        return;
+    if (rename(temp_.c_str(), target_.c_str()) != 0) {
         int err = errno;
-        unlink(tempName.c_str());
-        Fail(err, path);
+        unlink(temp_.c_str());
+        temp_.clear();
+        Fail(err, path_);
     }
+    temp_.clear();
     // Make the rename itself durable; a failure here loses nothing already written.
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    int dfd = open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
         fsync(dfd);
         close(dfd);
@@ -182,11 +216,12 @@ bool SameFile(const std::string& a, const std::string& b)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     // A name that does not exist yet is another file, unless it is the same
     // name spelt another way.
+    // Absolute first: "X" and "./X" are one name though neither exists yet.
     std::error_code ec;
-    const fs::path ca = fs::weakly_canonical(a, ec);
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ec), ec);
     if (ec)
         return false;
-    const fs::path cb = fs::weakly_canonical(b, ec);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b, ec), ec);
     return !ec && ca == cb;
 }
 

@@ -16,6 +16,7 @@ int FuzzLibraryFile(const std::uint8_t* data, std::size_t size);
 int FuzzSettingsFile(const std::uint8_t* data, std::size_t size);
 int FuzzLayoutFile(const std::uint8_t* data, std::size_t size);
 int FuzzProgramConf(const std::uint8_t* data, std::size_t size);
+int FuzzCsvReadings(const std::uint8_t* data, std::size_t size);
 
 struct FuzzTarget {
     const char* name; // also the name of its corpus directory

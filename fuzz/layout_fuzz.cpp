@@ -98,8 +98,7 @@ int FuzzLayoutFile(const std::uint8_t* data, std::size_t size)
     ApplyLayout(store, layout);
     store.SavedCellPixels = store.CellPixels;
     FuzzCheck(store.LayoutSaved, "an opened layout is not marked saved");
-    FuzzCheck(store.HeadCount == static_cast<int>(layout.Heads.size()) && store.Heads.size() == layout.Heads.size() + 1,
-              "the heads of the layout are not Heads 1..HeadCount");
+    FuzzCheck(store.Heads == layout.Heads, "the heads of the layout are not the layout's heads");
     CheckAppRateShape(store);
 
     // Saving the opened layout writes the same file.
@@ -120,27 +119,30 @@ int FuzzLayoutFile(const std::uint8_t* data, std::size_t size)
             FuzzCheck(store.AppRate(x, y) == -1 || store.AppRate(x, y) == 0, "the area pass left a rate");
     const Array2D<std::int16_t> area = store.AppRate;
 
-    // Done: sort the heads and fill the field.
-    SortHeads(store);
+    // Done: fill the field. The layout stays as it was.
+    const Layout before = store.LayoutValue();
     ScriptedHost host;
-    store.DialogCancelled = false;
-    if (FillField(store, host)) {
-        FuzzCheck(host.messages.empty(), "a fill that worked reported something");
-    } else {
+    if (const std::optional<FillFailure> failure = FillField(store)) {
+        ReportFillFailure(host, *failure);
         // A data-grid file that cannot be read is reported by the reader too.
         FuzzCheck(!host.messages.empty() && host.messages.size() <= 2, "a failed fill gives one message");
         const std::string& last = host.messages.back().text;
         FuzzCheck(last.starts_with("Bad file - ") || last.starts_with("Invalid data in Sprinkler: "),
                   "a failed fill gives the wrong message");
-        FuzzCheck(store.DialogCancelled, "a failed fill does not cancel the command");
     }
+    FuzzCheck(store.LayoutValue() == before, "the fill changed the layout");
     CheckAppRateShape(store);
+    FuzzCheck(store.Rates.FirstLow() == store.AppRate.FirstLow() &&
+                  store.Rates.FirstHigh() == store.AppRate.FirstHigh() &&
+                  store.Rates.SecondLow() == store.AppRate.SecondLow() &&
+                  store.Rates.SecondHigh() == store.AppRate.SecondHigh(),
+              "the rates do not cover the area grid");
     for (int x = -1; x <= store.GridWidth + 1; ++x) {
         for (int y = -1; y <= store.GridHeight + 1; ++y) {
             if (area(x, y) < 0)
-                FuzzCheck(store.AppRate(x, y) == -1, "the fill changed a point outside the area");
+                FuzzCheck(store.Rates(x, y) == -1, "the fill changed a point outside the area");
             else
-                FuzzCheck(store.AppRate(x, y) >= 0, "the fill left an irrigated point below zero");
+                FuzzCheck(store.Rates(x, y) >= 0, "the fill left an irrigated point below zero");
         }
     }
     return 0;

@@ -11,12 +11,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: run_fuzzers.sh BUILD_DIR [TARGET...]}" && pwd)
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(data_grid library settings layout conf)
+[ ${#targets[@]} -gt 0 ] || targets=(data_grid library settings layout conf csv)
 seconds=${FUZZ_SECONDS:-60}
 fork=${FUZZ_FORK:-0}
 
 # Longest inputs: a few times the largest real file of each kind.
-declare -A max_len=([data_grid]=8192 [library]=2000 [settings]=4096 [layout]=16384 [conf]=4096)
+declare -A max_len=([data_grid]=8192 [library]=2000 [settings]=4096 [layout]=16384 [conf]=4096 [csv]=16384)
 
 work=$build/fuzz-run
 rm -rf "$work/seeds"

@@ -195,15 +195,27 @@ std::vector<SeedFile> ConfFixtures()
     };
 }
 
+// ---- Spreadsheet readings ------------------------------------------------------
+
+std::vector<SeedFile> CsvFixtures()
+{
+    return {
+        {"comma.csv", "0,1.5,2\n3,9999,4\n"},
+        {"semicolon-labels-bom.csv", "\xEF\xBB\xBF;0;5;10\r\n0;1,5;2;3\r\n5;4;9999;6\r\n"},
+        {"tab-quoted.csv", "\"ft\"\t\"0\"\t\"5\"\n0\t\"1,25\"\t2\n5\t3\t4\n"},
+        {"no-marker.csv", "1,2,3\n4,5,6\n"},
+        {"bad-cell.csv", "1,2\n3,x\n"},
+        {"open-quote.csv", "1,\"2\n3,4\n"},
+    };
+}
+
 std::vector<SeedFile> LayoutFixtures()
 {
     LayoutData empty = Field(20, 10, 10);
 
     LayoutData fixtures = Field(40, 30, 8);
-    fixtures.PolygonCount = 2;
-    fixtures.PolygonList = {PointS{3, 0},   PointS{2, 2},   PointS{12, 2},  PointS{6, 9},
-                            PointS{2, 2},   PointS{4, 2},   PointS{20, 20}, PointS{30, 20},
-                            PointS{30, 28}, PointS{20, 28}, PointS{20, 20}, PointS{}};
+    fixtures.Polygons = {Polygon{{PointS{2, 2}, PointS{12, 2}, PointS{6, 9}}, PointS{2, 2}, 0},
+                         Polygon{{PointS{20, 20}, PointS{30, 20}, PointS{30, 28}, PointS{20, 28}}, PointS{20, 20}, 2}};
     fixtures.Outline = {OutlinePoint{1, 1, false}, OutlinePoint{5.5f, 1, true}, OutlinePoint{5.5f, 4, true}};
     fixtures.Heads = {Head(0, 0, 0, 0, "TINY.PRF", 1),    Head(40, 0, 1, 90, "TINY.PRF", 2),
                       Head(20, 15, 3, 0, "TINY.PRF", 3),  Head(10, 25, 2, 45, "TINY.PRF", 4),
@@ -214,9 +226,7 @@ std::vector<SeedFile> LayoutFixtures()
 
     LayoutData samples = Field(100, 60, 6);
     samples.SnapStep = 0.5f;
-    samples.PolygonCount = 1;
-    samples.PolygonList = {PointS{4, 0},   PointS{40, 20}, PointS{60, 20}, PointS{60, 40},
-                           PointS{40, 40}, PointS{40, 20}, PointS{}};
+    samples.Polygons = {Polygon{{PointS{40, 20}, PointS{60, 20}, PointS{60, 40}, PointS{40, 40}}, PointS{40, 20}, 0}};
     samples.Heads = {
         Head(0, 0, 0, 0, "SAMPLE.PRF", 1),   Head(100, 0, 1, 90, "SAMPLE.PRF", 2), Head(50, 30, 3, 0, "FULL1.DT1", 0),
         Head(20, 40, 2, 0, "ARC270.DTM", 0), Head(80, 50, 3, 15, "FULL5.DT5", 0),  Head(70, 10, 3, 0, "CORNER0.DT0", 0),
@@ -246,7 +256,7 @@ std::vector<FuzzTarget> FuzzTargets()
 {
     return {
         {"data_grid", FuzzDataGridFile}, {"library", FuzzLibraryFile}, {"settings", FuzzSettingsFile},
-        {"layout", FuzzLayoutFile},      {"conf", FuzzProgramConf},
+        {"layout", FuzzLayoutFile},      {"conf", FuzzProgramConf},    {"csv", FuzzCsvReadings},
     };
 }
 
@@ -267,6 +277,8 @@ std::vector<SeedFile> SeedFiles(std::string_view target, const std::string& samp
         AddSamples(seeds, samplesDir, "*.LYT");
     } else if (target == "conf") {
         seeds = ConfFixtures();
+    } else if (target == "csv") {
+        seeds = CsvFixtures();
     }
     return seeds;
 }

@@ -42,9 +42,10 @@ QString PressStepName(bool heads, int tool, int button, const LayoutEdit& edit)
     if (heads)
         return QString::fromLatin1(tool == kEraserTool ? "Erase Head" : "Place Head");
     if (button == 2)
-        return QString::fromLatin1(edit.PolygonCount.After < edit.PolygonCount.Before ? "Take Back Outline"
-                                                                                      : "Take Back Point");
-    return QString::fromLatin1(edit.PolygonCount.After > edit.PolygonCount.Before ? "Close Outline" : "Outline Point");
+        return QString::fromLatin1(edit.Polygons.After.size() < edit.Polygons.Before.size() ? "Take Back Outline"
+                                                                                            : "Take Back Point");
+    return QString::fromLatin1(edit.Polygons.After.size() > edit.Polygons.Before.size() ? "Close Outline"
+                                                                                        : "Outline Point");
 }
 
 } // namespace
@@ -95,6 +96,12 @@ void Grid_Frm::ToolClick(int i)
 {
     if (!picGrid_->isHidden())
         picGrid_->setFocus();
+    // The tool in use chosen again changes nothing: its slot keeps its turn,
+    // and the fills keep their distances (those of Use for Fill too).
+    if (i == state_.CurrentTool && state_.Mode != WindowMode::StartScreen) {
+        ShowCurrentTool();
+        return;
+    }
     const std::optional<Slot> slot = SlotOfTool(i);
     if (AreaDetermined(state_) && slot && store_.Slots[SlotIndex(*slot)].ListIndexField < 0) {
         ReportMessage(host_, "No sprinkler selected");
@@ -111,6 +118,7 @@ void Grid_Frm::ToolClick(int i)
     if (slot) {
         state_.Editing.FillAcrossStep = SlotFillStep(store_, *slot);
         state_.Editing.FillDownStep = state_.Editing.FillAcrossStep;
+        state_.Editing.RowOffset = 0;
     }
     gridDrawing_->setCursor(i == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
 }

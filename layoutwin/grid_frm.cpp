@@ -5,15 +5,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColor>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -32,10 +34,12 @@
 #include "draw/outline_drawing.h"
 #include "draw/outline_editing.h"
 #include "draw/qt_text.h"
+#include "editing/fill_snapping.h"
 #include "editing/placement.h"
 #include "files/dir_listing.h"
 #include "layoutwin/area_tools.h"
 #include "layoutwin/data_directory_commands.h"
+#include "layoutwin/distribution_panel.h"
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/grid_window.h"
 #include "layoutwin/head_commands.h"
@@ -62,6 +66,8 @@ constexpr int kToolWidth = 24;
 constexpr int kToolHeight = 22;
 constexpr int kScrollBarThickness = 17;
 constexpr int kGrayBoxSize = 17;
+// The start screen's buttons of the recent layouts, as wide as its picture.
+constexpr int kRecentButtonWidth = 458;
 // The designed size of the window before start-up sizes it to the screen.
 constexpr int kDesignWidth = 630;
 constexpr int kDesignHeight = 434;
@@ -180,6 +186,7 @@ void Grid_Frm::BuildControls()
     client_->setObjectName("Grid_Frm_Client");
     SetBackground(client_, kStartScreenColour);
     setCentralWidget(client_);
+    client_->installEventFilter(this);
 
     BuildGridView();
     BuildStartScreen();
@@ -278,6 +285,9 @@ void Grid_Frm::BuildToolBar()
     results_->SetStatusLabel(lblXy_[4]);
     for (QPushButton* button : {results_->CopyButton(), results_->SCButton(), results_->DistributionButton()})
         PressOnEnter(button);
+    // Beside the picture, never over it.
+    addDockWidget(Qt::RightDockWidgetArea, results_->Distribution());
+    results_->Distribution()->hide();
 
     picToolBar_->hide();
     picToolBar_->raise();
@@ -294,6 +304,19 @@ void Grid_Frm::BuildStartScreen()
     imgLyt_->setPixmap(StartLayoutPicture());
     imgLyt_->setGeometry(88, 136, kLayoutPictureWidth, kLayoutPictureHeight);
     cmdNew_ = MakeButton(client_, "Cmd_New", "&New Layout", {272, 400, 81, 25});
+    cmdOpen_ = MakeButton(client_, "Cmd_Open", "&Open Layout...", {0, 400, 97, 25});
+    lblRecent_ = MakeLabel(client_, "Lbl_Recent", "Recent layouts:", {0, 438, kRecentButtonWidth, 16});
+    // Light on the start screen's dark ground.
+    QPalette recentPalette = lblRecent_->palette();
+    recentPalette.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+    lblRecent_->setPalette(recentPalette);
+    for (std::size_t i = 0; i < cmdRecent_.size(); ++i) {
+        const QByteArray name = QStringLiteral("Cmd_Recent(%1)").arg(i + 1).toLatin1();
+        // No access key: Alt+1 to Alt+4 are the File menu's for the same layouts.
+        cmdRecent_[i] =
+            MakeButton(client_, name.constData(), "", {0, 456 + static_cast<int>(i) * 26, kRecentButtonWidth, 25});
+        cmdRecent_[i]->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px"));
+    }
 
     SprinklerPanel::Hooks hooks;
     hooks.setStatus = [this](const std::string& text) { SetStatusText(text); };
@@ -310,6 +333,20 @@ void Grid_Frm::BuildStartScreen()
     hooks.history = history_;
     hooks.openStudy = [this](Slot slot) { RunGuarded(host_, [this, slot] { sideWindows_->ShowStudy(slot); }); };
     frmSprs_ = new SprinklerPanel(store_, host_, state_, std::move(hooks), client_);
+    // The panel stands beside the field in a dock of its own, which the
+    // window's client area makes room for: the layout stays in view while
+    // sprinklers are chosen. The dock is shown and hidden with the panel.
+    sprsDock_ = new QDockWidget(this);
+    sprsDock_->setObjectName("Dock_Sprs");
+    sprsDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    // The panel's own frame carries its caption: the dock shows no title bar.
+    auto* noTitle = new QWidget(sprsDock_);
+    noTitle->setFixedSize(0, 0);
+    sprsDock_->setTitleBarWidget(noTitle);
+    sprsDock_->setWidget(frmSprs_);
+    addDockWidget(Qt::RightDockWidgetArea, sprsDock_);
+    sprsDock_->hide();
+    connect(frmSprs_, &SprinklerPanel::shownChanged, sprsDock_, &QDockWidget::setVisible);
 
     picTemp_ = new QWidget(client_);
     picTemp_->setObjectName("Pic_Temp(0)");
@@ -389,6 +426,9 @@ void Grid_Frm::SetHelpContexts()
     SetHelpContext(cmdSpr_, 1302);
     SetHelpContext(picXY_, 1302);
     SetHelpContext(cmdNew_, 1202);
+    SetHelpContext(cmdOpen_, 1100);
+    for (QPushButton* button : cmdRecent_)
+        SetHelpContext(button, 1100);
     SetHelpContext(cmdClose_, 1202);
     SetHelpContext(cmdClear_, 1502);
     SetHelpContext(picToolBar_, 1503);
@@ -488,13 +528,39 @@ void Grid_Frm::ApplyMenuMarks()
 void Grid_Frm::CentreStartScreen()
 {
     const int width = client_->width() > 1 ? client_->width() : this->width();
-    for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, frmSprs_, cmdNew_})
+    for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, lblRecent_})
         widget->move((width - widget->width()) / 2, widget->y());
+    for (QPushButton* button : cmdRecent_)
+        button->move(lblRecent_->x(), button->y());
+    // New and Open side by side.
+    constexpr int kGap = 8;
+    const int left = (width - cmdNew_->width() - kGap - cmdOpen_->width()) / 2;
+    cmdNew_->move(left, cmdNew_->y());
+    cmdOpen_->move(left + cmdNew_->width() + kGap, cmdOpen_->y());
 }
 
-void Grid_Frm::resizeEvent(QResizeEvent* event)
+std::vector<QWidget*> Grid_Frm::StartScreenWidgets() const
 {
-    QMainWindow::resizeEvent(event);
+    std::vector<QWidget*> widgets = {imgZIR_, imgLyt_, cmdNew_, cmdOpen_};
+    const std::size_t recent = settings_ ? settings_->RecentLayouts().size() : 0;
+    if (recent > 0)
+        widgets.push_back(lblRecent_);
+    for (std::size_t i = 0; i < recent && i < cmdRecent_.size(); ++i)
+        widgets.push_back(cmdRecent_[i]);
+    return widgets;
+}
+
+bool Grid_Frm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == client_ && event->type() == QEvent::Resize)
+        ClientResized();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Grid_Frm::ClientResized()
+{
+    if (!picToolBar_ || !lblXy_[4] || !picGrid_)
+        return; // still being built
     picToolBar_->resize(client_->width(), kToolBarHeight);
     // The status text may use the tool bar up to its right end.
     lblXy_[4]->resize(std::max(177, client_->width() - lblXy_[4]->x() - 4), lblXy_[4]->height());
@@ -546,6 +612,18 @@ int StepHelpContext(WindowMode mode)
 void Grid_Frm::EnterMode(WindowMode mode)
 {
     const ModeLook& look = LookOf(mode);
+    // The results view opens at Zoom to Fit, whatever the screen; leaving it,
+    // the editing view gets its own zoom back.
+    const bool wasResults = ShowsResults(state_);
+    if (mode == WindowMode::Results && !wasResults) {
+        state_.EditingZoom = state_.Zoom;
+        state_.EditingZoomFit = state_.ZoomFit;
+        state_.ZoomFit = true;
+    } else if (mode != WindowMode::Results && wasResults) {
+        state_.Zoom = state_.EditingZoom;
+        state_.ZoomFit = state_.EditingZoomFit;
+    }
+    mnuZoomFit_->setChecked(state_.ZoomFit);
     state_.Mode = mode;
     // Heads mode is the layout's too: its file and its history record it.
     // New and Clear return the layout to drawing its area.
@@ -553,8 +631,13 @@ void Grid_Frm::EnterMode(WindowMode mode)
         store_.HeadsMode = true;
     SetHelpContext(this, StepHelpContext(mode));
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, cmdNew_})
-        widget->setVisible(look.startScreen);
+    for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, cmdNew_, cmdOpen_, lblRecent_})
+        widget->setVisible(false);
+    for (QPushButton* button : cmdRecent_)
+        button->setVisible(false);
+    if (look.startScreen)
+        for (QWidget* widget : StartScreenWidgets())
+            widget->setVisible(true);
     picToolBar_->setVisible(look.toolBar);
     picGrid_->setVisible(look.grid);
     lblGrid_->setVisible(look.gridCaption);
@@ -782,6 +865,7 @@ void Grid_Frm::PrinterFontCommand()
         return;
     store_.PrinterFontName = font->name;
     store_.PrinterFontSize = ToInt16(font->size);
+    NoteDataDirSettingsChange(store_, host_);
 }
 
 void Grid_Frm::HelpCommand(int item)
@@ -821,13 +905,38 @@ ProgramConf& Grid_Frm::Conf()
 void Grid_Frm::PrintCommand()
 {
     static const PrinterChoice noChoice;
-    settings_->Print(dialogs_, qtHost_ ? qtHost_->Printer() : noChoice, this);
+    results_->ShowDone(settings_->Print(dialogs_, qtHost_ ? qtHost_->Printer() : noChoice, this));
 }
 
 Study_Frm* Grid_Frm::StudyWindow() const
 {
     return sideWindows_->Study();
 }
+
+namespace {
+
+// A number as a status text or a question shows it: "17.5", "0.5".
+std::string Plain(float v)
+{
+    std::string text = Trim(NumberToText(v));
+    if (text.rfind('.', 0) == 0)
+        text.insert(0, "0");
+    else if (text.rfind("-.", 0) == 0)
+        text.insert(1, "0");
+    return text;
+}
+
+std::string LengthText(const Store& store, float v)
+{
+    return Plain(v) + Trim(store.Units.LengthSymbol.Str());
+}
+
+std::string DivisionsText(float v)
+{
+    return Plain(v) + (v == 1.0f ? " division" : " divisions");
+}
+
+} // namespace
 
 void Grid_Frm::UseSpacingForFill(float across, float down, float rowOffset)
 {
@@ -836,6 +945,33 @@ void Grid_Frm::UseSpacingForFill(float across, float down, float rowOffset)
     editing.FillAcrossStep = across / unit;
     editing.FillDownStep = down / unit;
     editing.RowOffset = rowOffset / unit;
+    std::string text = "Use for Fill: " + LengthText(store_, across) + " across, " + LengthText(store_, down) + " down";
+    if (rowOffset != 0)
+        text += ", every other row shifted " + LengthText(store_, rowOffset);
+
+    // Every head of a fill is snapped: distances that are not whole snapping
+    // steps would not make the pattern the study rated.
+    const std::vector<float> distances = {editing.FillAcrossStep, editing.FillDownStep, editing.RowOffset};
+    if (!SnapHoldsDistances(store_.SnapStep, distances)) {
+        const std::optional<float> holding = SnapStepHolding(distances);
+        const float offered = holding.value_or(kSnapSteps[std::size(kSnapSteps) - 1]);
+        std::string question = "Heads snap to " + DivisionsText(store_.SnapStep) + " (Divisions " +
+                               Trim(FormatMask(store_.SnapStep, "0.0")) + "), which cannot hold " +
+                               Plain(editing.FillAcrossStep) + " x " + Plain(editing.FillDownStep) + " divisions" +
+                               (rowOffset != 0 ? " with rows shifted " + Plain(editing.RowOffset) : "") +
+                               ": the fills would not place the pattern studied.\n\n";
+        question +=
+            holding ? "Snap to " + DivisionsText(offered) + " instead?"
+                    : "No snapping holds them exactly. Snap to " + DivisionsText(offered) + ", the closest, instead?";
+        if (offered < store_.SnapStep && ReportMessage(host_, question, MbYesNo | MbIconQuestion) == IdYes) {
+            const EditHistory::Step step(*history_, "Snapping");
+            store_.SnapStep = offered;
+        }
+        text += SnapHoldsDistances(store_.SnapStep, distances)
+                    ? "; snapping " + Trim(FormatMask(store_.SnapStep, "0.0"))
+                    : "; snapped to " + Trim(FormatMask(store_.SnapStep, "0.0")) + ", off the pattern studied";
+    }
+    SetStatusText(text);
 }
 
 int Grid_Frm::HelpWindowTop() const

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QCursor>
 #include <QMainWindow>
@@ -24,6 +25,7 @@
 class QAction;
 class QFrame;
 class QGroupBox;
+class QDockWidget;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -197,13 +199,15 @@ class Grid_Frm : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    // The client area resized (the window, or a dock shown or hidden beside it).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Back from a dialog or another window: the grid follows the pointer again.
     void changeEvent(QEvent* event) override;
     // The mouse wheel scrolls the grid view (with Shift, or a sideways wheel, across).
     void wheelEvent(QWheelEvent* event) override;
 
   private:
+    void ClientResized();
     void BuildControls();
     void BuildToolBar();
     void BuildStartScreen();
@@ -218,6 +222,8 @@ class Grid_Frm : public QMainWindow {
     void SetHelpContexts();
 
     void CentreStartScreen();
+    // The start screen's widgets, those of the recent layouts only while there are any.
+    std::vector<QWidget*> StartScreenWidgets() const;
     void SetToolPictures(int pressed);
     void ShowCurrentTool();
     void PlaceToolButtons(ButtonRow row);
@@ -334,10 +340,16 @@ class Grid_Frm : public QMainWindow {
     QScrollBar* vScroll_ = nullptr;
     std::array<QWidget*, 3> picGray_{};
     SprinklerPanel* frmSprs_ = nullptr;
+    // The dock that holds the sprinkler panel beside the field.
+    QDockWidget* sprsDock_ = nullptr;
     ResultsView* results_ = nullptr;
     QLabel* imgZIR_ = nullptr;
     QLabel* imgLyt_ = nullptr;
     QPushButton* cmdNew_ = nullptr;
+    // Open and the recent layouts beside New, as the File menu has them.
+    QPushButton* cmdOpen_ = nullptr;
+    QLabel* lblRecent_ = nullptr;
+    std::array<QPushButton*, kRecentLayoutCount> cmdRecent_{};
     QWidget* picTemp_ = nullptr;
 
     // Menus.
@@ -382,4 +394,5 @@ class Grid_Frm : public QMainWindow {
     QAction* mnuActualSize_ = nullptr;
     QAction* mnuZoomFit_ = nullptr;
     QAction* mnuExport_ = nullptr;
+    QAction* mnuExportLayout_ = nullptr; // File ▸ Export Layout
 };

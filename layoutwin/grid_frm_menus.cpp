@@ -10,6 +10,7 @@
 
 #include "core/host.h"
 #include "core/store.h"
+#include "datafiles/settings_file.h"
 #include "draw/qt_text.h"
 #include "draw/results_picture.h"
 #include "layoutwin/data_directory_commands.h"
@@ -204,6 +205,21 @@ void Grid_Frm::UpdateRecentMenu()
         mnuRecent_[i]->setText(i < recent.size() ? MenuText(i, recent[i]) : QString());
     }
     mnuRecentLine_->setVisible(!recent.empty());
+    // The start screen offers the same layouts.
+    for (std::size_t i = 0; i < cmdRecent_.size(); ++i) {
+        QPushButton* button = cmdRecent_[i];
+        const QString path = i < recent.size() ? FromEngineText(recent[i]) : QString();
+        // A long path keeps its file name and loses its middle; the tooltip has it whole.
+        QString text = button->fontMetrics().elidedText(path, Qt::ElideMiddle, button->width() - 16);
+        text.replace('&', "&&");
+        button->setText(text);
+        button->setToolTip(path.isEmpty() ? QString() : QStringLiteral("Open ") + path);
+    }
+    if (!cmdNew_->isHidden()) {
+        lblRecent_->setVisible(!recent.empty());
+        for (std::size_t i = 0; i < cmdRecent_.size(); ++i)
+            cmdRecent_[i]->setVisible(i < recent.size());
+    }
 }
 
 void Grid_Frm::BuildCommands()
@@ -286,6 +302,10 @@ void Grid_Frm::ConnectCommands()
 
     connect(mnuNew_, &QAction::triggered, this, guarded([this] { layoutCommands_->New(); }));
     connect(cmdNew_, &QPushButton::clicked, this, guarded([this] { layoutCommands_->New(); }));
+    connect(cmdOpen_, &QPushButton::clicked, this, guarded([this] { layoutCommands_->Open(); }));
+    for (std::size_t i = 0; i < cmdRecent_.size(); ++i)
+        connect(cmdRecent_[i], &QPushButton::clicked, this,
+                guarded([this, i] { layoutCommands_->OpenRecent(static_cast<int>(i)); }));
     connect(mnuOpen_, &QAction::triggered, this, guarded([this] { layoutCommands_->Open(); }));
     connect(mnuSave_[0], &QAction::triggered, this, guarded([this] { layoutCommands_->Save(0); }));
     connect(mnuSave_[1], &QAction::triggered, this, guarded([this] { layoutCommands_->Save(1); }));
@@ -325,6 +345,7 @@ void Grid_Frm::ConnectCommands()
     connect(mnuOutside_, &QAction::triggered, this, [this] {
         store_.OutsidePlacement = !store_.OutsidePlacement;
         ApplyMenuMarks();
+        NoteDataDirSettingsChange(store_, host_);
     });
     connect(mnuEnglish_, &QAction::triggered, this, guarded([this] { dataDirectoryCommands_->UseUnits(false); }));
     connect(mnuMetric_, &QAction::triggered, this, guarded([this] { dataDirectoryCommands_->UseUnits(true); }));

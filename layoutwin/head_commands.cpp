@@ -38,7 +38,7 @@ void HeadCommands::Clear()
         ClearOutlines(store_);
     }
     ApplyGridScale(store_, GridViewOf(store_), canvas_);
-    if (store_.HeadCount == 0) {
+    if (store_.Heads.empty()) {
         store_.HeadsMode = false;
         grid_.resetTools();
     }
@@ -46,8 +46,7 @@ void HeadCommands::Clear()
     grid_.drawOutlines();
     canvas_.SetPersistent(false);
     if (store_.HeadsMode) {
-        ResizeHeads(store_, 0);
-        store_.HeadCount = 0;
+        store_.Heads.clear();
     }
     store_.OutlineOpen = false;
     grid_.scrollBarsToMinimum();
@@ -100,14 +99,13 @@ void HeadCommands::Fill(int kind)
     static const char* const kFillNames[] = {"Fill Across", "Fill Down", "Fill Across and Down"};
     const EditHistory::Step step(history_, kFillNames[kind == 0 || kind == 1 ? kind : 2]);
     HeadEditing& editing = state_.Editing;
-    store_.DialogCancelled = false;
     bool accepted = false;
     if (kind == 2) {
         ACDN_Frm dialog(store_, host_, editing, dialogParent_);
-        accepted = RunModal(dialog, store_);
+        accepted = RunModal(dialog);
     } else {
         Fill_Frm dialog(store_, host_, editing, kind == 0 ? FillDirection::Across : FillDirection::Down, dialogParent_);
-        accepted = RunModal(dialog, store_);
+        accepted = RunModal(dialog);
     }
     if (!accepted)
         return;
@@ -161,12 +159,11 @@ void HeadCommands::Grid()
 {
     const EditHistory::Step step(history_, "Grid");
     state_.ResizingGrid = true;
-    store_.DialogCancelled = false;
     {
         Grid_Size dialog(store_, host_, Grid_Size::Use::ResizeLayout, dialogParent_,
                          [this] { grid_.sizeGridPicture(); });
         // Cancelled: the layout stays as it was.
-        if (!RunModal(dialog, store_))
+        if (!RunModal(dialog))
             return;
     }
     BusyGuard busy(host_);
@@ -192,8 +189,7 @@ void HeadCommands::Grid()
 
 void HeadCommands::DegreeOfRotation()
 {
-    store_.DialogCancelled = false;
     Rot_Frm dialog(store_, host_, dialogParent_);
-    RunModal(dialog, store_);
+    RunModal(dialog);
     window_.followPointerAgain();
 }

@@ -30,8 +30,7 @@ void HeadSlotTool::Press(ToolContext& context, int button, float x, float y)
         ReportMessage(context.host, HeadLimitText());
     if (done != HeadPress::Placed)
         return;
-    DrawPlacedHead(context.store, GridViewOf(context.store), context.canvas,
-                   context.store.Heads[static_cast<std::size_t>(context.store.HeadCount)]);
+    DrawPlacedHead(context.store, GridViewOf(context.store), context.canvas, context.store.Heads.back());
     window_.setFillsEnabled(true);
 }
 

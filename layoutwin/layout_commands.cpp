@@ -100,13 +100,10 @@ bool LayoutCommands::ConfirmSave()
         return false;
     if (answer != IdYes)
         return true;
-    // Only this save decides: a flag left raised by an earlier dialog must not stop it.
-    store_.DialogCancelled = false;
-    Save(store_.LayoutFile.empty() ? 1 : 0);
-    return !store_.DialogCancelled;
+    return Save(store_.LayoutFile.empty() ? 1 : 0);
 }
 
-void LayoutCommands::Save(int index)
+bool LayoutCommands::Save(int index)
 {
     std::string target;
     if (!store_.LayoutFile.empty() && index == 0) {
@@ -121,10 +118,8 @@ void LayoutCommands::Save(int index)
             request.initialDir = store_.DataDir;
             request.fileName = "*.lyt";
             const std::optional<std::string> chosen = dialogs_.ChooseFile(request);
-            if (!chosen) {
-                store_.DialogCancelled = true;
-                return;
-            }
+            if (!chosen)
+                return false;
             target = *chosen;
             if (!CanOpenForReading(target))
                 break;
@@ -140,9 +135,8 @@ void LayoutCommands::Save(int index)
         } catch (const VelmoraError& e) {
             // The old file is intact and the layout stays unsaved; a guarded
             // New, Open or close is abandoned.
-            store_.DialogCancelled = true;
             host_.ReportError(ErrorReportOf(e, target));
-            return;
+            return false;
         }
     }
     store_.LayoutFile = target;
@@ -150,6 +144,7 @@ void LayoutCommands::Save(int index)
     history_.MarkSaved();
     window_.updateTitle();
     window_.rememberLayout(target);
+    return true;
 }
 
 void LayoutCommands::OpenRecent(int index)
@@ -164,7 +159,6 @@ void LayoutCommands::OpenRecent(int index)
         ReportMessage(host_, path + " was not found; it has been removed from the recent files.");
         return;
     }
-    store_.DialogCancelled = false;
     if (!ConfirmSave())
         return;
     OpenFile(path);
@@ -175,15 +169,12 @@ void LayoutCommands::New()
     if (!ConfirmSave())
         return;
 
-    store_.DialogCancelled = false;
     state_.ResizingGrid = false;
     {
         Grid_Size dialog(store_, host_, Grid_Size::Use::NewLayout, dialogParent_, [this] { grid_.sizeGridPicture(); });
-        if (!RunModal(dialog, store_)) {
-            store_.DialogCancelled = false;
-            // The old picture stays as it was when the dialog did not resize it.
+        // The old picture stays as it was when the dialog did not resize it.
+        if (!RunModal(dialog))
             return;
-        }
     }
 
     BusyGuard busy(host_);
@@ -191,8 +182,7 @@ void LayoutCommands::New()
     // Area mode: the tool bar with the area tools, the grid and the coordinates.
     grid_.resetTools();
     ClearOutlines(store_);
-    ResizeHeads(store_, 0);
-    store_.HeadCount = 0;
+    store_.Heads.clear();
     store_.HeadsMode = false;
     window_.forgetResults();
 
@@ -212,7 +202,6 @@ void LayoutCommands::New()
 
 void LayoutCommands::Open()
 {
-    store_.DialogCancelled = false;
     if (!ConfirmSave())
         return;
     FileDialogRequest request;

@@ -54,8 +54,9 @@ class LayoutCommands {
     // File ▸ 1..4: the recent layout `index` (0 newest) opened as Open does
     // after its dialog; one that is gone is reported and leaves the list.
     void OpenRecent(int index);
-    // 0 Save, 1 Save As. A cancelled dialog or a failed write raises DialogCancelled.
-    void Save(int index);
+    // 0 Save, 1 Save As. False when nothing was saved: the dialog cancelled or
+    // the write failed (reported).
+    bool Save(int index);
 
   private:
     Store& store_;

@@ -16,6 +16,7 @@
 #include "core/store.h"
 #include "draw/grid_drawing.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/layout_export.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
@@ -78,6 +79,14 @@ void Grid_Frm::AddExportCommand()
     SetHelpContext(mnuExport_, kResultsHelp);
     connect(mnuExport_, &QAction::triggered, this,
             [this] { RunGuarded(host_, [this] { results_->ExportResults(dialogs_); }); });
+    mnuExportLayout_ = AddAction(mnuFile_, "Mnu_Export_Layout", QStringLiteral("Export &Layout..."));
+    connect(mnuExportLayout_, &QAction::triggered, this, [this] {
+        RunGuarded(host_, [this] {
+            // The kinds of the analysis shown, as the layout report labels the heads.
+            const bool analysed = ShowsResults(state_) && results_->HasLegend();
+            ExportLayout(store_, host_, dialogs_, analysed ? &results_->Figures() : nullptr);
+        });
+    });
 }
 
 int Grid_Frm::ShownCellPixels() const
@@ -89,8 +98,10 @@ void Grid_Frm::FitPictureFrame()
 {
     const int k = state_.Zoom;
     gridDrawing_->SetZoom(k);
-    legendDrawing_->SetZoom(k);
     const bool legend = ShowsResults(state_) && results_->HasLegend();
+    // The legend is drawn at the zoom, its texts sharp, not its pixels widened.
+    legendDrawing_->SetCanvas(&results_->LegendAtZoom(legend ? k : 1));
+    legendDrawing_->SetZoom(1);
     legendDrawing_->setVisible(legend);
 
     const int border = 2 * PictureBorderPixels;

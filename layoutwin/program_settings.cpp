@@ -134,7 +134,7 @@ bool ProgramSettings::ReadSettingsFile()
                                  " is the data directory for now, and the copy is tried again at the next start.");
         store_.DataDir = bundled;
     }
-    store_.DataDrive = store_.DataDir.substr(0, 2);
+    store_.DataDrive = DataDriveOf(store_.DataDir);
     // The bundled lists are the lists of that copy.
     store_.ListsDir = store_.DataDir;
     if (configDirMade_)
@@ -157,7 +157,7 @@ void ProgramSettings::RetryUserCopyOfSamples(const std::string& bundled)
         return; // said when it first failed
     }
     store_.DataDir = copy;
-    store_.DataDrive = store_.DataDir.substr(0, 2);
+    store_.DataDrive = DataDriveOf(store_.DataDir);
     store_.ListsDir = store_.DataDir;
     // Kept at once, as the first start keeps it.
     if (configDirMade_)
@@ -194,18 +194,19 @@ void ProgramSettings::ReadConf()
     recentChanged_();
 }
 
-void ProgramSettings::Print(UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent)
+std::string ProgramSettings::Print(UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent)
 {
     if (!printMemory_) {
         printMemory_ = std::make_unique<PrintMemory>();
         LoadPrintChoices(conf_, *printMemory_);
     }
     const auto before = std::make_pair(printMemory_->Ticked, printMemory_->Heading);
-    ShowPrintDialog(store_, host_, dialogs, printer, parent, printMemory_.get());
-    if (std::make_pair(printMemory_->Ticked, printMemory_->Heading) == before)
-        return;
-    StorePrintChoices(conf_, *printMemory_);
-    SaveConf();
+    const std::string printed = ShowPrintDialog(store_, host_, dialogs, printer, parent, printMemory_.get());
+    if (std::make_pair(printMemory_->Ticked, printMemory_->Heading) != before) {
+        StorePrintChoices(conf_, *printMemory_);
+        SaveConf();
+    }
+    return printed;
 }
 
 void ProgramSettings::SaveConf()

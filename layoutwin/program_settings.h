@@ -50,8 +50,8 @@ class ProgramSettings {
     void ForgetLayout(const std::string& path);
 
     // The print dialog with the ticks and sub-heading of its last Print,
-    // which velmora.conf keeps for the next run.
-    void Print(UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent);
+    // which velmora.conf keeps for the next run; what it printed (PrintedText).
+    std::string Print(UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent);
 
   private:
     // Makes the configuration folder unless it was made already; `report`

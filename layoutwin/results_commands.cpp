@@ -3,7 +3,6 @@
 
 #include "layoutwin/results_commands.h"
 
-#include "analysis/sched_coeff.h"
 #include "core/host.h"
 #include "core/store.h"
 #include "draw/analysis_job.h"
@@ -21,10 +20,9 @@ ResultsCommands::ResultsCommands(Store& store, Host& host, WindowState& state, C
 void ResultsCommands::RunAnalysis()
 {
     BusyGuard busy(host_);
-    // The analysis sorts the heads, fills the area grid and changes the
-    // picture's geometry; Edit Layout brings back what it found.
-    beforeResults_ = BeforeResults{CaptureLayout(store_), store_.ResolutionFactor, store_.RaisedResolution,
-                                   state_.CurrentTool, window_.editingMark()};
+    // The analysis leaves the layout as it is and changes the picture's
+    // geometry; Edit Layout brings back the view Done found.
+    beforeResults_ = BeforeResults{state_.CurrentTool, window_.editingMark()};
     results_.Begin();
     // The results tool bar, without its buttons and without the grid until the
     // picture is finished. A failed fill leaves the window so: the File and
@@ -38,7 +36,7 @@ void ResultsCommands::RunAnalysis()
     AnalysisRequest request;
     request.DetermineArea = false;
     request.ResultsPicture = &canvas_;
-    const AnalysisResult result = RunAnalysisJob(store_, host_, request);
+    const AnalysisJobResult result = RunAnalysisJob(store_, host_, request);
     if (!result.Filled)
         return;
 
@@ -58,19 +56,9 @@ void ResultsCommands::EditLayout()
     const BeforeResults before = std::move(*beforeResults_);
     beforeResults_.reset();
 
-    // The layout as Done found it: the heads in their order (the history's
-    // steps name heads by their place), the area, the editing geometry.
-    RestoreLayout(store_, before.layout);
-    store_.ResolutionFactor = before.resolutionFactor;
-    store_.RaisedResolution = before.raisedResolution;
-    // The results are dropped; Done computes them again.
-    store_.MeanRate = 0;
-    store_.MinRate = 0;
-    store_.MaxRate = 0;
-    store_.DistUniformity = 0;
-    store_.ChristiansenCU = 0;
-    ClearSC(store_);
-    store_.HeadSummary.assign(1, HeadSummaryEntry{});
+    // The layout is as Done found it; the results are dropped, Done computes
+    // them again.
+    store_.Results() = AnalysisResult{};
     results_.Begin();
     grid_.setStatus("");
 

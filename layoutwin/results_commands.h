@@ -34,8 +34,8 @@ class ResultsCommands {
 
     // Done: the analysis into the results view.
     void RunAnalysis();
-    // Edit Layout: from the results view back to heads mode, with the area,
-    // the heads and the history as they were before Done; the results go.
+    // Edit Layout: from the results view back to heads mode; the layout and
+    // its history are as they were before Done, and the results go.
     void EditLayout();
     // A new or opened layout: nothing to go back to.
     void ForgetLayoutBeforeResults() { beforeResults_.reset(); }
@@ -48,12 +48,8 @@ class ResultsCommands {
     ResultsView& results_;
     const GridWindow& grid_;
     ResultsCommandWindow window_;
-    // What Done found, for Edit Layout: the layout (the heads in their order
-    // before the sort), the resolution, the tool and the editing marks.
+    // What Done found, for Edit Layout: the tool and the editing marks.
     struct BeforeResults {
-        LayoutState layout;
-        std::int16_t resolutionFactor = 1;
-        bool raisedResolution = false;
         std::int16_t tool = 0;
         EditingMark mark;
     };

@@ -22,6 +22,8 @@
 #include "draw/rate_legend.h"
 #include "draw/results_picture.h"
 #include "editing/results_export.h"
+#include "exchange/exchange_layout.h"
+#include "exchange/workbook_export.h"
 #include "editing/results_text.h"
 #include "layoutwin/distribution_panel.h"
 #include "platform/clipboard.h"
@@ -71,7 +73,9 @@ ResultsView::ResultsView(Store& store, Host& host, Canvas& canvas, QWidget* tool
     cmdDistribution_ = MakeButton(toolBar, "Cmd_Distribution", "&Distribution", {576, 0, 77, kButtonHeight});
     cmdDistribution_->setCheckable(true);
     SetHelpContext(cmdDistribution_, 1106);
-    distribution_ = new DistributionPanel(store_, toolBar->parentWidget());
+    // A dock of the main window, which places it (Grid_Frm).
+    distribution_ = new DistributionPanel(store_, toolBar->window());
+    connect(distribution_, &DistributionPanel::closedByUser, this, [this] { cmdDistribution_->setChecked(false); });
     connect(cmdDistribution_, &QPushButton::toggled, this, [this](bool on) {
         if (on) {
             UpdateDistribution();
@@ -169,19 +173,26 @@ std::string ResultsView::StatusText() const
     return text;
 }
 
+void ResultsView::ShowDone(const std::string& done)
+{
+    SetStatus(done.empty() ? StatusText() : StatusText() + "   " + done);
+}
+
 void ResultsView::RunSC(QWidget* dialogParent)
 {
-    store_.DialogCancelled = false;
     // An earlier rectangle that was neither printed nor copied goes.
     canvas_.Clear();
+    std::optional<std::int16_t> area;
     {
         SC_Frm dialog(store_, host_, dialogParent);
-        if (!RunModal(dialog, store_)) {
-            // Nothing is computed: the earlier rectangle stays cleared, the
-            // text as it was; Print and Copy still keep the SC it shows.
-            scShown_ = false;
-            return;
-        }
+        if (RunModal(dialog))
+            area = dialog.WindowArea();
+    }
+    if (!area) {
+        // Nothing is computed: the earlier rectangle stays cleared, the
+        // text as it was; Print and Copy still keep the SC it shows.
+        scShown_ = false;
+        return;
     }
 
     {
@@ -189,7 +200,7 @@ void ResultsView::RunSC(QWidget* dialogParent)
         SetStatus("Calculating SC...");
         host_.PumpEvents();
         scAsked_ = true;
-        scArea_ = store_.SCWindowArea;
+        scArea_ = *area;
         // Without a window there is no figure, on the screen or on paper.
         sc_ = ComputeSC(store_, scArea_);
     }
@@ -249,9 +260,22 @@ void ResultsView::DrawLegend()
     std::optional<float> sc;
     if (sc_.Found)
         sc = sc_.Found->SchedCoeff;
-    DrawRateLegend(store_, RateLegendOf(store_, figures_, sc), legend_);
+    shownLegend_ = RateLegendOf(store_, figures_, sc);
+    DrawRateLegend(store_, shownLegend_, legend_);
+    zoomedLegendAt_ = 0; // drawn again when next shown zoomed
     if (legendChanged_)
         legendChanged_();
+}
+
+Canvas& ResultsView::LegendAtZoom(int zoom)
+{
+    if (zoom <= 1 || !hasFigures_)
+        return legend_;
+    if (zoomedLegendAt_ != zoom) {
+        DrawZoomedRateLegend(store_, shownLegend_, zoomedLegend_, zoom);
+        zoomedLegendAt_ = zoom;
+    }
+    return zoomedLegend_;
 }
 
 QImage ResultsView::PictureWithLegend() const
@@ -263,7 +287,7 @@ void ResultsView::ShowRateAt(float x, float y)
 {
     const int i = static_cast<int>(std::floor(x));
     const int j = static_cast<int>(std::floor(y));
-    const Array2D<std::int16_t>& rate = store_.AppRate;
+    const Array2D<std::int16_t>& rate = store_.Rates;
     if (i < 1 || i > store_.GridWidth || j < 1 || j > store_.GridHeight || rate.Empty() || i > rate.FirstHigh() ||
         j > rate.SecondHigh()) {
         reading_->clear();
@@ -329,7 +353,8 @@ void ResultsView::ExportResults(UiDialogs& dialogs)
         FileDialogRequest request;
         request.save = true;
         request.title = "Export Results";
-        request.filter = "Rate Grid (*.csv)|*.csv|Picture (*.png)|*.png|Figures (*.json)|*.json";
+        request.filter =
+            "Rate Grid (*.csv)|*.csv|Picture (*.png)|*.png|Figures (*.json)|*.json|Workbook (*.xlsx)|*.xlsx";
         request.defaultExt = "csv";
         request.initialDir = store_.DataDir;
         request.fileName = "*.csv";
@@ -338,9 +363,9 @@ void ResultsView::ExportResults(UiDialogs& dialogs)
             return;
         target = *chosen;
         kind = ToUpper(fs::path(target).extension().string());
-        if (kind != ".CSV" && kind != ".PNG" && kind != ".JSON") {
-            ReportMessage(host_, "Export writes a file ending in .csv (the rate grid), .png (the picture) or .json "
-                                 "(the figures)");
+        if (kind != ".CSV" && kind != ".PNG" && kind != ".JSON" && kind != ".XLSX") {
+            ReportMessage(host_, "Export writes a file ending in .csv (the rate grid), .png (the picture), .json "
+                                 "(the figures) or .xlsx (a workbook of the figures, rates and heads)");
             continue;
         }
         std::error_code ec;
@@ -356,13 +381,17 @@ void ResultsView::ExportResults(UiDialogs& dialogs)
             WriteRateGridCsv(store_, target);
         } else if (kind == ".PNG") {
             SavePng(PictureForExport(), target);
-        } else {
+        } else if (kind == ".JSON") {
             WriteFiguresJson(figures_, sc_.Found, store_.MetricMode, target);
+        } else {
+            WriteResultsWorkbook(ExchangeLayoutOf(store_, &figures_, sc_.Found), target);
         }
     } catch (...) {
         // The old file, if any, is as it was.
         ReportCurrentError(host_, target);
+        return;
     }
+    ShowDone("Results written to " + target);
 }
 
 void ResultsView::UpdateDistribution()

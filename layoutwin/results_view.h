@@ -9,6 +9,7 @@
 #include "analysis/sched_coeff.h"
 #include "draw/analysis_job.h"
 #include "draw/canvas.h"
+#include "draw/rate_legend.h"
 
 class DistributionPanel;
 class Host;
@@ -59,6 +60,9 @@ class ResultsView : public QObject {
     // for; for a layout without heads "DU = 0% CU = 0% (the layout has no
     // heads: every rate is 0)".
     std::string StatusText() const;
+    // What a command did with the results (the files a print or an export
+    // wrote), after the figures in the status text, until the text changes again.
+    void ShowDone(const std::string& done);
 
     // Sched. Coeff.: the window-size dialog, then the driest window of that
     // area outlined and its SC in the status text. `dialogParent` owns the dialog.
@@ -79,6 +83,10 @@ class ResultsView : public QObject {
     Canvas& Legend() { return legend_; }
     const Canvas& Legend() const { return legend_; }
     bool HasLegend() const { return hasFigures_; }
+    // The legend as the window shows it beside the picture zoomed `zoom`
+    // times: the legend itself at 1, else drawn at that size with sharp texts
+    // (DrawZoomedRateLegend), zoom times as wide and high.
+    Canvas& LegendAtZoom(int zoom);
     // Told when the legend has been drawn again (its size may change).
     void SetLegendHandler(std::function<void()> handler) { legendChanged_ = std::move(handler); }
     // The picture and its legend as Copy puts them on the clipboard.
@@ -99,8 +107,9 @@ class ResultsView : public QObject {
     void SetStatusLabel(QLabel* label) { statusLabel_ = label; }
 
     // File ▸ Export Results: the save dialog, then by the name's ending the
-    // rate grid (.csv), the picture with its legend (.png) or the figures
-    // (.json), as velmora-cli analyze writes them; an existing file is
+    // rate grid (.csv), the picture with its legend (.png), the figures
+    // (.json) or the workbook of figures, rates and heads (.xlsx), as
+    // velmora-cli analyze writes them; an existing file is
     // replaced only when the user says so.
     void ExportResults(UiDialogs& dialogs);
 
@@ -143,6 +152,9 @@ class ResultsView : public QObject {
     AnalysisFigures figures_;
     bool hasFigures_ = false;
     Canvas legend_;
+    RateLegend shownLegend_;
+    Canvas zoomedLegend_;
+    int zoomedLegendAt_ = 0; // the zoom zoomedLegend_ is drawn for; 0 none
     std::function<void()> legendChanged_;
     QLabel* reading_ = nullptr;
     QLabel* statusLabel_ = nullptr;

@@ -22,7 +22,7 @@ void SideWindows::ShowAbout()
 void SideWindows::ShowModify()
 {
     if (!modifyFrm_) {
-        modifyFrm_ = new Modify_Frm(store_, host_, owner_);
+        modifyFrm_ = new Modify_Frm(store_, host_, dialogs_, owner_);
         modifyFrm_->setAttribute(Qt::WA_DeleteOnClose);
     }
     modifyFrm_->show();
@@ -33,7 +33,7 @@ void SideWindows::ShowModify()
 void SideWindows::ShowStudy(Slot slot)
 {
     if (!studyFrm_) {
-        studyFrm_ = new Study_Frm(store_, host_, dialogs_, useForFill_, owner_);
+        studyFrm_ = new Study_Frm(store_, host_, dialogs_, useForFill_, owner_, &studyMemory_);
         studyFrm_->setAttribute(Qt::WA_DeleteOnClose);
     }
     studyFrm_->show();

@@ -36,4 +36,5 @@ class SideWindows {
     AboutBox* aboutBox_ = nullptr;   // Help ▸ About
     QPointer<Modify_Frm> modifyFrm_; // File ▸ Modify Grid File, until its Close
     QPointer<Study_Frm> studyFrm_;   // Edit ▸ Spacing Study, until its Close
+    StudyMemory studyMemory_;        // its pattern and ranges for the rest of the session
 };

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -16,11 +18,16 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 
+#include "analysis/test_data_checks.h"
+#include "core/errors.h"
 #include "core/host.h"
 #include "core/numtext.h"
 #include "core/slot_geometry.h"
 #include "core/store.h"
+#include "datafiles/settings_file.h"
 #include "datafiles/slot_loading.h"
 #include "datafiles/sprinkler_search.h"
 #include "dialogs/dialog_rules.h"
@@ -52,6 +59,68 @@ constexpr int kHeadingTop = 360;
 constexpr int kNozzleColumn = 27;
 constexpr int kPressureEnd = 46;
 constexpr int kRecordEnd = 53;
+
+// A list line whose test data the checks warn about carries a "!" at its
+// right end, in the list and in the closed box, with the warnings as its tooltip.
+constexpr int kWarnedRole = Qt::UserRole + 1;
+constexpr const char* kWarningSign = "!";
+
+void DrawWarningSign(QPainter& painter, const QRect& rect)
+{
+    painter.drawText(rect.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QString::fromLatin1(kWarningSign));
+}
+
+class MarkedLineDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!index.data(kWarnedRole).toBool())
+            return;
+        painter->save();
+        painter->setFont(option.font);
+        painter->setPen(
+            option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        DrawWarningSign(*painter, option.rect);
+        painter->restore();
+    }
+};
+
+// A slot's list: the lines with their marks, the chosen line's warnings as the box's tooltip.
+class PaletteList : public QComboBox {
+  public:
+    explicit PaletteList(QWidget* parent) : QComboBox(parent) { setItemDelegate(new MarkedLineDelegate(this)); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QComboBox::paintEvent(event);
+        if (!currentData(kWarnedRole).toBool())
+            return;
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        DrawWarningSign(painter, field);
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            const QString tip = currentData(Qt::ToolTipRole).toString();
+            if (tip.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);
+            return true;
+        }
+        return QComboBox::event(event);
+    }
+};
 
 QString Indexed(const char* name, int i)
 {
@@ -88,7 +157,8 @@ SprinklerPanel::SprinklerPanel(Store& store, Host& host, WindowState& state, Hoo
     : QGroupBox("Current Sprinklers", parent), store_(store), host_(host), state_(state), hooks_(std::move(hooks))
 {
     setObjectName("Frm_Sprs");
-    setGeometry(71, 137, TwipsToPixels(kPanelWidth), TwipsToPixels(kPanelHeight));
+    // The controls stand at their designed places: the panel keeps its size.
+    setFixedSize(TwipsToPixels(kPanelWidth), TwipsToPixels(kPanelHeight));
     setFont(DialogFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -126,7 +196,7 @@ void SprinklerPanel::BuildControls()
         });
         imgSprs_[k] = image;
 
-        auto* list = new QComboBox(this);
+        auto* list = new PaletteList(this);
         list->setObjectName(Indexed("Cmb_Sprs", k));
         list->setEditable(false);
         list->setFont(listFont);
@@ -160,6 +230,8 @@ void SprinklerPanel::BuildControls()
         PlaceTwips(*optSrch_[i], kChoiceLeft[i], 2865, i == 2 ? 900 : 1620, 300);
     }
     optSrch_[0]->setChecked(true);
+    for (int i = 0; i < 3; ++i)
+        connect(optSrch_[i], &QRadioButton::clicked, this, [this, i] { searchChoice_ = i; });
 
     cmdSrch_ = MakeDialogButton(*this, "Cmd_Srch", "Searc&h...", 4800, 2850, 1095, 330);
     cmdCloseHead_ = MakeDialogButton(*this, "Cmd_Close_Head", "Cl&ose", 6120, 2850, 1095, 330);
@@ -240,8 +312,22 @@ void SprinklerPanel::ShowList(Slot slot)
     QComboBox* list = cmbSprs_[SlotIndex(slot)];
     const QSignalBlocker quiet(list);
     list->clear();
-    for (const std::string& item : store_.SprinklerLists[SlotIndex(slot)].Items)
-        list->addItem(FromEngineText(item));
+    const int k = SlotNumber(slot);
+    const std::vector<std::string>& items = store_.SprinklerLists[SlotIndex(slot)].Items;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        list->addItem(FromEngineText(items[static_cast<std::size_t>(i)]));
+        if (!store_.ListEntries.InBounds(k, i))
+            continue;
+        // A line whose file cannot be read is reported when the slot loads it.
+        try {
+            const TestDataReport report = CheckListEntry(store_.DataDir, store_.ListEntries(k, i));
+            if (!report.Warnings.empty()) {
+                list->setItemData(i, true, kWarnedRole);
+                list->setItemData(i, QString::fromStdString(WarningLines(report)), Qt::ToolTipRole);
+            }
+        } catch (const VelmoraError&) {
+        }
+    }
     list->setCurrentIndex(store_.SprinklerLists[SlotIndex(slot)].Selected);
 }
 
@@ -273,6 +359,8 @@ void SprinklerPanel::LoadSlot(Slot slot)
         hooks_.setStatus(list.Selected >= 0 ? SlotStatusText(list.Items[list.Selected]) : std::string());
     if (slot == Slot::PartCircle && load.Loaded)
         SetArcField(load.FromLibrary, QString::fromStdString(load.ArcText));
+    // A list or selection changed in a data directory that cannot keep it is said at once.
+    NoteDataDirSettingsChange(store_, host_);
 }
 
 // The arc field of the part circle: editable only for a library profile.
@@ -303,8 +391,11 @@ void SprinklerPanel::SelectSlot(Slot slot)
     ShowSlotPictures();
     state_.SearchArc = state_.SlotArcs[SlotIndex(slot)];
     const bool strip = IsStripSlot(slot);
-    if (strip)
-        optSrch_[0]->setChecked(true);
+    // A strip is searched among the grid files only; leaving the strips, the
+    // user's own choice comes back.
+    optSrch_[strip ? 0 : searchChoice_]->setChecked(true);
+    for (int i = 0; i < 3; ++i)
+        connect(optSrch_[i], &QRadioButton::clicked, this, [this, i] { searchChoice_ = i; });
     optSrch_[1]->setEnabled(!strip);
     optSrch_[2]->setEnabled(!strip);
     const bool part = slot == Slot::PartCircle;
@@ -333,6 +424,12 @@ void SprinklerPanel::keyPressEvent(QKeyEvent* event)
     QGroupBox::keyPressEvent(event);
 }
 
+void SprinklerPanel::setVisible(bool visible)
+{
+    QGroupBox::setVisible(visible);
+    emit shownChanged(visible);
+}
+
 void SprinklerPanel::ShowPanel(int currentTool)
 {
     show();
@@ -348,7 +445,7 @@ void SprinklerPanel::SetWidened(bool widened)
     for (QCheckBox* tick : chkHead_)
         tick->setVisible(widened);
     image1_->setVisible(widened);
-    resize(TwipsToPixels(widened ? kWidePanelWidth : kPanelWidth), height());
+    setFixedSize(TwipsToPixels(widened ? kWidePanelWidth : kPanelWidth), height());
 }
 
 void SprinklerPanel::ChangeHeads()
@@ -363,10 +460,10 @@ void SprinklerPanel::ChangeHeads()
 
 void SprinklerPanel::ChangePickedHead(int head)
 {
-    if (head < 1 || head > store_.HeadCount)
+    if (head < 0 || head >= static_cast<int>(store_.Heads.size()))
         return;
-    state_.Editing.PickedHead = static_cast<std::int16_t>(head);
-    const Slot s = store_.Heads[head].Slot;
+    state_.Editing.PickedHead = head;
+    const Slot s = store_.Heads[static_cast<std::size_t>(head)].Slot;
     for (Slot slot : kAllSlots)
         cmbSprs_[SlotIndex(slot)]->setEnabled(slot == s);
     show();
@@ -374,7 +471,7 @@ void SprinklerPanel::ChangePickedHead(int head)
     LoadSlot(s);
     cmbSprs_[SlotIndex(s)]->setFocus(Qt::OtherFocusReason);
     if (s == Slot::PartCircle) {
-        const PlacedHead& h = store_.Heads[head];
+        const PlacedHead& h = store_.Heads[static_cast<std::size_t>(head)];
         const double degrees = RoundHalfEven((h.StartAngle - h.EndAngle) * 180.0 / PiValue);
         txtArc_->setText(QString::number(static_cast<int>(degrees)));
     }
@@ -382,7 +479,7 @@ void SprinklerPanel::ChangePickedHead(int head)
 
 // A placed head takes its slot's sprinkler and the slot's arc or strip
 // extents (a part circle keeps its own arc).
-void SprinklerPanel::GiveSlotSprinkler(int headIndex)
+void SprinklerPanel::GiveSlotSprinkler(std::size_t headIndex)
 {
     PlacedHead& head = store_.Heads[headIndex];
     if (!TakeSlotSprinkler(store_, head))
@@ -402,13 +499,13 @@ void SprinklerPanel::ClosePanel()
     if (state_.Editing.PickedHead >= 0) {
         for (QComboBox* list : cmbSprs_)
             list->setEnabled(true);
-        if (state_.Editing.PickedHead >= 1 && state_.Editing.PickedHead <= store_.HeadCount)
-            GiveSlotSprinkler(state_.Editing.PickedHead);
+        if (state_.Editing.PickedHead < static_cast<int>(store_.Heads.size()))
+            GiveSlotSprinkler(static_cast<std::size_t>(state_.Editing.PickedHead));
         state_.Editing.PickedHead = -1;
         redraw = true;
     }
     if (changeHeadsMode_) {
-        for (int i = 1; i <= store_.HeadCount; ++i) {
+        for (std::size_t i = 0; i < store_.Heads.size(); ++i) {
             if (chkHead_[SlotIndex(store_.Heads[i].Slot)]->isChecked())
                 GiveSlotSprinkler(i);
         }
@@ -435,7 +532,6 @@ void SprinklerPanel::SearchSprinklers()
     request.Profiles = optSrch_[1]->isChecked() || optSrch_[2]->isChecked();
     request.IncludePartCircles = chkInclude_->isChecked();
     request.MetricMode = store_.MetricMode;
-    store_.DialogCancelled = false;
 
     Srch_Frm dialog(store_, host_, slot, request, window());
     bool show = false;

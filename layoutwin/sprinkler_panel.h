@@ -68,6 +68,12 @@ class SprinklerPanel : public QGroupBox {
     // Search...: the search dialog for the active slot.
     void SearchSprinklers();
 
+    // Shown or hidden, whoever asked: the window's dock follows.
+    void setVisible(bool visible) override;
+
+  signals:
+    void shownChanged(bool shown);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -79,7 +85,7 @@ class SprinklerPanel : public QGroupBox {
     void ShowSlotPictures();
     void ArcTextChanged();
     void SetArcField(bool editable, const QString& text);
-    void GiveSlotSprinkler(int headIndex);
+    void GiveSlotSprinkler(std::size_t headIndex);
     void SetWidened(bool widened);
 
     Store& store_;
@@ -87,6 +93,9 @@ class SprinklerPanel : public QGroupBox {
     WindowState& state_;
     Hooks hooks_;
     bool changeHeadsMode_ = false;
+    // The search choice the user made (0 grid files, 1 profiles, 2 both):
+    // a strip slot shows grid files only, the other slots get it back.
+    int searchChoice_ = 0;
     bool arcEditable_ = false;
 
     std::array<QLabel*, 5> lblCap_{};

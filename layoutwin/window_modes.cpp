@@ -60,6 +60,7 @@ constexpr CommandRow kCommands[] = {
     {"Cmd_SC",           {Off,  Off,  Off,  On}},
     {"Cmd_Distribution", {Off,  Off,  Off,  On}},
     {"Mnu_Export",       {Off,  Off,  Off,  On}},
+    {"Mnu_Export_Layout", {Off,  On,   On,   On}},
     {"Mnu_Zoom_In",      {Off,  On,   On,   On}},
     {"Mnu_Zoom_Out",     {Off,  On,   On,   On}},
     {"Mnu_Actual_Size",  {Off,  On,   On,   On}},

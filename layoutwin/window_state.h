@@ -48,6 +48,10 @@ struct WindowState {
     // whether it follows the window (Zoom to Fit).
     int Zoom = 1;
     bool ZoomFit = false;
+    // The editing view's zoom, kept while the results view (which starts at
+    // Zoom to Fit) is shown.
+    int EditingZoom = 1;
+    bool EditingZoomFit = false;
 
     HeadEditing Editing;
 };

@@ -8,7 +8,8 @@ inline constexpr int DensogramPointTwips = 50;
 // Raises the resolution of the field for the printed densogram: doubled when
 // the doubled picture is at most 10000 twips across and under 10000 down,
 // and doubled once more when that holds again. Sets ResolutionFactor (1, 2
-// or 4). A field already raised (RaisedResolution) is left as it is.
+// or 4) and RaisedResolution. A field already raised is left as it is. The
+// printed densogram raises a copy of the store it prints from.
 void RaiseResolutionForPrint(Store& store);
 
 // The rates the greys of the printed densogram run over: white at Base, black

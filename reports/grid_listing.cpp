@@ -61,7 +61,7 @@ void PrintBlock(ReportContext& report, const Table& table, const GridBlock& bloc
         const double y = top + k * ch;
         PrintRightAligned(s, xb + cw, y, ReportText(FormatMask(r, "##0") + "  "));
         for (int c = block.C1, n = 1; c <= block.C2; ++c, ++n) {
-            const int v = store.AppRate(c, r);
+            const int v = store.Rates(c, r);
             if (v < 0)
                 continue;
             PrintRightAligned(s, xb + n * cw + cw, y, ReportText(FormatMask(v, "###0") + " "));
@@ -78,8 +78,7 @@ void PrintBlock(ReportContext& report, const Table& table, const GridBlock& bloc
     // The cell raster of the boxes: column c from cellX(c), row r from cellY(r).
     auto cellX = [&](double c) { return xb - 20 + (c - block.C1) * cw + cw; };
     auto cellY = [&](double r) { return top - 10 + (r - block.R1) * ch + ch; };
-    for (int h = 1; h <= store.HeadCount && h < static_cast<int>(store.Heads.size()); ++h) {
-        const PlacedHead& head = store.Heads[static_cast<std::size_t>(h)];
+    for (const PlacedHead& head : store.Heads) {
         const double x = RoundHalfEven(head.X);
         const double y = RoundHalfEven(head.Y);
         if (x < block.C1 || x > block.C2 || y < block.R1 || y > block.R2)
@@ -151,8 +150,7 @@ GridListingPlan PlanGridListing(int gridWidth, int gridHeight, double availableW
 
 void PrintGridListing(ReportContext& report)
 {
-    Store& store = report.Data;
-    LowerResolution(store);
+    const Store& store = report.Data;
 
     Table table;
     if (!StartListingPage(report, table))

@@ -6,8 +6,8 @@
 
 #include <QPoint>
 
+#include "analysis/sort_heads.h"
 #include "core/numtext.h"
-#include "core/polygon_list.h"
 #include "draw/grid_drawing.h"
 #include "editing/grid_caption.h"
 #include "reports/sprinkler_list.h"
@@ -116,23 +116,23 @@ void DrawPolygons(const Store& store, Surface& s, const LayoutGeometry& g)
     s.SetDrawStyle(DrawStyle::Solid);
     s.SetLineWidth(4);
     s.SetFillColour(PaletteGrey);
-    for (const PackedPolygon& polygon : PolygonListView(store)) {
+    for (const Polygon& polygon : store.Polygons) {
         std::vector<QPoint> points;
         for (const PointS& v : polygon.Vertices)
             points.emplace_back(static_cast<int>(std::nearbyint(g.X0 + v.X * g.Cell)),
                                 static_cast<int>(std::nearbyint(g.Yg + v.Y * g.Cell)));
-        s.SetColour(polygon.Style == 1 ? PaletteGrey : Black);
-        s.SetFillStyle(polygon.Style == 2 ? FillStyle::Transparent : FillStyle::Solid);
+        const int style = polygon.DrawnStyle();
+        s.SetColour(style == 1 ? PaletteGrey : Black);
+        s.SetFillStyle(style == 2 ? FillStyle::Transparent : FillStyle::Solid);
         s.Polygon(points);
     }
     s.SetFillStyle(FillStyle::Transparent);
     s.SetColour(Black);
 
     // The outline still open.
-    const int outlineCount = std::clamp<int>(store.OutlineCount, 0, static_cast<int>(store.OutlinePoints.size()) - 1);
-    for (int k = 2; k <= outlineCount; ++k) {
-        const OutlinePoint& a = store.OutlinePoints[static_cast<std::size_t>(k) - 1];
-        const OutlinePoint& b = store.OutlinePoints[static_cast<std::size_t>(k)];
+    for (std::size_t k = 1; k < store.OutlinePoints.size(); ++k) {
+        const OutlinePoint& a = store.OutlinePoints[k - 1];
+        const OutlinePoint& b = store.OutlinePoints[k];
         s.Line(g.X0 + a.X * g.Cell, g.Yg + a.Y * g.Cell, g.X0 + b.X * g.Cell, g.Yg + b.Y * g.Cell);
     }
 }
@@ -147,8 +147,8 @@ void DrawHeadsToScale(ReportContext& report, const LayoutGeometry& g)
     // The symbols of the window, at s pixels a division: the arcs with both
     // radii (a full circle without), the strips as turned rectangles.
     const float unitPerPixel = store.UnitLength / static_cast<float>(g.Cell);
-    for (int k = 1; k <= store.HeadCount && k < static_cast<int>(store.Heads.size()); ++k) {
-        const PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
+    for (std::size_t k : SortedHeadOrder(store.Heads)) { // in the fill's order, as the marks
+        const PlacedHead& head = store.Heads[k];
         DrawHeadSymbol(s, ShapeOfHead(head), unitPerPixel, static_cast<float>(g.X0 + head.X * g.Cell),
                        static_cast<float>(g.Yg + head.Y * g.Cell));
     }
@@ -161,13 +161,14 @@ void DrawHeadMarks(ReportContext& report, const LayoutGeometry& g)
     SetReportFont(report, 5);
     s.SetFillStyle(FillStyle::Solid);
     s.SetFillColour(White);
-    for (int k = 1; k <= store.HeadCount && k < static_cast<int>(store.Heads.size()); ++k) {
-        const PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
+    // In the fill's order, the order of the kind numbers: where marks meet,
+    // the later kind's lies on top.
+    for (std::size_t k : SortedHeadOrder(store.Heads)) {
+        const PlacedHead& head = store.Heads[k];
         const double x = g.X0 + head.X * g.Cell;
         const double y = g.Yg + head.Y * g.Cell;
         s.Circle(x, y, 1.5 * g.Hh, PaletteGreen);
-        const int kind =
-            k < static_cast<int>(store.HeadSummary.size()) ? store.HeadSummary[static_cast<std::size_t>(k)].KindNo : 0;
+        const int kind = k < store.HeadSummary.size() ? store.HeadSummary[k].KindNo : 0;
         const QString text = ReportText(NumberToText(kind));
         s.SetColour(Black);
         s.PrintAt(x - s.TextWidth(text) / 2, y - s.TextHeight(text) / 2, text);
@@ -258,22 +259,44 @@ void PrintStatsBlock(ReportContext& report)
         const double area = (store.SCWindowHeight * side) * (store.SCWindowWidth * side);
         sc = StatsLabel{"SC (" + NumberToText(area) + store.Units.LengthSymbol.Str(), true};
     }
-    PrintLabelColumn(report, 6, 22, y0, {"Distr. Uniformity"}, {"Min (" + unit + ")"});
-    PrintLabelColumn(report, 30, 49, y0, {"CU (Christiansen)"}, {"Mean(" + unit + ")"});
-    PrintLabelColumn(report, 56.5, 68, y0, sc, {"Max (" + unit + ")"});
-
-    value(23.5, y0, FormatMask(store.DistUniformity, "##0%"));
-    value(50.5, y0, FormatMask(store.ChristiansenCU, "##0%"));
-    value(69.5, y0, store.SchedCoeff >= 0 ? FormatMask(store.SchedCoeff, "#0.0") : std::string("N/A"));
-    value(23.5, y1, FormatMask(store.MinRate, rate));
-    value(50.5, y1, FormatMask(store.MeanRate, rate));
-    value(69.5, y1, FormatMask(store.MaxRate, rate));
+    const std::string values[3][2] = {
+        {FormatMask(store.DistUniformity, "##0%"), FormatMask(store.MinRate, rate)},
+        {FormatMask(store.ChristiansenCU, "##0%"), FormatMask(store.MeanRate, rate)},
+        {store.SchedCoeff >= 0 ? FormatMask(store.SchedCoeff, "#0.0") : std::string("N/A"),
+         FormatMask(store.MaxRate, rate)},
+    };
+    // Each column at its designed place, moved right (with the columns after
+    // it) as far as its figures need to stand clear of the line that ends it:
+    // a printer's proportional face is wider than the columns allow for.
+    constexpr double kValueGap = 0.75;
+    const double labels[3] = {6, 30, 56.5};
+    const double colons[3] = {22, 49, 68};
+    const double figures[3] = {23.5, 50.5, 69.5};
+    const double ends[3] = {29, 55.5, 75};
+    double shift = 0;
+    double edges[3] = {};
+    SetReportFont(report, kStatsPoints, false);
+    for (int c = 0; c < 3; ++c) {
+        const double widest = std::max(s.TextWidth(ReportText(values[c][0])), s.TextWidth(ReportText(values[c][1])));
+        edges[c] = std::max(ends[c] + shift, figures[c] + shift + widest + kValueGap);
+        if (c < 2)
+            shift = edges[c] - ends[c];
+    }
+    shift = 0;
+    const StatsLabel tops[3] = {{"Distr. Uniformity"}, {"CU (Christiansen)"}, sc};
+    const StatsLabel bottoms[3] = {{"Min (" + unit + ")"}, {"Mean(" + unit + ")"}, {"Max (" + unit + ")"}};
+    for (int c = 0; c < 3; ++c) {
+        PrintLabelColumn(report, labels[c] + shift, colons[c] + shift, y0, tops[c], bottoms[c]);
+        value(figures[c] + shift, y0, values[c][0]);
+        value(figures[c] + shift, y1, values[c][1]);
+        shift = edges[c] - ends[c];
+    }
 
     s.SetFillStyle(FillStyle::Transparent);
     s.SetColour(Black);
-    s.Box(5, y0 - 0.5, 75, y0 + 2.5);
-    s.Line(29, y0 - 0.5, 29, y0 + 2.5);
-    s.Line(55.5, y0 - 0.5, 55.5, y0 + 2.5);
+    s.Box(5, y0 - 0.5, edges[2], y0 + 2.5);
+    s.Line(edges[0], y0 - 0.5, edges[0], y0 + 2.5);
+    s.Line(edges[1], y0 - 0.5, edges[1], y0 + 2.5);
     s.SetCurrentPosition(ReportGridScale.Left, y0 + 2);
 }
 

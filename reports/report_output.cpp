@@ -18,7 +18,9 @@ namespace {
 
 class PdfJob : public ReportJob {
   public:
-    PdfJob(std::string path, const QPageLayout& layout) : path_(std::move(path))
+    // `hold`: where the written file waits to go into place; none puts it in place at once.
+    using Hold = std::function<void(PendingFile)>;
+    PdfJob(std::string path, const QPageLayout& layout, Hold hold) : path_(std::move(path)), hold_(std::move(hold))
     {
         buffer_.open(QIODevice::WriteOnly);
         writer_.emplace(&buffer_);
@@ -33,11 +35,16 @@ class PdfJob : public ReportJob {
     {
         page_->EndDocument();
         const QByteArray& bytes = buffer_.data();
-        WriteFileAtomic(path_, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        PendingFile file(path_, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        if (hold_)
+            hold_(std::move(file));
+        else
+            file.Commit();
     }
 
   private:
     std::string path_;
+    Hold hold_;
     QBuffer buffer_;
     std::optional<QPdfWriter> writer_;
     std::optional<PageSurface> page_;
@@ -129,23 +136,59 @@ QPageLayout PdfPageLayout(QPageSize::PageSizeId paper)
     return QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18), QPageLayout::Point);
 }
 
-PdfReportOutput::PdfReportOutput(PathFor pathFor, QPageLayout layout)
-    : pathFor_(std::move(pathFor)), layout_(std::move(layout))
+struct PdfReportOutput::Held {
+    ReportKind Kind;
+    PendingFile File;
+};
+
+PdfReportOutput::PdfReportOutput(PathFor pathFor, QPageLayout layout, PdfPlacement placement)
+    : pathFor_(std::move(pathFor)), layout_(std::move(layout)), placement_(placement)
 {
 }
 
-PdfReportOutput::PdfReportOutput(const ReportFiles& files, QPageLayout layout)
+PdfReportOutput::PdfReportOutput(const ReportFiles& files, QPageLayout layout, PdfPlacement placement)
     : PdfReportOutput([files](ReportKind kind) { return std::optional<std::string>(files.PathOf(kind)); },
-                      std::move(layout))
+                      std::move(layout), placement)
 {
 }
+
+PdfReportOutput::~PdfReportOutput() = default;
 
 std::unique_ptr<ReportJob> PdfReportOutput::Start(ReportKind kind)
 {
     std::optional<std::string> path = pathFor_(kind);
     if (!path)
         return nullptr;
-    return std::make_unique<PdfJob>(*path, layout_);
+    PdfJob::Hold hold;
+    if (placement_ == PdfPlacement::AllTogether)
+        hold = [this, kind](PendingFile file) { held_.push_back(Held{kind, std::move(file)}); };
+    return std::make_unique<PdfJob>(*path, layout_, std::move(hold));
+}
+
+void PdfReportOutput::Complete(Host& host, PrintOutcome& outcome)
+{
+    std::vector<Held> held = std::move(held_);
+    held_.clear();
+    const bool all = outcome.AllPrinted();
+    for (ReportOutcome& report : outcome.Reports) {
+        auto it = std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.Kind == report.Kind; });
+        if (it == held.end() || report.State != ReportState::Printed)
+            continue;
+        if (!all) {
+            // Written, but a set of two runs is worse than the old one.
+            report.State = ReportState::Skipped;
+            continue;
+        }
+        try {
+            it->File.Commit();
+        } catch (...) {
+            const ErrorReport error = CurrentErrorReport();
+            report.State = ReportState::Failed;
+            report.Error = error.Text;
+            host.ReportError(error);
+        }
+    }
+    // Whatever was not put in place goes with `held`.
 }
 
 void DrawReport(ReportKind kind, ReportContext& report)
@@ -171,7 +214,8 @@ void DrawReport(ReportKind kind, ReportContext& report)
     }
 }
 
-ReportOutcome PrintReport(ReportKind kind, Store& store, Host& host, ReportOutput& output, const ReportOptions& options)
+ReportOutcome PrintReport(ReportKind kind, const Store& store, Host& host, ReportOutput& output,
+                          const ReportOptions& options)
 {
     ReportOutcome outcome;
     outcome.Kind = kind;
@@ -211,7 +255,7 @@ bool PrintOutcome::AllPrinted() const
                        [](const ReportOutcome& r) { return r.State == ReportState::Printed; });
 }
 
-PrintOutcome PrintReports(Store& store, Host& host, ReportOutput& output, const ReportOptions& options,
+PrintOutcome PrintReports(const Store& store, Host& host, ReportOutput& output, const ReportOptions& options,
                           const PrintRun& run)
 {
     PrintOutcome outcome;
@@ -238,5 +282,6 @@ PrintOutcome PrintReports(Store& store, Host& host, ReportOutput& output, const 
         if (run.Finished)
             run.Finished(report);
     }
+    output.Complete(host, outcome);
     return outcome;
 }

@@ -50,6 +50,8 @@ class ReportJob {
     virtual void Finish() = 0;
 };
 
+struct PrintOutcome;
+
 // Where the reports go. Start opens the job of one report; it gives none when
 // the user chose not to print it (a file dialog cancelled), and raises
 // VelmoraError: ErrPrinterError for a printer that fails.
@@ -61,26 +63,42 @@ class ReportOutput {
     // is printed.
     virtual bool Prepare(const std::vector<ReportKind>& /*chosen*/) { return true; }
     virtual std::unique_ptr<ReportJob> Start(ReportKind kind) = 0;
+    // Called once after the chosen reports: an output that held its files
+    // back puts them in place now, or drops them, and updates the outcome.
+    virtual void Complete(Host& /*host*/, PrintOutcome& /*outcome*/) {}
 };
 
 // The page of a PDF report: the paper and its 1/4 inch margins, 600 pixels an inch.
 inline constexpr int PdfResolution = 600;
 QPageLayout PdfPageLayout(QPageSize::PageSizeId paper);
 
+// When the PDF files of one print go into place: each as its job finishes (a
+// report that fails leaves the others printed), or all together once every
+// chosen report was written, so that a folder holds either the reports it
+// held or a whole new set, never some of each.
+enum class PdfPlacement { EachAsWritten, AllTogether };
+
 // Each report as its own PDF file, at the path that `pathFor` gives (none:
 // the report is skipped). The file is built in memory and written atomically
-// when the job finishes.
+// when the job finishes; held back AllTogether, every file goes into place in
+// Complete when all chosen reports were printed, and none otherwise (those
+// written are then Skipped, their temporary files removed).
 class PdfReportOutput : public ReportOutput {
   public:
     using PathFor = std::function<std::optional<std::string>(ReportKind)>;
-    PdfReportOutput(PathFor pathFor, QPageLayout layout);
+    PdfReportOutput(PathFor pathFor, QPageLayout layout, PdfPlacement placement = PdfPlacement::EachAsWritten);
     // The files of one print, every report in its file.
-    PdfReportOutput(const ReportFiles& files, QPageLayout layout);
+    PdfReportOutput(const ReportFiles& files, QPageLayout layout, PdfPlacement placement = PdfPlacement::EachAsWritten);
+    ~PdfReportOutput() override;
     std::unique_ptr<ReportJob> Start(ReportKind kind) override;
+    void Complete(Host& host, PrintOutcome& outcome) override;
 
   private:
+    struct Held;
     PathFor pathFor_;
     QPageLayout layout_;
+    PdfPlacement placement_;
+    std::vector<Held> held_;
 };
 
 // Draws one report on a page surface.
@@ -102,12 +120,13 @@ struct ReportOutcome {
 // Error" with the printer's name ("Printer Error: PDF"); any other failure (a
 // file that cannot be written) its system text with the file. Either is
 // reported through the host as it happens.
-ReportOutcome PrintReport(ReportKind kind, Store& store, Host& host, ReportOutput& output,
+ReportOutcome PrintReport(ReportKind kind, const Store& store, Host& host, ReportOutput& output,
                           const ReportOptions& options);
 
 // The chosen reports, always in the order of AllReports, each once, with its
 // progress text ("Printing Sprinkler List...") shown and pending events let
-// run first, and `Finished` told of each as it ends. `Cancelled` is asked
+// run first, and `Finished` told of each as its job ends (before an output
+// that holds its files back puts them in place). `Cancelled` is asked
 // before each report: Cancel skips the reports not yet started, the one
 // printing finishes.
 struct PrintRun {
@@ -125,5 +144,5 @@ struct PrintOutcome {
     // Whether every chosen report was printed.
     bool AllPrinted() const;
 };
-PrintOutcome PrintReports(Store& store, Host& host, ReportOutput& output, const ReportOptions& options,
+PrintOutcome PrintReports(const Store& store, Host& host, ReportOutput& output, const ReportOptions& options,
                           const PrintRun& run);

@@ -32,11 +32,11 @@ struct ReportPage {
     double HeightTwips = 15840;
 };
 
-// One report being drawn: the store it reads (the densogram and the grid
-// listing change the resolution of AppRate), the page, and PrintError, set
-// when the page set-up meets a printer error; the report stops then.
+// One report being drawn: the store it reads (never changed: the printed
+// densogram raises the resolution of its own copy), the page, and PrintError,
+// set when the page set-up meets a printer error; the report stops then.
 struct ReportContext {
-    Store& Data;
+    const Store& Data;
     Host& Messages;
     const ReportOptions& Options;
     ReportPage Page;

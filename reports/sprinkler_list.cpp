@@ -9,9 +9,8 @@
 int SprinklerKindCount(const Store& store)
 {
     int kinds = 0;
-    const int n = std::min<int>(store.HeadCount, static_cast<int>(store.HeadSummary.size()) - 1);
-    for (int k = 1; k <= n; ++k)
-        kinds = std::max<int>(kinds, store.HeadSummary[static_cast<std::size_t>(k)].KindNo);
+    for (const HeadSummaryEntry& entry : store.HeadSummary)
+        kinds = std::max<int>(kinds, entry.KindNo);
     return kinds;
 }
 
@@ -39,18 +38,22 @@ void PrintFitted(ReportContext& report, double x, double y, const QString& text,
 std::vector<SprinklerKindRow> SprinklerKindRows(const Store& store)
 {
     std::vector<SprinklerKindRow> rows;
-    const int n = std::min<int>(store.HeadCount, static_cast<int>(store.HeadSummary.size()) - 1);
-    // The heads are sorted by kind: the first head of each kind gives its row.
-    int kind = 1;
-    for (int h = 1; h <= n; ++h) {
-        const HeadSummaryEntry& e = store.HeadSummary[static_cast<std::size_t>(h)];
-        if (e.KindNo == kind) {
-            rows.push_back(SprinklerKindRow{kind, e, 0});
-            ++kind;
-        }
+    // The kinds are numbered 1, 2, ... in the fill's order; the first head of
+    // each kind gives its row, whatever the order of the layout's heads.
+    std::vector<const HeadSummaryEntry*> first;
+    for (const HeadSummaryEntry& e : store.HeadSummary) {
+        if (e.KindNo < 1)
+            continue;
+        const auto k = static_cast<std::size_t>(e.KindNo);
+        if (first.size() < k)
+            first.resize(k, nullptr);
+        if (!first[k - 1])
+            first[k - 1] = &e;
     }
-    for (int h = 1; h <= n; ++h) {
-        const int k = store.HeadSummary[static_cast<std::size_t>(h)].KindNo;
+    for (std::size_t k = 0; k < first.size() && first[k]; ++k)
+        rows.push_back(SprinklerKindRow{static_cast<int>(k) + 1, *first[k], 0});
+    for (const HeadSummaryEntry& e : store.HeadSummary) {
+        const int k = e.KindNo;
         if (k >= 1 && k <= static_cast<int>(rows.size()))
             ++rows[static_cast<std::size_t>(k) - 1].Heads;
     }
@@ -64,8 +67,21 @@ std::string FlowUnitText(const Store& store)
 
 namespace {
 
-constexpr double kListLeft = 8;
-constexpr double kListRight = 79;
+// The table's columns in report grid units, centred on the page as before
+// and wide enough that the bold headings stand apart and a full maker's name
+// with its model keeps the rows' 10-point face: the texts start at the name
+// and nozzle columns; the numbers, and the headings over them, end at the
+// others' right edges.
+constexpr double kListLeft = 2;
+constexpr double kListRight = 85;
+constexpr double kMarkLeft = 3;    // "*" of an untested kind
+constexpr double kKindRight = 7;   // "No." and the kind
+constexpr double kNameLeft = 8.5;  // "Sprinkler Name"
+constexpr double kNozzleLeft = 38; // "Nozzle"
+constexpr double kPressureRight = 58.5;
+constexpr double kFlowRight = 70.5;
+constexpr double kArcRight = 76.5;
+constexpr double kHeadsRight = 84;
 // The last line a row may end on.
 constexpr double kListBottom = 74;
 
@@ -74,13 +90,13 @@ void PrintListHeader(ReportContext& report, double top)
 {
     Surface& s = report.Page.Draw;
     SetReportFont(report, 10, true);
-    s.PrintAt(10, top, "No.");
-    s.PrintAt(14, top, "Sprinkler Name");
-    s.PrintAt(35, top, "Nozzle");
-    s.PrintAt(48, top, "Pressure");
-    s.PrintAt(57, top, ReportText("Flow (" + FlowUnitText(report.Data) + ")"));
-    s.PrintAt(67.5, top, "Arc");
-    s.PrintAt(72.5, top, "Heads");
+    PrintRightAligned(s, kKindRight, top, "No.");
+    s.PrintAt(kNameLeft, top, "Sprinkler Name");
+    s.PrintAt(kNozzleLeft, top, "Nozzle");
+    PrintRightAligned(s, kPressureRight, top, "Pressure");
+    PrintRightAligned(s, kFlowRight, top, ReportText("Flow (" + FlowUnitText(report.Data) + ")"));
+    PrintRightAligned(s, kArcRight, top, "Arc");
+    PrintRightAligned(s, kHeadsRight, top, "Heads");
     SetReportFont(report, 10, false);
 }
 
@@ -136,26 +152,27 @@ int PrintSprinklerList(ReportContext& report, int fromRow)
         s.SetColour(qRgb(0, 0, 0));
         if (row == total) {
             SetReportFont(report, 10, true);
-            s.PrintAt(62.5, y, "Total");
-            PrintRightAligned(s, 77, y, ReportText(NumberToText(heads)));
+            PrintRightAligned(s, kArcRight, y, "Total");
+            PrintRightAligned(s, kHeadsRight, y, ReportText(NumberToText(heads)));
             SetReportFont(report, 10, false);
         } else {
             const SprinklerKindRow& k = kinds[static_cast<std::size_t>(row)];
             const HeadSummaryEntry& e = k.Summary;
-            s.PrintAt(9, y, e.TestedAtLab ? " " : "*");
-            PrintRightAligned(s, 12, y, ReportText(NumberToText(k.Kind)));
-            PrintFitted(report, 14, y, ReportText(Trim(e.Manufacturer.Str()) + " " + TrimRight(e.Model.Str())),
-                        35 - 14 - 0.5);
-            PrintFitted(report, 35, y, ReportText(TrimRight(e.Nozzle.Str())), 47.5 - 35);
-            PrintRightAligned(s, 54.5, y, ReportText(FormatMask(e.Pressure, "##0.0")));
-            PrintRightAligned(s, 64.5, y, ReportText(FormatMask(e.FlowRate, "##0.00")));
-            PrintRightAligned(s, 70.5, y, ReportText(FormatMask(e.Arc, "###")));
-            PrintRightAligned(s, 77, y, ReportText(NumberToText(k.Heads)));
+            s.PrintAt(kMarkLeft, y, e.TestedAtLab ? " " : "*");
+            PrintRightAligned(s, kKindRight, y, ReportText(NumberToText(k.Kind)));
+            PrintFitted(report, kNameLeft, y, ReportText(Trim(e.Manufacturer.Str()) + " " + TrimRight(e.Model.Str())),
+                        kNozzleLeft - kNameLeft - 1);
+            PrintFitted(report, kNozzleLeft, y, ReportText(TrimRight(e.Nozzle.Str())),
+                        kPressureRight - 6 - kNozzleLeft);
+            PrintRightAligned(s, kPressureRight, y, ReportText(FormatMask(e.Pressure, "##0.0")));
+            PrintRightAligned(s, kFlowRight, y, ReportText(FormatMask(e.FlowRate, "##0.00")));
+            PrintRightAligned(s, kArcRight, y, ReportText(FormatMask(e.Arc, "###")));
+            PrintRightAligned(s, kHeadsRight, y, ReportText(NumberToText(k.Heads)));
         }
         ++onPage;
     }
     if (untested)
-        s.PrintAt(9, y0 + onPage, "*Sprinkler was not tested at ZIR.");
+        s.PrintAt(kMarkLeft, y0 + onPage, "*Sprinkler was not tested at ZIR.");
     FrameList(s, y0, onPage);
     s.SetCurrentPosition(ReportGridScale.Left, y0 + onPage + 2);
     return pageFirst;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/test_data_checks.h"
 #include "core/errors.h"
 #include "core/host.h"
 #include "core/numtext.h"
@@ -104,7 +105,7 @@ struct SprinklerText {
     std::string model;
     std::string nozzle;
     std::string pressure;
-    std::string flowRate;
+    std::string flowRate; // worked out from the catches (StatedFlowText)
     std::string minutes;
     std::string arc;
     std::string testDate;
@@ -147,7 +148,24 @@ struct GridTest {
     std::uint32_t seed = 1;
 };
 
-void WriteGridTest(const GridTest& test, const std::string& dir)
+// What the lab states as the flow: the water its cans caught over a
+// recovery a little short of all of it (95.5 to 99.5 %, some spray drifts off
+// or evaporates), to three significant digits as a lab writes it.
+std::string StatedFlowText(double caught, std::uint32_t seed)
+{
+    Noise noise(seed);
+    const double stated = caught / (0.975 * noise.Factor(2));
+    const double magnitude = std::fabs(stated);
+    const int decimals = magnitude >= 10 ? 1 : magnitude >= 1 ? 2 : 3;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, stated);
+    std::string flow = text;
+    while (flow.back() == '0' && flow[flow.size() - 2] != '.')
+        flow.pop_back();
+    return flow;
+}
+
+void WriteGridTest(GridTest& test, const std::string& dir)
 {
     SprinklerGrid grid;
     grid.DataCols = static_cast<std::int16_t>(test.cols);
@@ -172,7 +190,16 @@ void WriteGridTest(const GridTest& test, const std::string& dir)
         grid.HeadRow = static_cast<float>(test.headRow - 0.5);
         grid.HeadCol = static_cast<float>(test.headCol - 0.5);
     }
-    WriteDataGridRaw(grid, JoinPath(dir, test.fileName));
+    // The stated flow is what the cans caught, as the checks sum them in the
+    // file as it is read.
+    const std::string path = JoinPath(dir, test.fileName);
+    WriteDataGridRaw(grid, path);
+    const TestDataReport caught = CheckDataGrid(ReadDataGridFile(path));
+    if (!caught.CaughtFlow)
+        throw VelmoraError(ErrInvalidPropertyValue, test.fileName + ": no caught flow");
+    test.text.flowRate = StatedFlowText(*caught.CaughtFlow, test.seed);
+    grid.Profile.FlowRate = test.text.flowRate;
+    WriteDataGridRaw(grid, path);
 }
 
 // A rotating head's circle (or the part of it from angle 0 clockwise to
@@ -228,7 +255,7 @@ std::vector<GridTest> GridTests()
                      11,
                      11,
                      "SYN1",
-                     {"Velmora Demo Rotors", "VR48", "#8 std angle", "50", "4.2", "60", "360", "04/18/95", "G-101",
+                     {"Velmora Demo Rotors", "VR48", "#8 std angle", "50", "", "60", "360", "04/18/95", "G-101",
                       "Synthetic catch-can test, full circle"},
                      CircleCatch(48, 100, 0.5),
                      101});
@@ -241,7 +268,7 @@ std::vector<GridTest> GridTests()
                      13,
                      13,
                      "SYN5",
-                     {"Velmora Metric Demo", "VM11", "2.0mm std", "40", "0.55", "60", "360", "05/02/95", "G-105",
+                     {"Velmora Metric Demo", "VM11", "2.0mm std", "40", "", "60", "360", "05/02/95", "G-105",
                       "Synthetic catch-can test, metric units"},
                      CircleCatch(11, 24, 0.45),
                      105});
@@ -255,7 +282,7 @@ std::vector<GridTest> GridTests()
                      10.5,
                      10.5,
                      "SYN0",
-                     {"Velmora Demo Rotors", "VR17", "#3 low angle", "40", "2.0", "30", "360", "06/11/95", "G-100",
+                     {"Velmora Demo Rotors", "VR17", "#3 low angle", "40", "", "30", "360", "06/11/95", "G-100",
                       "Synthetic test, head between four cans"},
                      CircleCatch(17, 175, 0.4),
                      100});
@@ -268,7 +295,7 @@ std::vector<GridTest> GridTests()
                      12,
                      12,
                      "SYN2",
-                     {"Velmora Demo Rotors", "VR30", "#5 std angle", "45", "2.25", "60", "270", "07/09/95", "G-270",
+                     {"Velmora Demo Rotors", "VR30", "#5 std angle", "45", "", "60", "270", "07/09/95", "G-270",
                       "Synthetic catch-can test, 270 degrees"},
                      CircleCatch(30, 160, 0.55, 270),
                      270});
@@ -282,7 +309,7 @@ std::vector<GridTest> GridTests()
                      12,
                      12,
                      "SYN3",
-                     {"Velmora Demo Rotors", "VR30", "#5 turned", "45", "2.25", "60", "270", "07/10/95", "G-271",
+                     {"Velmora Demo Rotors", "VR30", "#5 turned", "45", "", "60", "270", "07/10/95", "G-271",
                       "Synthetic catch-can test, 270 degrees turned by 45"},
                      TurnedArcCatch(30, 160, 0.55, 270, 45),
                      271});
@@ -296,7 +323,7 @@ std::vector<GridTest> GridTests()
                      1,
                      16,
                      "SYN4",
-                     {"Velmora Test Sprays", "VS4", "4x30 side", "30", "0.65", "15", "180", "08/21/95", "G-304",
+                     {"Velmora Test Sprays", "VS4", "4x30 side", "30", "", "15", "180", "08/21/95", "G-304",
                       "Synthetic strip test, side strip"},
                      StripCatch(-15, 15, 0, 4, 400),
                      304});
@@ -309,7 +336,7 @@ std::vector<GridTest> GridTests()
                      3,
                      16,
                      "SYN3",
-                     {"Velmora Test Sprays", "VS4C", "4x30 center", "30", "1.30", "15", "360", "08/22/95", "G-305",
+                     {"Velmora Test Sprays", "VS4C", "4x30 center", "30", "", "15", "360", "08/22/95", "G-305",
                       "Synthetic strip test, center strip"},
                      StripCatch(-15, 15, -2, 2, 420),
                      305});
@@ -354,6 +381,11 @@ ProfileRecord MakeRecord(const LibraryProfile& p)
     int pointCount = 0;
     r.RadialValues = RadialValuesText(p, pointCount);
     r.PointCount = std::to_string(pointCount);
+    // The stated flow is what the profile puts down over its arc.
+    const TestDataReport caught = CheckLibraryRecord(r);
+    if (!caught.CaughtFlow)
+        throw VelmoraError(ErrInvalidPropertyValue, p.text.recordColumn + ": no caught flow");
+    r.FlowRate = StatedFlowText(*caught.CaughtFlow, p.seed);
     return r;
 }
 
@@ -366,17 +398,16 @@ std::vector<LibraryProfile> LibraryProfiles()
         std::string type, spacingCode;
         double spacing, radius, peak, peakAt;
         std::string manufacturer, model, nozzle, pressure, minutes, date, idPrefix, unitsNote;
-        std::vector<std::string> flows; // quarter, half, part, full
         int partArc;
     };
     // clang-format off
     const std::vector<Family> families = {
         {" 1", "5", 5, 45, 95, 0.5, "Velmora Demo Rotors", "VR45", "#6 std", "45", "60", "03/14/95",
-         "P1", "ft, psi, gpm", {"1.0", "2.0", "3.0", "4.0"}, 270},
+         "P1", "ft, psi, gpm", 270},
         {" 4", kThreeFeetBinary, 3, 30, 150, 0.45, "Velmora Demo Rotors", "VR30", "#4 low", "40", "60",
-         "03/21/95", "P4", "ft, psi, gpm", {"0.75", "1.5", "1.75", "3.0"}, 210},
+         "03/21/95", "P4", "ft, psi, gpm", 210},
         {" 2", "1", 1, 12, 30, 0.55, "Velmora Metric Demo", "VM12", "2.5mm std", "310", "60", "04/04/95",
-         "P2", "m, kPa, m3/h", {"0.17", "0.34", "0.45", "0.68"}, 240},
+         "P2", "m, kPa, m3/h", 240},
     };
     // clang-format on
     std::vector<LibraryProfile> profiles;
@@ -397,7 +428,6 @@ std::vector<LibraryProfile> LibraryProfiles()
             p.text.model = f.model;
             p.text.nozzle = f.nozzle + " " + arc;
             p.text.pressure = f.pressure;
-            p.text.flowRate = f.flows[i];
             p.text.minutes = f.minutes;
             p.text.arc = arc;
             p.text.testDate = f.date;
@@ -498,8 +528,7 @@ LayoutData SampleLayout()
 
     // The building, a filled polygon: header (vertex count, style 0), the four
     // corners, the first again to close it, and the spare element.
-    layout.PolygonCount = 1;
-    layout.PolygonList = {{4, 0}, {60, 60}, {80, 60}, {80, 80}, {60, 80}, {60, 60}, {0, 0}};
+    layout.Polygons = {Polygon{{PointS{60, 60}, PointS{80, 60}, PointS{80, 80}, PointS{60, 80}}, PointS{60, 60}, 0}};
 
     struct Placement {
         float x, y;
@@ -552,7 +581,7 @@ int main(int argc, char** argv)
     try {
         std::filesystem::create_directories(dir);
         std::vector<GridTest> grids = GridTests();
-        for (const GridTest& test : grids)
+        for (GridTest& test : grids)
             WriteGridTest(test, dir);
 
         std::vector<ProfileRecord> library;

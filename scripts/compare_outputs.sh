@@ -11,7 +11,8 @@
 # data grid: grid, check, spin at four angles, profile for every slot, the
 # spacing study in each pattern (text, JSON, CSV, with SC); for every library
 # file: check and profile of each record in every slot and the study; for every
-# layout: analyze with each output and at two SC areas, and report with all
+# layout: analyze with each output (the workbook unpacked, without the time it
+# was made) and at two SC areas, export as DXF and SVG, and report with all
 # four reports to PDF, kept as text (pdftotext) and as pictures (pdftoppm).
 # Each command's standard output, standard error, exit status and the files it
 # wrote are kept; the work folder's absolute path is replaced by @WORK@.
@@ -47,7 +48,7 @@ SEEDS=$BUILD/fuzz/velmora-fuzz-seeds
 for tool in "$CLI" "$SEEDS"; do
     [ -x "$tool" ] || { echo "$0: $tool is missing (make build)" >&2; exit 2; }
 done
-for tool in pdftotext pdftoppm; do
+for tool in pdftotext pdftoppm python3; do
     command -v $tool >/dev/null || { echo "$0: $tool is missing (poppler-utils)" >&2; exit 2; }
 done
 
@@ -114,6 +115,16 @@ run()
         *.pdf | *.PDF)
             pdftotext -layout "$f" "$dest/$base.txt" 2>/dev/null
             pdftoppm -r 50 -png "$f" "$dest/$base" 2>/dev/null
+            ;;
+        *.xlsx)
+            # Its parts, but the document properties holding the time it was made.
+            python3 - "$f" "$dest/$base.d" <<'UNPACK'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    for name in z.namelist():
+        if name != "docProps/core.xml":
+            z.extract(name, sys.argv[2])
+UNPACK
             ;;
         *) cp "$f" "$dest/$base" ;;
         esac
@@ -187,6 +198,9 @@ for f in "$LAYOUTS"/*; do
             --grid-csv @OUT@/rates.csv --densogram-png @OUT@/densogram.png
         run "$sub/analyze-sc" analyze "layouts/$file" --data data "${unitargs[@]}" --sc 9 --json
         run "$sub/analyze-sc-large" analyze "layouts/$file" --data data "${unitargs[@]}" --sc 400
+        run "$sub/analyze-xlsx" analyze "layouts/$file" --data data "${unitargs[@]}" --sc 9 --xlsx @OUT@/results.xlsx
+        run "$sub/export" export "layouts/$file" --data data "${unitargs[@]}" --dxf @OUT@/layout.dxf
+        run "$sub/export-svg" export "layouts/$file" --data data "${unitargs[@]}" --svg @OUT@/layout.svg
     done
     run "$tag/report" report "layouts/$file" --data data --out @OUT@
     run "$tag/report-all" report "layouts/$file" --data data --out @OUT@ --reports list,layout,grid,densogram \

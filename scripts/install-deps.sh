@@ -13,7 +13,12 @@ packages=(
   xvfb xauth poppler-utils
   # printing: the tests start a print scheduler of their own with a cups-pdf queue
   libcups2-dev cups cups-client printer-driver-cups-pdf
+  # exchange with other tools: spreadsheet readings in, workbooks and CAD drawings out,
+  # and what the tests read them back with (and a CAD program that renders the drawing)
+  libcsv-dev libxlsxwriter-dev libdxflib-dev python3-openpyxl python3-ezdxf librecad
   librsvg2-bin dpkg-dev desktop-file-utils appstream man-db shared-mime-info
+  # bench/: the study's sweep beside a vectorised fold of the same cells
+  python3-numpy
 )
 
 missing=()

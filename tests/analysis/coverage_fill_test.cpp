@@ -3,16 +3,25 @@
 #include <ostream>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "analysis/analyze.h"
+#include "analysis/sched_coeff.h"
 #include "analysis/sort_heads.h"
+#include "analysis/test_data_checks.h"
+#include "analysis/uniformity_stats.h"
 #include "core/errors.h"
 #include "core/store.h"
+#include "datafiles/data_grid_file.h"
 #include "datafiles/library_file.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
@@ -100,14 +109,18 @@ struct Field {
                 store.AppRate(x, y) = 0;
     }
     void Write(const std::string& name, const GridSpec& g) { dir.Write(name, GridText(g)); }
-    void Add(const PlacedHead& h)
+    void Add(const PlacedHead& h) { store.Heads.push_back(h); }
+    // The fill, its progress to the host's status text and its failure shown
+    // as the callers show it.
+    bool Fill()
     {
-        ResizeHeads(store, store.HeadCount + 1);
-        store.HeadCount = static_cast<std::int16_t>(store.HeadCount + 1);
-        store.Heads[store.HeadCount] = h;
+        const std::optional<FillFailure> failure =
+            FillField(store, [this](const std::string& text) { host.SetStatus(text); });
+        if (failure)
+            ReportFillFailure(host, *failure);
+        return !failure;
     }
-    bool Fill() { return FillField(store, host); }
-    int At(int x, int y) const { return store.AppRate(x, y); }
+    int At(int x, int y) const { return store.Rates(x, y); }
 };
 
 // The fill of one head straight from its description, point by point with the
@@ -184,11 +197,11 @@ void ReferenceAdd(Array2D<std::int16_t>& rate, int width, int height, float unit
             float xd = x0 + static_cast<float>(col - 1) * unit;
             int q = static_cast<int>(std::floor(xd / s));
             float fx = xd / s - static_cast<float>(q);
-            if (q >= g.cols)
+            if (q > g.cols)
                 break;
-            if (w >= g.rows)
+            if (w > g.rows)
                 return;
-            if (q >= 0 && q < g.cols && w >= 0 && w < g.rows) {
+            if (q >= 0 && q <= g.cols && w >= 0 && w <= g.rows) {
                 float right = d(w, q + 1) + (d(w + 1, q + 1) - d(w, q + 1)) * fy;
                 float left = d(w, q) + (d(w + 1, q) - d(w, q)) * fy;
                 if (rate(col, r) >= 0)
@@ -208,19 +221,21 @@ TEST(FillFieldTest, AddsTheDataGridAroundTheHead)
 
     // The head's own point holds the marker replaced by the mean of its
     // neighbours (23 + 43 + 32 + 34) / 4 = 33; the others the value at their
-    // offset, up to the last measured row and column, which lie outside the
-    // interpolation cells.
-    for (int dy = -2; dy <= 1; ++dy)
-        for (int dx = -2; dx <= 1; ++dx)
+    // offset, the first and the last measured row and column alike, and the
+    // ring of zeros around the grid stays dry.
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
             EXPECT_EQ(f.At(10 + dx, 10 + dy), 10 * (3 + dy) + (3 + dx)) << dx << "," << dy;
-    EXPECT_EQ(f.At(12, 10), 0);
-    EXPECT_EQ(f.At(10, 12), 0);
-    EXPECT_EQ(f.At(7, 10), 0); // the zero ring left of the grid
-    EXPECT_FALSE(f.store.DialogCancelled);
+    for (int d = -3; d <= 3; ++d) {
+        EXPECT_EQ(f.At(7, 10 + d), 0);
+        EXPECT_EQ(f.At(13, 10 + d), 0);
+        EXPECT_EQ(f.At(10 + d, 7), 0);
+        EXPECT_EQ(f.At(10 + d, 13), 0);
+    }
     EXPECT_TRUE(f.host.messages.empty());
-    EXPECT_EQ(f.store.HeadSummary[1].Manufacturer.TrimRight(), "Acme Irrigation");
-    EXPECT_EQ(f.store.HeadSummary[1].Pressure, 45.0f);
-    EXPECT_EQ(f.store.HeadSummary[1].Arc, 360.0f);
+    EXPECT_EQ(f.store.HeadSummary[0].Manufacturer.TrimRight(), "Acme Irrigation");
+    EXPECT_EQ(f.store.HeadSummary[0].Pressure, 45.0f);
+    EXPECT_EQ(f.store.HeadSummary[0].Arc, 360.0f);
 }
 
 TEST(FillFieldTest, StatusTextCountsTheHeadsDown)
@@ -232,7 +247,7 @@ TEST(FillFieldTest, StatusTextCountsTheHeadsDown)
     ASSERT_TRUE(f.Fill());
     EXPECT_EQ(f.host.statusTexts, (std::vector<std::string>{"Sprinklers Remaining:  3", "Sprinklers Remaining:  2",
                                                             "Sprinklers Remaining:  1"}));
-    EXPECT_EQ(f.host.pumps, 3);
+    EXPECT_EQ(f.host.pumps, 0) << "the fill lets no events run";
 }
 
 TEST(FillFieldTest, KindNumbers)
@@ -248,7 +263,7 @@ TEST(FillFieldTest, KindNumbers)
     ASSERT_TRUE(f.Fill());
     std::vector<int> kinds, arcs;
     std::vector<std::string> files;
-    for (int k = 1; k <= 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
         kinds.push_back(f.store.HeadSummary[k].KindNo);
         arcs.push_back(HeadArcDegrees(f.store.Heads[k]));
         files.push_back(f.store.Heads[k].DataFile.Trimmed());
@@ -294,9 +309,9 @@ TEST_P(FillReferenceTest, MatchesTheReferenceFill)
     h.DataFile = "TEST.DT1";
     f.Add(h);
     ASSERT_TRUE(f.Fill()) << f.host.LastMessage();
-    EXPECT_EQ(f.store.AppRate, expected);
-    EXPECT_EQ(f.store.AppRate(c.width / 2 + 1, c.height / 2), -1);
-    EXPECT_EQ(f.store.AppRate(-1, 3), -1);
+    EXPECT_EQ(f.store.Rates, expected);
+    EXPECT_EQ(f.store.Rates(c.width / 2 + 1, c.height / 2), -1);
+    EXPECT_EQ(f.store.Rates(-1, 3), -1);
 }
 
 GridSpec Smooth(int cols, int rows, double spacing, const std::string& code)
@@ -397,7 +412,7 @@ TEST(FillFieldTest, MatchesTheReferenceFillOnRandomLayouts)
             ReferenceAdd(expected, width, height, unit, g, head, metric);
         }
         ASSERT_TRUE(f.Fill()) << f.host.LastMessage();
-        ASSERT_EQ(f.store.AppRate, expected) << "layout " << layout;
+        ASSERT_EQ(f.store.Rates, expected) << "layout " << layout;
     }
 }
 
@@ -460,8 +475,10 @@ TEST(FillFieldTest, HeadsAddUpAndFindFilesIgnoringCase)
     ASSERT_TRUE(f.Fill());
     EXPECT_EQ(f.At(10, 10), 360);
     EXPECT_EQ(f.At(9, 10), 360);
-    EXPECT_EQ(f.At(12, 10), 120);
+    EXPECT_EQ(f.At(12, 10), 360);
+    EXPECT_EQ(f.At(13, 10), 120);
     EXPECT_EQ(f.At(8, 10), 240);
+    EXPECT_EQ(f.At(7, 10), 0);
 }
 
 TEST(FillFieldTest, MissingHeadPositionIsABadFile)
@@ -475,7 +492,6 @@ TEST(FillFieldTest, MissingHeadPositionIsABadFile)
     f.Add(Head("A.DT1", 5, 5));
     SortHeads(f.store);
     EXPECT_FALSE(f.Fill());
-    EXPECT_TRUE(f.store.DialogCancelled);
     ASSERT_EQ(f.host.messages.size(), 1u);
     EXPECT_EQ(f.host.messages[0].text, "Bad file - " + f.store.DataDir + "/NOMARK.DT1");
     EXPECT_EQ(f.host.messages[0].flags, MbIconExclamation);
@@ -495,7 +511,10 @@ struct InvalidCase {
     Slot slot = Slot::FullCircle;
     int arc = 360;
     float runPercent = 100;
-    bool summaryFilled = true; // the failure comes after the record was read
+    // The head's file could not be read: the message names it and the reason,
+    // as no sprinkler is known ("GONE.PRF: File not found"); empty when the
+    // failure comes after the record was read.
+    std::string unread{};
     int messages = 1;
     std::string readerMessage{}; // the first of two messages; "@" stands for DataDir
 };
@@ -520,7 +539,6 @@ TEST_P(FillInvalidTest, ReportsTheSprinkler)
     Array2D<std::int16_t> before = f.store.AppRate;
 
     EXPECT_FALSE(f.Fill());
-    EXPECT_TRUE(f.store.DialogCancelled);
     ASSERT_EQ(static_cast<int>(f.host.messages.size()), c.messages);
     if (!c.readerMessage.empty()) {
         std::string expected = c.readerMessage;
@@ -530,14 +548,14 @@ TEST_P(FillInvalidTest, ReportsTheSprinkler)
         EXPECT_EQ(f.host.messages[0].flags, MbIconExclamation);
     }
     const ScriptedHost::Message& m = f.host.messages.back();
-    std::string who = c.summaryFilled
+    std::string who = c.unread.empty()
                           ? std::string("Acme Irrigation     ") + " " + "R50  " + " " + "#4 blue             "
-                          : std::string(20, ' ') + " " + std::string(5, ' ') + " " + std::string(20, ' ');
+                          : c.unread;
     EXPECT_EQ(m.text, "Invalid data in Sprinkler: " + who);
     EXPECT_EQ(m.flags, MbOk);
     EXPECT_EQ(m.title, "Velmora");
     // Nothing of the bad head reached the grid; above all no inf, NaN or wrapped value.
-    EXPECT_EQ(f.store.AppRate, before);
+    EXPECT_EQ(f.store.Rates, before);
 }
 
 GridSpec NegativeCatch()
@@ -549,22 +567,23 @@ GridSpec NegativeCatch()
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FillInvalidTest,
-    ::testing::Values(InvalidCase{"ZeroTestMinutes", "TEST.DT1", WithMinutes(Uniform(5, 100), "0", "360"), ""},
-                      InvalidCase{"EmptyTestMinutes", "TEST.DT1", WithMinutes(Uniform(5, 100), "", "360"), ""},
-                      InvalidCase{"ZeroTestedArc", "TEST.DT1", WithMinutes(Uniform(5, 100), "60", "0"), "",
-                                  Slot::PartCircle, 270},
-                      InvalidCase{"ZeroRunTime", "TEST.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, 0},
-                      InvalidCase{"NegativeRunTime", "TEST.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, -50},
-                      InvalidCase{"NegativeCatchValue", "TEST.DT1", NegativeCatch(), ""},
-                      // The reader names a missing file first, as it names a damaged one.
-                      InvalidCase{"MissingFile", "GONE.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, 100, false, 2,
-                                  "@/GONE.DT1: " + ErrorText(ErrFileNotFound)},
-                      InvalidCase{"NotAPlainName", "../TEST.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, 100,
-                                  false, 2, "@/../TEST.DT1: " + ErrorText(ErrBadFileName)},
-                      InvalidCase{"MissingLibrary", "GONE.PRF", Uniform(5, 100), "", Slot::FullCircle, 360, 100, false},
-                      // The reader reports " is not a Grid file" first; the fill does not go on with what it read.
-                      InvalidCase{"TruncatedGridFile", "RAW.DT1", Uniform(5, 100), "5,5,1\r\n1\r\nA\r\n",
-                                  Slot::FullCircle, 360, 100, false, 2, "@/RAW.DT1 is not a Grid file"}),
+    ::testing::Values(
+        InvalidCase{"ZeroTestMinutes", "TEST.DT1", WithMinutes(Uniform(5, 100), "0", "360"), ""},
+        InvalidCase{"EmptyTestMinutes", "TEST.DT1", WithMinutes(Uniform(5, 100), "", "360"), ""},
+        InvalidCase{"ZeroTestedArc", "TEST.DT1", WithMinutes(Uniform(5, 100), "60", "0"), "", Slot::PartCircle, 270},
+        InvalidCase{"ZeroRunTime", "TEST.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, 0},
+        InvalidCase{"NegativeRunTime", "TEST.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, -50},
+        InvalidCase{"NegativeCatchValue", "TEST.DT1", NegativeCatch(), ""},
+        // The reader names a missing file first, as it names a damaged one.
+        InvalidCase{"MissingFile", "GONE.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, 100,
+                    "GONE.DT1: File not found", 2, "@/GONE.DT1: " + ErrorText(ErrFileNotFound)},
+        InvalidCase{"NotAPlainName", "../TEST.DT1", Uniform(5, 100), "", Slot::FullCircle, 360, 100,
+                    "../TEST.DT1: " + ErrorText(ErrBadFileName), 2, "@/../TEST.DT1: " + ErrorText(ErrBadFileName)},
+        InvalidCase{"MissingLibrary", "GONE.PRF", Uniform(5, 100), "", Slot::FullCircle, 360, 100,
+                    "GONE.PRF: File not found"},
+        // The reader reports " is not a Grid file" first; the fill does not go on with what it read.
+        InvalidCase{"TruncatedGridFile", "RAW.DT1", Uniform(5, 100), "5,5,1\r\n1\r\nA\r\n", Slot::FullCircle, 360, 100,
+                    "RAW.DT1: " + ErrorText(ErrInputPastEnd), 2, "@/RAW.DT1 is not a Grid file"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(FillFieldTest, OverflowStopsTheFillWithoutWrapping)
@@ -574,7 +593,6 @@ TEST(FillFieldTest, OverflowStopsTheFillWithoutWrapping)
     for (int i = 0; i < 3; ++i)
         f.Add(Head("BIG.DT1", 10, 10));
     EXPECT_FALSE(f.Fill());
-    EXPECT_TRUE(f.store.DialogCancelled);
     ASSERT_EQ(f.host.messages.size(), 1u);
     EXPECT_EQ(f.host.messages[0].text.rfind("Invalid data in Sprinkler: Acme Irrigation", 0), 0u);
     // Two heads fit (24000); the third would pass 32767 and is never wrapped.
@@ -624,30 +642,36 @@ TEST(FillFieldTest, LibraryHeadIgnoresTheCodeOfAnEarlierGridFile)
         Array2D<std::int16_t> around(0, 10, 0, 10);
         for (int x = 0; x <= 10; ++x)
             for (int y = 0; y <= 10; ++y)
-                around(x, y) = f.store.AppRate(15 + x, 15 + y);
+                around(x, y) = f.store.Rates(15 + x, 15 + y);
         return std::make_pair(around, f.store.HeadSummary);
     };
     auto alone = fill(false);
     auto after = fill(true);
     EXPECT_EQ(alone.first, after.first);
     EXPECT_EQ(alone.first(5, 5), 200);
-    const HeadSummaryEntry& s = after.second[2];
+    const HeadSummaryEntry& s = after.second[1];
     EXPECT_EQ(s.Manufacturer.TrimRight(), "Lib Maker");
     EXPECT_TRUE(s.TestedAtLab);
     EXPECT_EQ(s.Pressure, 50.0f);
-    EXPECT_FALSE(after.second[1].TestedAtLab);
+    EXPECT_FALSE(after.second[0].TestedAtLab);
 }
 
+// A record beyond the library's end, or one the file cuts short: the message
+// names the library and what is wrong with it.
 TEST(FillFieldTest, LibraryRecordBeyondTheEndIsInvalidData)
 {
-    Field f(20, 20);
-    WriteLibraryFile(f.dir.File("LIB.PRF"), {LibraryRecord(" 1", 4, 200)});
-    PlacedHead h = Head("LIB.PRF", 10, 10);
-    h.RecordNo = 2;
-    f.Add(h);
-    EXPECT_FALSE(f.Fill());
-    ASSERT_EQ(f.host.messages.size(), 1u);
-    EXPECT_EQ(f.host.messages[0].text.rfind("Invalid data in Sprinkler: ", 0), 0u);
+    for (const auto& [cut, reason] : {std::pair{false, ErrBadRecordNumber}, std::pair{true, ErrBadRecordLength}}) {
+        Field f(20, 20);
+        WriteLibraryFile(f.dir.File("LIB.PRF"), {LibraryRecord(" 1", 4, 200), LibraryRecord(" 1", 4, 200)});
+        if (cut)
+            std::filesystem::resize_file(f.dir.File("LIB.PRF"), 2 * ProfileRecord::kSize - 1);
+        PlacedHead h = Head("LIB.PRF", 10, 10);
+        h.RecordNo = static_cast<std::int16_t>(cut ? 2 : 3);
+        f.Add(h);
+        EXPECT_FALSE(f.Fill());
+        ASSERT_EQ(f.host.messages.size(), 1u);
+        EXPECT_EQ(f.host.messages[0].text, "Invalid data in Sprinkler: LIB.PRF: " + ErrorText(reason));
+    }
 }
 
 TEST(FillFieldTest, EnglishLibraryRecordInMetricMode)
@@ -791,19 +815,299 @@ TEST(FillFieldTest, TakesItsDataFromTheSourceOncePerFile)
     turned.Rotation = 90;
     f.Add(turned);
 
-    ASSERT_TRUE(FillField(f.store, f.host, source)) << f.host.LastMessage();
+    ASSERT_FALSE(FillField(f.store, source));
     EXPECT_EQ(f.At(5, 5), 90); // the marker became the mean of its neighbours
     EXPECT_EQ(f.At(5, 10), 90);
     EXPECT_EQ(f.At(15, 10), 90);
     EXPECT_EQ(f.At(30, 10), 70);
     EXPECT_EQ(source.reads, (std::map<std::string, int>{{"MEM.DT1", 1}, {"MEM.PRF", 1}}));
-    EXPECT_EQ(f.store.HeadSummary[4].Manufacturer.TrimRight(), "Memory");
+    EXPECT_EQ(f.store.HeadSummary[3].Manufacturer.TrimRight(), "Memory");
 
     // A file the source does not have is named by the reader's message.
     f.Add(Head("GONE.DT1", 20, 10));
-    EXPECT_FALSE(FillField(f.store, f.host, source));
+    const std::optional<FillFailure> failure = FillField(f.store, source);
+    ASSERT_TRUE(failure);
+    ReportFillFailure(f.host, *failure);
     ASSERT_EQ(f.host.messages.size(), 2u);
     EXPECT_EQ(f.host.messages[0].text, "mem:GONE.DT1: " + ErrorText(ErrFileNotFound));
+}
+
+// The analysis is a function of the layout: the order of the heads changes
+// nothing but the order of their summaries, and a failure comes back as a
+// value with the heads before it filled in.
+TEST(Analyze, TheLayoutAloneGivesTheResult)
+{
+    Field f(40, 40);
+    f.Write("A.DT1", Numbered5x5());
+    f.Write("B.DT1", Uniform(5, 100));
+    f.Add(Head("B.DT1", 30, 30));
+    f.Add(Head("A.DT1", 5, 5, 180, Slot::PartCircle));
+    f.Add(Head("A.DT1", 20, 5));
+    DataDirSource source(f.store.DataDir);
+    std::vector<std::string> progress;
+    const AnalysisOutcome first =
+        Analyze(f.store.LayoutValue(), f.store.Options(), source, [&](const std::string& t) { progress.push_back(t); });
+    ASSERT_FALSE(first.Failure);
+    EXPECT_EQ(progress,
+              (std::vector<std::string>{"Filling Grid...", "Sprinklers Remaining:  3", "Sprinklers Remaining:  2",
+                                        "Sprinklers Remaining:  1", "Calculating Stats..."}));
+    EXPECT_GT(first.Result.MeanRate, 0);
+    EXPECT_EQ(first.Result.HeadSummary[0].KindNo, 3); // B after both kinds of A
+    EXPECT_EQ(first.Result.SchedCoeff, -1) << "the SC is asked for apart";
+
+    Layout reversed = f.store.LayoutValue();
+    std::reverse(reversed.Heads.begin(), reversed.Heads.end());
+    const AnalysisOutcome second = Analyze(reversed, f.store.Options(), source);
+    ASSERT_FALSE(second.Failure);
+    EXPECT_EQ(second.Result.Rates, first.Result.Rates);
+    EXPECT_EQ(second.Result.MeanRate, first.Result.MeanRate);
+    EXPECT_EQ(second.Result.ChristiansenCU, first.Result.ChristiansenCU);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(second.Result.HeadSummary[k], first.Result.HeadSummary[2 - k]) << k;
+
+    // The SC of the result, found without storing it, is the one the store
+    // keeps for the reports.
+    const SCResult sc = ComputeSC(first.Result, f.store.LayoutValue(), f.store.Units, 100);
+    ASSERT_TRUE(sc.Found);
+    Store stored = f.store;
+    stored.Results() = first.Result;
+    ComputeSC(stored, 100);
+    EXPECT_EQ(stored.SchedCoeff, sc.Found->SchedCoeff);
+    EXPECT_EQ(stored.SCWindowLeft, sc.Found->Window.Left);
+    EXPECT_EQ(stored.SCWindowWidth, sc.Found->Window.Width);
+
+    Layout broken = f.store.LayoutValue();
+    broken.Heads.push_back(Head("GONE.DT1", 10, 10));
+    const AnalysisOutcome failed = Analyze(broken, f.store.Options(), source);
+    ASSERT_TRUE(failed.Failure);
+    ASSERT_TRUE(failed.Failure->ReadError);
+    EXPECT_EQ(failed.Failure->ReadError->Error.Code(), ErrFileNotFound);
+    EXPECT_EQ(failed.Failure->Message.rfind("Invalid data in Sprinkler: ", 0), 0u);
+    EXPECT_EQ(failed.Result.Rates, first.Result.Rates) << "the heads before it are filled in";
+    EXPECT_EQ(failed.Result.MeanRate, 0) << "no figures";
+}
+
+// ---------------------------------------------------------------------------
+// Every measured can counts: the last row and column as the first.
+
+// rows × cols cans `spacing` apart, row by row, the head's 9999 among them.
+GridSpec GridOf(int rows, int cols, double spacing, std::vector<double> values)
+{
+    GridSpec g;
+    g.rows = rows;
+    g.cols = cols;
+    g.spacing = spacing;
+    g.values = std::move(values);
+    return g;
+}
+
+double& CanOf(GridSpec& g, int row, int col)
+{
+    return g.values[static_cast<std::size_t>((row - 1) * g.cols + (col - 1))];
+}
+
+GridSpec Mirrored(GridSpec g, bool leftRight, bool topBottom)
+{
+    const GridSpec from = g;
+    for (int r = 1; r <= g.rows; ++r)
+        for (int c = 1; c <= g.cols; ++c)
+            CanOf(g, r, c) =
+                CanOf(const_cast<GridSpec&>(from), topBottom ? g.rows + 1 - r : r, leftRight ? g.cols + 1 - c : c);
+    return g;
+}
+
+// The same cans with dry rows and columns added: `before` above and left of
+// them, `after` below and right.
+GridSpec WithDryCans(const GridSpec& g, int before, int after)
+{
+    GridSpec out = g;
+    out.rows = g.rows + before + after;
+    out.cols = g.cols + before + after;
+    out.values.assign(static_cast<std::size_t>(out.rows * out.cols), 0);
+    GridSpec from = g;
+    for (int r = 1; r <= g.rows; ++r)
+        for (int c = 1; c <= g.cols; ++c)
+            CanOf(out, r + before, c + before) = CanOf(from, r, c);
+    return out;
+}
+
+// Published solid-set tests are often no larger than this: 4 × 4 cans, wet to
+// every edge, the head standing at the second can of the second row. Whole
+// multiples of 4, so that points half way between cans take whole rates.
+GridSpec Wet4x4(double spacing)
+{
+    return GridOf(4, 4, spacing, {124, 184, 208, 152, 176, 9999, 284, 196, 160, 252, 232, 140, 88, 148, 164, 108});
+}
+
+struct MirrorCase {
+    const char* name;
+    GridSpec grid;
+    float unit;
+    // A block of heads on the 40 × 40 field, the first at (x, y), `across` and
+    // `down` divisions apart, over the irrigated square from 10 to 30.
+    float x, y, across, down;
+};
+
+void PrintTo(const MirrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FillMirrorTest : public ::testing::TestWithParam<MirrorCase> {};
+
+// A grid laid the other way round, under heads placed the other way round,
+// gives the mirror image of the field and so the same figures: the fill treats
+// the first and the last measured row and column alike.
+TEST_P(FillMirrorTest, MirroredLayoutGivesTheSameFigures)
+{
+    const MirrorCase& c = GetParam();
+    constexpr int kSide = 40;
+    auto fill = [&](const GridSpec& grid, bool leftRight, bool topBottom) {
+        auto f = std::make_unique<Field>(kSide, kSide, c.unit);
+        for (int y = 0; y <= kSide; ++y)
+            for (int x = 0; x <= kSide; ++x)
+                if (x < 10 || x > 30 || y < 10 || y > 30)
+                    f->store.AppRate(x, y) = -1;
+        f->Write("G.DT1", grid);
+        // The heads in the same order, so that every point adds the same values in the same order.
+        for (float y = c.y; y <= 32; y += c.down)
+            for (float x = c.x; x <= 32; x += c.across)
+                f->Add(Head("G.DT1", leftRight ? kSide - x : x, topBottom ? kSide - y : y));
+        EXPECT_TRUE(f->Fill()) << f->host.LastMessage();
+        ComputeStats(f->store);
+        return f;
+    };
+    const auto original = fill(c.grid, false, false);
+    ASSERT_GT(original->store.DistUniformity, 0.3f) << "the square is not covered";
+
+    for (auto [leftRight, topBottom] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+        const auto mirror = fill(Mirrored(c.grid, leftRight, topBottom), leftRight, topBottom);
+        SCOPED_TRACE(std::string(leftRight ? "left-right " : "") + (topBottom ? "top-bottom" : ""));
+        for (int y = 0; y <= kSide; ++y)
+            for (int x = 0; x <= kSide; ++x)
+                ASSERT_EQ(mirror->At(leftRight ? kSide - x : x, topBottom ? kSide - y : y), original->At(x, y))
+                    << "at " << x << ", " << y;
+        const Store& a = original->store;
+        const Store& b = mirror->store;
+        EXPECT_EQ(b.MeanRate, a.MeanRate);
+        EXPECT_EQ(b.MinRate, a.MinRate);
+        EXPECT_EQ(b.MaxRate, a.MaxRate);
+        EXPECT_EQ(b.DistUniformity, a.DistUniformity);
+        EXPECT_EQ(b.ChristiansenCU, a.ChristiansenCU);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, FillMirrorTest,
+    ::testing::Values(
+        // Cans 2 ft apart on a field of 1 ft divisions: every other point between cans.
+        MirrorCase{"Square4x4WetToItsEdges", Wet4x4(2), 1, 7, 8, 5, 5},
+        MirrorCase{"HeadOnTheFirstRow",
+                   GridOf(3, 5, 1, {60, 80, 100, 9999, 70, 52, 66, 90, 84, 40, 20, 32, 44, 30, 12}), 1, 9, 8, 3, 2},
+        // Cans 4 divisions apart and the heads between divisions.
+        MirrorCase{"StripBetweenCans", GridOf(2, 7, 2, {40, 64, 96, 9999, 88, 60, 36, 32, 56, 80, 92, 72, 48, 24}),
+                   0.5f, 6.25f, 8.5f, 7.5f, 3.75f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A grid that ends wet at its edges and the same cans inside a ring of dry
+// ones are one test: the fill gives the same rates, turned heads included.
+TEST(FillFieldTest, WetToItsEdgesFillsAsWithADryRing)
+{
+    struct Case {
+        const char* name;
+        GridSpec grid;
+        float unit;
+        int rotation;
+    };
+    const Case cases[] = {
+        {"AtTheCans", Wet4x4(1), 1, 0},
+        {"BetweenTheCans", Wet4x4(2), 0.5f, 0},
+        {"OffCentreStrip",
+         GridOf(3, 7, 2, {40, 64, 96, 128, 88, 60, 36, 32, 56, 80, 9999, 72, 48, 24, 20, 28, 40, 44, 36, 24, 12}), 0.5f,
+         0},
+        // The turn brings the far side of the test, wet to its edge, round to
+        // the turned grid's first row and column, or to its last.
+        {"TurnedQuarter", Wet4x4(1), 1, 90},
+        {"TurnedHalf", Wet4x4(2), 0.5f, 180},
+        {"TurnedThreeQuarters", Wet4x4(1), 1, 270},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field wet(30, 30, c.unit), ringed(30, 30, c.unit);
+        wet.Write("G.DT1", c.grid);
+        ringed.Write("G.DT1", WithDryCans(c.grid, 2, 2));
+        for (Field* f : {&wet, &ringed}) {
+            PlacedHead h = Head("G.DT1", 14, 15);
+            h.Rotation = static_cast<std::int16_t>(c.rotation);
+            f->Add(h);
+            ASSERT_TRUE(f->Fill()) << f->host.LastMessage();
+        }
+        EXPECT_EQ(wet.store.Rates, ringed.store.Rates);
+        // The last measured column holds water of its own.
+        if (c.rotation == 0) {
+            EXPECT_GT(wet.At(14 + static_cast<int>(2 * c.grid.spacing / c.unit), 15), 0);
+        }
+    }
+}
+
+// The water a head puts on the field is the water its cans caught: the rates
+// summed over the field points, times the area of a point, are the caught flow
+// of the test-data check (gpm from in/h over square feet: / 96.3).
+TEST(FillFieldTest, AHeadPutsOnTheFieldWhatItsCansCaught)
+{
+    struct Case {
+        const char* name;
+        GridSpec grid;
+        float unit;
+    };
+    const Case cases[] = {
+        {"OnePointACan", Wet4x4(2), 2},
+        {"FourPointsACan", Wet4x4(2), 1},
+        {"OffCentreStrip", GridOf(2, 7, 2, {40, 64, 96, 9999, 88, 60, 36, 32, 56, 80, 92, 72, 48, 24}), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field f(40, 40, c.unit);
+        f.Write("G.DT1", c.grid);
+        f.Add(Head("G.DT1", 20, 20));
+        ASSERT_TRUE(f.Fill()) << f.host.LastMessage();
+        double rates = 0;
+        for (int y = 0; y <= 40; ++y)
+            for (int x = 0; x <= 40; ++x)
+                rates += f.At(x, y) / 1000.0;
+        const TestDataReport report = CheckDataGrid(ReadDataGridFile(f.dir.File("G.DT1")));
+        ASSERT_TRUE(report.CaughtFlow.has_value());
+        EXPECT_NEAR(rates * c.unit * c.unit / 96.3, *report.CaughtFlow, 1e-9);
+    }
+}
+
+// The published shape of the fault: a solid set of 4 × 4 cans at 20 ft, the
+// heads 80 × 80 ft apart. Written wet to its edges or with a dry last row and
+// column, the test gives the same field and the same figures.
+TEST(FillFieldTest, SolidSetOf4x4CansGivesItsFiguresWithOrWithoutADryEdge)
+{
+    auto figures = [](const GridSpec& grid, float unit) {
+        auto f = std::make_unique<Field>(static_cast<int>(320 / unit), static_cast<int>(320 / unit), unit);
+        f->Write("SET.DT1", grid);
+        for (float y = 80; y <= 240; y += 80)
+            for (float x = 80; x <= 240; x += 80)
+                f->Add(Head("SET.DT1", x / unit, y / unit));
+        EXPECT_TRUE(f->Fill()) << f->host.LastMessage();
+        ComputeStats(f->store);
+        return f;
+    };
+    for (float unit : {20.0f, 10.0f}) {
+        SCOPED_TRACE(unit);
+        const auto wet = figures(Wet4x4(20), unit);
+        const auto dry = figures(WithDryCans(Wet4x4(20), 0, 1), unit);
+        EXPECT_EQ(wet->store.Rates, dry->store.Rates);
+        EXPECT_EQ(wet->store.ChristiansenCU, dry->store.ChristiansenCU);
+        EXPECT_EQ(wet->store.DistUniformity, dry->store.DistUniformity);
+        EXPECT_EQ(wet->store.MeanRate, dry->store.MeanRate);
+        EXPECT_EQ(wet->store.MinRate, dry->store.MinRate);
+        EXPECT_EQ(wet->store.MaxRate, dry->store.MaxRate);
+        EXPECT_GT(wet->store.MeanRate, 0);
+    }
 }
 
 } // namespace

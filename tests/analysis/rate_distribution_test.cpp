@@ -17,12 +17,12 @@ Store FieldOf(int width, int height, const std::vector<int>& counted, int edge)
     s.GridHeight = static_cast<std::int16_t>(height);
     ResetAppRate(s);
     for (int i = 0; i <= width; ++i)
-        s.AppRate(i, 0) = static_cast<std::int16_t>(edge);
+        s.Rates(i, 0) = static_cast<std::int16_t>(edge);
     for (int j = 0; j <= height; ++j)
-        s.AppRate(0, j) = static_cast<std::int16_t>(edge);
+        s.Rates(0, j) = static_cast<std::int16_t>(edge);
     for (int j = 1; j <= height; ++j)
         for (int i = 1; i <= width; ++i)
-            s.AppRate(i, j) = static_cast<std::int16_t>(counted[static_cast<std::size_t>((j - 1) * width + i - 1)]);
+            s.Rates(i, j) = static_cast<std::int16_t>(counted[static_cast<std::size_t>((j - 1) * width + i - 1)]);
     return s;
 }
 

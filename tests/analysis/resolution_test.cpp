@@ -13,12 +13,12 @@ Store SmallField()
     s.GridWidth = 2;
     s.GridHeight = 1;
     ResetAppRate(s);
-    s.AppRate(0, 0) = 100;
-    s.AppRate(1, 0) = 200;
-    s.AppRate(2, 0) = -1;
-    s.AppRate(0, 1) = 0;
-    s.AppRate(1, 1) = 400;
-    s.AppRate(2, 1) = 300;
+    s.Rates(0, 0) = 100;
+    s.Rates(1, 0) = 200;
+    s.Rates(2, 0) = -1;
+    s.Rates(0, 1) = 0;
+    s.Rates(1, 1) = 400;
+    s.Rates(2, 1) = 300;
     return s;
 }
 
@@ -28,10 +28,10 @@ TEST(ResolutionTest, DoublingInterpolatesBetweenThePoints)
     DoubleResolution(s);
     EXPECT_EQ(s.GridWidth, 4);
     EXPECT_EQ(s.GridHeight, 2);
-    EXPECT_EQ(s.AppRate.FirstLow(), -1);
-    EXPECT_EQ(s.AppRate.FirstHigh(), 5);
-    EXPECT_EQ(s.AppRate.SecondHigh(), 3);
-    const Array2D<std::int16_t>& n = s.AppRate;
+    EXPECT_EQ(s.Rates.FirstLow(), -1);
+    EXPECT_EQ(s.Rates.FirstHigh(), 5);
+    EXPECT_EQ(s.Rates.SecondHigh(), 3);
+    const Array2D<std::int16_t>& n = s.Rates;
     // The old points at the even positions, the outside one still outside.
     EXPECT_EQ(n(0, 0), 100);
     EXPECT_EQ(n(2, 0), 200);
@@ -61,17 +61,17 @@ TEST(ResolutionTest, MeansRoundHalfToEven)
     s.GridWidth = 2;
     s.GridHeight = 0;
     ResetAppRate(s);
-    s.AppRate(0, 0) = 1;
-    s.AppRate(1, 0) = 2;
-    s.AppRate(2, 0) = 4;
+    s.Rates(0, 0) = 1;
+    s.Rates(1, 0) = 2;
+    s.Rates(2, 0) = 4;
     DoubleResolution(s);
-    EXPECT_EQ(s.AppRate(1, 0), 2); // 1.5
-    EXPECT_EQ(s.AppRate(3, 0), 3); // 3
-    s.AppRate(0, 0) = 5;
-    s.AppRate(2, 0) = 0;
+    EXPECT_EQ(s.Rates(1, 0), 2); // 1.5
+    EXPECT_EQ(s.Rates(3, 0), 3); // 3
+    s.Rates(0, 0) = 5;
+    s.Rates(2, 0) = 0;
     HalveResolution(s);
     DoubleResolution(s);
-    EXPECT_EQ(s.AppRate(1, 0), 2); // 2.5
+    EXPECT_EQ(s.Rates(1, 0), 2); // 2.5
 }
 
 TEST(ResolutionTest, HalvingRestoresTheGridExactly)
@@ -82,8 +82,8 @@ TEST(ResolutionTest, HalvingRestoresTheGridExactly)
     ResetAppRate(s);
     for (int x = 0; x <= 7; ++x)
         for (int y = 0; y <= 5; ++y)
-            s.AppRate(x, y) = static_cast<std::int16_t>((x * 37 + y * 101) % 13 == 0 ? -1 : x * 311 + y * 97);
-    const Array2D<std::int16_t> before = s.AppRate;
+            s.Rates(x, y) = static_cast<std::int16_t>((x * 37 + y * 101) % 13 == 0 ? -1 : x * 311 + y * 97);
+    const Array2D<std::int16_t> before = s.Rates;
     for (int times = 1; times <= 2; ++times) {
         for (int i = 0; i < times; ++i)
             DoubleResolution(s);
@@ -92,7 +92,7 @@ TEST(ResolutionTest, HalvingRestoresTheGridExactly)
             HalveResolution(s);
         EXPECT_EQ(s.GridWidth, 7);
         EXPECT_EQ(s.GridHeight, 5);
-        EXPECT_EQ(s.AppRate, before);
+        EXPECT_EQ(s.Rates, before);
     }
 }
 

@@ -55,7 +55,7 @@ Store UniformField(int width, int height, std::int16_t value)
     ResetAppRate(s);
     for (int x = 0; x <= width; ++x)
         for (int y = 0; y <= height; ++y)
-            s.AppRate(x, y) = value;
+            s.Rates(x, y) = value;
     return s;
 }
 
@@ -63,14 +63,14 @@ TEST(ComputeSCTest, FindsTheDriestWindowWithoutOutsidePoints)
 {
     Store s = UniformField(10, 10, 100);
     // A dry patch holding an outside point: no window around it counts.
-    s.AppRate(2, 2) = 20;
-    s.AppRate(3, 2) = 20;
-    s.AppRate(2, 3) = 20;
-    s.AppRate(3, 3) = -1;
+    s.Rates(2, 2) = 20;
+    s.Rates(3, 2) = 20;
+    s.Rates(2, 3) = 20;
+    s.Rates(3, 3) = -1;
     // A wetter patch without one is the driest window.
     for (int x = 6; x <= 7; ++x)
         for (int y = 6; y <= 7; ++y)
-            s.AppRate(x, y) = 40;
+            s.Rates(x, y) = 40;
     s.MeanRate = 0.1f;
     const SCResult sc = ComputeSC(s, 4);
     ASSERT_TRUE(sc.Found.has_value());
@@ -87,8 +87,8 @@ TEST(ComputeSCTest, FindsTheDriestWindowWithoutOutsidePoints)
 TEST(ComputeSCTest, FirstOfEqualWindowsWinsAndRowZeroCounts)
 {
     Store s = UniformField(12, 8, 100);
-    s.AppRate(0, 0) = 10; // row and column 0 belong to windows
-    s.AppRate(9, 5) = 10;
+    s.Rates(0, 0) = 10; // row and column 0 belong to windows
+    s.Rates(9, 5) = 10;
     s.MeanRate = 0.1f;
     ComputeSC(s, 9); // 3 × 3
     EXPECT_EQ(s.SCWindowLeft, 0);

@@ -26,7 +26,7 @@ using Key = std::tuple<std::string, int, int>;
 std::vector<Key> Keys(const Store& s)
 {
     std::vector<Key> keys;
-    for (int i = 1; i <= s.HeadCount; ++i)
+    for (std::size_t i = 0; i < s.Heads.size(); ++i)
         keys.emplace_back(s.Heads[i].DataFile.Str(), s.Heads[i].RecordNo, HeadArcDegrees(s.Heads[i]));
     return keys;
 }
@@ -39,10 +39,7 @@ TEST(SortHeadsTest, OrdersByFileThenRecordThenArc)
         Head("LIB.PRF", 1, 90, 5),  Head("AB", 0, 90, 6),        Head("AB1", 0, 90, 7),      Head("B.DT1", 0, 90, 8),
         Head("LIB.PRF", 3, 270, 9), Head("LIB.PRF", 1, 180, 10), Head("B.DT1", 0, 180, 11),
     };
-    ResizeHeads(s, static_cast<int>(heads.size()));
-    s.HeadCount = static_cast<std::int16_t>(heads.size());
-    for (std::size_t i = 0; i < heads.size(); ++i)
-        s.Heads[i + 1] = heads[i];
+    s.Heads = heads;
     SortHeads(s);
 
     // Character codes: the padding blank sorts before "1", capitals before small letters.
@@ -54,25 +51,20 @@ TEST(SortHeadsTest, OrdersByFileThenRecordThenArc)
     EXPECT_EQ(Keys(s), expected);
     // Every head is still there once.
     float sum = 0;
-    for (int i = 1; i <= s.HeadCount; ++i)
+    for (std::size_t i = 0; i < s.Heads.size(); ++i)
         sum += s.Heads[i].X;
     EXPECT_EQ(sum, 66.0f);
 }
 
-TEST(SortHeadsTest, FewHeadsAndUnusedEntriesStay)
+TEST(SortHeadsTest, OneHeadOrNoneStays)
 {
     Store s;
-    ResizeHeads(s, 3);
-    s.Heads[1] = Head("Z", 0, 90, 1);
-    s.Heads[2] = Head("A", 0, 90, 2);
-    s.Heads[3] = Head("B", 0, 90, 3);
-    s.HeadCount = 1; // only the first counts
     SortHeads(s);
-    EXPECT_EQ(s.Heads[1].X, 1);
-    EXPECT_EQ(s.Heads[2].X, 2);
-    s.HeadCount = 0;
+    EXPECT_TRUE(s.Heads.empty());
+    s.Heads = {Head("Z", 0, 90, 1)};
     SortHeads(s);
-    EXPECT_EQ(s.Heads[1].X, 1);
+    ASSERT_EQ(s.Heads.size(), 1u);
+    EXPECT_EQ(s.Heads[0].X, 1);
 }
 
 } // namespace

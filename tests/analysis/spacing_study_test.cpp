@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "analysis/coverage_fill.h"
 #include "analysis/sched_coeff.h"
+#include "analysis/uniformity_stats.h"
 #include "core/errors.h"
 #include "core/store.h"
 #include "test_support.h"
@@ -189,84 +192,190 @@ TEST(SpacingStudy, MeanRateTimesCellAreaIsTheVolumeOfOneHead)
     }
 }
 
-// The test data from memory, under one name.
-class OneGridSource : public SprinklerSource {
+// A test wet to the edges of its grid studies as the same cans inside a ring
+// of dry ones: the last measured row and column count as the first do.
+TEST(SpacingStudy, WetToItsEdgesStudiesAsWithADryRing)
+{
+    auto grid = [](int ring) {
+        return MakeGrid(5 + 2 * ring, [ring](int r, int c) {
+            const int row = r - ring, col = c - ring;
+            return row < 1 || row > 5 || col < 1 || col > 5 ? 0.0f : static_cast<float>(40 + 9 * row + 5 * col);
+        });
+    };
+    const StudySprinkler wet = PrepareStudySprinkler(grid(0), false);
+    const StudySprinkler ringed = PrepareStudySprinkler(grid(2), false);
+    struct Spacing {
+        SpacingPattern pattern;
+        float S, L;
+    };
+    for (const Spacing& s : {Spacing{SpacingPattern::Square, 2, 2}, Spacing{SpacingPattern::Square, 4, 4},
+                             Spacing{SpacingPattern::Rectangular, 3, 5}, Spacing{SpacingPattern::Triangular, 4, 3},
+                             Spacing{SpacingPattern::Square, 2.5f, 2.5f}}) {
+        const OverlapGrid a = OverlapRates(wet, s.pattern, s.S, s.L, 2, 2);
+        const OverlapGrid b = OverlapRates(ringed, s.pattern, s.S, s.L, 2, 2);
+        EXPECT_EQ(a.Rates, b.Rates) << s.S << " x " << s.L;
+    }
+    // Every can once at a spacing of one can: the whole catch, the last row and column included.
+    const SpacingFigures f = StudySpacing(wet, SpacingPattern::Square, 1, 1, 0);
+    float catchSum = 0;
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 5; ++c)
+            catchSum += r == 3 && c == 3 ? 0 : static_cast<float>(40 + 9 * r + 5 * c);
+    catchSum += (40 + 9 * 2 + 5 * 3 + 40 + 9 * 4 + 5 * 3 + 40 + 9 * 3 + 5 * 2 + 40 + 9 * 3 + 5 * 4) / 4.0f;
+    EXPECT_NEAR(f.MeanRate, catchSum / 1000, 1e-6);
+}
+
+// The test data from memory, under one name: a data grid, or a library record.
+class OneSprinklerSource : public SprinklerSource {
   public:
-    explicit OneGridSource(SprinklerGrid grid) : grid_(std::move(grid)) {}
+    explicit OneSprinklerSource(SprinklerGrid grid) : grid_(std::move(grid)) {}
+    explicit OneSprinklerSource(ProfileRecord record) : record_(std::move(record)) {}
     SprinklerGrid ReadGrid(const std::string&) override { return grid_; }
-    ProfileRecord ReadRecord(const std::string&, int) override { throw VelmoraError(ErrFileNotFound); }
+    ProfileRecord ReadRecord(const std::string&, int) override { return record_; }
     std::string PathOf(const std::string& name) const override { return name; }
 
   private:
     SprinklerGrid grid_;
+    ProfileRecord record_;
 };
+
+// A radial profile of 9 points 2 ft apart, falling unevenly from the head,
+// as a library record: expanded over the circle, its rates are fractions.
+ProfileRecord RadialRecord()
+{
+    ProfileRecord p;
+    p.Manufacturer = "Radial Rotors";
+    p.TestMinutes = "60";
+    p.Arc = "360";
+    p.FlowRate = "3.1";
+    p.ProfileType = " 1";
+    p.SpacingCode = " 2";
+    p.PointCount = "9";
+    const int radial[] = {310, 296, 301, 287, 254, 236, 180, 97, 41, 0};
+    std::string values;
+    for (int i = 0; i < ProfileRecord::kRadialCount; ++i) {
+        const std::string v = std::to_string(i < 10 ? radial[i] : 0);
+        values += std::string(4 - v.size(), ' ') + v + " ";
+    }
+    p.RadialValues = values;
+    return p;
+}
+
+enum class Sprinkler { Hand, HandOf47Minutes, Library };
 
 struct FieldCase {
     const char* name;
     SpacingPattern pattern;
-    float S, L; // feet; the cans are a foot apart
-    float unit; // the field's unit length
+    float S, L; // in cans
+    float unit; // the field's unit length, in cans
+    Sprinkler sprinkler = Sprinkler::Hand;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StudyFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
 // The study's points against the analysis of a field laid out in the same
-// pattern, around one head well inside it.
+// pattern, around one head well inside it, the heads listed row by row. At
+// whole numbers of cans every point is a can and the two agree exactly, also
+// where the rates are fractions and each head's share is rounded as it is
+// added; between cans they agree to a few thousandths.
 TEST_P(StudyFieldTest, AgreesWithTheFillOfALayout)
 {
     const FieldCase& p = GetParam();
-    const SprinklerGrid data = HandGrid(10);
+    SprinklerGrid data;
+    std::optional<OneSprinklerSource> source;
+    const char* file = "HAND.DT1";
+    if (p.sprinkler == Sprinkler::Library) {
+        data = StudyGridOfRecord(RadialRecord(), false);
+        source.emplace(RadialRecord());
+        file = "RADIAL.PRF";
+    } else {
+        data = HandGrid(10);
+        if (p.sprinkler == Sprinkler::HandOf47Minutes)
+            data.Profile.TestMinutes = "47";
+        source.emplace(data);
+    }
+    const StudySprinkler sprinkler = PrepareStudySprinkler(data, false);
+    const float can = sprinkler.CanSpacing;
+
     Store store;
     ScriptedHost host;
-    store.GridWidth = store.GridHeight = 80;
-    store.UnitLength = p.unit;
+    store.GridWidth = store.GridHeight = 120;
+    store.UnitLength = p.unit * can;
     ResetAppRate(store);
-    for (int x = 0; x <= 80; ++x)
-        for (int y = 0; y <= 80; ++y)
+    for (int x = 0; x <= 120; ++x)
+        for (int y = 0; y <= 120; ++y)
             store.AppRate(x, y) = 0;
     const float across = p.S / p.unit;
     const float down = (p.pattern == SpacingPattern::Square ? p.S : p.L) / p.unit;
-    const float x0 = 40, y0 = 40;
-    for (int l = -6; l <= 6; ++l) {
+    const float x0 = 60, y0 = 60;
+    for (int l = -7; l <= 7; ++l) {
         const float shift = p.pattern == SpacingPattern::Triangular && l % 2 != 0 ? across / 2 : 0;
-        for (int k = -6; k <= 6; ++k) {
+        for (int k = -7; k <= 7; ++k) {
             PlacedHead h;
             h.X = x0 + static_cast<float>(k) * across + shift;
             h.Y = y0 + static_cast<float>(l) * down;
             h.Slot = Slot::FullCircle;
             h.EndAngle = TwoPi;
-            h.DataFile = "HAND.DT1";
-            ResizeHeads(store, store.HeadCount + 1);
-            store.Heads[++store.HeadCount] = h;
+            h.DataFile = file;
+            h.RecordNo = p.sprinkler == Sprinkler::Library ? 1 : 0;
+            store.Heads.push_back(h);
         }
     }
-    OneGridSource source(data);
-    ASSERT_TRUE(FillField(store, host, source));
+    ASSERT_FALSE(FillField(store, *source));
 
-    const StudySprinkler sprinkler = PrepareStudySprinkler(data, false);
-    const OverlapGrid grid = OverlapRates(sprinkler, p.pattern, p.S, p.L);
-    // The fill rounds after every head it adds; at whole catches nothing is rounded.
+    const OverlapGrid grid = OverlapRates(sprinkler, p.pattern, p.S * can, p.L * can);
     const bool lattice = std::floor(p.S) == p.S && std::floor(p.L) == p.L &&
                          (p.pattern != SpacingPattern::Triangular || std::fmod(p.S, 2.0f) == 0);
     const int tolerance = lattice ? 0 : 5;
     const float step = 1 / p.unit; // field points per can
+    std::vector<std::int16_t> cell;
     for (int j = 0; j < grid.CellRows; ++j) {
         for (int i = 0; i < grid.CellColumns; ++i) {
             const int x = static_cast<int>(x0 + static_cast<float>(i) * step);
             const int y = static_cast<int>(y0 + static_cast<float>(j) * step);
-            EXPECT_NEAR(grid.At(i, j), store.AppRate(x, y), tolerance) << "point " << i << ", " << j;
+            EXPECT_NEAR(grid.At(i, j), store.Rates(x, y), tolerance) << "point " << i << ", " << j;
+            cell.push_back(store.Rates(x, y));
         }
     }
+    if (!lattice)
+        return;
+    // The figures too, to the last digit: the cell of the field as a field of its own.
+    Store alone;
+    alone.GridWidth = static_cast<std::int16_t>(grid.CellColumns);
+    alone.GridHeight = static_cast<std::int16_t>(grid.CellRows);
+    ResetAppRate(alone);
+    for (int j = 0; j < grid.CellRows; ++j)
+        for (int i = 0; i < grid.CellColumns; ++i)
+            alone.Rates(i + 1, j + 1) = cell[static_cast<std::size_t>(j * grid.CellColumns + i)];
+    ComputeStats(alone);
+    const SpacingFigures f = StudySpacing(sprinkler, p.pattern, p.S * can, p.L * can, 0);
+    EXPECT_EQ(f.ChristiansenCU, alone.ChristiansenCU);
+    EXPECT_EQ(f.DistUniformity, alone.DistUniformity);
+    EXPECT_EQ(f.MeanRate, alone.MeanRate);
+    EXPECT_EQ(f.MinRate, alone.MinRate);
+    EXPECT_EQ(f.MaxRate, alone.MaxRate);
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, StudyFieldTest,
-                         ::testing::Values(FieldCase{"SquareLattice", SpacingPattern::Square, 3, 3, 1},
-                                           FieldCase{"TriangleLattice", SpacingPattern::Triangular, 4, 3, 1},
-                                           FieldCase{"SquareBetweenCans", SpacingPattern::Square, 2.5f, 2.5f, 0.5f},
-                                           FieldCase{"RectBetweenCans", SpacingPattern::Rectangular, 3.5f, 1.5f, 0.5f},
-                                           FieldCase{"TriangleShiftBetweenCans", SpacingPattern::Triangular, 3, 2.5f,
-                                                     0.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, StudyFieldTest,
+    ::testing::Values(
+        FieldCase{"SquareLattice", SpacingPattern::Square, 3, 3, 1},
+        FieldCase{"TriangleLattice", SpacingPattern::Triangular, 4, 3, 1},
+        FieldCase{"SquareFractionalRates", SpacingPattern::Square, 2, 2, 1, Sprinkler::HandOf47Minutes},
+        FieldCase{"RectFractionalRates", SpacingPattern::Rectangular, 3, 2, 0.5f, Sprinkler::HandOf47Minutes},
+        FieldCase{"TriangleFractionalRates", SpacingPattern::Triangular, 4, 3, 1, Sprinkler::HandOf47Minutes},
+        FieldCase{"SquareLibraryRecord", SpacingPattern::Square, 4, 4, 1, Sprinkler::Library},
+        FieldCase{"RectLibraryRecord", SpacingPattern::Rectangular, 5, 3, 1, Sprinkler::Library},
+        FieldCase{"TriangleLibraryRecord", SpacingPattern::Triangular, 6, 5, 1, Sprinkler::Library},
+        FieldCase{"SquareBetweenCans", SpacingPattern::Square, 2.5f, 2.5f, 0.5f},
+        FieldCase{"RectBetweenCans", SpacingPattern::Rectangular, 3.5f, 1.5f, 0.5f},
+        FieldCase{"TriangleShiftBetweenCans", SpacingPattern::Triangular, 3, 2.5f, 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SpacingStudy, RefusesWhatIsNoFullCircleWithAReason)
 {
@@ -279,13 +388,6 @@ TEST(SpacingStudy, RefusesWhatIsNoFullCircleWithAReason)
     const Case cases[] = {
         {"no head", [](SprinklerGrid& g) { g.HeadRow = 0; }, false, "no head position"},
         {"part circle", [](SprinklerGrid& g) { g.Profile.Arc = "270"; }, false, "full circles: this test covers 270"},
-        {"head at the edge",
-         [](SprinklerGrid& g) {
-             for (int r = 1; r <= 3; ++r)
-                 for (int c = 1; c <= 7; ++c)
-                     g.DataGrid(r, c) = 0;
-         },
-         false, "only part of a circle"},
         {"strip",
          [](SprinklerGrid& g) {
              for (int r = 1; r <= 7; ++r)
@@ -319,6 +421,30 @@ TEST(SpacingStudy, RefusesWhatIsNoFullCircleWithAReason)
     SprinklerGrid noTime = HandGrid();
     noTime.Profile.TestMinutes = "0";
     EXPECT_EQ(ErrorOf([&] { PrepareStudySprinkler(noTime, false); }), ErrInvalidPropertyValue);
+}
+
+// A full circle tested in wind, or on a grid laid off-centre, wets less far on
+// one side: it is studied as it was measured, with a warning that says so.
+TEST(SpacingStudy, ALopsidedFullCircleIsStudiedWithAWarning)
+{
+    // 9 × 9 cans, the head at the centre: wet 3 cans to either side and below, 1 above.
+    const SprinklerGrid lopsided =
+        MakeGrid(9, [](int r, int c) { return r >= 4 && r <= 8 && c >= 2 && c <= 8 ? 40.0f + r + c : 0.0f; });
+    EXPECT_EQ(StudyRefusal(lopsided, false), "");
+    const StudySprinkler sprinkler = PrepareStudySprinkler(lopsided, false);
+    ASSERT_EQ(sprinkler.Warnings.size(), 1u);
+    EXPECT_EQ(sprinkler.Warnings[0].Check, "reach");
+    EXPECT_EQ(sprinkler.Warnings[0].Message,
+              "the cans are wet 1 ft above the head but 3 ft below the head: a full circle tested in wind "
+              "or on a grid laid off-centre is studied as it was measured");
+    EXPECT_GT(StudySpacing(sprinkler, SpacingPattern::Square, 3, 3, 0).MeanRate, 0);
+
+    // In metres where the study runs in metric units.
+    SprinklerGrid metric = lopsided;
+    metric.DataCode = "5";
+    EXPECT_NE(StudyWarnings(metric, true).at(0).Message.find("wet 1 m above the head but 3 m "), std::string::npos);
+    // An even test warns of nothing.
+    EXPECT_TRUE(PrepareStudySprinkler(HandGrid(), false).Warnings.empty());
 }
 
 TEST(SpacingStudy, RangesEndAndRefuseWhatNeverEnds)

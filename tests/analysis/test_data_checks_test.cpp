@@ -148,6 +148,39 @@ TEST(DataGridChecks, PartCircleMeasuredFromTheHeadsEdge)
     EXPECT_TRUE(report.Warnings.empty()) << WarningLines(report);
 }
 
+// A strip test's cans stand over the strip alone: wet to its edges by design,
+// said in a note. A grid as wet but square, or with a dry can, is no strip.
+TEST(DataGridChecks, AStripTestIsWetToItsEdges)
+{
+    auto strip = [](int cols, int rows) {
+        SprinklerGrid g;
+        g.DataCols = static_cast<std::int16_t>(cols);
+        g.DataRows = static_cast<std::int16_t>(rows);
+        g.DataSpacing = 1;
+        g.DataCode = "1";
+        g.DataGrid.Resize(0, rows + 1, 0, cols + 1, 0.0f);
+        for (int row = 1; row <= rows; ++row)
+            for (int col = 1; col <= cols; ++col)
+                g.DataGrid(row, col) = row == 1 || row == rows ? 30 : 100;
+        g.HeadRow = static_cast<float>((rows + 1) / 2);
+        g.HeadCol = static_cast<float>((cols + 1) / 2);
+        g.DataGrid(static_cast<int>(g.HeadRow), static_cast<int>(g.HeadCol)) = 9999;
+        g.DataMax = 100;
+        g.Profile = CleanGrid().Profile;
+        g.Profile.FlowRate = "";
+        return g;
+    };
+    const TestDataReport report = CheckDataGrid(strip(15, 5));
+    EXPECT_TRUE(report.Warnings.empty()) << WarningLines(report);
+    ASSERT_EQ(report.Notes.size(), 2u); // the strip, and no flow stated
+    EXPECT_NE(report.Notes[0].find("a strip test"), std::string::npos) << report.Notes[0];
+
+    EXPECT_EQ(ChecksOf(CheckDataGrid(strip(9, 5))), std::set<std::string>{"edge"}) << "not long enough";
+    SprinklerGrid dry = strip(15, 5);
+    dry.DataGrid(5, 15) = 0;
+    EXPECT_EQ(ChecksOf(CheckDataGrid(dry)), std::set<std::string>{"edge"}) << "a dry can";
+}
+
 // A library record: 3 points of 100 every foot, full circle. Every lattice
 // point within 3 ft gets 100 (29 points): 2.9 in/h·ft², 2.9 / 96.3 gpm.
 ProfileRecord CleanRecord()

@@ -3,6 +3,9 @@
 #include <ostream>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -38,12 +41,12 @@ TEST_P(StatsTest, Figures)
     s.GridHeight = static_cast<std::int16_t>(c.height);
     ResetAppRate(s);
     for (int i = 0; i <= c.width; ++i)
-        s.AppRate(i, 0) = static_cast<std::int16_t>(c.edgeValue);
+        s.Rates(i, 0) = static_cast<std::int16_t>(c.edgeValue);
     for (int j = 0; j <= c.height; ++j)
-        s.AppRate(0, j) = static_cast<std::int16_t>(c.edgeValue);
+        s.Rates(0, j) = static_cast<std::int16_t>(c.edgeValue);
     for (int j = 1; j <= c.height; ++j)
         for (int i = 1; i <= c.width; ++i)
-            s.AppRate(i, j) = static_cast<std::int16_t>(c.counted[static_cast<std::size_t>((j - 1) * c.width + i - 1)]);
+            s.Rates(i, j) = static_cast<std::int16_t>(c.counted[static_cast<std::size_t>((j - 1) * c.width + i - 1)]);
     ComputeStats(s);
     EXPECT_NEAR(s.DistUniformity, c.du, 1e-4);
     EXPECT_NEAR(s.ChristiansenCU, c.cu, 1e-4);
@@ -95,12 +98,49 @@ TEST(StatsTest, MetricScale)
     s.GridWidth = 2;
     s.GridHeight = 1;
     ResetAppRate(s);
-    s.AppRate(1, 1) = 100;
-    s.AppRate(2, 1) = 300;
+    s.Rates(1, 1) = 100;
+    s.Rates(2, 1) = 300;
     ComputeStats(s);
     EXPECT_FLOAT_EQ(s.MeanRate, 20.0f);
     EXPECT_FLOAT_EQ(s.MinRate, 10.0f);
     EXPECT_FLOAT_EQ(s.MaxRate, 30.0f);
+}
+
+// The low quarter and half are selected, not sorted: their means are those of
+// the sorted values exactly, ties, the extremes of the 16-bit range and every
+// length of the tail included.
+TEST(StatsTest, SelectedLowValuesAreTheSortedOnes)
+{
+    std::mt19937 rng(29);
+    for (int round = 0; round < 400; ++round) {
+        const int n = 1 + static_cast<int>(rng() % 300);
+        const int spread = round % 4 == 0 ? 3 : round % 4 == 1 ? 200 : 32768;
+        std::vector<std::int16_t> values(static_cast<std::size_t>(n));
+        for (std::int16_t& v : values)
+            v = static_cast<std::int16_t>(32767 - static_cast<int>(rng() % static_cast<unsigned>(spread)));
+        if (round % 8 == 2)
+            values[rng() % values.size()] = 0;
+
+        std::vector<std::int16_t> ascending = values;
+        std::sort(ascending.begin(), ascending.end());
+        double sum = 0;
+        for (std::int16_t v : values)
+            sum += v;
+        const double mean = sum / n;
+        auto low = [&](std::size_t count) {
+            double total = 0;
+            for (std::size_t k = 0; k < count; ++k)
+                total += ascending[k];
+            return count == 0 || mean == 0 ? 0.0f : static_cast<float>(total / static_cast<double>(count) / mean);
+        };
+        const std::vector<std::int16_t> given = values;
+        const UniformityFigures f = UniformityOfRates(values, 1000, true);
+        EXPECT_EQ(values, given) << "the values are left as they were";
+        EXPECT_EQ(f.DistUniformity, low(values.size() / 4)) << "n = " << n;
+        EXPECT_EQ(f.DULowHalf, low(values.size() / 2)) << "n = " << n;
+        EXPECT_EQ(f.MinRate, static_cast<float>(std::min<int>(ascending.front(), 30000)) / 1000);
+        EXPECT_EQ(f.MaxRate, static_cast<float>(ascending.back()) / 1000);
+    }
 }
 
 } // namespace

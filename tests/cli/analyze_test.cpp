@@ -380,6 +380,21 @@ DataGrid Turn(const DataGrid& g0, int degrees)
             t.At(i, j) = RoundEven(left + (right - left) * fx);
         }
     }
+    // Values in the first row or column (a test wet to the edge of its grid)
+    // get a ring of zeros before them, as every grid has after its last.
+    bool edge = false;
+    for (int k = 0; k <= m; ++k)
+        edge = edge || t.At(0, k) != 0 || t.At(k, 0) != 0;
+    if (edge) {
+        DataGrid ringed = t;
+        ringed.rows = ringed.cols = m + 1;
+        ringed.headRow = ringed.headCol = m / 2 + 1;
+        ringed.v.assign(static_cast<std::size_t>(m + 3), std::vector<double>(static_cast<std::size_t>(m + 3), 0));
+        for (int i = 0; i <= m; ++i)
+            for (int j = 0; j <= m; ++j)
+                ringed.At(i + 1, j + 1) = t.At(i, j);
+        return ringed;
+    }
     return t;
 }
 
@@ -477,7 +492,7 @@ void AddHead(Field& field, const LayoutSpec& l, const HeadSpec& h, const DataDir
             double xd = (x0 + (col - 1) * u) / s;
             int q = static_cast<int>(std::floor(xd));
             double fx = xd - q;
-            if (q < 0 || q >= g.cols || w < 0 || w >= g.rows || field.rate[r][col] < 0)
+            if (q < 0 || q > g.cols || w < 0 || w > g.rows || field.rate[r][col] < 0)
                 continue;
             double right = g.Get(w, q + 1) + (g.Get(w + 1, q + 1) - g.Get(w, q + 1)) * fy;
             double left = g.Get(w, q) + (g.Get(w + 1, q) - g.Get(w, q)) * fy;
@@ -894,10 +909,13 @@ TEST(AnalyzeCommandFailures, ReportOnStandardErrorWithStatusOne)
     };
     LayoutSpec missing = good;
     missing.heads.push_back(Head(5, 5, 3, 0, "GONE.DT1"));
+    LayoutSpec missingLibrary = good;
+    missingLibrary.heads.push_back(Head(5, 5, 3, 0, "NOPE.PRF"));
     LayoutSpec bad = good;
     bad.heads.push_back(Head(5, 5, 3, 0, "NOHEAD.DT1"));
     const std::vector<Case> cases = {
-        {"MissingDataFile", LayoutText(missing), "Velmora: Invalid data in Sprinkler: "},
+        {"MissingDataFile", LayoutText(missing), "Velmora: Invalid data in Sprinkler: GONE.DT1: File not found"},
+        {"MissingLibrary", LayoutText(missingLibrary), "Velmora: Invalid data in Sprinkler: NOPE.PRF: File not found"},
         {"GridWithoutHead", LayoutText(bad), "Velmora: Bad file - "},
         // Messages about the layout name it before the system text.
         {"TruncatedLayout", goodText.substr(0, goodText.size() / 2), "FIELD.LYT: " + ErrorText(ErrInputPastEnd)},

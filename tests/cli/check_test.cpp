@@ -80,6 +80,11 @@ TEST(CheckCommand, ExitsTwoWhenTheFileCannotBeRead)
         {{"check", dir.File("GONE.DT1")}, dir.File("GONE.DT1") + ": File not found"},
         {{"check", dir.Write("BAD.DT1", "21,21\n")}, dir.File("BAD.DT1") + " is not a Grid file"},
         {{"check", kSamples + "SAMPLE.PRF", "--record", "99"}, "SAMPLE.PRF: Bad record number"},
+        // A library without one whole record has nothing to check.
+        {{"check", dir.Write("EMPTY.PRF", "")}, dir.File("EMPTY.PRF") + ": Bad record number"},
+        {{"check", dir.Write("CUT.PRF", ReadFileBytes(kSamples + "SAMPLE.PRF").substr(0, 499))},
+         dir.File("CUT.PRF") + ": Bad record length"},
+        {{"check", dir.Write("EOF.PRF", "\x1a")}, dir.File("EOF.PRF") + ": Bad record length"},
         {{"check", kSamples + "FULL1.DT1", "--record", "1"}, "--record is for a library"},
     };
     for (const auto& c : cases) {
@@ -87,4 +92,45 @@ TEST(CheckCommand, ExitsTwoWhenTheFileCannotBeRead)
         EXPECT_EQ(run.status, 2) << c.args[1];
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+}
+
+// A file whose size line does not fit its values, or a flow no sprinkler
+// gives, is warned of: the reader takes such a file without complaint.
+TEST(CheckCommand, WarnsOfAGridThatDoesNotFitItsSizeLineAndOfAnImpossibleFlow)
+{
+    TempDir dir;
+    const std::string full = ReadFileBytes(kSamples + "FULL1.DT1");
+    // 3 x 3 over the 21 x 21 values: the header lines after the values are values.
+    const std::string small = "3,3,5" + full.substr(full.find('\r'));
+    SprinklerGrid grid = ReadDataGridFile(kSamples + "FULL1.DT1");
+    grid.Profile.FlowRate = "1e300";
+    WriteDataGridRaw(grid, dir.File("FLOW.DT1"));
+    grid.Profile.FlowRate = "1000";
+    WriteDataGridRaw(grid, dir.File("LARGE.DT1"));
+    const struct {
+        std::string file;
+        std::vector<std::string> checks; // the warnings expected, besides others
+        int status;
+    } cases[] = {
+        {dir.Write("SMALL.DT1", small), {"size", "fields"}, 1},
+        {dir.File("FLOW.DT1"), {"flow"}, 1},
+        {dir.File("LARGE.DT1"), {}, 1}, // the mass balance warns, the flow is possible
+        {kSamples + "FULL1.DT1", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const RunResult run = RunCli({"check", c.file, "--json"});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        std::vector<std::string> found;
+        const Json report = ParseJson(run.out);
+        for (const Json& w : report["warnings"].items)
+            if (w["check"].text == "size" || w["check"].text == "fields" || w["check"].text == "flow")
+                found.push_back(w["check"].text);
+        EXPECT_EQ(found, c.checks) << run.out;
+    }
+    const RunResult text = RunCli({"check", dir.File("SMALL.DT1")});
+    EXPECT_NE(text.out.find("size: the file holds 431 lines after its 3 x 3 values"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("fields: the model (\"0\") and tested-by (\"0\") fields read as numbers"),
+              std::string::npos)
+        << text.out;
 }

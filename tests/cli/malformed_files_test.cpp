@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -47,11 +48,13 @@ std::string FileText(const std::string& path)
 }
 
 // Runs velmora-cli with `args` under the limits, as an ordinary user when
-// `ordinaryUser` (permissions do not hold for root); a run past its time is killed.
-LimitedRun RunLimited(const std::vector<std::string>& args, bool ordinaryUser = false, rlim_t fileSize = RLIM_INFINITY)
+// `ordinaryUser` (permissions do not hold for root), its standard output into
+// `stdoutTo` when given; a run past its time is killed.
+LimitedRun RunLimited(const std::vector<std::string>& args, bool ordinaryUser = false, rlim_t fileSize = RLIM_INFINITY,
+                      const std::string& stdoutTo = {})
 {
     TempDir io;
-    const std::string outPath = io.File("stdout");
+    const std::string outPath = stdoutTo.empty() ? io.File("stdout") : stdoutTo;
     const std::string errPath = io.File("stderr");
     std::vector<std::string> words{VELMORA_CLI};
     words.insert(words.end(), args.begin(), args.end());
@@ -115,7 +118,7 @@ LimitedRun RunLimited(const std::vector<std::string>& args, bool ordinaryUser = 
     run.exited = !run.timedOut && WIFEXITED(wstatus);
     run.status = run.exited ? WEXITSTATUS(wstatus) : -1;
     run.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
-    run.out = FileText(outPath);
+    run.out = stdoutTo.empty() ? FileText(outPath) : std::string();
     run.err = FileText(errPath);
     return run;
 }
@@ -225,8 +228,8 @@ std::vector<MalformedCase> Cases()
          "A.LYT",
          "20,twenty,10,1,1\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n",
          {"@", "--data", "%"}},
-        {"LayoutHugeHeadCount", "analyze", "A.LYT", Layout("GOOD.DT1", "32000"), {"@", "--data", "%"}},
-        {"LayoutNegativeHeadCount", "analyze", "A.LYT", Layout("GOOD.DT1", "-4"), {"@", "--data", "%"}},
+        {"LayoutHugeCountOfHeads", "analyze", "A.LYT", Layout("GOOD.DT1", "32000"), {"@", "--data", "%"}},
+        {"LayoutNegativeCountOfHeads", "analyze", "A.LYT", Layout("GOOD.DT1", "-4"), {"@", "--data", "%"}},
         {"LayoutHugePolygonList", "analyze", "A.LYT", "20,20,10,1,1\r\n0\r\n1,32000\r\n3,0\r\n", {"@", "--data", "%"}},
         {"LayoutHugeGrid",
          "analyze",
@@ -288,7 +291,14 @@ TEST(CliFailedOutput, KeepsTheOldFileAndFails)
 {
     if (!CliHasCommand("analyze"))
         GTEST_SKIP() << "velmora-cli has no analyze command in this build";
-    enum class Fault { ReadOnlyDirectory, TargetIsADirectory, MissingDirectory, FileSizeLimit, TargetIsTheSource };
+    enum class Fault {
+        ReadOnlyDirectory,
+        ReadOnlyFile, // in a folder the user may write: --force and the rename do not override it
+        TargetIsADirectory,
+        MissingDirectory,
+        FileSizeLimit,
+        TargetIsTheSource
+    };
     struct Writer {
         const char* name;
         // The command line that writes `target`; "@" stands for the layout, "%" for its directory.
@@ -310,6 +320,7 @@ TEST(CliFailedOutput, KeepsTheOldFileAndFails)
     std::vector<Row> rows;
     for (const Writer& w : writers) {
         rows.push_back({std::string(w.name) + "_ReadOnlyDirectory", &w, Fault::ReadOnlyDirectory, {}});
+        rows.push_back({std::string(w.name) + "_ReadOnlyFile", &w, Fault::ReadOnlyFile, {}});
         rows.push_back({std::string(w.name) + "_Directory", &w, Fault::TargetIsADirectory, {}});
         rows.push_back({std::string(w.name) + "_FileSizeLimit", &w, Fault::FileSizeLimit, {}});
         // The report makes its folder; the others do not.
@@ -342,6 +353,11 @@ TEST(CliFailedOutput, KeepsTheOldFileAndFails)
             dir.Write("out/" + std::string(row.writer->file), old);
             chmod(out.c_str(), 0555);
             break;
+        case Fault::ReadOnlyFile:
+            dir.Write("out/" + std::string(row.writer->file), old);
+            chmod(target.c_str(), 0444);
+            chmod(out.c_str(), 0777);
+            break;
         case Fault::TargetIsADirectory:
             std::filesystem::create_directory(target);
             break;
@@ -366,7 +382,7 @@ TEST(CliFailedOutput, KeepsTheOldFileAndFails)
                            : a == "#dir" ? out
                            : a[0] == '%' ? dir.Path() + a.substr(1)
                                          : a);
-        const bool ordinary = row.fault == Fault::ReadOnlyDirectory;
+        const bool ordinary = row.fault == Fault::ReadOnlyDirectory || row.fault == Fault::ReadOnlyFile;
         const LimitedRun run = RunLimited(args, ordinary, row.fault == Fault::FileSizeLimit ? 256 : RLIM_INFINITY);
         chmod(out.c_str(), 0755);
 
@@ -375,6 +391,9 @@ TEST(CliFailedOutput, KeepsTheOldFileAndFails)
         EXPECT_NE(run.err.find(target), std::string::npos) << "the message names the file\n" << run.err;
         if (row.fault == Fault::FileSizeLimit) {
             EXPECT_NE(run.err.find(target + ": Disk full"), std::string::npos) << run.err;
+        }
+        if (row.fault == Fault::ReadOnlyFile) {
+            EXPECT_NE(run.err.find(target + ": Permission denied"), std::string::npos) << run.err;
         }
         if (row.fault == Fault::TargetIsADirectory) {
             EXPECT_TRUE(std::filesystem::is_directory(target));
@@ -389,6 +408,152 @@ TEST(CliFailedOutput, KeepsTheOldFileAndFails)
             EXPECT_EQ(EntriesIn(out), 1u) << "no temporary file is left behind";
         }
     }
+}
+
+// No output of analyze or report is written onto a file the run reads, by
+// whatever name it is given: the layout's data file (another letter case, a
+// path through another folder), the data directory's VELMORA.INI, the
+// program's own settings, the layout through a link in the report folder.
+// Two outputs of one run naming one file are a usage error.
+TEST(CliOutputs, NeverReplaceAFileTheRunReads)
+{
+    if (!CliHasCommand("analyze"))
+        GTEST_SKIP() << "velmora-cli has no analyze command in this build";
+    TempDir dir;
+    TempDir config;
+    std::filesystem::create_directory(config.File("velmora"));
+    const std::string programIni = config.Write("velmora/VELMORA.INI", "the program's settings\r\n");
+    const char* oldConfig = getenv("XDG_CONFIG_HOME");
+    const std::string keptConfig = oldConfig ? oldConfig : "";
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+
+    const std::string settings =
+        std::string("[Velmora settings]\r\n0\r\n\".\"\r\n\".\"\r\nDejaVu Sans\r\n10\r\n0\r\n") +
+        "0,-1\r\n0,-1\r\n0,-1\r\n0,-1\r\n0,-1\r\n0,-1\r\n0,-1,15\r\n";
+    dir.Write("VELMORA.INI", settings);
+    dir.Write("GOOD.DT1", kGoodGrid);
+    const std::string layout = dir.Write("A.LYT", Layout("GOOD.DT1"));
+    std::filesystem::create_directory(dir.File("other"));
+    std::filesystem::create_directory(dir.File("rep"));
+    std::filesystem::create_symlink(layout, dir.File("rep/A-layout.pdf"));
+    const std::vector<std::string> files{"A.LYT", "GOOD.DT1", "VELMORA.INI"};
+    std::map<std::string, std::string> before;
+    for (const std::string& name : files)
+        before[name] = dir.Read(name);
+
+    const std::string d = dir.Path();
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"CsvOverTheDataFile", {"analyze", layout, "--grid-csv", d + "/GOOD.DT1"}, 1, "is read by this run"},
+        {"CsvOverTheDataFileInLowerCase", {"analyze", layout, "--grid-csv", d + "/good.dt1"}, 1, "GOOD.DT1"},
+        {"PngOverTheSettings", {"analyze", layout, "--densogram-png", d + "/other/../VELMORA.INI"}, 1, "VELMORA.INI"},
+        {"CsvOverTheProgramSettings", {"analyze", layout, "--grid-csv", programIni}, 1, programIni},
+        {"DataGivenAnotherWay", {"analyze", layout, "--data", d + "/./", "--grid-csv", d + "/GOOD.DT1"}, 1, "GOOD.DT1"},
+        {"ReportThroughALinkToTheLayout", {"report", layout, "--out", d + "/rep"}, 1, "A.LYT"},
+        {"BothOutputsOneFile",
+         {"analyze", layout, "--grid-csv", d + "/X", "--densogram-png", d + "/other/../X"},
+         2,
+         "--grid-csv and --densogram-png name the same file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LimitedRun run = RunLimited(c.args);
+        ASSERT_TRUE(run.exited) << run.err;
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << "nothing is analysed";
+        for (const std::string& name : files)
+            EXPECT_EQ(dir.Read(name), before[name]) << name << " is as it was";
+        EXPECT_EQ(FileText(programIni), "the program's settings\r\n");
+        EXPECT_EQ(EntriesIn(d), 5u) << "nothing new beside the files read";
+        EXPECT_EQ(EntriesIn(d + "/rep"), 1u);
+    }
+    // The same outputs under names of their own are written.
+    const LimitedRun fine = RunLimited({"analyze", layout, "--grid-csv", d + "/other/X.CSV"});
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(d + "/other/X.CSV"));
+
+    if (oldConfig)
+        setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+// A result that did not reach standard output (a full disk, the file-size
+// limit) is a failure that says so, not a cut table with status 0.
+TEST(CliStandardOutput, AFailedWriteEndsWithItsReasonAndStatusOne)
+{
+    TempDir dir;
+    const std::string grid = std::string(VELMORA_SOURCE_DIR) + "/samples/data/TURN270.DTA";
+    const std::string study = std::string(VELMORA_SOURCE_DIR) + "/samples/data/FULL1.DT1";
+    dir.Write("GOOD.DT1", kGoodGrid);
+    const std::string layout = dir.Write("A.LYT", Layout("GOOD.DT1"));
+    std::vector<std::vector<std::string>> commands{
+        {"grid", grid},
+        {"check", grid, "--json"},
+        {"study", study, "--pattern", "square", "--spacing", "20:60:1", "--csv"},
+        {"study", study, "--pattern", "square", "--spacing", "20:60:1", "--json"},
+        {"--help"},
+    };
+    if (CliHasCommand("analyze"))
+        commands.push_back({"analyze", layout});
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[0] + (args.size() > 2 ? " " + args.back() : ""));
+        const LimitedRun full = RunLimited(args, false, RLIM_INFINITY, "/dev/full");
+        ASSERT_TRUE(full.exited) << full.err;
+        EXPECT_EQ(full.status, 1) << full.err;
+        EXPECT_NE(full.err.find("Velmora: standard output: Disk full"), std::string::npos) << full.err;
+    }
+    // Cut short by the file-size limit part way through the table.
+    const std::string cut = dir.File("cut.txt");
+    const LimitedRun limited = RunLimited({"grid", grid}, false, 1024, cut);
+    ASSERT_TRUE(limited.exited) << limited.err;
+    EXPECT_EQ(limited.status, 1) << limited.err;
+    EXPECT_NE(limited.err.find("Velmora: standard output: Disk full"), std::string::npos) << limited.err;
+    EXPECT_EQ(FileText(cut).size(), 1024u);
+    const LimitedRun whole = RunLimited({"grid", grid}, false, RLIM_INFINITY, cut);
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_GT(FileText(cut).size(), 1024u);
+}
+
+// The reports of one run go into place together: when one of them cannot be
+// written, the folder keeps the set it held, byte for byte, and nothing else.
+TEST(CliReports, GoIntoPlaceAllTogetherOrNotAtAll)
+{
+    if (!CliHasCommand("report"))
+        GTEST_SKIP() << "velmora-cli has no report command in this build";
+    TempDir dir;
+    dir.Write("GOOD.DT1", kGoodGrid);
+    const std::string layout = dir.Write("A.LYT", Layout("GOOD.DT1"));
+    std::filesystem::create_directory(dir.File("rep"));
+    const char* old[] = {"A-list.pdf", "A-layout.pdf", "A-grid.pdf"};
+    for (const char* name : old)
+        dir.Write(std::string("rep/") + name, std::string("old ") + name);
+    // The densogram, written last, cannot be.
+    std::filesystem::create_directory(dir.File("rep/A-densogram.pdf"));
+
+    const LimitedRun failed = RunLimited({"report", layout, "--data", dir.Path(), "--out", dir.File("rep")});
+    ASSERT_TRUE(failed.exited) << failed.err;
+    EXPECT_EQ(failed.status, 1) << failed.err;
+    EXPECT_NE(failed.err.find(dir.File("rep/A-densogram.pdf")), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("none of this run was put in place"), std::string::npos) << failed.err;
+    EXPECT_EQ(failed.out, "") << "no file is announced that is not in place";
+    for (const char* name : old)
+        EXPECT_EQ(dir.Read(std::string("rep/") + name), std::string("old ") + name);
+    EXPECT_EQ(EntriesIn(dir.File("rep")), 4u) << "no temporary file is left behind";
+
+    std::filesystem::remove(dir.File("rep/A-densogram.pdf"));
+    const LimitedRun written = RunLimited({"report", layout, "--data", dir.Path(), "--out", dir.File("rep")});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out, dir.File("rep/A-list.pdf") + "\n" + dir.File("rep/A-layout.pdf") + "\n" +
+                               dir.File("rep/A-grid.pdf") + "\n" + dir.File("rep/A-densogram.pdf") + "\n");
+    for (const char* name : old)
+        EXPECT_EQ(dir.Read(std::string("rep/") + name).rfind("%PDF", 0), 0u) << name;
+    EXPECT_EQ(EntriesIn(dir.File("rep")), 4u);
 }
 
 } // namespace

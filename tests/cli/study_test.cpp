@@ -2,10 +2,12 @@
 // layouts of the same pattern analysed by velmora-cli analyze.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,58 +35,98 @@ std::vector<std::vector<long>> ReadCsv(const std::string& path)
     return rows;
 }
 
-// A layout of FULL1.DT1 heads (cans 5 ft apart) on a field of 5 ft units, the
-// rows `rows` units apart and every other row shifted by `shift` units.
-std::string PatternLayout(int across, int rows, int shift)
+// A layout of full-circle heads of `file` (record `record` of a library) on
+// a field of divisions one can long, the rows `rows` divisions apart and every
+// other row shifted by `shift`; the heads listed row by row, each row from the
+// left.
+std::string PatternLayout(const std::string& file, int record, int unit, int across, int rows, int shift)
 {
     const int size = 72;
     std::ostringstream s;
-    s << size << "," << size << ",10,1,5\r\n0\r\n0,0\r\n0,0\r\n";
+    s << size << "," << size << ",10,1," << unit << "\r\n0\r\n0,0\r\n0,0\r\n";
     std::vector<std::pair<int, int>> heads;
     for (int l = 0; l * rows <= size; ++l)
         for (int x = l % 2 != 0 ? shift : 0; x <= size; x += across)
             heads.push_back({x, l * rows});
     s << heads.size() << "\r\n";
+    std::string name = "\"" + file + std::string(12 - file.size(), ' ') + "\"";
     for (const auto& [x, y] : heads)
-        s << x << "\r\n" << y << "\r\n3\r\n0\r\n0\r\n6.283032\r\n0\r\n0\r\n\"FULL1.DT1   \"\r\n0\r\n48\r\n100\r\n";
+        s << x << "\r\n"
+          << y << "\r\n3\r\n0\r\n0\r\n6.283032\r\n0\r\n0\r\n"
+          << name << "\r\n"
+          << record << "\r\n48\r\n100\r\n";
     s << "-1\r\n";
     return s.str();
 }
 
-struct Uniformity {
-    double cu, du;
+// The figures of the points `v` (grid units, thousandths of an inch per hour)
+// worked out as the program's statistics work them out.
+struct Figures {
+    float cu, du, duLh, mean, min, max;
 };
 
-Uniformity UniformityOf(std::vector<long> v)
+Figures FiguresOf(const std::vector<long>& v)
 {
-    std::sort(v.begin(), v.end());
-    const double sum = std::accumulate(v.begin(), v.end(), 0.0);
-    const double mean = sum / static_cast<double>(v.size());
+    std::int64_t sum = 0;
+    for (long x : v)
+        sum += x;
+    const double mean = static_cast<double>(sum) / static_cast<double>(v.size());
     double deviation = 0;
     for (long x : v)
         deviation += std::fabs(static_cast<double>(x) - mean);
-    const std::size_t q = v.size() / 4;
-    const double low = std::accumulate(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(q), 0.0);
-    return {1 - deviation / sum, low / static_cast<double>(q) / mean};
+    std::vector<long> ascending = v;
+    std::sort(ascending.begin(), ascending.end());
+    auto low = [&](std::size_t count) {
+        const double total =
+            std::accumulate(ascending.begin(), ascending.begin() + static_cast<std::ptrdiff_t>(count), 0.0);
+        return static_cast<float>(total / static_cast<double>(count) / mean);
+    };
+    return {static_cast<float>(1.0 - deviation / static_cast<double>(sum)),
+            low(v.size() / 4),
+            low(v.size() / 2),
+            static_cast<float>(mean) / 1000.0f,
+            static_cast<float>(ascending.front()) / 1000.0f,
+            static_cast<float>(ascending.back()) / 1000.0f};
 }
 
 struct LayoutCase {
     const char* name;
+    const char* file; // in the directory the test makes
+    int record;
+    int can; // ft
     const char* pattern;
-    int across, rows, shift; // in 5 ft units
+    int across, rows, shift; // in cans
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StudyAgainstAnalyze : public ::testing::TestWithParam<LayoutCase> {};
 
 // At whole multiples of the can spacing the study's cell is a cell of the
-// analysed field, far enough inside it that every head reaching it is there.
-TEST_P(StudyAgainstAnalyze, CellOfTheFieldHasTheStudysFigures)
+// analysed field, far enough inside it that every head reaching it is there,
+// and its figures are those of the field's points to the last digit: the
+// study adds every head's share and rounds it as the fill does.
+TEST_P(StudyAgainstAnalyze, CellOfTheFieldHasTheStudysFiguresToTheLastDigit)
 {
     const LayoutCase& p = GetParam();
     TempDir dir;
+    dir.Write("FULL1.DT1", ReadFileBytes(kSamples + "/FULL1.DT1"));
+    dir.Write("SAMPLE.PRF", ReadFileBytes(kSamples + "/SAMPLE.PRF"));
+    // The bundled rotor tested for 47 minutes: its rates are fractions.
+    std::string minutes47 = ReadFileBytes(kSamples + "/FULL1.DT1");
+    std::size_t line = 0;
+    for (int k = 0; k < 8; ++k)
+        line = minutes47.find("\r\n", line) + 2;
+    minutes47.replace(line, minutes47.find("\r\n", line) - line, "47");
+    dir.Write("F47.DT1", minutes47);
+
     const std::string csv = dir.File("field.csv");
-    RunResult analyze = RunCli({"analyze", dir.Write("PATTERN.LYT", PatternLayout(p.across, p.rows, p.shift)), "--data",
-                                kSamples, "--units", "english", "--grid-csv", csv});
+    RunResult analyze =
+        RunCli({"analyze", dir.Write("PATTERN.LYT", PatternLayout(p.file, p.record, p.can, p.across, p.rows, p.shift)),
+                "--units", "english", "--grid-csv", csv});
     ASSERT_EQ(analyze.status, 0) << analyze.err;
     const auto field = ReadCsv(csv);
 
@@ -95,25 +137,39 @@ TEST_P(StudyAgainstAnalyze, CellOfTheFieldHasTheStudysFigures)
     for (int y = y0; y < y0 + p.rows; ++y)
         for (int x = x0; x < x0 + p.across; ++x)
             cell.push_back(field.at(static_cast<std::size_t>(y)).at(static_cast<std::size_t>(x)));
-    const Uniformity expected = UniformityOf(cell);
+    const Figures expected = FiguresOf(cell);
 
-    RunResult study = RunCli({"study", kSamples + "/FULL1.DT1", "--pattern", p.pattern, "--spacing",
-                              std::to_string(5 * p.across), "--rows", std::to_string(5 * p.rows), "--json"});
+    std::vector<std::string> args{"study", dir.File(p.file)};
+    if (p.record > 0)
+        args.insert(args.end(), {"--record", std::to_string(p.record)});
+    args.insert(args.end(), {"--pattern", p.pattern, "--spacing", std::to_string(p.can * p.across), "--json"});
+    if (std::string(p.pattern) != "square")
+        args.insert(args.end(), {"--rows", std::to_string(p.can * p.rows)});
+    RunResult study = RunCli(args);
     ASSERT_EQ(study.status, 0) << study.err;
     const Json results = ParseJson(study.out)["results"];
     ASSERT_EQ(results.items.size(), 1u);
     const Json& r = results.items[0];
     EXPECT_EQ(r["points"].number, static_cast<double>(cell.size()));
-    EXPECT_NEAR(r["cu"].number, expected.cu, 1e-6);
-    EXPECT_NEAR(r["du"].number, expected.du, 1e-6);
-    EXPECT_NEAR(r["mean"].number,
-                std::accumulate(cell.begin(), cell.end(), 0.0) / static_cast<double>(cell.size()) / 1000, 1e-6);
+    EXPECT_EQ(static_cast<float>(r["cu"].number), expected.cu);
+    EXPECT_EQ(static_cast<float>(r["du"].number), expected.du);
+    EXPECT_EQ(static_cast<float>(r["du_lh"].number), expected.duLh);
+    EXPECT_EQ(static_cast<float>(r["mean"].number), expected.mean);
+    EXPECT_EQ(static_cast<float>(r["min"].number), expected.min);
+    EXPECT_EQ(static_cast<float>(r["max"].number), expected.max);
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, StudyAgainstAnalyze,
-                         ::testing::Values(LayoutCase{"Rect30By40", "rect", 6, 8, 0},
-                                           LayoutCase{"Triangle40By35", "triangle", 8, 7, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, StudyAgainstAnalyze,
+    ::testing::Values(LayoutCase{"Square30", "FULL1.DT1", 0, 5, "square", 6, 6, 0},
+                      LayoutCase{"Rect30By40", "FULL1.DT1", 0, 5, "rect", 6, 8, 0},
+                      LayoutCase{"Triangle40By35", "FULL1.DT1", 0, 5, "triangle", 8, 7, 4},
+                      LayoutCase{"FractionalRatesSquare35", "F47.DT1", 0, 5, "square", 7, 7, 0},
+                      LayoutCase{"FractionalRatesTriangle40By35", "F47.DT1", 0, 5, "triangle", 8, 7, 4},
+                      LayoutCase{"LibraryRecordSquare24", "SAMPLE.PRF", 5, 3, "square", 8, 8, 0},
+                      LayoutCase{"LibraryRecordRect27By18", "SAMPLE.PRF", 5, 3, "rect", 9, 6, 0},
+                      LayoutCase{"LibraryRecordTriangle24By21", "SAMPLE.PRF", 6, 3, "triangle", 8, 7, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StudyCommand, SquareSweepOfTheBundledRotorLosesUniformityPastItsRadius)
 {
@@ -188,6 +244,47 @@ TEST(StudyCommand, TextCsvAndLibraryRecords)
     ASSERT_EQ(converted.status, 0) << converted.err;
     const Json c = ParseJson(converted.out)["results"].items.at(0);
     EXPECT_EQ(c["points"].number, 36) << "30 ft in metres is six cans";
+}
+
+// A full circle that wets less far on one side (tested in wind, or on a grid
+// laid off-centre) is studied, with the warning beside the figures: a line of
+// its own in the text, the "warnings" list in JSON, standard error beside CSV.
+TEST(StudyCommand, ALopsidedFullCircleIsStudiedWithItsWarning)
+{
+    TempDir dir;
+    std::ostringstream grid;
+    grid << "9,9,5\r\n1\r\nR\r\n01/02/95\r\nWindy test\r\nMaker\r\n45\r\n2.5\r\n60\r\nh\r\nh\r\nN\r\n";
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c)
+            grid << (r == 5 && c == 5 ? 9999 : r >= 4 && r <= 8 && c >= 2 && c <= 8 ? 40 + r + c : 0) << "\r\n";
+    grid << "360\r\nt\r\nM\r\nLab\r\nnote\r\n";
+    const std::string windy = dir.Write("WINDY.DT1", grid.str());
+    const std::string message = "the cans are wet 5 ft above the head but 15 ft below the head";
+    const std::string warning = "reach: " + message;
+
+    RunResult json = RunCli({"study", windy, "--pattern", "square", "--spacing", "20:30:5", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const Json j = ParseJson(json.out);
+    ASSERT_EQ(j["warnings"].items.size(), 1u) << json.out;
+    EXPECT_EQ(j["warnings"].items[0]["check"].text, "reach");
+    EXPECT_EQ(j["warnings"].items[0]["message"].text.rfind(message, 0), 0u) << json.out;
+    EXPECT_EQ(j["results"].items.size(), 3u);
+
+    RunResult text = RunCli({"study", windy, "--pattern", "square", "--spacing", "20"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.rfind("warning: " + warning, 0), 0u) << text.out;
+    EXPECT_NE(text.out.find("\n20' x 20': CU "), std::string::npos) << text.out;
+
+    RunResult csv = RunCli({"study", windy, "--pattern", "square", "--spacing", "20", "--csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out.rfind("spacing,rows,", 0), 0u) << csv.out;
+    EXPECT_NE(csv.err.find("WINDY.DT1: warning: " + warning), std::string::npos) << csv.err;
+
+    // An even test has an empty list.
+    RunResult even = RunCli({"study", kSamples + "/FULL1.DT1", "--pattern", "square", "--spacing", "30", "--json"});
+    ASSERT_EQ(even.status, 0) << even.err;
+    EXPECT_EQ(ParseJson(even.out)["warnings"].kind, Json::Array);
+    EXPECT_TRUE(ParseJson(even.out)["warnings"].items.empty());
 }
 
 TEST(StudyCommand, BadInputIsNamedAndFails)

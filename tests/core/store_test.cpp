@@ -19,8 +19,7 @@ TEST(Store, StartsEmptyInEnglishUnits)
     EXPECT_EQ(s.ListEntries.SecondHigh(), 0);
     EXPECT_EQ(s.ListEntries(5, 0), ListEntry{});
     EXPECT_TRUE(s.AppRate.Empty());
-    EXPECT_EQ(s.Heads.size(), 1u);
-    EXPECT_EQ(s.HeadCount, 0);
+    EXPECT_TRUE(s.Heads.empty());
     EXPECT_EQ(s.Slots[3].ListIndexField, -1);
 }
 
@@ -40,31 +39,6 @@ TEST(Store, ResetAppRateCoversTheGridAndItsBorder)
     s.AppRate(0, 0) = 7;
     ResetAppRate(s);
     EXPECT_EQ(s.AppRate(0, 0), -1);
-}
-
-TEST(Store, ResizeHeadsKeepsTheFirstHeads)
-{
-    Store s;
-    ResizeHeads(s, 3);
-    ASSERT_EQ(s.Heads.size(), 4u);
-    s.Heads[1].X = 1;
-    s.Heads[2].X = 2;
-    s.Heads[3].X = 3;
-    ResizeHeads(s, 2);
-    ResizeHeads(s, 5);
-    ASSERT_EQ(s.Heads.size(), 6u);
-    EXPECT_EQ(s.Heads[1].X, 1);
-    EXPECT_EQ(s.Heads[2].X, 2);
-    EXPECT_EQ(s.Heads[3].X, 0);
-    EXPECT_EQ(s.Heads[3].RunPercent, 100);
-    ResizeHeads(s, 0);
-    EXPECT_EQ(s.Heads.size(), 1u);
-    try {
-        ResizeHeads(s, -1);
-        FAIL() << "no error";
-    } catch (const VelmoraError& e) {
-        EXPECT_EQ(e.Code(), ErrSubscriptOutOfRange);
-    }
 }
 
 TEST(Store, ArcDegreesSurviveTheTripThroughRadians)

@@ -39,13 +39,19 @@ std::string StoreDump(const Store& s)
     for (int x = s.AppRate.FirstLow(); x <= s.AppRate.FirstHigh(); ++x)
         for (int y = s.AppRate.SecondLow(); y <= s.AppRate.SecondHigh(); ++y)
             o << s.AppRate(x, y) << (y == s.AppRate.SecondHigh() ? '\n' : ' ');
-    o << "polygons " << s.PolygonCount << ":";
-    for (const PointS& p : s.PolygonList)
+    o << "polygons " << s.Polygons.size() << ":";
+    for (const Polygon& polygon : s.Polygons) {
+        o << " [" << polygon.Style;
+        for (const PointS& p : polygon.Vertices)
+            o << ' ' << p.X << ',' << p.Y;
+        o << " closed " << polygon.Closing.X << ',' << polygon.Closing.Y << ']';
+    }
+    for (const PointS& p : s.PolygonListEnd)
         o << ' ' << p.X << ',' << p.Y;
-    o << "\noutline " << s.OutlineCount << ":";
+    o << "\noutline " << std::ssize(s.OutlinePoints) << ":";
     for (const OutlinePoint& p : s.OutlinePoints)
         o << ' ' << p.X << ',' << p.Y << ',' << p.Continued;
-    o << "\nheads " << s.HeadCount << ":";
+    o << "\nheads " << std::ssize(s.Heads) << ":";
     for (const PlacedHead& h : s.Heads)
         o << " [" << h.X << ',' << h.Y << ',' << SlotNumber(h.Slot) << ',' << h.Rotation << ',' << h.StartAngle << ','
           << h.EndAngle << ',' << h.FarX << ',' << h.FarY << ',' << h.DataFile.Str() << ',' << h.RecordNo << ','
@@ -83,8 +89,7 @@ LayoutData GoodLayout()
     d.CellPixels = 10;
     d.SnapStep = 0.5f;
     d.UnitLength = 1;
-    d.PolygonCount = 1;
-    d.PolygonList = {PointS{3, 0}, PointS{1, 1}, PointS{5, 1}, PointS{3, 4}, PointS{1, 1}, PointS{}};
+    d.Polygons = {Polygon{{PointS{1, 1}, PointS{5, 1}, PointS{3, 4}}, PointS{1, 1}, 0}};
     d.Outline = {OutlinePoint{6, 6, false}, OutlinePoint{8, 6, true}};
     PlacedHead h;
     h.X = 4;

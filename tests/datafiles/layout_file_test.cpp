@@ -31,8 +31,7 @@ const PointS P{2, 3}, Q{10.5f, 3}, R{6, 8.25f};
 LayoutData Triangle()
 {
     LayoutData d = EmptyLayout();
-    d.PolygonCount = 1;
-    d.PolygonList = {PointS{3, 0}, P, Q, R, P, PointS{}};
+    d.Polygons = {Polygon{{P, Q, R}, P, 0}};
     return d;
 }
 
@@ -263,11 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TextWhereANumberBelongs", "10,ten,10,1,1\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n", ErrTypeMismatch},
         BadCase{"QuotedNameWhereANumberBelongs", kHeadStart + "\"FULL1.DT1   \"\r\n\"X\"\r\n10\r\n100\r\n0\r\n",
                 ErrTypeMismatch},
-        BadCase{"HugeHeadCount", "10,10,10,1,1\r\n0\r\n0,0\r\n0,0\r\n30000\r\n1\r\n2\r\n", ErrInputPastEnd},
-        BadCase{"HugeOutlineCount", "10,10,10,1,1\r\n32000\r\n1\r\n2\r\n0\r\n", ErrInputPastEnd},
+        BadCase{"HugeCountOfHeads", "10,10,10,1,1\r\n0\r\n0,0\r\n0,0\r\n30000\r\n1\r\n2\r\n", ErrInputPastEnd},
+        BadCase{"HugeCountOfOutlinePoints", "10,10,10,1,1\r\n32000\r\n1\r\n2\r\n0\r\n", ErrInputPastEnd},
         BadCase{"HugePolygonList", "10,10,10,1,1\r\n0\r\n1,32000\r\n3,0\r\n", ErrInputPastEnd},
-        BadCase{"NegativeHeadCount", "10,10,10,1,1\r\n0\r\n0,0\r\n0,0\r\n-1\r\n0\r\n", ErrSubscriptOutOfRange},
-        BadCase{"NegativeOutlineCount", "10,10,10,1,1\r\n-3\r\n0,0\r\n0,0\r\n0\r\n0\r\n", ErrSubscriptOutOfRange},
+        BadCase{"NegativeCountOfHeads", "10,10,10,1,1\r\n0\r\n0,0\r\n0,0\r\n-1\r\n0\r\n", ErrSubscriptOutOfRange},
+        BadCase{"NegativeCountOfOutlinePoints", "10,10,10,1,1\r\n-3\r\n0,0\r\n0,0\r\n0\r\n0\r\n",
+                ErrSubscriptOutOfRange},
         BadCase{"NegativePolygonIndex", "10,10,10,1,1\r\n0\r\n0,-1\r\n0\r\n0\r\n", ErrSubscriptOutOfRange},
         BadCase{"IntegerOutOfRange", "40000,10,10,1,1\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n", ErrOverflow},
         BadCase{"SingleOutOfRange", "10,10,10,1,1\r\n1\r\n1e39\r\n1\r\n0\r\n0,0\r\n0,0\r\n0\r\n0\r\n", ErrOverflow},
@@ -344,16 +344,12 @@ TEST(LayoutFileTest, ApplyLayoutSetsTheStore)
     EXPECT_EQ(s.CellPixels, 12);
     EXPECT_EQ(s.SavedCellPixels, 8); // set once the grid is shown
     EXPECT_FLOAT_EQ(s.SnapStep, 0.5f);
-    EXPECT_EQ(s.OutlineCount, 3);
-    ASSERT_EQ(s.OutlinePoints.size(), 4u);
-    EXPECT_EQ(s.OutlinePoints[2], d.Outline[1]);
+    EXPECT_EQ(s.OutlinePoints, d.Outline);
     EXPECT_FALSE(s.OutlineOpen);
     EXPECT_TRUE(s.CurrentPolygon.empty());
-    EXPECT_EQ(s.PolygonCount, 1);
-    EXPECT_EQ(s.PolygonList, d.PolygonList);
-    EXPECT_EQ(s.HeadCount, 2);
-    ASSERT_EQ(s.Heads.size(), 3u);
-    EXPECT_EQ(s.Heads[2], d.Heads[1]);
+    EXPECT_EQ(s.Polygons, d.Polygons);
+    EXPECT_EQ(s.PolygonListEnd, d.PolygonListEnd);
+    EXPECT_EQ(s.Heads, d.Heads);
     EXPECT_TRUE(s.HeadsMode);
     EXPECT_TRUE(s.LayoutSaved);
     EXPECT_EQ(s.AppRate.FirstLow(), -1);

@@ -1,5 +1,6 @@
 #include "datafiles/settings_file.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -338,7 +340,7 @@ TEST(SettingsFileTest, DataDirectoryWithoutSettingsAsksWhetherToContinue)
             EXPECT_TRUE(StateOf(s) == after) << "No changes nothing else";
             continue;
         }
-        after.Drive = dir.Path().substr(0, 2);
+        after.Drive = ""; // no drive letters here
         after.Lists = {};
         after.ListIndex = {-1, -1, -1, -1, -1, -1};
         EXPECT_TRUE(StateOf(s) == after);
@@ -366,7 +368,7 @@ TEST(SettingsFileTest, DataDirectoryReadKeepsRotationOptionsAndTakesItsOwnDirect
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(host.busyDepth, 0);
     EXPECT_EQ(s.DataDir, dir.Path());
-    EXPECT_EQ(s.DataDrive, dir.Path().substr(0, 2));
+    EXPECT_EQ(s.DataDrive, "") << "a path without a drive letter gives no drive";
     EXPECT_TRUE(s.MetricMode);
     EXPECT_TRUE(SameUnits(s.Units, Metric()));
     EXPECT_FALSE(s.OutsidePlacement);
@@ -590,3 +592,121 @@ TEST(SettingsFileTest, SameDirectoryNameAndTheUncanonicalName)
 }
 
 } // namespace
+
+namespace {
+
+// A data directory's file as a shared sample folder holds it: "." for its
+// drive and directory, one list with a selected line.
+std::string SharedFolderSettings()
+{
+    return Lines({"[Velmora settings]",
+                  "0",
+                  "\".\"",
+                  "\".\"",
+                  "DejaVu Sans",
+                  "10",
+                  "1",
+                  "2,0",
+                  "Rotor A",
+                  "\"A.DT1\"",
+                  "0",
+                  "Rotor B",
+                  "\"B.PRF\"",
+                  "3",
+                  "0,-1",
+                  "0,-1",
+                  "0,-1",
+                  "0,-1",
+                  "0,-1",
+                  "0,-1,15"});
+}
+
+std::filesystem::file_time_type Yesterday(const std::string& path)
+{
+    const auto old = fs::last_write_time(path) - std::chrono::hours(24);
+    fs::last_write_time(path, old);
+    return old;
+}
+
+} // namespace
+
+// The exit, Open and Data Directory write a data directory's file only when
+// what it holds changed: read and written back unchanged, it keeps its bytes
+// (its "." directory, no absolute path) and its time. A change writes the
+// file, with no drive made up from a path without a drive letter; a drive
+// letter is kept.
+TEST(SettingsFileTest, ADataDirectorysFileIsWrittenOnlyWhenWhatItHoldsChanged)
+{
+    TempDir dir;
+    const std::string path = dir.Write(kSettingsFileName, SharedFolderSettings());
+    Store s;
+    PointerHost host;
+    ASSERT_TRUE(ReadSettings(s, host, dir.Path()));
+    const auto time = Yesterday(path);
+
+    s.AutoRotate = !s.AutoRotate; // not read from a data directory
+    s.RotationStep = 45;
+    EXPECT_TRUE(WriteDataDirSettings(s, host));
+    EXPECT_EQ(dir.Read(kSettingsFileName), SharedFolderSettings());
+    EXPECT_EQ(fs::last_write_time(path), time) << "not even rewritten with the same bytes";
+
+    s.SprinklerLists[0].Selected = 1;
+    EXPECT_TRUE(WriteDataDirSettings(s, host));
+    const std::string written = dir.Read(kSettingsFileName);
+    EXPECT_NE(written.find("\r\n2,1\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\r\n\"\"\r\n\"" + dir.Path() + "\"\r\n"), std::string::npos) << "no drive letter here";
+    EXPECT_TRUE(host.messages.empty());
+
+    EXPECT_EQ(DataDriveOf("C:\\SPRINK\\DATA"), "C:");
+    for (const char* name : {"/tmp/data", ".", "", "1:\\x"})
+        EXPECT_EQ(DataDriveOf(name), "") << name;
+}
+
+// A data directory the user cannot write (installed samples, a read-only
+// share) is read and never written: no message at any exit while its lists
+// are as read; a change says so once, at the change, naming the file, and
+// the exit then says nothing. The file stays as it was throughout.
+TEST(SettingsFileTest, AReadOnlyDataDirectoryIsOnlyRead)
+{
+    TempDir dir;
+    chmod(dir.Path().c_str(), 0755);
+    const std::string shared = dir.File("shared");
+    fs::create_directory(shared);
+    const std::string path = dir.Write("shared/VELMORA.INI", SharedFolderSettings());
+    chmod(path.c_str(), 0644);
+    chmod(shared.c_str(), 0555);
+    const std::string writable = dir.File("own");
+    fs::create_directory(writable);
+    dir.Write("own/VELMORA.INI", SharedFolderSettings());
+    chmod(writable.c_str(), 0777);
+    chmod(dir.File("own/VELMORA.INI").c_str(), 0666);
+
+    AsOrdinaryUser user;
+    Store s;
+    PointerHost host;
+    ASSERT_TRUE(ReadSettings(s, host, shared));
+    EXPECT_TRUE(WriteDataDirSettings(s, host));
+    NoteDataDirSettingsChange(s, host);
+    EXPECT_TRUE(host.messages.empty()) << "nothing to say while the lists are as read";
+
+    s.SprinklerLists[0].Selected = 1;
+    NoteDataDirSettingsChange(s, host);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              path + ": " + ErrorText(ErrPermissionDenied) + "\n" + UnwritableSettingsNote(shared));
+    s.SprinklerLists[0].Selected = -1;
+    NoteDataDirSettingsChange(s, host);
+    EXPECT_TRUE(WriteDataDirSettings(s, host));
+    EXPECT_EQ(host.messages.size(), 1u) << "said once, and not again at the exit";
+    EXPECT_EQ(dir.Read("shared/VELMORA.INI"), SharedFolderSettings());
+    EXPECT_EQ(EntriesIn(shared), 1u);
+
+    // A directory the user may write takes the change without a word.
+    Store own;
+    ASSERT_TRUE(ReadSettings(own, host, writable));
+    own.SprinklerLists[0].Selected = 1;
+    NoteDataDirSettingsChange(own, host);
+    EXPECT_TRUE(WriteDataDirSettings(own, host));
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(dir.Read("own/VELMORA.INI").find("\r\n2,1\r\n"), std::string::npos);
+}

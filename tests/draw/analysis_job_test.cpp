@@ -52,12 +52,10 @@ struct Layout {
         store.GridWidth = store.LayoutWidth = 12;
         store.GridHeight = store.LayoutHeight = 10;
         LoadEnglishUnits(store.Units);
-        store.PolygonList = {{4, 0}, {0, 0}, {3, 0}, {3, 3}, {0, 3}, {0, 0}, {}};
-        store.PolygonCount = 1;
-        ResizeHeads(store, static_cast<int>(files.size()));
-        store.HeadCount = static_cast<std::int16_t>(files.size());
+        store.Polygons = {Polygon{{PointS{0, 0}, PointS{3, 0}, PointS{3, 3}, PointS{0, 3}}, PointS{0, 0}, 0}};
+        store.Heads.resize(files.size());
         for (std::size_t i = 0; i < files.size(); ++i)
-            store.Heads[i + 1] = FullCircle(files[i], 4.0f + 3.0f * static_cast<float>(i), 6);
+            store.Heads[i] = FullCircle(files[i], 4.0f + 3.0f * static_cast<float>(i), 6);
     }
 };
 
@@ -74,7 +72,7 @@ TEST(AnalysisJob, RunsEveryStepInOrderAndLeavesTheResultsInTheStore)
     request.SCArea = 4;
     request.ResultsPicture = &picture;
 
-    const AnalysisResult result = RunAnalysisJob(l.store, l.host, request);
+    const AnalysisJobResult result = RunAnalysisJob(l.store, l.host, request);
 
     ASSERT_TRUE(result.Filled) << l.host.LastMessage();
     EXPECT_TRUE(l.host.messages.empty());
@@ -125,7 +123,7 @@ TEST(AnalysisJob, AWindowThatFitsNowhereGivesNoSC)
     Layout l({"UNI.DT1"});
     AnalysisRequest request;
     request.SCArea = 400; // 19 × 19 points, more than the field holds
-    const AnalysisResult result = RunAnalysisJob(l.store, l.host, request);
+    const AnalysisJobResult result = RunAnalysisJob(l.store, l.host, request);
     ASSERT_TRUE(result.Filled);
     EXPECT_FALSE(result.SC.has_value());
     EXPECT_EQ(l.store.SchedCoeff, -1) << "the reports print no SC either";
@@ -141,9 +139,8 @@ TEST(AnalysisJob, AFailedFillStopsTheJob)
     Layout l({"UNI.DT1", "GONE.DT1"});
     AnalysisRequest request;
     request.SCArea = 4;
-    const AnalysisResult result = RunAnalysisJob(l.store, l.host, request);
+    const AnalysisJobResult result = RunAnalysisJob(l.store, l.host, request);
     EXPECT_FALSE(result.Filled);
-    EXPECT_TRUE(l.store.DialogCancelled);
     EXPECT_FALSE(l.host.messages.empty()) << "the fill reports its failure";
     EXPECT_FALSE(result.SC.has_value());
     EXPECT_EQ(IndexOf(l.host.statusTexts, "Calculating Stats..."), l.host.statusTexts.size());

@@ -27,13 +27,8 @@ Store FieldStore(int width, int height, int cellPixels)
 // Appends a closed polygon to the list as the outline tools store it.
 void AddPolygon(Store& store, std::vector<PointS> vertices, int style)
 {
-    std::vector<PointS>& list = store.PolygonList;
-    list.pop_back(); // the spare element becomes the header
-    list.push_back(PointS{static_cast<float>(vertices.size()), static_cast<float>(style)});
-    list.insert(list.end(), vertices.begin(), vertices.end());
-    list.push_back(vertices.front());
-    list.push_back(PointS{});
-    ++store.PolygonCount;
+    const PointS closing = vertices.front();
+    store.Polygons.push_back(Polygon{std::move(vertices), closing, static_cast<float>(style)});
 }
 
 std::vector<PointS> Rectangle(float x1, float y1, float x2, float y2)
@@ -98,29 +93,18 @@ TEST_P(AreaAtPointSize, FilledPolygonExcludesTheDivisionsItCovers)
 INSTANTIATE_TEST_SUITE_P(PointSizes, AreaAtPointSize, ::testing::Values(6, 7, 10, 13, 14, 15),
                          [](const auto& info) { return "p" + std::to_string(info.param); });
 
-TEST(Area, NonFilledPolygonAndDamagedListsExcludeNothing)
+TEST(Area, NonFilledPolygonExcludesNothing)
 {
     struct Row {
         const char* name;
         void (*build)(Store&);
     } rows[] = {
         {"non-filled", [](Store& s) { AddPolygon(s, Rectangle(2, 2, 7, 6), 2); }},
-        // A header that claims more vertices than the list holds: nothing is
-        // read past the list and nothing is drawn from it.
-        {"header past the end",
-         [](Store& s) {
-             s.PolygonList = {{50, 0}, {2, 2}, {7, 2}, {7, 6}, {0, 0}};
-             s.PolygonCount = 1;
-         }},
-        {"count beyond the list",
+        // The stored style is rounded: 2.4 is non-filled too.
+        {"style 2.4",
          [](Store& s) {
              AddPolygon(s, Rectangle(2, 2, 7, 6), 2);
-             s.PolygonCount = 5;
-         }},
-        {"negative vertex count",
-         [](Store& s) {
-             s.PolygonList = {{-3, 0}, {2, 2}, {0, 0}};
-             s.PolygonCount = 1;
+             s.Polygons[0].Style = 2.4f;
          }},
     };
     for (const Row& r : rows) {
@@ -229,11 +213,13 @@ TEST_P(AreaAgreement, WindowAndCommandLineFindTheSameArea)
 {
     const AreaLayout& l = GetParam();
     const Store window = DrawnInTheWindow(l);
-    ASSERT_EQ(window.PolygonCount, static_cast<std::int16_t>(l.outlines.size()));
+    ASSERT_EQ(window.Polygons.size(), l.outlines.size());
     const Store cli = DrawnByTheCommandLine(window);
     for (int j = -1; j <= l.height + 1; ++j)
         for (int i = -1; i <= l.width + 1; ++i)
             ASSERT_EQ(window.AppRate(i, j), cli.AppRate(i, j)) << "point " << i << "," << j;
+    // The area as a function of the layout alone is the same.
+    EXPECT_EQ(IrrigatedAreaOf(window.LayoutValue()), window.AppRate);
 }
 
 INSTANTIATE_TEST_SUITE_P(SlantedOutlines, AreaAgreement, ::testing::ValuesIn(SlantedLayouts()),

@@ -291,20 +291,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Heads, DrawnInBlueWithAGreenCentreDisc)
 {
     Store store = GridStore(20, 20, 10);
-    ResizeHeads(store, 2);
-    store.HeadCount = 2;
-    store.Heads[1].X = 5;
-    store.Heads[1].Y = 5;
-    store.Heads[1].Slot = Slot::FullCircle;
-    store.Heads[1].Radius = 6;
+    store.Heads.resize(2);
+    store.Heads[0].X = 5;
+    store.Heads[0].Y = 5;
+    store.Heads[0].Slot = Slot::FullCircle;
+    store.Heads[0].Radius = 6;
     store.UnitLength = 2; // so the radius is 3 divisions
-    store.Heads[2].X = 15;
-    store.Heads[2].Y = 15;
-    store.Heads[2].Slot = Slot::HalfStrip;
-    store.Heads[2].StartAngle = -2;
-    store.Heads[2].EndAngle = -2;
-    store.Heads[2].FarX = 2;
-    store.Heads[2].FarY = 2;
+    store.Heads[1].X = 15;
+    store.Heads[1].Y = 15;
+    store.Heads[1].Slot = Slot::HalfStrip;
+    store.Heads[1].StartAngle = -2;
+    store.Heads[1].EndAngle = -2;
+    store.Heads[1].FarX = 2;
+    store.Heads[1].FarY = 2;
     Canvas canvas;
     SizeGridPicture(store, GridViewOf(store), canvas);
     DrawGridBase(store, GridViewOf(store), canvas);

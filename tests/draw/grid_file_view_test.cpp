@@ -241,6 +241,62 @@ INSTANTIATE_TEST_SUITE_P(Cases, WedgeTest,
                                            WedgeCase{"AtNinety", 90, {{0, 1}, {1, 0}}, {{-1, 0}, {0, -1}}}),
                          [](const ::testing::TestParamInfo<WedgeCase>& info) { return std::string(info.param.name); });
 
+// The dotted circle stands whole inside the picture: where the head's cell
+// lies a few pixels off the middle it still shows at the top and the left
+// edge, which a circle of half the picture would run past.
+TEST(GridFileView, TheWedgesCircleStandsWholeInThePicture)
+{
+    GridFileView view = MakeGridFileView(FlatGrid(21, 21, 11, 11));
+    Canvas canvas(view.PicturePixels(), view.PicturePixels());
+    DrawGridFileView(view, canvas);
+    DrawTestedArc(view, 0, 270, canvas); // the arc runs round the top, the left and the bottom
+    const QImage& overlay = canvas.Overlay();
+    const int cx = (view.ViewOffsetCol + view.ViewHeadCol) * 6 - 3;
+    const int cy = (view.ViewOffsetRow + view.ViewHeadRow) * 6 - 3;
+    auto inkNear = [&](int x0, int y0, int dx, int dy) {
+        // Along the line from the edge towards the head, the first few pixels.
+        for (int k = 0; k < 6; ++k) {
+            const int x = x0 + dx * k;
+            const int y = y0 + dy * k;
+            for (int across = -3; across <= 3; ++across)
+                if (qAlpha(overlay.pixel(dx == 0 ? x + across : x, dy == 0 ? y + across : y)) != 0)
+                    return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(inkNear(0, cy, 1, 0)) << "left";
+    EXPECT_TRUE(inkNear(cx, 0, 0, 1)) << "top";
+}
+
+// A strip test is shown as its strip: the dotted outline of its cells around
+// the head, turned with the angle, and no circle round it.
+TEST(GridFileView, AStripIsOutlinedAsAStripAndTurns)
+{
+    GridFileView view = MakeGridFileView(FlatGrid(5, 31, 3, 16));
+    const int side = view.PicturePixels();
+    const int cx = (view.ViewOffsetCol + view.ViewHeadCol) * 6 - 3;
+    const int cy = (view.ViewOffsetRow + view.ViewHeadRow) * 6 - 3;
+    const int halfAcross = (view.ViewOffsetRow + view.ViewRows) * 6 - 1 - cy;
+    for (const int angle : {0, 90}) {
+        SCOPED_TRACE(angle);
+        Canvas canvas(side, side);
+        DrawGridFileView(view, canvas);
+        DrawTestedStrip(view, angle, canvas);
+        const QImage& overlay = canvas.Overlay();
+        int inked = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                if (qAlpha(overlay.pixel(x, y)) == 0)
+                    continue;
+                ++inked;
+                // Within the strip's half-width of the head across it, at the angle.
+                const int across = angle == 0 ? std::abs(y - cy) : std::abs(x - cx);
+                EXPECT_LE(across, halfAcross + 1) << x << ", " << y;
+            }
+        EXPECT_GT(inked, side) << "the long sides are drawn";
+    }
+}
+
 TEST(GridFileView, CaptionGivesThePressureInTheUnitsGiven)
 {
     SprinklerGrid g = FlatGrid(3, 3, 2, 2);

@@ -73,8 +73,8 @@ TEST(Outlines, StylesDrawTheirBorderAndFill)
         store.GridWidth = 20;
         store.GridHeight = 10;
         store.CellPixels = 10;
-        store.PolygonList = {{4, static_cast<float>(r.style)}, {2, 2}, {8, 2}, {8, 6}, {2, 6}, {2, 2}, {0, 0}};
-        store.PolygonCount = 1;
+        store.Polygons = {Polygon{
+            {PointS{2, 2}, PointS{8, 2}, PointS{8, 6}, PointS{2, 6}}, PointS{2, 2}, static_cast<float>(r.style)}};
         Canvas canvas;
         SizeGridPicture(store, GridViewOf(store), canvas);
         DrawGridBase(store, GridViewOf(store), canvas);
@@ -99,8 +99,7 @@ TEST(Outlines, OpenOutlineSegmentsFollowTheTool)
         store.GridHeight = 10;
         store.CellPixels = 10;
         // Three points of an open outline: (2, 2) → (10, 2) → (10, 8).
-        store.OutlinePoints = {{}, {2, 2, false}, {10, 2, true}, {10, 8, true}};
-        store.OutlineCount = 3;
+        store.OutlinePoints = {{2, 2, false}, {10, 2, true}, {10, 8, true}};
         store.OutlineOpen = true;
         Canvas canvas;
         SizeGridPicture(store, GridViewOf(store), canvas);

@@ -57,7 +57,7 @@ struct OutlineCase {
     std::string name;
     int tool = 0;
     std::vector<Step> steps;
-    std::vector<PointS> polygonList; // expected, spare element included
+    std::vector<Polygon> polygons; // expected
     int outlineCount = 0;
     bool outlineOpen = false;
     std::vector<ColourAt> picture; // colours of the persistent image afterwards
@@ -76,7 +76,7 @@ std::vector<OutlineCase> OutlineCases()
         {"TriangleClosedOnFirstVertex",
          0,
          {Add(1, 1), Add(6, 1), Add(1, 6), Add(1, 1)},
-         {{3, 0}, P, Q, R, P, {0, 0}},
+         {Polygon{{P, Q, R}, P, 0}},
          0,
          false,
          // Filled grey inside, the field white beyond the long side.
@@ -84,7 +84,7 @@ std::vector<OutlineCase> OutlineCases()
         {"ClosingOnSecondVertexKeepsTheFirst",
          2,
          {Add(1, 1), Add(6, 1), Add(6, 6), Add(1, 6), Add(6, 1)},
-         {{4, 2}, P, Q, S, R, Q, {0, 0}},
+         {Polygon{{P, Q, S, R}, Q, 2}},
          0,
          false,
          // Non-filled: the inside stays white. The border is the pixel
@@ -93,14 +93,14 @@ std::vector<OutlineCase> OutlineCases()
         {"SamePointTwiceClosesOneVertexPolygon",
          1,
          {Add(2, 3), Add(2, 3)},
-         {{1, 1}, {2, 3}, {2, 3}, {0, 0}},
+         {Polygon{{PointS{2, 3}}, PointS{2, 3}, 1}},
          0,
          false,
          {}},
         {"RightButtonLeavesTwoPointsOpen",
          0,
          {Add(1, 1), Add(6, 1), Add(1, 6), Add(1, 1), Add(6, 6), Add(8, 6), Add(8, 8), Back},
-         {{3, 0}, P, Q, R, P, {0, 0}},
+         {Polygon{{P, Q, R}, P, 0}},
          2,
          true,
          // The taken-back segment is gone; the kept one and the polygon stay.
@@ -108,19 +108,19 @@ std::vector<OutlineCase> OutlineCases()
         {"RightButtonSequenceBackToEmptyList",
          0,
          {Add(1, 1), Add(6, 1), Add(1, 6), Add(1, 1), Add(6, 6), Add(8, 6), Add(8, 8), Back, Back, Back, Back},
-         {{0, 0}},
+         {},
          0,
          false,
          {{2.5f, 2.5f, kWhite}, {3.5f, 1, kGridLine}, {7, 6, kGridLine}}},
-        {"NothingToTakeBack", 0, {Back}, {{0, 0}}, 0, false, {{2.5f, 2.5f, kWhite}}},
+        {"NothingToTakeBack", 0, {Back}, {}, 0, false, {{2.5f, 2.5f, kWhite}}},
         {"PolygonToolDrawsGreySegments",
          1,
          {Add(1, 1), Add(6, 1), Add(6, 6)},
-         {{0, 0}},
+         {},
          3,
          true,
          {{3.5f, 1, kGrey}, {6, 3.5f, kGrey}}},
-        {"BorderedToolDrawsBlackSegments", 0, {Add(1, 1), Add(6, 1)}, {{0, 0}}, 2, true, {{3.5f, 1, kBlack}}},
+        {"BorderedToolDrawsBlackSegments", 0, {Add(1, 1), Add(6, 1)}, {}, 2, true, {{3.5f, 1, kBlack}}},
     };
 }
 
@@ -138,10 +138,9 @@ TEST_P(OutlineEditing, StoresAndDrawsWhatTheStepsMake)
         EXPECT_FALSE(f.canvas.Persistent()) << "editing leaves the temporary layer in use";
     }
 
-    EXPECT_EQ(f.store.PolygonList, c.polygonList);
-    const int polygons = c.polygonList.size() > 1 ? 1 : 0;
-    EXPECT_EQ(f.store.PolygonCount, polygons);
-    EXPECT_EQ(f.store.OutlineCount, c.outlineCount);
+    EXPECT_EQ(f.store.Polygons, c.polygons);
+    EXPECT_EQ(f.store.PolygonListEnd, std::vector<PointS>{PointS{}}) << "the spare element ends the list";
+    EXPECT_EQ(std::ssize(f.store.OutlinePoints), c.outlineCount);
     EXPECT_EQ(f.store.OutlineOpen, c.outlineOpen);
     EXPECT_EQ(f.store.CurrentPolygon.size(), static_cast<std::size_t>(c.outlineCount));
     EXPECT_EQ(f.host.busyDepth, 0);
@@ -162,23 +161,9 @@ TEST(OutlineEditing, AddingReportsStartSegmentAndClose)
     // The continuation flags: 0 for the point that starts an outline, set after it.
     EXPECT_EQ(AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 7, 7, 0), OutlineStep::Started);
     AddOutlinePoint(f.store, GridViewOf(f.store), f.canvas, 8, 7, 0);
-    ASSERT_EQ(f.store.OutlinePoints.size(), 3u);
-    EXPECT_EQ(f.store.OutlinePoints[1], (OutlinePoint{7, 7, false}));
-    EXPECT_EQ(f.store.OutlinePoints[2], (OutlinePoint{8, 7, true}));
-}
-
-// A polygon count with no list behind it (a store filled from elsewhere) is
-// taken back to the empty list, never read or cut beyond the list's end.
-TEST(OutlineEditing, TakingBackAPolygonMissingFromTheListLeavesTheSpare)
-{
-    for (const std::vector<PointS>& list : {std::vector<PointS>{}, std::vector<PointS>{{0, 0}}}) {
-        Field f;
-        f.store.PolygonCount = 1;
-        f.store.PolygonList = list;
-        TakeBackOutline(f.store, GridViewOf(f.store), f.canvas, f.host, 0);
-        EXPECT_EQ(f.store.PolygonCount, 0);
-        EXPECT_EQ(f.store.PolygonList, (std::vector<PointS>{{0, 0}}));
-    }
+    ASSERT_EQ(f.store.OutlinePoints.size(), 2u);
+    EXPECT_EQ(f.store.OutlinePoints[0], (OutlinePoint{7, 7, false}));
+    EXPECT_EQ(f.store.OutlinePoints[1], (OutlinePoint{8, 7, true}));
 }
 
 TEST(OutlineEditing, RubberLineIsDrawnOnTheTemporaryLayerOnly)

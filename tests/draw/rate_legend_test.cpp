@@ -1,5 +1,6 @@
 #include "draw/rate_legend.h"
 
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -34,7 +35,7 @@ Analysed AnalysedField(bool metric, int low, int step)
     ResetAppRate(s);
     for (int i = 0; i <= 4; ++i)
         for (int j = 0; j <= 4; ++j)
-            s.AppRate(i, j) = static_cast<std::int16_t>(i == 0 || j == 0 ? low : low + step * ((i + j) % 3));
+            s.Rates(i, j) = static_cast<std::int16_t>(i == 0 || j == 0 ? low : low + step * ((i + j) % 3));
     ComputeStats(s);
     a.figures.MinRate = s.MinRate;
     a.figures.MeanRate = s.MeanRate;
@@ -75,6 +76,8 @@ TEST_P(LegendTest, LabelsAndShades)
 
     Canvas canvas;
     const LegendGeometry g = DrawRateLegend(a.store, legend, canvas);
+    canvas.SetFont("MS Sans Serif", 8);
+    const int textHeight = static_cast<int>(std::ceil(canvas.TextHeight(QStringLiteral("0"))));
     EXPECT_EQ(canvas.Width(), g.Width);
     // Never shorter than its minimum ramp, level with the field's rows.
     EXPECT_EQ(g.RampTop, 29);
@@ -92,7 +95,7 @@ TEST_P(LegendTest, LabelsAndShades)
         EXPECT_NEAR(qRed(rampAt(row)), want, 255.0 / span + 1) << legend.Marks[m].Text;
         EXPECT_EQ(canvas.PixelAt(LegendRampRight + 2, row).value_or(0), qRgb(0, 0, 0)) << "tick of " << texts[m];
         if (m > 0) {
-            EXPECT_GE(g.LabelTops[m] - g.LabelTops[m - 1], 10) << "labels apart: " << texts[m];
+            EXPECT_GE(g.LabelTops[m] - g.LabelTops[m - 1], textHeight + LegendLabelGap) << "labels apart: " << texts[m];
         }
         EXPECT_GE(g.LabelTops[m], 0);
         EXPECT_LT(g.LabelTops[m] + 10, g.Height);
@@ -128,6 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt,
                    "In/Hr",
                    {"Max 0.800", "Mean 0.425", "Min 0.000"},
+                   std::nullopt},
+        // A minimum just above 0 on a small field: its label and the foot's
+        // are moved apart, a gap between them.
+        LegendCase{"MinimumNearZero",
+                   false,
+                   10,
+                   400,
+                   std::nullopt,
+                   "In/Hr",
+                   {"Max 0.810", "Mean 0.435", "Min 0.010", "0.000"},
                    std::nullopt}),
     [](const auto& info) { return info.param.name; });
 

@@ -22,7 +22,7 @@ Store AnalysedStore()
     ResetAppRate(store);
     for (int i = 0; i <= 12; ++i)
         for (int j = 0; j <= 8; ++j)
-            store.AppRate(i, j) = 50;
+            store.Rates(i, j) = 50;
     return store;
 }
 
@@ -37,10 +37,10 @@ QRgb PointColour(const Canvas& canvas, int i, int j)
 TEST(Densogram, ShadesRunFromWhiteToPureBlue)
 {
     Store store = AnalysedStore();
-    store.AppRate(2, 2) = 200; // the largest value
-    store.AppRate(4, 2) = 0;
-    store.AppRate(6, 2) = -1;  // outside counts as 0
-    store.AppRate(8, 2) = 100; // half: 255 − 127.5 → 128
+    store.Rates(2, 2) = 200; // the largest value
+    store.Rates(4, 2) = 0;
+    store.Rates(6, 2) = -1;  // outside counts as 0
+    store.Rates(8, 2) = 100; // half: 255 − 127.5 → 128
     Canvas canvas;
     DrawResultsPicture(store, canvas);
 
@@ -62,7 +62,7 @@ TEST(Densogram, NoApplicationAnywhereIsWhite)
     Store store = AnalysedStore();
     for (int i = 0; i <= 12; ++i)
         for (int j = 0; j <= 8; ++j)
-            store.AppRate(i, j) = 0;
+            store.Rates(i, j) = 0;
     Canvas canvas;
     DrawResultsPicture(store, canvas);
     EXPECT_EQ(PointColour(canvas, 6, 4), qRgb(255, 255, 255));
@@ -71,14 +71,12 @@ TEST(Densogram, NoApplicationAnywhereIsWhite)
 TEST(ResultsPicture, GeometryMarginsOutlinesAndMarkers)
 {
     Store store = AnalysedStore();
-    store.PolygonList = {{4, 0}, {6, 1}, {10, 1}, {10, 5}, {6, 5}, {6, 1}, {0, 0}};
-    store.PolygonCount = 1;
-    ResizeHeads(store, 1);
-    store.HeadCount = 1;
-    store.Heads[1].X = 2;
-    store.Heads[1].Y = 6;
-    store.Heads[1].Slot = Slot::FullCircle;
-    store.Heads[1].Radius = 4;
+    store.Polygons = {Polygon{{PointS{6, 1}, PointS{10, 1}, PointS{10, 5}, PointS{6, 5}}, PointS{6, 1}, 0}};
+    store.Heads.resize(1);
+    store.Heads[0].X = 2;
+    store.Heads[0].Y = 6;
+    store.Heads[0].Slot = Slot::FullCircle;
+    store.Heads[0].Radius = 4;
     Canvas canvas;
     DrawResultsPicture(store, canvas);
 
@@ -115,7 +113,7 @@ TEST(SavePng, WritesThePersistentImageAndReadsBackTheSame)
 {
     TempDir dir;
     Store store = AnalysedStore();
-    store.AppRate(3, 3) = 400;
+    store.Rates(3, 3) = 400;
     Canvas canvas;
     DrawResultsPicture(store, canvas);
     canvas.FilledBox(0, 0, 3, 3, qRgb(255, 0, 0)); // temporary: not part of the file

@@ -30,10 +30,8 @@ Store OutlinedStore()
     store.GridWidth = 20;
     store.GridHeight = 10;
     store.CellPixels = 10;
-    store.PolygonList = {{3, 1}, {2, 2}, {8, 2}, {8, 7}, {2, 2}, {0, 0}};
-    store.PolygonCount = 1;
-    store.OutlinePoints = {{}, {12, 3, false}, {15, 8, true}};
-    store.OutlineCount = 2;
+    store.Polygons = {Polygon{{PointS{2, 2}, PointS{8, 2}, PointS{8, 7}}, PointS{2, 2}, 1}};
+    store.OutlinePoints = {{12, 3, false}, {15, 8, true}};
     return store;
 }
 

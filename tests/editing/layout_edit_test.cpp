@@ -37,15 +37,12 @@ PlacedHead Head(float x, float y, const char* file = "RAIN.DT1", Slot slot = Slo
 
 void AddHead(Store& s, const PlacedHead& h)
 {
-    ResizeHeads(s, s.HeadCount + 1);
-    ++s.HeadCount;
-    s.Heads[static_cast<std::size_t>(s.HeadCount)] = h;
+    s.Heads.push_back(h);
 }
 
 void EraseHead(Store& s, int k)
 {
     s.Heads.erase(s.Heads.begin() + k);
-    --s.HeadCount;
 }
 
 // The layout operations of the editor as they change the store: each one
@@ -67,12 +64,12 @@ class Editor {
                 AddHead(s, Head(Coordinate(s.GridWidth), Coordinate(s.GridHeight)));
             return "fill";
         case 2:
-            if (s.HeadCount > 0)
-                EraseHead(s, 1 + Pick(s.HeadCount));
+            if (!s.Heads.empty())
+                EraseHead(s, Pick(static_cast<int>(s.Heads.size())));
             return "erase";
         case 3:
-            if (s.HeadCount > 0) {
-                PlacedHead& h = s.Heads[static_cast<std::size_t>(1 + Pick(s.HeadCount))];
+            if (!s.Heads.empty()) {
+                PlacedHead& h = s.Heads[static_cast<std::size_t>(Pick(static_cast<int>(s.Heads.size())))];
                 h.X = Coordinate(s.GridWidth);
                 h.Y = Coordinate(s.GridHeight);
             }
@@ -80,61 +77,51 @@ class Editor {
         case 4: // Change Heads: every head of one slot takes another sprinkler
         {
             const Slot slot = kAllSlots[static_cast<std::size_t>(Pick(6))];
-            for (int k = 1; k <= s.HeadCount; ++k)
-                if (s.Heads[static_cast<std::size_t>(k)].Slot == slot) {
-                    s.Heads[static_cast<std::size_t>(k)].DataFile = "OTHER.DT2";
-                    s.Heads[static_cast<std::size_t>(k)].Radius = 7.5f;
+            for (std::size_t k = 0; k < s.Heads.size(); ++k)
+                if (s.Heads[k].Slot == slot) {
+                    s.Heads[k].DataFile = "OTHER.DT2";
+                    s.Heads[k].Radius = 7.5f;
                 }
             return "change heads";
         }
         case 5: // the run-time list: sorted, then some run times changed
             SortHeads(s);
-            for (int k = 1; k <= s.HeadCount; ++k)
+            for (std::size_t k = 0; k < s.Heads.size(); ++k)
                 if (Pick(3) == 0)
-                    s.Heads[static_cast<std::size_t>(k)].RunPercent = static_cast<float>(Pick(200));
+                    s.Heads[k].RunPercent = static_cast<float>(Pick(200));
             return "run time";
         case 6: // an outline point, starting an outline or continuing it
             s.OutlinePoints.push_back(OutlinePoint{Coordinate(s.GridWidth), Coordinate(s.GridHeight), s.OutlineOpen});
-            ++s.OutlineCount;
             s.CurrentPolygon.push_back(PointS{s.OutlinePoints.back().X, s.OutlinePoints.back().Y});
             s.OutlineOpen = true;
             return "outline point";
         case 7: // the open outline closed into a polygon
             if (s.OutlineOpen && s.CurrentPolygon.size() >= 2) {
-                s.PolygonList.back() = PointS{static_cast<float>(s.CurrentPolygon.size()), 1};
-                s.PolygonList.insert(s.PolygonList.end(), s.CurrentPolygon.begin(), s.CurrentPolygon.end());
-                s.PolygonList.push_back(s.CurrentPolygon.front());
-                s.PolygonList.push_back(PointS{});
-                ++s.PolygonCount;
-                s.OutlinePoints.resize(1);
-                s.OutlineCount = 0;
+                s.Polygons.push_back(Polygon{s.CurrentPolygon, s.CurrentPolygon.front(), 1});
+                s.OutlinePoints.clear();
                 s.CurrentPolygon.clear();
                 s.OutlineOpen = false;
             }
             return "close outline";
         case 8: // a point taken back
-            if (s.OutlineCount > 0) {
+            if (!s.OutlinePoints.empty()) {
                 s.OutlinePoints.pop_back();
-                --s.OutlineCount;
                 if (!s.CurrentPolygon.empty())
                     s.CurrentPolygon.pop_back();
-                s.OutlineOpen = s.OutlineCount > 0;
+                s.OutlineOpen = !s.OutlinePoints.empty();
             }
             return "take back";
         case 9: // Clear: the heads in heads mode, else the outlines
-            if (s.HeadsMode && s.HeadCount > 0) {
-                ResizeHeads(s, 0);
-                s.HeadCount = 0;
+            if (s.HeadsMode && !s.Heads.empty()) {
+                s.Heads.clear();
             } else if (s.HeadsMode) {
                 s.HeadsMode = false;
                 s.AppRate.Resize(-1, s.GridWidth + 1, -1, s.GridHeight + 1, std::int16_t{0});
             } else {
-                s.OutlinePoints.assign(1, OutlinePoint{});
-                s.OutlineCount = 0;
+                s.OutlinePoints.clear();
                 s.OutlineOpen = false;
                 s.CurrentPolygon.clear();
-                s.PolygonList.assign(1, PointS{});
-                s.PolygonCount = 0;
+                s.Polygons.clear();
             }
             return "clear";
         case 10: // Draw Sprinklers: an area found, heads mode
@@ -218,28 +205,26 @@ TEST(LayoutEdit, AStepHoldsOnlyWhatItsActionChanged)
     const LayoutState three = CaptureLayout(s);
 
     // Erasing the second head keeps that head and no other.
-    EraseHead(s, 2);
+    EraseHead(s, 1);
     const LayoutEdit erase = DiffLayout(three, s);
-    EXPECT_EQ(erase.Heads.First, 2u);
+    EXPECT_EQ(erase.Heads.First, 1u);
     EXPECT_EQ(erase.Heads.Before, std::vector<PlacedHead>{Head(5, 3)});
     EXPECT_TRUE(erase.Heads.After.empty());
-    EXPECT_EQ(erase.HeadCount, (ValueChange<std::int16_t>{3, 2}));
     EXPECT_FALSE(erase.Area);
     EXPECT_FALSE(erase.Grid);
     EXPECT_TRUE(erase.OutlinePoints.Empty());
 
     // A move is the one head before and after.
     RestoreLayout(s, three);
-    s.Heads[3].X = 9;
+    s.Heads[2].X = 9;
     const LayoutEdit move = DiffLayout(three, s);
-    EXPECT_EQ(move.Heads.First, 3u);
+    EXPECT_EQ(move.Heads.First, 2u);
     EXPECT_EQ(move.Heads.Before, std::vector<PlacedHead>{Head(8, 3)});
     EXPECT_EQ(move.Heads.After, std::vector<PlacedHead>{Head(9, 3)});
 
     // Back to the outlines: the area before and after, and the mode.
     RestoreLayout(s, three);
-    ResizeHeads(s, 0);
-    s.HeadCount = 0;
+    s.Heads.clear();
     s.HeadsMode = false;
     s.AppRate.Fill(-1);
     const LayoutEdit clear = DiffLayout(three, s);
@@ -260,7 +245,7 @@ TEST(LayoutEdit, AStepRefusesALayoutItDoesNotDescribe)
     AddHead(s, Head(2, 2));
     const LayoutEdit place = DiffLayout(empty, s);
 
-    s.Heads[1].X = 4; // changed behind the history's back
+    s.Heads[0].X = 4; // changed behind the history's back
     const LayoutState moved = CaptureLayout(s);
     EXPECT_FALSE(HoldsEditResult(s, place));
     EXPECT_EQ(ErrorOf([&] { RevertEdit(s, place); }), ErrSubscriptOutOfRange);

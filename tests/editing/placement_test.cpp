@@ -55,7 +55,7 @@ Store Field(bool withHole = false, int width = 20, int height = 20)
 std::vector<std::pair<float, float>> Positions(const Store& store)
 {
     std::vector<std::pair<float, float>> out;
-    for (int k = 1; k <= store.HeadCount; ++k)
+    for (std::size_t k = 0; k < store.Heads.size(); ++k)
         out.emplace_back(store.Heads[k].X, store.Heads[k].Y);
     return out;
 }
@@ -112,7 +112,7 @@ TEST(Placement, NewHeadCopiesItsSlotAndBecomesTheAnchor)
     HeadEditing editing;
     float x = 6, y = 7;
     ASSERT_EQ(PlaceHeadAt(store, editing, Slot::HalfStrip, 0, x, y), HeadPress::Placed);
-    const PlacedHead& head = store.Heads[1];
+    const PlacedHead& head = store.Heads[0];
     EXPECT_EQ(head.Slot, Slot::HalfStrip);
     EXPECT_EQ(head.Rotation, 90); // 89.5 rounded to even
     EXPECT_EQ((std::vector<float>{head.StartAngle, head.EndAngle, head.FarX, head.FarY}),
@@ -175,14 +175,14 @@ TEST(Placement, EraserPointerAndRightButton)
 
     // The Pointer picks a head; its slot takes the head's shape; the drop
     // moves it without the area or duplicate rule.
-    store.Heads[2].Rotation = 180;
+    store.Heads[1].Rotation = 180;
     x = 10, y = 10;
     EXPECT_EQ(PressPointer(store, editing, x, y), HeadPress::Picked);
-    EXPECT_EQ(editing.PickedHead, 2);
+    EXPECT_EQ(editing.PickedHead, 1);
     EXPECT_EQ(store.Slots[0].SlotTurn, 180);
     EXPECT_TRUE(DropDraggedHead(store, editing, 6.2f, 6));
     EXPECT_EQ(Positions(store), (std::vector<std::pair<float, float>>{{6, 6}, {6, 6}}));
-    EXPECT_EQ(store.Heads[2].Rotation, 180);
+    EXPECT_EQ(store.Heads[1].Rotation, 180);
     EXPECT_FALSE(editing.Dragging);
     EXPECT_FALSE(DropDraggedHead(store, editing, 1, 1));
 
@@ -195,7 +195,7 @@ TEST(Placement, EraserPointerAndRightButton)
     }
     EXPECT_EQ(store.Slots[0].SlotTurn, 0);
     EXPECT_EQ(PlaceHeadAt(store, editing, Slot::FullCircle, 2, x, y), HeadPress::Unchanged);
-    EXPECT_EQ(store.HeadCount, 2);
+    EXPECT_EQ(std::ssize(store.Heads), 2);
     TurnSlotByDegree(store, Slot::QuarterCircle, -1);
     EXPECT_EQ(store.Slots[0].SlotTurn, 359);
     TurnSlotByDegree(store, Slot::QuarterCircle, 1);
@@ -244,8 +244,8 @@ TEST(Placement, AutoRotateTurnsHeadsToFaceTheField)
     x = 20, y = 0;
     store.Slots[2].SlotTurn = 30;
     PlaceHeadAt(store, editing, Slot::PartCircle, 1, x, y);
-    EXPECT_EQ(store.Heads[1].Rotation, 180);
-    EXPECT_EQ(store.Heads[2].Rotation, 30);
+    EXPECT_EQ(store.Heads[0].Rotation, 180);
+    EXPECT_EQ(store.Heads[1].Rotation, 30);
 }
 
 // ---- Fills -------------------------------------------------------------------------
@@ -320,8 +320,7 @@ TEST(Placement, FillsStopAtTheHeadLimit)
         SCOPED_TRACE(row.name);
         Store store = Field();
         store.AutoRotate = false;
-        ResizeHeads(store, kMaxHeads - 5);
-        store.HeadCount = kMaxHeads - 5; // all at (0, 0)
+        store.Heads.resize(kMaxHeads - 5); // all at (0, 0)
         HeadEditing editing;
         editing.AnchorX = row.anchor.first;
         editing.AnchorY = row.anchor.second;
@@ -333,13 +332,13 @@ TEST(Placement, FillsStopAtTheHeadLimit)
         const FillResult result = row.kind == 0   ? FillAcross(store, editing, place)
                                   : row.kind == 1 ? FillDown(store, editing, place)
                                                   : FillAcrossAndDown(store, editing, place);
-        EXPECT_EQ(store.HeadCount, kMaxHeads);
+        EXPECT_EQ(store.Heads.size(), kMaxHeads);
         ASSERT_TRUE(result.StoppedAt.has_value());
         EXPECT_EQ(*result.StoppedAt, row.stoppedAt);
 
         float x = 1, y = 1;
         EXPECT_EQ(PlaceHeadAt(store, editing, Slot::FullCircle, 1, x, y), HeadPress::LimitReached);
-        EXPECT_EQ(store.HeadCount, kMaxHeads);
+        EXPECT_EQ(store.Heads.size(), kMaxHeads);
     }
     EXPECT_EQ(FillStoppedText(PointS{6, 0.5f}), "At most 32,767 heads: the fill stopped at (6, .5)");
 

@@ -59,6 +59,43 @@ TEST(WriteFileAtomic, FailuresKeepTheOldFileAndRemoveTheTemporary)
     EXPECT_EQ(EntriesIn(dir.Path()), 4u) << "no temporary file left behind";
 }
 
+// A file the user may not write is not replaced though its folder lets the
+// rename through; through a link the file it points to decides.
+TEST(WriteFileAtomic, RefusesAFileTheUserMayNotWrite)
+{
+    TempDir dir;
+    chmod(dir.Path().c_str(), 0777);
+    const std::string locked = dir.Write("KEEP.LYT", "kept");
+    chmod(locked.c_str(), 0444);
+    std::filesystem::create_symlink(locked, dir.File("LINK.LYT"));
+    {
+        AsOrdinaryUser user;
+        EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(locked, "new"); }), ErrPermissionDenied);
+        EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(dir.File("LINK.LYT"), "new"); }), ErrPermissionDenied);
+        EXPECT_EQ(ErrorOf([&] { PendingFile(locked, "new"); }), ErrPermissionDenied);
+    }
+    EXPECT_EQ(dir.Read("KEEP.LYT"), "kept");
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u) << "no temporary file left behind";
+}
+
+// Files written in two steps are in place only once committed; one never
+// committed leaves the old file and no temporary file.
+TEST(PendingFile, GoesIntoPlaceOnlyWhenCommitted)
+{
+    TempDir dir;
+    dir.Write("A.PDF", "old a");
+    {
+        PendingFile a(dir.File("A.PDF"), "new a");
+        PendingFile b(dir.File("B.PDF"), "new b");
+        EXPECT_EQ(dir.Read("A.PDF"), "old a");
+        EXPECT_FALSE(FileExists(dir.File("B.PDF")));
+        b.Commit();
+        EXPECT_EQ(dir.Read("B.PDF"), "new b");
+    }
+    EXPECT_EQ(dir.Read("A.PDF"), "old a");
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+}
+
 TEST(ReadWholeFile, ReportsMissingFilesAndDirectories)
 {
     TempDir dir;

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QPdfWriter>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
@@ -53,7 +54,7 @@ template <class Rate> Store FieldOf(int w, int h, Rate rate)
     ResetAppRate(store);
     for (int y = 0; y <= h; ++y)
         for (int x = 0; x <= w; ++x)
-            store.AppRate(x, y) = static_cast<std::int16_t>(rate(x, y));
+            store.Rates(x, y) = static_cast<std::int16_t>(rate(x, y));
     LoadEnglishUnits(store.Units);
     return store;
 }
@@ -83,16 +84,15 @@ TEST(SprinklerListReport, OneRowPerKindWithAsterisksNoteAndFrame)
     // Three heads of kind 1, two of kind 2 (not tested at the laboratory),
     // one of kind 3 (tested, listed right after the untested kind).
     Store store;
-    ResizeHeads(store, 6);
-    store.HeadCount = 6;
-    store.HeadSummary.assign(7, HeadSummaryEntry{});
+    store.Heads.resize(6);
+    store.HeadSummary.assign(6, HeadSummaryEntry{});
     const HeadSummaryEntry kinds[] = {Kind(1, "  Acme  ", "R50", "std 12", 45, 360, true),
                                       Kind(2, "Rainco", "H2", "blue", 32.5f, 180, false),
                                       Kind(3, "Rainco", "S7", "strip", 30, 90, true)};
-    const int kindOfHead[] = {0, 1, 1, 1, 2, 2, 3};
-    for (int h = 1; h <= 6; ++h)
-        store.HeadSummary[static_cast<std::size_t>(h)] = kinds[kindOfHead[h] - 1];
-    store.HeadSummary[1].FlowRate = 2.25f;
+    const int kindOfHead[] = {1, 1, 1, 2, 2, 3};
+    for (std::size_t h = 0; h < 6; ++h)
+        store.HeadSummary[h] = kinds[kindOfHead[h] - 1];
+    store.HeadSummary[0].FlowRate = 2.25f;
 
     Recorded r;
     r.surface.SetScale(ReportGridScale);
@@ -119,10 +119,10 @@ TEST(SprinklerListReport, OneRowPerKindWithAsterisksNoteAndFrame)
             printed.push_back(text);
         EXPECT_EQ(printed, row.texts) << "line " << row.y;
     }
-    // Numbers end at their column: the kind at 12, pressure 54.5, flow 64.5, arc 70.5, heads 77.
+    // Numbers end at their column: the kind at 7, pressure 58.5, flow 70.5, arc 76.5, heads 84.
     const auto second = TextsAt(r.surface, y0 + 1);
     ASSERT_EQ(second.size(), 8u);
-    const std::pair<std::size_t, double> ends[] = {{1, 12}, {4, 54.5}, {5, 64.5}, {6, 70.5}, {7, 77}};
+    const std::pair<std::size_t, double> ends[] = {{1, 7}, {4, 58.5}, {5, 70.5}, {6, 76.5}, {7, 84}};
     for (const auto& [k, end] : ends)
         EXPECT_NEAR(second[k].first + r.surface.TextWidth(second[k].second), end, 1e-6) << k;
 
@@ -148,14 +148,14 @@ TEST(SprinklerListReport, SeventyFiveKindsContinueOnASecondPage)
 {
     Store store = FieldOf(20, 20, [](int, int) { return 100; });
     const int kinds = 75;
-    ResizeHeads(store, kinds);
-    store.HeadCount = kinds;
-    store.HeadSummary.assign(kinds + 1, HeadSummaryEntry{});
+    store.Heads.resize(static_cast<std::size_t>(kinds));
+    store.HeadSummary.assign(kinds, HeadSummaryEntry{});
     for (int k = 1; k <= kinds; ++k) {
-        store.HeadSummary[static_cast<std::size_t>(k)] = Kind(k, "Rainco", "H2", "blue", 30, 360, false);
-        store.Heads[static_cast<std::size_t>(k)].X = static_cast<float>(k % 20);
-        store.Heads[static_cast<std::size_t>(k)].Y = static_cast<float>(k / 4);
-        store.Heads[static_cast<std::size_t>(k)].Slot = Slot::FullCircle;
+        const auto i = static_cast<std::size_t>(k - 1);
+        store.HeadSummary[i] = Kind(k, "Rainco", "H2", "blue", 30, 360, false);
+        store.Heads[i].X = static_cast<float>(k % 20);
+        store.Heads[i].Y = static_cast<float>(k / 4);
+        store.Heads[i].Slot = Slot::FullCircle;
     }
     for (bool layout : {false, true}) {
         Recorded r;
@@ -167,7 +167,7 @@ TEST(SprinklerListReport, SeventyFiveKindsContinueOnASecondPage)
             SetReportGrid(report);
             PrintSprinklerList(report);
         }
-        // Pages and the kind numbers printed at x = 12 on each.
+        // Pages and the kind numbers printed, ending at x = 7, on each.
         std::vector<std::vector<int>> numbers(1);
         bool total = false, note = false;
         int fieldsDrawn = 0;
@@ -180,7 +180,7 @@ TEST(SprinklerListReport, SeventyFiveKindsContinueOnASecondPage)
                 continue;
             total = total || c.Text == "Total";
             note = note || c.Text.startsWith("*Sprinkler");
-            if (c.At[0] > 10 && c.At[0] < 12 && c.Text.trimmed().toInt() > 0) // the kind, ending at x = 12
+            if (c.At[0] > 4 && c.At[0] < 7 && c.Text.trimmed().toInt() > 0) // the kind, ending at x = 7
                 numbers.back().push_back(c.Text.trimmed().toInt());
         }
         ASSERT_EQ(numbers.size(), 2u) << "layout " << layout;
@@ -202,12 +202,44 @@ TEST(SprinklerListReport, SeventyFiveKindsContinueOnASecondPage)
     }
 }
 
+// The bold headings stand apart, each over its column, and a full maker's
+// name with its model keeps the rows' 10-point face, clear of the nozzle.
+TEST(SprinklerListReport, HeadingsStandApartAndNamesKeepTheRowsFace)
+{
+    Store store;
+    store.Heads.resize(1);
+    store.HeadSummary.assign(1, Kind(1, "Velmora Demo Rotors ", "VR45", "#8 std angle", 45, 360, true));
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric" : "English");
+        store.MetricMode = metric;
+        Recorded r;
+        r.surface.SetScale(ReportGridScale);
+        r.surface.SetCurrentPosition(-5, 10);
+        ReportContext report = ContextOf(store, r);
+        PrintSprinklerList(report);
+        for (const double line : {10.2, 11.2}) {
+            std::vector<std::pair<double, double>> spans; // left and right of each text
+            for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Text)) {
+                if (std::abs(c.At[1] - line) > 1e-6 || c.Text.trimmed().isEmpty())
+                    continue;
+                const double width = r.surface.ToUserWidth(QFontMetrics(c.Font).horizontalAdvance(c.Text));
+                spans.emplace_back(c.At[0], c.At[0] + width);
+                if (line == 11.2) {
+                    EXPECT_EQ(c.Font.pixelSize(), PictureFont("MS Sans Serif", 10).pixelSize()) << c.Text.toStdString();
+                }
+            }
+            std::sort(spans.begin(), spans.end());
+            for (std::size_t k = 1; k < spans.size(); ++k)
+                EXPECT_GE(spans[k].first - spans[k - 1].second, 0.5) << "line " << line << ", text " << k;
+        }
+    }
+}
+
 TEST(SprinklerListReport, NoNoteWhenEveryKindWasTestedAndNothingAfterAPrinterError)
 {
     Store store;
-    ResizeHeads(store, 1);
-    store.HeadCount = 1;
-    store.HeadSummary.assign(2, Kind(1, "Acme", "R50", "std", 45, 360, true));
+    store.Heads.resize(1);
+    store.HeadSummary.assign(1, Kind(1, "Acme", "R50", "std", 45, 360, true));
     Recorded r;
     r.surface.SetScale(ReportGridScale);
     ReportContext report = ContextOf(store, r);
@@ -271,11 +303,25 @@ class MeasuredPage : public PageSurface {
     };
     std::vector<Span> spans;
 
+    // Where the vertical lines and the box's right edge were drawn.
+    std::vector<double> edges;
+
   protected:
     double DrawText(const QString& text) override
     {
         spans.push_back({CurrentX(), CurrentX() + TextWidth(text), CurrentY(), text});
         return PageSurface::DrawText(text);
+    }
+    void DrawLine(double x1, double y1, double x2, double y2, QRgb colour) override
+    {
+        if (x1 == x2)
+            edges.push_back(x1);
+        PageSurface::DrawLine(x1, y1, x2, y2, colour);
+    }
+    void DrawBox(double x1, double y1, double x2, double y2, QRgb colour) override
+    {
+        edges.push_back(x2);
+        PageSurface::DrawBox(x1, y1, x2, y2, colour);
     }
 };
 
@@ -284,8 +330,9 @@ class MeasuredPage : public PageSurface {
 // its colon.
 TEST(StatsBlock, NothingOverlapsInEitherUnitSystem)
 {
-    for (bool metric : {false, true}) {
-        SCOPED_TRACE(metric ? "metric" : "english");
+    for (const auto& [metric, paper] : {std::pair{false, QPageSize::Letter}, std::pair{true, QPageSize::Letter},
+                                        std::pair{false, QPageSize::A4}, std::pair{true, QPageSize::A4}}) {
+        SCOPED_TRACE(std::string(metric ? "metric" : "english") + (paper == QPageSize::A4 ? ", A4" : ", letter"));
         Store store = FieldOf(19, 19, [](int, int) { return 100; });
         store.MetricMode = metric;
         if (metric)
@@ -302,7 +349,7 @@ TEST(StatsBlock, NothingOverlapsInEitherUnitSystem)
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setResolution(PdfResolution);
-        writer.setPageLayout(PdfPageLayout(QPageSize::Letter));
+        writer.setPageLayout(PdfPageLayout(paper));
         MeasuredPage page(writer);
         ScriptedHost host;
         ReportOptions options;
@@ -323,10 +370,17 @@ TEST(StatsBlock, NothingOverlapsInEitherUnitSystem)
                 EXPECT_LE(line[k - 1].to + gap, line[k].from + 1e-9)
                     << line[k - 1].text.toStdString() << " runs into " << line[k].text.toStdString();
             }
-            // Each column stays inside its box: the lines at 29, 55.5 and 75.
+            // Each column stays inside its cell, its figures clear of the
+            // line that ends it (at 29, 55.5 and 75 where they fit).
+            std::vector<double> edges = page.edges;
+            std::sort(edges.begin(), edges.end());
+            ASSERT_EQ(edges.size(), 3u);
+            EXPECT_GE(edges[0], 29);
+            EXPECT_GE(edges[1], 55.5);
+            EXPECT_GE(edges[2], 75);
             for (const MeasuredPage::Span& span : line) {
-                const double edge = span.from < 29 ? 29 : span.from < 55.5 ? 55.5 : 75;
-                EXPECT_LE(span.to, edge) << span.text.toStdString();
+                const double edge = *std::upper_bound(edges.begin(), edges.end(), span.from);
+                EXPECT_LE(span.to + 0.5, edge) << span.text.toStdString();
             }
         }
     }
@@ -342,7 +396,7 @@ TEST(LayoutReport, CellSizeFollowsThePageAndStopsAt30)
 TEST(LayoutReport, ColumnNumbersAreStackedDigitsAboveTheGrid)
 {
     Store store = FieldOf(150, 20, [](int, int) { return 0; });
-    ResizeHeads(store, 0);
+    store.Heads.clear();
     Recorded r;
     RecordingSurface page(4800, 6600);
     ReportContext report{store, r.host, r.options, ReportPage{page, 11520, 15840}};
@@ -438,33 +492,33 @@ struct ResolutionCase {
 
 class DensogramResolutionTest : public ::testing::TestWithParam<ResolutionCase> {};
 
-TEST_P(DensogramResolutionTest, RaisedOnceOnlyAndLoweredForTheListing)
+TEST_P(DensogramResolutionTest, RaisedOnItsOwnCopyOnly)
 {
     const ResolutionCase& c = GetParam();
     Store store = FieldOf(c.width, c.height, [](int x, int y) { return (x * 7 + y * 3) % 50 + (x == 1 ? -1 : 0); });
-    ResizeHeads(store, 0);
-    const Array2D<std::int16_t> before = store.AppRate;
+    store.Heads.clear();
+    const Store before = store;
 
+    // The resolution the printed picture is drawn at.
+    Store raised = store;
+    RaiseResolutionForPrint(raised);
+    EXPECT_EQ(raised.ResolutionFactor, c.factor);
+    EXPECT_EQ(raised.GridWidth, c.width * c.factor);
+    EXPECT_EQ(raised.GridHeight, c.height * c.factor);
+    EXPECT_EQ(raised.LayoutWidth, c.width);
+    EXPECT_TRUE(raised.RaisedResolution);
+    RaiseResolutionForPrint(raised); // raised already: no further doubling
+    EXPECT_EQ(raised.GridWidth, c.width * c.factor);
+
+    // Printing leaves the store it reads as it was, twice over.
     Recorded r;
     ReportContext report = ContextOf(store, r);
     PrintDensogramReport(report);
-    EXPECT_EQ(store.ResolutionFactor, c.factor);
-    EXPECT_EQ(store.GridWidth, c.width * c.factor);
-    EXPECT_EQ(store.GridHeight, c.height * c.factor);
-    EXPECT_EQ(store.LayoutWidth, c.width);
-    EXPECT_TRUE(store.RaisedResolution);
-
-    // Printed again: no further doubling.
     PrintDensogramReport(report);
-    EXPECT_EQ(store.GridWidth, c.width * c.factor);
-
-    PrintGridListing(report);
+    EXPECT_EQ(store.LayoutValue(), before.LayoutValue());
+    EXPECT_EQ(store.Rates, before.Rates);
+    EXPECT_EQ(store.ResolutionFactor, 1);
     EXPECT_FALSE(store.RaisedResolution);
-    ASSERT_EQ(store.GridWidth, c.width);
-    ASSERT_EQ(store.GridHeight, c.height);
-    for (int y = 0; y <= c.height; ++y)
-        for (int x = 0; x <= c.width; ++x)
-            ASSERT_EQ(store.AppRate(x, y), before(x, y)) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, DensogramResolutionTest,
@@ -479,7 +533,7 @@ TEST(DensogramReport, PrintsAGreyForEveryWetPointAndNothingForDryOrOutsidePoints
 {
     // 120 × 80 is printed as it is: one square per point with a rate above 0.
     Store store = FieldOf(120, 80, [](int x, int y) { return x == 5 ? -1 : y == 7 ? 0 : 100 + x; });
-    ResizeHeads(store, 0);
+    store.Heads.clear();
     Recorded r;
     ReportContext report = ContextOf(store, r);
     PrintDensogramReport(report);
@@ -496,6 +550,75 @@ TEST(DensogramReport, PrintsAGreyForEveryWetPointAndNothingForDryOrOutsidePoints
     }
     EXPECT_EQ(squares, 120 * 80); // 121 × 81 less column 5 and row 7
     EXPECT_TRUE(black);           // the largest rate
+}
+
+// The points outside the irrigated area are hatched, so that they do not read
+// as the white of a dry point, and the legend says what the hatch means; a
+// field without them has neither. Raised for printing, the hatch covers the
+// midpoints of the outside area too: its lines run on unbroken.
+TEST(DensogramReport, HatchesThePointsOutsideTheAreaAndSaysSo)
+{
+    struct Row {
+        const char* name;
+        int width, height; // 120 × 80 is printed as it is, 40 × 30 raised
+    };
+    for (const Row& row : {Row{"as it is", 120, 80}, Row{"doubled", 40, 30}}) {
+        SCOPED_TRACE(row.name);
+        // Columns 10..19 of rows 5..14 lie outside; row 20 is dry.
+        auto outside = [](int x, int y) { return x >= 10 && x <= 19 && y >= 5 && y <= 14; };
+        Store store = FieldOf(row.width, row.height, [&](int x, int y) {
+            return outside(x, y) ? -1 : y == 20 ? 0 : 100 + x;
+        });
+        ComputeStats(store);
+        store.Heads.clear();
+        Recorded r;
+        ReportContext report = ContextOf(store, r);
+        PrintDensogramReport(report);
+        // The picture is printed at the resolution of its raised copy.
+        Store raised = store;
+        RaiseResolutionForPrint(raised);
+        const double f = raised.ResolutionFactor;
+        ASSERT_EQ(f > 1, row.width == 40);
+
+        // The picture's origin: the first point's square begins a cell before it.
+        double x0 = 1e9, y0 = 1e9;
+        for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::FilledBox))
+            if (std::abs(c.At[2] - c.At[0] - 58) < 1 && c.Scale != ReportGridScale) {
+                x0 = std::min(x0, c.At[0] + 4 + 50);
+                y0 = std::min(y0, c.At[1] + 4 + 50);
+            }
+        double hatched = 0;
+        for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Line)) {
+            if (c.LineWidth != 3 || c.At[1] > y0 + raised.GridHeight * 50.0)
+                continue; // not the picture's hatch
+            hatched += c.At[2] - c.At[0];
+            // Inside the outside area: columns 10..19 and rows 5..14 of the field, a square's overlap aside.
+            const double fieldX = (c.At[0] - x0) / 50 / f;
+            const double fieldY = (c.At[1] - y0) / 50 / f;
+            EXPECT_GE(fieldX, 9.5 - 1 / f);
+            EXPECT_LE(fieldX, 19.5);
+            EXPECT_GE(fieldY, 4.5);
+            EXPECT_LE(fieldY, 14.5 + 1 / f);
+        }
+        // One line in four diagonals over the 10 × 10 divisions: about a quarter of their width a row.
+        const double width = 10 * 50 * f;
+        EXPECT_GT(hatched, 0.2 * width * 10 * f);
+        bool said = false;
+        for (const DrawCall& c : r.surface.CallsOf(DrawCall::Kind::Text))
+            said = said || c.Text == "not irrigated";
+        EXPECT_TRUE(said);
+
+        Store whole = FieldOf(row.width, row.height, [](int x, int y) { return y == 20 ? 0 : 100 + x; });
+        ComputeStats(whole);
+        whole.Heads.clear();
+        Recorded plain;
+        ReportContext plainReport = ContextOf(whole, plain);
+        PrintDensogramReport(plainReport);
+        for (const DrawCall& c : plain.surface.CallsOf(DrawCall::Kind::Line))
+            EXPECT_NE(c.LineWidth, 3);
+        for (const DrawCall& c : plain.surface.CallsOf(DrawCall::Kind::Text))
+            EXPECT_NE(c.Text, "not irrigated");
+    }
 }
 
 // The sample layout opened and analysed as Open and Done do.
@@ -527,35 +650,35 @@ Printed Print(Store& store, void (*report)(ReportContext&))
     return p;
 }
 
-// The densogram raises the field for printing; that belongs to the analysis it
-// was printed from. Opened again and analysed again, the layout prints as it
-// did the first time: the listing every point, the densogram's polygons in
-// place, and the layout report's caption the layout's own size throughout.
-TEST(PrintSequence, ARaisedFieldIsForgottenByTheNextAnalysis)
+// The densogram raises its own copy of the field for printing: printed after
+// it, the listing lists every point and the layout report's caption gives the
+// layout's own size, and the densogram prints again as it did the first time.
+TEST(PrintSequence, TheDensogramLeavesTheFieldAsItWas)
 {
     ScriptedHost host;
     Store fresh;
     OpenAndAnalyse(fresh, host);
     const Printed listing = Print(fresh, PrintGridListing);
-    Store freshAgain;
-    OpenAndAnalyse(freshAgain, host);
-    const Printed densogram = Print(freshAgain, PrintDensogramReport);
-    ASSERT_FALSE(densogram.polygons.empty());
 
     Store store;
     OpenAndAnalyse(store, host);
-    Print(store, PrintDensogramReport);
-    ASSERT_TRUE(store.RaisedResolution);
+    const Layout analysed = store.LayoutValue();
+    const AnalysisResult results = store.Results();
+    const Printed densogram = Print(store, PrintDensogramReport);
+    ASSERT_FALSE(densogram.polygons.empty());
+    EXPECT_FALSE(store.RaisedResolution);
+    EXPECT_EQ(store.ResolutionFactor, 1);
     const Printed layout = Print(store, PrintLayoutReport);
     EXPECT_NE(std::find(layout.texts.begin(), layout.texts.end(), "Grid Size: 90.0' x 90.0', 1 Unit = 1.0'"),
               layout.texts.end())
         << "the layout's size, not the raised grid's";
-
-    OpenAndAnalyse(store, host);
-    EXPECT_FALSE(store.RaisedResolution);
-    EXPECT_EQ(store.ResolutionFactor, 1);
     EXPECT_EQ(Print(store, PrintGridListing).texts, listing.texts);
     EXPECT_EQ(Print(store, PrintDensogramReport).polygons, densogram.polygons);
+    Print(store, [](ReportContext& report) { DrawReport(ReportKind::SprinklerList, report); });
+
+    // All four printed, the layout and the results are as the analysis left them.
+    EXPECT_EQ(store.LayoutValue(), analysed);
+    EXPECT_EQ(store.Results(), results);
 }
 
 // A field of fairly even rates (900 to 1000) keeps the contrast of its greys:
@@ -564,7 +687,7 @@ TEST(PrintSequence, ARaisedFieldIsForgottenByTheNextAnalysis)
 TEST(DensogramReport, AnEvenFieldSpreadsItsGreysAndTheSCWindowShowsOnThem)
 {
     Store store = FieldOf(120, 80, [](int x, int y) { return 900 + (x + y) % 101; });
-    ResizeHeads(store, 0);
+    store.Heads.clear();
     store.SchedCoeff = 1.2f;
     store.SCWindowLeft = 10;
     store.SCWindowTop = 10;
@@ -608,7 +731,7 @@ TEST(DensogramReport, AGreyLegendBelowThePicture)
 {
     Store store = FieldOf(60, 40, [](int x, int) { return 100 + 5 * x; });
     ComputeStats(store);
-    ResizeHeads(store, 0);
+    store.Heads.clear();
     Recorded r;
     ReportContext report = ContextOf(store, r);
     PrintDensogramReport(report);

@@ -227,16 +227,15 @@ TEST(LayoutReportPdf, TheLargestFieldStaysOffTheMarginsAndItsGridThins)
     ResetAppRate(store);
     LoadEnglishUnits(store.Units);
     const float places[][2] = {{0, 0}, {200, 0}, {0, 200}, {200, 200}, {100, 0}, {0, 100}, {200, 100}, {100, 200}};
-    ResizeHeads(store, 8);
-    store.HeadCount = 8;
-    store.HeadSummary.assign(9, HeadSummaryEntry{});
-    for (int k = 1; k <= 8; ++k) {
-        PlacedHead& head = store.Heads[static_cast<std::size_t>(k)];
-        head.X = places[k - 1][0];
-        head.Y = places[k - 1][1];
+    store.Heads.resize(8);
+    store.HeadSummary.assign(8, HeadSummaryEntry{});
+    for (std::size_t k = 0; k < 8; ++k) {
+        PlacedHead& head = store.Heads[k];
+        head.X = places[k][0];
+        head.Y = places[k][1];
         head.Slot = Slot::FullCircle;
         head.Radius = 40;
-        store.HeadSummary[static_cast<std::size_t>(k)].KindNo = 1;
+        store.HeadSummary[k].KindNo = 1;
     }
     TempDir dir;
     ScriptedHost host;

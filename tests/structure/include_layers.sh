@@ -1,12 +1,13 @@
 #!/bin/bash
-# Every folder includes only folders below it, and no engine folder includes Qt:
+# Every folder includes only folders below it, and no engine (or exchange) folder includes Qt:
 # the order of docs/ARCHITECTURE.md ("Folders and what they may include").
 # usage: include_layers.sh SOURCE_DIR
 set -u
 cd "$1" || exit 2
-declare -A rank=([core]=0 [files]=1 [datafiles]=2 [analysis]=3 [editing]=4 [draw]=5 [reports]=6
-                 [platform]=7 [dialogs]=8 [layoutwin]=9 [app]=10 [cli]=10)
-engine_top=4
+declare -A rank=([core]=0 [files]=1 [datafiles]=2 [analysis]=3 [editing]=4 [exchange]=5 [draw]=6
+                 [reports]=7 [platform]=8 [dialogs]=9 [layoutwin]=10 [app]=11 [cli]=11)
+# The folders up to this rank include no Qt: the engine and the exchange.
+engine_top=5
 status=0
 for dir in "${!rank[@]}"; do
     for file in $(find "$dir" -name '*.h' -o -name '*.cpp'); do

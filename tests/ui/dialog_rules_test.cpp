@@ -391,32 +391,27 @@ TEST(DialogButtonsTest, EnterPressesOnlyAFocusedButtonWhenThereIsNoDefault)
     EXPECT_EQ(okPresses, 0);
 }
 
-TEST(RunModalTest, ReportsCancelThroughTheSharedFlag)
+TEST(RunModalTest, TrueOnlyWhenOkAccepted)
 {
     struct Row {
         const char* name;
-        bool startFlag;
-        std::function<void(QDialog&, Store&)> close;
+        std::function<void(QDialog&)> close;
         bool expected;
     };
     const std::vector<Row> rows = {
-        {"Cancel raises the flag", false, [](QDialog& d, Store& s) { CancelDialog(d, s); }, false},
-        {"OK after an earlier cancel", true, [](QDialog& d, Store&) { d.accept(); }, true},
-        {"closed without OK counts as cancelled", false, [](QDialog& d, Store&) { d.reject(); }, false},
+        {"Cancel gives nothing", [](QDialog& d) { CancelDialog(d); }, false},
+        {"OK accepts", [](QDialog& d) { d.accept(); }, true},
+        {"closed without OK counts as cancelled", [](QDialog& d) { d.reject(); }, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Store store;
-        store.DialogCancelled = row.startFlag;
         QDialog dialog;
         QTimer::singleShot(0, [&] {
             auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_EQ(modal, &dialog);
-            EXPECT_FALSE(store.DialogCancelled); // cleared before the dialog opened
-            row.close(*modal, store);
+            row.close(*modal);
         });
-        EXPECT_EQ(RunModal(dialog, store), row.expected);
-        EXPECT_EQ(store.DialogCancelled, !row.expected);
+        EXPECT_EQ(RunModal(dialog), row.expected);
         EXPECT_FALSE(dialog.isVisible());
     }
 }

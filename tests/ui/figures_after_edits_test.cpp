@@ -205,8 +205,7 @@ std::string SlantedField(const std::string& dir)
     layout.GridHeight = 7;
     layout.CellPixels = 15;
     layout.UnitLength = 5;
-    layout.PolygonCount = 1;
-    layout.PolygonList = {{3, 1}, {0, 0}, {12, 6.9f}, {0, 7}, {0, 0}, {0, 0}};
+    layout.Polygons = {Polygon{{PointS{0, 0}, PointS{12, 6.9f}, PointS{0, 7}}, PointS{0, 0}, 1}};
     for (float x : {0.0f, 6.0f, 12.0f}) {
         PlacedHead head;
         head.X = x;
@@ -289,7 +288,7 @@ void PlaceTyped(Window& w, const char* x, const char* y)
 std::vector<std::pair<float, float>> Positions(const Store& store)
 {
     std::vector<std::pair<float, float>> out;
-    for (int k = 1; k <= store.HeadCount; ++k)
+    for (std::size_t k = 0; k < store.Heads.size(); ++k)
         out.emplace_back(store.Heads[k].X, store.Heads[k].Y);
     return out;
 }
@@ -303,7 +302,7 @@ TEST_F(FiguresAfterEdits, AcrossAndDownFillsEveryRowToTheEdge)
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
     ASSERT_EQ(w.window->State().CurrentTool, 3);
     PlaceTyped(w, "20", "20");
-    ASSERT_EQ(w.store.HeadCount, 1);
+    ASSERT_EQ(std::ssize(w.store.Heads), 1);
     AnswerDialog({{"Txt_Fill(0)", "80"}, {"Txt_Fill(1)", "40"}, {"Txt_Fill(2)", "0"}});
     w.Find<QAction>("Mnu_AandD")->trigger();
     EXPECT_EQ(Positions(w.store), (std::vector<std::pair<float, float>>{{20, 20}, {100, 20}, {20, 60}, {100, 60}}));
@@ -322,24 +321,21 @@ TEST_F(FiguresAfterEdits, AFillStopsCleanlyAtTheHeadLimit)
     w.Open(OpenField(data));
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
     PlaceTyped(w, "10", "50");
-    ASSERT_EQ(w.store.HeadCount, 1);
+    ASSERT_EQ(std::ssize(w.store.Heads), 1);
     // As many heads as the layout holds, less three.
-    const PlacedHead first = w.store.Heads[1];
-    ResizeHeads(w.store, 32764);
-    for (int k = 2; k <= 32764; ++k)
-        w.store.Heads[k] = first;
-    w.store.HeadCount = 32764;
+    const PlacedHead first = w.store.Heads[0];
+    w.store.Heads.assign(32764, first);
 
     AnswerDialog({{"Txt_Fill", "10"}});
     w.host.messages.clear();
     w.Find<QAction>("Mnu_Across")->trigger();
-    EXPECT_EQ(w.store.HeadCount, 32767);
+    EXPECT_EQ(std::ssize(w.store.Heads), 32767);
     EXPECT_EQ(w.host.LastMessage(), "At most 32,767 heads: the fill stopped at (50, 50)"); // 20, 30 and 40 placed
     EXPECT_FALSE(w.Find<QAction>("Mnu_Across")->isEnabled());
     EXPECT_EQ(w.host.busyDepth, 0);
 
     w.Find<QAction>("Mnu_Undo")->trigger();
-    EXPECT_EQ(w.store.HeadCount, 32764) << "the fill is one undo step";
+    EXPECT_EQ(std::ssize(w.store.Heads), 32764) << "the fill is one undo step";
 }
 
 // ---- The SC window ---------------------------------------------------------------
@@ -412,7 +408,7 @@ TEST_F(FiguresAfterEdits, ASlotWhoseNewLineFailsToLoadHoldsNoSprinkler)
 
     ASSERT_EQ(w.window->State().CurrentTool, 3);
     PlaceTyped(w, "60", "60");
-    EXPECT_EQ(w.store.HeadCount, 1) << "a slot without a sprinkler places nothing";
+    EXPECT_EQ(std::ssize(w.store.Heads), 1) << "a slot without a sprinkler places nothing";
     const std::string saved = data + "/AFTER.LYT";
     w.SaveAs(saved);
     EXPECT_EQ(w.Done(), CliFigures(saved));

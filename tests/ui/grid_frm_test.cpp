@@ -126,7 +126,7 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
     const std::vector<ModeRow> rows = {
         {"StartScreen",
          [](Harness&) {},
-         {"Img_ZIR", "Img_Lyt", "Cmd_New"},
+         {"Img_ZIR", "Img_Lyt", "Cmd_New", "Cmd_Open"},
          {"Pic_ToolBar", "Pic_Grid", "HScroll1", "VScroll1", "Frm_Sprs", "Pic_Gray(0)"},
          {"Mnu_File", "Mnu_Edit", "Mnu_Units", "Mnu_Hlp"},
          {"Mnu_Tool", "Mnu_Fill"},
@@ -140,7 +140,7 @@ TEST(MainWindow, EachModeShowsItsToolBarAndMenus)
          QStringList{"Pic_ToolBar", "Cmd_Spr", "Cmd_Clear", "Pic_XY", "Cmd_Anchor", "Lbl_Xy(4)", "Pic_Grid",
                      "Lbl_Grid"} +
              Indexed("Img_Tools", 0, 2),
-         {"Img_ZIR", "Img_Lyt", "Cmd_New", "Cmd_Close", "Cmd_Copy", "Cmd_SC", "Lbl_Xy(1)", "Frm_Sprs"},
+         {"Img_ZIR", "Img_Lyt", "Cmd_New", "Cmd_Open", "Cmd_Close", "Cmd_Copy", "Cmd_SC", "Lbl_Xy(1)", "Frm_Sprs"},
          QStringList{"Mnu_File", "Mnu_Edit", "Mnu_Tool", "Mnu_Hlp"} + Indexed("Mnu_Spr", 0, 2),
          QStringList{"Mnu_Units", "Mnu_Fill"} + Indexed("Mnu_Spr", 3, 10),
          {"Mnu_Save(0)", "Mnu_Save(1)", "Mnu_Grid_Size", "Mnu_Run_Time"},
@@ -284,12 +284,17 @@ TEST(MainWindow, StartUpReadsTheSettingsOrGoesOnWithoutThem)
         EXPECT_EQ(h.store.SnapStep, 1.0f);
         EXPECT_EQ(h.store.Slots[1].StartAngle, -PiValue);
         EXPECT_EQ(h.host.busyDepth, 0);
-        // The start screen is centred across the window.
+        // The start screen is centred across the window, New and Open side by side.
         const int width = h.window->centralWidget()->width();
-        for (const char* name : {"Img_ZIR", "Img_Lyt", "Cmd_New"}) {
+        for (const char* name : {"Img_ZIR", "Img_Lyt"}) {
             QWidget* w = h.Widget(name);
             EXPECT_LE(std::abs(w->x() + w->width() / 2 - width / 2), 1) << name;
         }
+        const QWidget* newButton = h.Widget("Cmd_New");
+        const QWidget* openButton = h.Widget("Cmd_Open");
+        EXPECT_EQ(openButton->y(), newButton->y());
+        EXPECT_GT(openButton->x(), newButton->x() + newButton->width());
+        EXPECT_LE(std::abs((newButton->x() + openButton->x() + openButton->width()) / 2 - width / 2), 1);
     }
 }
 
@@ -378,7 +383,6 @@ TEST(MainWindow, NewCancelledKeepsTheStartScreen)
             modal->findChild<QPushButton*>("Cmd_Cancel")->click();
     });
     h.Find<QPushButton>("Cmd_New")->click();
-    EXPECT_FALSE(h.store.DialogCancelled);
     EXPECT_TRUE(h.Widget("Cmd_New")->isVisible());
     EXPECT_FALSE(h.Widget("Pic_Grid")->isVisible());
 }
@@ -398,10 +402,9 @@ TEST(MainWindow, PolygonIsDrawnClosedAndTakenBackWithTheMouse)
     EXPECT_EQ(h.Find<QLineEdit>("Txt_XY(1)")->text(), "2.0");
     h.Press(9, 8);
     EXPECT_TRUE(undo->isEnabled());
-    EXPECT_EQ(h.store.OutlineCount, 3);
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 3);
     h.Press(2, 2);
-    EXPECT_EQ(h.store.PolygonCount, 1);
-    EXPECT_EQ(h.store.PolygonList, (std::vector<PointS>{{3, 0}, {2, 2}, {9, 2}, {9, 8}, {2, 2}, {0, 0}}));
+    EXPECT_EQ(h.store.Polygons, (std::vector<Polygon>{Polygon{{{2, 2}, {9, 2}, {9, 8}}, {2, 2}, 0}}));
     EXPECT_FALSE(h.store.LayoutSaved);
     // The grey fill is in the picture the area step reads.
     EXPECT_EQ(h.window->GridCanvas().ColourAt(7.5, 3.5), std::optional<QRgb>(qRgb(128, 128, 128)));
@@ -418,30 +421,29 @@ TEST(MainWindow, PolygonIsDrawnClosedAndTakenBackWithTheMouse)
     y->selectAll();
     QTest::keyClicks(y, "14");
     QTest::keyClick(y, Qt::Key_Return);
-    ASSERT_EQ(h.store.OutlineCount, 1);
-    EXPECT_EQ(h.store.OutlinePoints[1], (OutlinePoint{12, 14, false})); // 12.5 snaps to the even 12
+    ASSERT_EQ(std::ssize(h.store.OutlinePoints), 1);
+    EXPECT_EQ(h.store.OutlinePoints[0], (OutlinePoint{12, 14, false})); // 12.5 snaps to the even 12
     EXPECT_TRUE(x->hasFocus());
 
     // Insert adds a point at the last mouse position; Delete takes the last one back.
     QTest::mouseMove(h.Grid(), h.window->GridCanvas().ToDevice(15, 14));
     QTest::keyClick(h.Grid(), Qt::Key_Insert);
-    EXPECT_EQ(h.store.OutlineCount, 2);
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 2);
     QTest::keyClick(h.Grid(), Qt::Key_Delete);
-    EXPECT_EQ(h.store.OutlineCount, 1);
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 1);
 
     // The right button takes back the last point, then the polygon.
     h.Press(3, 3, Qt::RightButton);
-    EXPECT_EQ(h.store.OutlineCount, 0);
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 0);
     EXPECT_FALSE(h.store.OutlineOpen);
-    const std::vector<PointS> polygon = h.store.PolygonList;
+    const std::vector<Polygon> polygon = h.store.Polygons;
     h.Press(3, 3, Qt::RightButton);
-    EXPECT_EQ(h.store.PolygonCount, 0);
-    EXPECT_EQ(h.store.PolygonList, (std::vector<PointS>{{0, 0}}));
+    EXPECT_TRUE(h.store.Polygons.empty());
     EXPECT_EQ(h.window->GridCanvas().ColourAt(7.5, 3.5), std::optional<QRgb>(qRgb(255, 255, 255)));
     // Undo brings the polygon back, and draws it.
     EXPECT_EQ(undo->text(), "&Undo Take Back Outline");
     undo->trigger();
-    EXPECT_EQ(h.store.PolygonList, polygon);
+    EXPECT_EQ(h.store.Polygons, polygon);
     EXPECT_EQ(h.window->GridCanvas().ColourAt(7.5, 3.5), std::optional<QRgb>(qRgb(128, 128, 128)));
     EXPECT_EQ(h.host.busyDepth, 0);
 }
@@ -463,7 +465,9 @@ TEST(MainWindow, ToolChoicePressesItsButton)
     // A closed polygon takes the style of the tool.
     for (auto [x, y] : {std::pair{1, 1}, {5, 1}, {5, 5}, {1, 1}})
         h.Press(x, y);
-    EXPECT_EQ(h.store.PolygonList[0], (PointS{3, 1}));
+    ASSERT_EQ(h.store.Polygons.size(), 1u);
+    EXPECT_EQ(h.store.Polygons[0].Vertices.size(), 3u);
+    EXPECT_EQ(h.store.Polygons[0].Style, 1);
 }
 
 TEST(MainWindow, HeadToolOfAnEmptySlotIsRefused)
@@ -562,7 +566,7 @@ TEST(MainWindow, FailureOfATypedPlacementIsReported)
         ASSERT_EQ(h.host.messages.size(), 1u);
         EXPECT_EQ(h.host.messages[0].text, ErrorText(ErrOverflow));
         EXPECT_EQ(h.host.messages[0].flags, MbIconExclamation);
-        EXPECT_EQ(h.store.OutlineCount, 0);
+        EXPECT_EQ(std::ssize(h.store.OutlinePoints), 0);
         EXPECT_EQ(h.host.busyDepth, 0);
     }
 }
@@ -581,8 +585,8 @@ TEST(MainWindow, TypedCoordinatesSnapToTenthsOfTheirSingleValue)
     QTest::keyClick(x, Qt::Key_Return);
     QTest::keyClicks(y, "1.15");
     QTest::keyClick(y, Qt::Key_Return);
-    ASSERT_EQ(h.store.OutlineCount, 1);
-    EXPECT_EQ(h.store.OutlinePoints[1], (OutlinePoint{0.4f, 1.2f, false}));
+    ASSERT_EQ(std::ssize(h.store.OutlinePoints), 1);
+    EXPECT_EQ(h.store.OutlinePoints[0], (OutlinePoint{0.4f, 1.2f, false}));
     EXPECT_EQ(x->text(), "0.4");
     EXPECT_EQ(y->text(), "1.2");
 }
@@ -601,13 +605,13 @@ TEST(MainWindow, MenuShortcutsWinOverTheCoordinateFields)
     x->setFocus();
     QTest::keyClicks(x, "7");
     QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(h.store.OutlineCount, 1); // Undo took the last point back
-    EXPECT_EQ(x->text(), "7");          // and the field kept its text
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 1); // Undo took the last point back
+    EXPECT_EQ(x->text(), "7");                       // and the field kept its text
     QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(h.store.OutlineCount, 2); // Redo, by either key
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 2); // Redo, by either key
     QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(x, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(h.store.OutlineCount, 2);
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 2);
     EXPECT_EQ(x->text(), "7");
 
     // Fill Across in heads mode, where its menu is shown.
@@ -642,8 +646,8 @@ TEST(MainWindow, GridCaptionTakesItsOwnPresses)
     ASSERT_TRUE(caption->isVisible());
     QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(4, caption->height() / 2));
     QTest::mouseClick(caption, Qt::RightButton, {}, QPoint(4, caption->height() / 2));
-    EXPECT_EQ(h.store.OutlineCount, 0);
-    EXPECT_EQ(h.store.PolygonCount, 0);
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 0);
+    EXPECT_TRUE(h.store.Polygons.empty());
     EXPECT_FALSE(h.Action("Mnu_Undo")->isEnabled());
 }
 
@@ -665,15 +669,15 @@ TEST(MainWindow, EnterPressesTheFocusedButton)
              h.Find<QLineEdit>("Txt_XY(1)")->setText("4");
          },
          [](Harness& h) {
-             ASSERT_EQ(h.store.OutlineCount, 1);
-             EXPECT_EQ(h.store.OutlinePoints[1], (OutlinePoint{3, 4, false}));
+             ASSERT_EQ(std::ssize(h.store.OutlinePoints), 1);
+             EXPECT_EQ(h.store.OutlinePoints[0], (OutlinePoint{3, 4, false}));
          }},
         {"Clear", "Cmd_Clear",
          [](Harness& h) {
              h.NewGrid("20", "20");
              h.Press(2, 2);
          },
-         [](Harness& h) { EXPECT_EQ(h.store.OutlineCount, 0); }},
+         [](Harness& h) { EXPECT_EQ(std::ssize(h.store.OutlinePoints), 0); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -825,8 +829,8 @@ TEST(MainWindow, SaveWritesALayoutThatReadsBack)
     const LayoutData read = ReadLayoutFile(path);
     EXPECT_EQ(read.GridWidth, 30);
     EXPECT_EQ(read.GridHeight, 20);
-    EXPECT_EQ(read.PolygonCount, 1);
-    EXPECT_EQ(read.PolygonList, h.store.PolygonList);
+    EXPECT_EQ(read.Polygons.size(), 1u);
+    EXPECT_EQ(read.Polygons, h.store.Polygons);
     EXPECT_EQ(read.Outline, (std::vector<OutlinePoint>{{12, 12, false}, {15, 13, true}}));
     EXPECT_FALSE(read.HeadsMode);
 
@@ -904,10 +908,10 @@ TEST(MainWindow, UndoRefusesALayoutItsHistoryDoesNotDescribe)
     h.NewGrid("20", "20");
     h.Press(2, 2);
     h.Press(6, 2);
-    h.store.OutlinePoints[2].X = 7; // by no command
+    h.store.OutlinePoints[1].X = 7; // by no command
     h.Action("Mnu_Undo")->trigger();
-    EXPECT_EQ(h.store.OutlineCount, 2);
-    EXPECT_EQ(h.store.OutlinePoints[2].X, 7);
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 2);
+    EXPECT_EQ(h.store.OutlinePoints[1].X, 7);
     EXPECT_EQ(h.host.LastMessage(), "The layout no longer matches the undo history; the history has been emptied.");
     EXPECT_FALSE(h.Action("Mnu_Undo")->isEnabled());
     EXPECT_FALSE(h.store.LayoutSaved) << "still not saved";
@@ -928,7 +932,6 @@ TEST(MainWindow, SaveAsOverAnExistingFileAsksAndLoopsBack)
     EXPECT_EQ(h.host.messages[0].flags, MbYesNo | MbIconStop);
     EXPECT_EQ(h.host.messages[0].title, "Velmora");
     EXPECT_EQ(h.program.Read("old.lyt"), "old contents");
-    EXPECT_TRUE(h.store.DialogCancelled);
     EXPECT_FALSE(h.store.LayoutSaved);
     EXPECT_TRUE(h.store.LayoutFile.empty());
 
@@ -967,7 +970,6 @@ TEST(MainWindow, FailedSaveReportsAndKeepsTheOldFile)
     EXPECT_EQ(h.program.Read("locked/plan.lyt"), "old plan");
     EXPECT_FALSE(h.store.LayoutSaved);
     EXPECT_TRUE(h.store.LayoutFile.empty());
-    EXPECT_TRUE(h.store.DialogCancelled);
     EXPECT_EQ(ShownTitle(*h.window), "Velmora*");
     EXPECT_EQ(h.host.busyDepth, 0);
 
@@ -989,13 +991,13 @@ TEST(MainWindow, NewAsksToSaveTheOpenLayoutFirst)
         std::string name;
         int answer;
         bool chooseFile; // Save As is answered with a file name, else cancelled
-        bool gridDialog, saved, cancelled;
+        bool gridDialog, saved;
     };
     const std::vector<Row> rows = {
-        {"Cancel", IdCancel, false, false, false, false},
-        {"YesThenSaveAsCancelled", IdYes, false, false, false, true},
-        {"YesThenSaved", IdYes, true, true, true, false},
-        {"No", IdNo, false, true, false, false},
+        {"Cancel", IdCancel, false, false, false},
+        {"YesThenSaveAsCancelled", IdYes, false, false, false},
+        {"YesThenSaved", IdYes, true, true, true},
+        {"No", IdNo, false, true, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1026,8 +1028,7 @@ TEST(MainWindow, NewAsksToSaveTheOpenLayoutFirst)
         EXPECT_EQ(gridDialog, row.gridDialog);
         EXPECT_EQ(fs::exists(path), row.saved);
         EXPECT_EQ(h.store.LayoutSaved, row.saved);
-        EXPECT_EQ(h.store.DialogCancelled, row.cancelled);
-        EXPECT_EQ(h.store.OutlineCount, 1);
+        EXPECT_EQ(std::ssize(h.store.OutlinePoints), 1);
         EXPECT_TRUE(h.Picture()->isVisible());
     }
 }
@@ -1068,9 +1069,8 @@ TEST(MainWindow, ClearInAreaModeRemovesTheOutlines)
         h.Press(x, y);
     h.store.LayoutSaved = true;
     h.Find<QPushButton>("Cmd_Clear")->click();
-    EXPECT_EQ(h.store.PolygonCount, 0);
-    EXPECT_EQ(h.store.OutlineCount, 0);
-    EXPECT_EQ(h.store.PolygonList, (std::vector<PointS>{{0, 0}}));
+    EXPECT_TRUE(h.store.Polygons.empty());
+    EXPECT_EQ(std::ssize(h.store.OutlinePoints), 0);
     EXPECT_FALSE(h.store.LayoutSaved);
     EXPECT_EQ(h.window->GridCanvas().ColourAt(2.5, 1.5), std::optional<QRgb>(qRgb(255, 255, 255)));
     EXPECT_EQ(h.host.busyDepth, 0);

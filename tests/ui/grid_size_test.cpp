@@ -27,14 +27,13 @@ namespace {
 struct GridValues {
     std::int16_t GridWidth, GridHeight, LayoutWidth, LayoutHeight, CellPixels, SavedCellPixels;
     float SnapStep, UnitLength;
-    bool DialogCancelled;
     bool operator==(const GridValues&) const = default;
 };
 
 GridValues ValuesOf(const Store& s)
 {
-    return {s.GridWidth,       s.GridHeight, s.LayoutWidth, s.LayoutHeight,   s.CellPixels,
-            s.SavedCellPixels, s.SnapStep,   s.UnitLength,  s.DialogCancelled};
+    return {s.GridWidth,  s.GridHeight,      s.LayoutWidth, s.LayoutHeight,
+            s.CellPixels, s.SavedCellPixels, s.SnapStep,    s.UnitLength};
 }
 
 // A layout of 50 x 40 units at 10 points, snapping to whole units, 2 ft per unit.
@@ -332,19 +331,19 @@ TEST_F(GridSizeTest, EachCheckRefusesWithItsMessage)
         {"outline drawn: width reduced",
          [&](Store& s) {
              resizing(s);
-             s.OutlineCount = 2;
+             s.OutlinePoints = {{1, 1, false}, {4, 4, true}};
          },
          "49", "60", "10", "1.0", "Grid Size cannot be reduced, only expanded!", "", "", ""},
         {"polygon drawn: height reduced",
          [&](Store& s) {
              resizing(s);
-             s.PolygonCount = 1;
+             s.Polygons.resize(1);
          },
          "50", "39", "10", "1.0", "Grid Size cannot be reduced, only expanded!", "", "", ""},
         {"head placed: height reduced",
          [&](Store& s) {
              resizing(s);
-             s.HeadCount = 1;
+             s.Heads.resize(1);
          },
          "80", "10", "10", "1.0", "Grid Size cannot be reduced, only expanded!", "", "", ""},
         {"first failing check wins",
@@ -439,13 +438,13 @@ TEST_F(GridSizeTest, AcceptedOkStoresEverythingAndSizesThePicture)
         {"new layout ignores what is drawn",
          [](Store& s) {
              s.HeadsMode = true;
-             s.PolygonCount = 3;
+             s.Polygons.resize(3);
          },
          "5", "5", "6", "1.0", 0, 6, 1.0f, 1.0f},
         {"grid command enlarges a drawn layout",
          [&](Store& s) {
              resizing(s);
-             s.PolygonCount = 1;
+             s.Polygons.resize(1);
          },
          "60", "40", "9", "1.0", 4, 9, 1.0f, 5.0f},
         {"heads placed: same size, new points",
@@ -482,7 +481,6 @@ TEST_F(GridSizeTest, AcceptedOkStoresEverythingAndSizesThePicture)
         EXPECT_EQ(store.SavedCellPixels, row.cellPixels);
         EXPECT_EQ(store.SnapStep, row.snapStep);
         EXPECT_EQ(store.UnitLength, row.unitLength);
-        EXPECT_FALSE(store.DialogCancelled);
         // The picture is sized once, from the stored sizes.
         EXPECT_EQ(sized, 1);
         EXPECT_EQ(sizedWith.GridWidth, width);
@@ -541,9 +539,7 @@ TEST_F(GridSizeTest, CancelAfterTypingStoresNothing)
         Find<QComboBox>("Cmb_Spc")->setCurrentIndex(4);
         row.cancel(*this);
 
-        GridValues expected = before;
-        expected.DialogCancelled = true;
-        EXPECT_TRUE(ValuesOf(store) == expected);
+        EXPECT_TRUE(ValuesOf(store) == before);
         EXPECT_EQ(sized, 0);
         EXPECT_FALSE(dialog_->isVisible());
         EXPECT_TRUE(host.messages.empty());
@@ -671,8 +667,7 @@ TEST_F(GridSizeTest, RunModalReportsCancel)
                 modal->findChild<QPushButton*>("Cmd_OK")->click();
             }
         });
-        EXPECT_EQ(RunModal(dialog, store), !cancel);
-        EXPECT_EQ(store.DialogCancelled, cancel);
+        EXPECT_EQ(RunModal(dialog), !cancel);
         EXPECT_EQ(store.GridWidth, cancel ? 0 : 10);
     }
 }

@@ -114,7 +114,7 @@ class Window : public TestWindow {
     std::vector<std::pair<float, float>> Positions() const
     {
         std::vector<std::pair<float, float>> out;
-        for (int k = 1; k <= store.HeadCount; ++k)
+        for (std::size_t k = 0; k < store.Heads.size(); ++k)
             out.emplace_back(store.Heads[k].X, store.Heads[k].Y);
         return out;
     }
@@ -164,9 +164,9 @@ TEST(HeadEditing, KeyboardPlacesFillsAndSavesHeads)
         ASSERT_TRUE(y->hasFocus());
         w.Type(y, ty);
     }
-    ASSERT_EQ(w.store.HeadCount, 4);
-    EXPECT_EQ(w.store.Heads[1].Slot, Slot::FullCircle);
-    EXPECT_EQ(w.store.Heads[1].DataFile, FixedText<12>("HEAD3.DT1"));
+    ASSERT_EQ(std::ssize(w.store.Heads), 4);
+    EXPECT_EQ(w.store.Heads[0].Slot, Slot::FullCircle);
+    EXPECT_EQ(w.store.Heads[0].DataFile, FixedText<12>("HEAD3.DT1"));
     // Drawn with its circle (radius 5 divisions) and its centre marker.
     const Canvas& canvas = w.window->GridCanvas();
     EXPECT_EQ(canvas.ColourAt(15, 10), HeadSymbolColour);
@@ -174,7 +174,7 @@ TEST(HeadEditing, KeyboardPlacesFillsAndSavesHeads)
     EXPECT_TRUE(w.Find<QAction>("Mnu_Across")->isEnabled());
 
     QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier); // Undo
-    EXPECT_EQ(w.store.HeadCount, 3);
+    EXPECT_EQ(std::ssize(w.store.Heads), 3);
     EXPECT_NE(canvas.ColourAt(20, 20), HeadMarkerColour); // no longer shown
 
     // Fill across and down from the anchor (10, 20), 10 apart.
@@ -195,7 +195,7 @@ TEST(HeadEditing, KeyboardPlacesFillsAndSavesHeads)
     EXPECT_TRUE(read.HeadsMode);
     ASSERT_EQ(read.Heads.size(), 4u);
     for (std::size_t k = 0; k < read.Heads.size(); ++k)
-        EXPECT_EQ(read.Heads[k], w.store.Heads[k + 1]) << k;
+        EXPECT_EQ(read.Heads[k], w.store.Heads[k]) << k;
 }
 
 // The mouse: Auto Rotate turns a corner head, the preview follows, the Eraser
@@ -214,12 +214,12 @@ TEST(HeadEditing, MousePlacesErasesAndDragsHeads)
     EXPECT_TRUE(Drawn(canvas, w.At(20, 10))); // the preview's line down the field
     EXPECT_EQ(w.Find<QLineEdit>("Txt_XY(0)")->text(), "20.0");
     QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(20, 0));
-    ASSERT_EQ(w.store.HeadCount, 1);
-    EXPECT_EQ(w.store.Heads[1].Rotation, 90); // top-right corner: faces the field
+    ASSERT_EQ(std::ssize(w.store.Heads), 1);
+    EXPECT_EQ(w.store.Heads[0].Rotation, 90); // top-right corner: faces the field
 
     QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(5, 5));
     QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(10, 10));
-    ASSERT_EQ(w.store.HeadCount, 3);
+    ASSERT_EQ(std::ssize(w.store.Heads), 3);
 
     w.Find<QAction>("Mnu_Spr(9)")->trigger(); // Eraser
     QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(5.5, 4.5));
@@ -334,7 +334,7 @@ TEST(HeadEditing, AfterADialogThePreviewFollowsThePointerAgain)
         modal->findChild<QPushButton*>("Cmd_OK")->click();
     });
     w.Find<QAction>("Mnu_Across")->trigger();
-    ASSERT_EQ(w.store.HeadCount, 4);
+    ASSERT_EQ(std::ssize(w.store.Heads), 4);
     EXPECT_EQ(w.Find<QLineEdit>("Txt_XY(0)")->text(), "12.0");
     EXPECT_EQ(w.Find<QLineEdit>("Txt_XY(1)")->text(), "8.0");
     EXPECT_FALSE(Drawn(canvas, w.At(5, 16)));
@@ -363,7 +363,7 @@ TEST(HeadEditing, ZoomIsADisplayScaleOnly)
         const auto [x, y] = spots[static_cast<std::size_t>(k - 1)];
         const QPoint pixel = w.At(x, y);
         QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, QPoint(pixel.x() * k + k - 1, pixel.y() * k + k / 2));
-        ASSERT_EQ(w.store.HeadCount, k) << "zoom " << k;
+        ASSERT_EQ(std::ssize(w.store.Heads), k) << "zoom " << k;
         EXPECT_EQ(w.Positions().back(), std::make_pair(x, y)) << "zoom " << k;
     }
     zoomOut->trigger();
@@ -405,13 +405,13 @@ TEST(HeadEditing, RunTimeListSetsTheSelectedHeads)
         modal->findChild<QPushButton*>("Cmd_Close")->click();
     });
     w.Find<QAction>("Mnu_Run_Time")->trigger();
-    EXPECT_EQ(w.store.Heads[1].RunPercent, 50);
-    EXPECT_EQ(w.store.Heads[2].RunPercent, 100);
-    EXPECT_EQ(w.store.Heads[3].RunPercent, 50);
+    EXPECT_EQ(w.store.Heads[0].RunPercent, 50);
+    EXPECT_EQ(w.store.Heads[1].RunPercent, 100);
+    EXPECT_EQ(w.store.Heads[2].RunPercent, 50);
 
     // The list's changes are one step.
     w.Find<QAction>("Mnu_Undo")->trigger();
-    for (int k = 1; k <= 3; ++k)
+    for (std::size_t k = 0; k < 3; ++k)
         EXPECT_EQ(w.store.Heads[k].RunPercent, 100) << k;
 }
 
@@ -462,10 +462,10 @@ TEST(HeadEditing, RunTimeListFollowsTheKeys)
         modal->findChild<QPushButton*>("Cmd_Close")->click();
     });
     w.Find<QAction>("Mnu_Run_Time")->trigger();
-    const PlacedHead& third = w.store.Heads[3];
+    const PlacedHead& third = w.store.Heads[2];
     EXPECT_EQ(third.RunPercent, 50);
+    EXPECT_EQ(w.store.Heads[0].RunPercent, 100);
     EXPECT_EQ(w.store.Heads[1].RunPercent, 100);
-    EXPECT_EQ(w.store.Heads[2].RunPercent, 100);
     EXPECT_EQ(shown, QString("X = %1  Y = %2").arg(third.X, 0, 'f', 1).arg(third.Y, 0, 'f', 1));
 }
 
@@ -586,7 +586,7 @@ TEST(HeadEditing, UndoAndRedoTakeBackAndMakeAgainEachAction)
     const Array2D<std::int16_t> area = w.store.AppRate;
     for (int x : {5, 10, 15})
         QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(x, 5));
-    ASSERT_EQ(w.store.HeadCount, 3);
+    ASSERT_EQ(std::ssize(w.store.Heads), 3);
     const std::vector<PlacedHead> three = w.store.Heads;
 
     w.Find<QAction>("Mnu_Spr(9)")->trigger(); // Eraser
@@ -598,7 +598,7 @@ TEST(HeadEditing, UndoAndRedoTakeBackAndMakeAgainEachAction)
     EXPECT_FALSE(redo->isEnabled());
 
     w.Find<QPushButton>("Cmd_Clear")->click();
-    ASSERT_EQ(w.store.HeadCount, 0);
+    ASSERT_EQ(std::ssize(w.store.Heads), 0);
     EXPECT_EQ(undo->text(), "&Undo Clear");
     const Canvas& canvas = w.window->GridCanvas();
     undo->trigger();
@@ -610,7 +610,7 @@ TEST(HeadEditing, UndoAndRedoTakeBackAndMakeAgainEachAction)
 
     redo->trigger();
     redo->trigger();
-    EXPECT_EQ(w.store.HeadCount, 0);
+    EXPECT_EQ(std::ssize(w.store.Heads), 0);
     EXPECT_NE(canvas.ColourAt(5, 5), HeadMarkerColour);
     EXPECT_FALSE(redo->isEnabled());
 
@@ -628,7 +628,7 @@ TEST(HeadEditing, UndoAndRedoTakeBackAndMakeAgainEachAction)
     EXPECT_EQ(w.window->State().Mode, WindowMode::Area);
     EXPECT_FALSE(w.store.HeadsMode);
     EXPECT_TRUE(w.Find<QPushButton>("Cmd_Spr")->isVisible());
-    EXPECT_EQ(w.store.HeadCount, 0);
+    EXPECT_EQ(std::ssize(w.store.Heads), 0);
     redo->trigger();
     EXPECT_EQ(w.window->State().Mode, WindowMode::Heads);
     EXPECT_EQ(w.store.AppRate, area);
@@ -636,7 +636,7 @@ TEST(HeadEditing, UndoAndRedoTakeBackAndMakeAgainEachAction)
 
     // A new action after an undo leaves nothing to redo.
     QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(20, 20));
-    EXPECT_EQ(w.store.HeadCount, 1);
+    EXPECT_EQ(std::ssize(w.store.Heads), 1);
     EXPECT_FALSE(redo->isEnabled());
 }
 
@@ -745,10 +745,10 @@ TEST(HeadEditing, ARandomSessionUndoesToItsStartAndRedoesToItsEnd)
                 w.Find<QAction>(QString("Mnu_Spr(%1)").arg(3 + pick(7)).toLatin1().constData())->trigger();
             QPoint at = point();
             // Now and then an earlier vertex of the open outline, which closes it.
-            const std::size_t n = static_cast<std::size_t>(w.store.OutlineCount);
-            if (!heads && n >= 3 && w.store.OutlinePoints[n].Continued && w.store.OutlinePoints[n - 1].Continued &&
-                pick(2) == 0)
-                at = w.At(w.store.OutlinePoints[n - 2].X, w.store.OutlinePoints[n - 2].Y);
+            const std::vector<OutlinePoint>& points = w.store.OutlinePoints;
+            const std::size_t n = points.size();
+            if (!heads && n >= 3 && points[n - 1].Continued && points[n - 2].Continued && pick(2) == 0)
+                at = w.At(points[n - 3].X, points[n - 3].Y);
             QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, at);
             break;
         }

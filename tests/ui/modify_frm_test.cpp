@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/store.h"
@@ -20,7 +21,9 @@
 #include "datafiles/data_grid_file.h"
 #include "datafiles/grid_spin.h"
 #include "datafiles/profile_prep.h"
+#include "dialogs/import_csv_frm.h"
 #include "draw/canvas.h"
+#include "platform/canvas_widget.h"
 #include "tests/scripted_host.h"
 #include "tests/test_support.h"
 #include "tests/turned_grid_check.h"
@@ -54,6 +57,16 @@ SprinklerGrid PartCircleTest(const std::string& code = "1", const std::string& p
     return g;
 }
 
+// Whether every pixel of a picture is of one colour.
+bool Uniform(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+    return true;
+}
+
 class ModifyFrmTest : public ::testing::Test {
   protected:
     void SetUp() override
@@ -68,7 +81,7 @@ class ModifyFrmTest : public ::testing::Test {
 
     void Open()
     {
-        window = new Modify_Frm(store, host);
+        window = new Modify_Frm(store, host, host);
         window->show();
         window->resize(1000, 700);
         QApplication::setActiveWindow(window);
@@ -359,6 +372,147 @@ TEST_F(ModifyFrmTest, ShowsTheTestDataChecksUnderTheHeader)
 
     Choose("CLEAN.DT1");
     EXPECT_TRUE(window->Checks()->Warnings.empty());
-    EXPECT_TRUE(checks->text().startsWith("Test-data checks: no warnings; 98.3 % of the stated 4.20 gpm caught"))
+    EXPECT_TRUE(checks->text().startsWith("Test-data checks: no warnings; 96.1 % of the stated 4.30 gpm caught"))
         << checks->text().toStdString();
+}
+
+// Import CSV: the spreadsheet chosen, the form filled in with the preview
+// following each change (a fault with its row and column, then the grid and
+// its header), Import writing the file, which the window then lists and views.
+TEST_F(ModifyFrmTest, ImportCsvPreviewsAndWritesTheReadings)
+{
+    Open();
+    const std::string csv =
+        dir.Write("lab readings.csv", "\xEF\xBB\xBF;0;3;6\n0;10;20,5;30\n3;40;9999;60\n6;70;80;90\n");
+    host.fileAnswers.push_back(csv);
+    std::string faultShown;
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<ImportCsv_Frm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        auto field = [&](const char* name) { return form->findChild<QLineEdit*>(name); };
+        // No spacing yet: the preview says what is missing, Import waits.
+        faultShown = form->findChild<QLabel*>("Lbl_Preview")->text().toStdString();
+        EXPECT_FALSE(form->findChild<QPushButton*>("Cmd_Import")->isEnabled());
+        field("Txt_Spacing")->setText("3");
+        field("Txt_Minutes")->setText("60");
+        field("Txt_Maker")->setText("Demo Rotors");
+        field("Txt_Flow")->setText("0.1");
+        EXPECT_EQ(form->findChild<QLabel*>("Lbl_Extension")->text(), ".DT1");
+        ASSERT_TRUE(form->Preview().has_value()) << form->Fault();
+        EXPECT_EQ(form->Preview()->DataRows, 3);
+        EXPECT_EQ(form->Preview()->DataGrid(1, 2), 20.5f);
+        EXPECT_FALSE(Uniform(form->Densogram().Image())) << "the densogram as View shows it";
+        EXPECT_FALSE(Uniform(form->Header().Image())) << "the header as View shows it";
+        previewed = true;
+        field("Txt_Name")->setText("LAB3.dt1");
+        EXPECT_EQ(form->TargetName(), "LAB3.DT1") << "the extension typed is the code's";
+        form->findChild<QPushButton*>("Cmd_Import")->click();
+    });
+    Click("Cmd_Import_Csv");
+    EXPECT_TRUE(previewed);
+    EXPECT_NE(faultShown.find("spacing"), std::string::npos) << faultShown;
+    ASSERT_EQ(host.fileRequests.size(), 1u);
+    EXPECT_EQ(host.fileRequests[0].initialDir, dir.Path());
+
+    const SprinklerGrid written = ReadDataGridFile(dir.File("LAB3.DT1"));
+    EXPECT_EQ(written.HeadRow, 2.0f);
+    EXPECT_EQ(written.DataGrid(3, 3), 90.0f);
+    EXPECT_EQ(written.Profile.Manufacturer.Str(), "Demo Rotors         ");
+    EXPECT_EQ(window->ShownFile(), dir.File("LAB3.DT1"));
+    EXPECT_EQ(Find<QLabel>("Lbl_Status")->text(), "Imported as LAB3.DT1");
+    EXPECT_TRUE(Find<CanvasWidget>("Pic_Densogram")->isVisible());
+
+    // A bad cell: named with its row and column, and nothing written.
+    const std::string bad = dir.Write("bad.csv", "1,2\n3,x\n");
+    host.fileAnswers.push_back(bad);
+    std::string fault;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<ImportCsv_Frm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->findChild<QLineEdit*>("Txt_Spacing")->setText("3");
+        form->findChild<QLineEdit*>("Txt_Minutes")->setText("60");
+        fault = form->Fault();
+        EXPECT_FALSE(form->findChild<QPushButton*>("Cmd_Import")->isEnabled());
+        form->findChild<QPushButton*>("Cmd_Cancel")->click();
+    });
+    Click("Cmd_Import_Csv");
+    EXPECT_EQ(fault, bad + ": row 2, column 2: \"x\" is not a number");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("BAD.DT1")));
+}
+
+// The checks follow the grid shown: the bundled turned test spun to where its
+// arc belongs loses its arc warning at once, as velmora-cli check of the saved
+// file says, and Save keeps the picture of the file it wrote.
+TEST_F(ModifyFrmTest, SpinAndSaveKeepTheChecksAndThePictureOfTheGridShown)
+{
+    std::filesystem::copy_file(std::string(VELMORA_SOURCE_DIR) + "/samples/data/TURN270.DTA", dir.File("TURN.DTA"));
+    Open();
+    Choose("TURN.DTA");
+    auto* checks = Find<QLabel>("Lbl_Checks");
+    ASSERT_TRUE(checks->text().contains("\narc: ")) << checks->text().toStdString();
+
+    Rot()->setText("45");
+    Click("Cmd_Spin");
+    ASSERT_TRUE(window->Checks().has_value() && window->Grid().has_value());
+    EXPECT_EQ(window->Checks()->Warnings, CheckDataGrid(*window->Grid()).Warnings);
+    EXPECT_TRUE(checks->isVisible());
+    EXPECT_FALSE(checks->text().contains("arc: ")) << checks->text().toStdString();
+
+    Click("Cmd_Save");
+    ASSERT_TRUE(host.messages.empty()) << host.LastMessage();
+    EXPECT_TRUE(Find<QWidget>("Pic_Densogram")->isVisible()) << "the picture stays after Save";
+    EXPECT_TRUE(checks->isVisible());
+    QProcess cli;
+    cli.start(VELMORA_CLI, QStringList{"check", QString::fromStdString(dir.File("TURN.DTm"))});
+    ASSERT_TRUE(cli.waitForFinished());
+    const QString said = QString::fromLocal8Bit(cli.readAllStandardOutput());
+    EXPECT_FALSE(said.contains("arc: ")) << said.toStdString();
+    EXPECT_EQ(window->Checks()->Warnings, CheckDataGrid(ReadDataGridFile(dir.File("TURN.DTm"))).Warnings);
+}
+
+// The controls fit what they show: every caption inside its button, the
+// folders' and files' names inside their lists, the name field apart from the
+// list under it and framed so that it shows, and a strip test viewed as a strip.
+TEST_F(ModifyFrmTest, ControlsHoldTheirTextsAndAStripShowsAsAStrip)
+{
+    const std::string deep = dir.File("samples of the field trials");
+    std::filesystem::create_directory(deep);
+    store.DataDir = deep;
+    SprinklerGrid strip = PartCircleTest();
+    strip.DataRows = 5;
+    strip.DataCols = 31;
+    strip.DataGrid.Resize(0, 6, 0, 32, 0.0f);
+    for (int i = 1; i <= 5; ++i)
+        for (int j = 1; j <= 31; ++j)
+            strip.DataGrid(i, j) = 40;
+    strip.DataGrid(3, 16) = 9999;
+    strip.HeadRow = 3;
+    strip.HeadCol = 16;
+    strip.DataMax = 40;
+    strip.Profile.Arc = "360";
+    WriteDataGridRaw(strip, dir.File("samples of the field trials/STRIP.DT1"));
+    WriteDataGridRaw(PartCircleTest(), dir.File("samples of the field trials/PART.DTA"));
+    Open();
+
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        const QString caption = button->text().remove(QLatin1Char('&'));
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(caption) + 8, button->width()) << caption.toStdString();
+    }
+    for (const char* name : {"Dir1", "File1"}) {
+        QListWidget* list = Find<QListWidget>(name);
+        for (int row = 0; row < list->count(); ++row)
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(list->item(row)->text()) + 8, list->viewport()->width())
+                << list->item(row)->text().toStdString();
+    }
+    QWidget* field = Find<QWidget>("Txt_File_Name");
+    EXPECT_LT(field->geometry().bottom(), Files()->geometry().top());
+    const QImage shown = field->grab().toImage();
+    EXPECT_LT(qGray(shown.pixel(0, shown.height() / 2)), 200) << "the field's frame shows on the white window";
+
+    Choose("STRIP.DT1");
+    Click("Cmd_View");
+    EXPECT_TRUE(window->ShowsStrip());
+    Choose("PART.DTA");
+    EXPECT_FALSE(window->ShowsStrip());
 }

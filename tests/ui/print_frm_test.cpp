@@ -32,14 +32,13 @@ Store AnalysedField()
     ResetAppRate(store);
     for (int y = 0; y <= 8; ++y)
         for (int x = 0; x <= 10; ++x)
-            store.AppRate(x, y) = 100;
-    ResizeHeads(store, 1);
-    store.HeadCount = 1;
-    store.Heads[1].X = 5;
-    store.Heads[1].Y = 4;
-    store.Heads[1].Slot = Slot::FullCircle;
-    store.HeadSummary.assign(2, HeadSummaryEntry{});
-    store.HeadSummary[1].KindNo = 1;
+            store.Rates(x, y) = 100;
+    store.Heads.resize(1);
+    store.Heads[0].X = 5;
+    store.Heads[0].Y = 4;
+    store.Heads[0].Slot = Slot::FullCircle;
+    store.HeadSummary.assign(1, HeadSummaryEntry{});
+    store.HeadSummary[0].KindNo = 1;
     LoadEnglishUnits(store.Units);
     store.LayoutFile = "/fields/FIELD.LYT";
     return store;
@@ -111,7 +110,8 @@ TEST(PrintDialog, TheSubHeadingKeepsEveryCharacterTyped)
     EXPECT_EQ(ReportText(dialog.Options().Heading), typed);
 }
 
-TEST(PrintDialog, NothingTickedOrOnlyTheHeadsOptionPrintsNothing)
+// Print waits for a report to be ticked (the heads option is none) and says so.
+TEST(PrintDialog, NothingTickedOrOnlyTheHeadsOptionOffersNoPrint)
 {
     for (bool identify : {false, true}) {
         PrintSession s;
@@ -120,11 +120,35 @@ TEST(PrintDialog, NothingTickedOrOnlyTheHeadsOptionPrintsNothing)
         dialog.show();
         if (identify)
             Tick(dialog, {0});
-        QTest::mouseClick(dialog.findChild<QPushButton*>("Cmd_Print"), Qt::LeftButton);
+        auto* print = dialog.findChild<QPushButton*>("Cmd_Print");
+        auto* status = dialog.findChild<QLabel*>("Lbl_Status");
+        EXPECT_FALSE(print->isEnabled());
+        EXPECT_EQ(status->text(), "Tick the reports to print.");
+        EXPECT_LE(status->fontMetrics().horizontalAdvance(status->text()), status->width());
+        QTest::mouseClick(print, Qt::LeftButton);
+        QTest::keyClick(&dialog, Qt::Key_Return);
         EXPECT_TRUE(s.started.empty());
         EXPECT_EQ(EntriesIn(s.dir.Path()), 0u);
-        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(dialog.isVisible());
+
+        Tick(dialog, {3});
+        EXPECT_TRUE(print->isEnabled());
+        EXPECT_EQ(status->text(), "");
+        dialog.findChild<QCheckBox*>("Chk_Prnt(3)")->setChecked(false);
+        EXPECT_FALSE(print->isEnabled());
     }
+}
+
+TEST(PrintDialog, PrintedTextNamesTheFolderAndTheFilesWritten)
+{
+    PrintOutcome outcome;
+    outcome.Reports = {{ReportKind::SprinklerList, ReportState::Printed, ""},
+                       {ReportKind::Layout, ReportState::Failed, "Printer Error"},
+                       {ReportKind::Densogram, ReportState::Printed, ""}};
+    EXPECT_EQ(PrintedText(outcome, ReportFiles{"/fields", "NORTH"}, ""),
+              "Reports written to /fields: NORTH-list.pdf, NORTH-densogram.pdf");
+    EXPECT_EQ(PrintedText(outcome, std::nullopt, "Office"), "Reports sent to Office: Sprinkler List, Densogram");
+    EXPECT_EQ(PrintedText(PrintOutcome{}, ReportFiles{"/fields", "NORTH"}, ""), "");
 }
 
 TEST(PrintDialog, CancelDuringAReportStopsTheReportsNotYetStarted)
@@ -141,7 +165,7 @@ TEST(PrintDialog, CancelDuringAReportStopsTheReportsNotYetStarted)
     QTest::mouseClick(dialog.findChild<QPushButton*>("Cmd_Print"), Qt::LeftButton);
     EXPECT_EQ(s.started, (std::vector<ReportKind>{ReportKind::SprinklerList, ReportKind::Layout}));
     EXPECT_TRUE(std::filesystem::is_regular_file(s.dir.File("FIELD-layout.pdf"))); // it finishes
-    EXPECT_TRUE(s.store.DialogCancelled);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
 }
 

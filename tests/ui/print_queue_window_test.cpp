@@ -101,7 +101,7 @@ TEST(PrintQueueWindow, PrinterSetupListsTheQueueAndPrintSendsTheReportsThere)
     ResetAppRate(store);
     for (int y = 0; y <= 8; ++y)
         for (int x = 0; x <= 10; ++x)
-            store.AppRate(x, y) = 100;
+            store.Rates(x, y) = 100;
     LoadEnglishUnits(store.Units);
     const std::string base = "PW" + std::to_string(getpid());
     store.LayoutFile = "/fields/" + base + ".LYT";
@@ -111,7 +111,8 @@ TEST(PrintQueueWindow, PrinterSetupListsTheQueueAndPrintSendsTheReportsThere)
         modal->findChild<QCheckBox*>("Chk_Prnt(3)")->setChecked(true);
         modal->findChild<QPushButton*>("Cmd_Print")->click();
     });
-    ShowPrintDialog(store, host, host, choice, nullptr);
+    EXPECT_EQ(ShowPrintDialog(store, host, host, choice, nullptr),
+              "Reports sent to Plotter: Sprinkler List, Grid Listing");
     EXPECT_TRUE(host.messages.empty()) << host.LastMessage();
     EXPECT_TRUE(host.fileRequests.empty()) << "a printer asks for no file";
     ASSERT_TRUE(scheduler.WaitForJobs(120)) << scheduler.LogTail();

@@ -24,6 +24,7 @@
 #include "datafiles/settings_file.h"
 #include "dialogs/print_frm.h"
 #include "layoutwin/grid_frm.h"
+#include "platform/printer_choice.h"
 #include "platform/program_paths.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
@@ -175,6 +176,40 @@ TEST(ProgramFiles, RecentLayoutsFollowOpenAndSave)
     install.Close();
 }
 
+// A returning user is one click from the last layouts: the start screen
+// offers Open and the recent layouts of the File menu.
+TEST(ProgramFiles, TheStartScreenOffersOpenAndTheRecentLayouts)
+{
+    Install install;
+    install.Start();
+    auto button = [&](const char* name) { return install.window->findChild<QPushButton*>(name); };
+    auto shown = [&](const char* name) { return button(name)->isVisibleTo(install.window.get()); };
+    EXPECT_TRUE(shown("Cmd_New"));
+    EXPECT_TRUE(shown("Cmd_Open"));
+    EXPECT_FALSE(shown("Cmd_Recent(1)")) << "nothing opened yet";
+    const std::string a = install.UserSamples() + "/SAMPLE.LYT";
+    ASSERT_TRUE(install.window->OpenLayoutFile(a));
+    EXPECT_FALSE(shown("Cmd_Open")) << "the start screen is gone";
+    install.Close();
+
+    install.Start();
+    EXPECT_TRUE(shown("Cmd_Recent(1)"));
+    EXPECT_TRUE(button("Cmd_Recent(1)")->text().endsWith("SAMPLE.LYT"));
+    EXPECT_EQ(button("Cmd_Recent(1)")->toolTip().toStdString(), "Open " + a);
+    EXPECT_FALSE(shown("Cmd_Recent(2)"));
+    button("Cmd_Recent(1)")->click();
+    EXPECT_EQ(install.store->LayoutFile, a);
+    EXPECT_EQ(install.window->State().Mode, WindowMode::Heads);
+    install.Close();
+
+    install.Start();
+    install.host.fileAnswers = {a};
+    button("Cmd_Open")->click();
+    ASSERT_FALSE(install.host.fileRequests.empty());
+    EXPECT_EQ(install.store->LayoutFile, a);
+    install.Close();
+}
+
 TEST(ProgramFiles, ThePrintDialogOpensWithTheChoicesOfTheLastRun)
 {
     Install install;
@@ -183,8 +218,11 @@ TEST(ProgramFiles, ThePrintDialogOpensWithTheChoicesOfTheLastRun)
         << "# mine\nprint.reports=grid,list\nprint.heading=North field, 2nd try\n";
     install.Start();
 
-    // Print with only Identify Sprinkler Heads ticked prints nothing and
-    // closes the dialog, which keeps what it was left with.
+    if (PrinterInstalled())
+        GTEST_SKIP() << "a printer is installed: the report would go to it";
+    // Only Identify Sprinkler Heads ticked offers no Print; with the grid
+    // listing ticked, Print keeps what the dialog was left with, even when the
+    // save dialog is then cancelled.
     bool shown = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<Frm_Print*>(QApplication::activeModalWidget());
@@ -201,12 +239,16 @@ TEST(ProgramFiles, ThePrintDialogOpensWithTheChoicesOfTheLastRun)
             box(k)->setChecked(false);
         box(0)->setChecked(true);
         heading->setText("South");
-        dialog->findChild<QPushButton*>("Cmd_Print")->click();
+        auto* print = dialog->findChild<QPushButton*>("Cmd_Print");
+        EXPECT_FALSE(print->isEnabled());
+        box(3)->setChecked(true);
+        print->click();
+        dialog->findChild<QPushButton*>("Cmd_Cancel")->click();
     });
     install.window->PrintCommand();
     ASSERT_TRUE(shown);
     const ProgramConf conf = ReadProgramConf(install.Config("velmora.conf"));
-    EXPECT_EQ(conf.Get("print.reports"), "");
+    EXPECT_EQ(conf.Get("print.reports"), "grid");
     EXPECT_EQ(conf.Get("print.identify-heads"), "1");
     EXPECT_EQ(conf.Get("print.heading"), "South");
     EXPECT_EQ(conf.Text().rfind("# mine\n", 0), 0u) << "the other lines stay";

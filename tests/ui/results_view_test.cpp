@@ -34,6 +34,8 @@
 #include "draw/rate_legend.h"
 #include "editing/layout_edit.h"
 #include "editing/placement.h"
+#include "dialogs/dialog_rules.h"
+#include "layoutwin/distribution_panel.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
@@ -166,11 +168,15 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
     EXPECT_EQ(ShownTitle(*w.window), "Velmora - " + layout);
     EXPECT_EQ(w.store.DataDir, data);
+    // The analysis is of the layout, and changes nothing of it: not the
+    // heads' order, not the area, not the grid.
+    const Layout beforeDone = w.store.LayoutValue();
 
     auto* done = w.Find<QPushButton>("Cmd_Close");
     EXPECT_EQ(done->text(), "&Done");
     done->click();
     ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    EXPECT_EQ(w.store.LayoutValue(), beforeDone);
     for (const char* progress : {"Filling Grid...", "Calculating Stats...", "Creating Densogram..."})
         EXPECT_NE(std::find(w.host.statusTexts.begin(), w.host.statusTexts.end(), progress), w.host.statusTexts.end())
             << progress;
@@ -249,12 +255,19 @@ TEST(ResultsView, DoneScAndCopyShowWhatTheCommandLineComputes)
     ASSERT_EQ(w.host.fileRequests.size(), asked + 1) << "one question for the four files";
     EXPECT_EQ(w.host.fileRequests.back().initialDir, out.Path()); // the layout's folder and name
     EXPECT_EQ(w.host.fileRequests.back().fileName, "again");
+    // The status text says where they went, after the figures.
+    EXPECT_NE(w.window->State().StatusText.find("   Reports written to " + out.Path() +
+                                                ": walk-list.pdf, walk-layout.pdf, walk-grid.pdf, walk-densogram.pdf"),
+              std::string::npos)
+        << w.window->State().StatusText;
+    EXPECT_EQ(w.window->State().StatusText.rfind(w.window->Results().StatusText(), 0), 0u);
     for (const std::string& pdf : pdfs) {
         std::ifstream in(pdf, std::ios::binary);
         std::string head(4, '\0');
         in.read(head.data(), 4);
         EXPECT_EQ(head, "%PDF") << pdf;
     }
+    EXPECT_EQ(w.store.LayoutValue(), beforeDone) << "printed, all four reports leave the layout as it was";
 
     // velmora-cli report gives the same pages for the same layout and choices.
     ASSERT_EQ(RunCli("report " + layout + " --sc 100 --out " + out.File("cli")).status, 0);
@@ -373,6 +386,26 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     EXPECT_EQ(w.Find<CanvasWidget>("Pic_Legend")->size(), QSize(legend.Width() * 3, legend.Height() * 3));
     for (auto [i, j] : {std::pair{1, 1}, std::pair{37, 52}, std::pair{90, 90}})
         EXPECT_EQ(readingAt(3, i, j), expected(i, j));
+    // The legend shown is drawn at the zoom: its ramp is the legend's widened,
+    // its texts are drawn anew, not the legend's pixels blown up.
+    {
+        const QImage shown = w.window->Results().LegendAtZoom(3).Image();
+        const QImage widened = legend.Image().scaled(legend.Width() * 3, legend.Height() * 3, Qt::IgnoreAspectRatio,
+                                                     Qt::FastTransformation);
+        ASSERT_EQ(shown.size(), widened.size());
+        const int rampLeft = LegendRampLeft * 3;
+        const int rampWidth = (LegendRampRight - LegendRampLeft + 1) * 3;
+        // Below the unit's name, which stands over the ramp.
+        const int top = 25 * 3;
+        EXPECT_EQ(shown.copy(rampLeft, top, rampWidth, shown.height() - top),
+                  widened.copy(rampLeft, top, rampWidth, shown.height() - top));
+        const int labels = LegendLabelLeft * 3;
+        EXPECT_NE(shown.copy(labels, 0, shown.width() - labels, shown.height()),
+                  widened.copy(labels, 0, shown.width() - labels, shown.height()));
+    }
+    // What Copy takes stays the picture at its own size, as velmora-cli draws it.
+    EXPECT_EQ(w.window->Results().PictureWithLegend().convertToFormat(QImage::Format_RGB32),
+              QImage(QString::fromStdString(out.File("cli.png"))).convertToFormat(QImage::Format_RGB32));
     w.window->findChild<QAction*>("Mnu_Actual_Size")->trigger();
     EXPECT_EQ(w.window->ZoomFactor(), 1);
     EXPECT_EQ(drawing->size(), QSize(canvas.Width(), canvas.Height()));
@@ -384,11 +417,45 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     };
     exportTo(out.File("grid.csv"));
     EXPECT_EQ(FileText(out.File("grid.csv")), FileText(out.File("cli.csv")));
+    EXPECT_EQ(w.window->State().StatusText,
+              w.window->Results().StatusText() + "   Results written to " + out.File("grid.csv"));
     exportTo(out.File("picture.png"));
     EXPECT_EQ(QImage(QString::fromStdString(out.File("picture.png"))).convertToFormat(QImage::Format_RGB32),
               QImage(QString::fromStdString(out.File("cli.png"))).convertToFormat(QImage::Format_RGB32));
     exportTo(out.File("figures.json"));
     EXPECT_EQ(FileText(out.File("figures.json")), json.out);
+    // The workbook: its sheets as velmora-cli analyze --xlsx writes them (the
+    // workbook's own date of making aside).
+    exportTo(out.File("results.xlsx"));
+    ASSERT_EQ(RunCli("analyze " + layout + " --xlsx " + out.File("cli.xlsx")).status, 0);
+    auto sheets = [](const std::string& book) {
+        const std::string command =
+            "/usr/bin/python3 -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+            "print(*(z.read(n).decode() for n in sorted(z.namelist()) if \"sheet\" in n or \"Strings\" in n))' " +
+            book;
+        std::string text;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buf[4096];
+            for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;)
+                text.append(buf, n);
+            pclose(pipe);
+        }
+        return text;
+    };
+    const std::string workbook = sheets(out.File("results.xlsx"));
+    EXPECT_NE(workbook.find("Distribution uniformity"), std::string::npos);
+    EXPECT_EQ(workbook, sheets(out.File("cli.xlsx")));
+    // File ▸ Export Layout in the results view: the heads labelled by their
+    // kinds, the drawing velmora-cli export writes.
+    QAction* exportLayout = w.window->findChild<QAction*>("Mnu_Export_Layout");
+    ASSERT_TRUE(exportLayout->isEnabled());
+    w.host.fileAnswers.push_back(out.File("layout.dxf"));
+    exportLayout->trigger();
+    ASSERT_EQ(RunCli("export " + layout + " --dxf " + out.File("cli.dxf")).status, 0);
+    EXPECT_EQ(FileText(out.File("layout.dxf")), FileText(out.File("cli.dxf")));
+    w.host.fileAnswers.push_back(out.File("layout.svg"));
+    exportLayout->trigger();
+    EXPECT_NE(FileText(out.File("layout.svg")).find("<g id=\"HEADS\">"), std::string::npos);
 
     // An existing file is replaced only on Yes; No asks for another name.
     std::ofstream(out.File("old.csv"), std::ios::binary) << "keep me";
@@ -403,10 +470,11 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     exportTo(out.File("notes.txt"));
     EXPECT_NE(w.host.LastMessage().find(".csv"), std::string::npos) << w.host.LastMessage();
     EXPECT_FALSE(fs::exists(out.File("notes.txt")));
-    // A directory that does not exist: reported, nothing written.
+    // A directory that does not exist: reported, nothing written, nothing said to be.
     const std::size_t before = w.host.messages.size();
     exportTo(out.File("no such directory/grid.csv"));
     EXPECT_GT(w.host.messages.size(), before);
+    EXPECT_EQ(w.window->State().StatusText.find("no such directory"), std::string::npos);
 
     // Distribution: the panel with the figures of --json, shown and hidden by its button.
     auto* distribution = w.Find<QPushButton>("Cmd_Distribution");
@@ -423,10 +491,29 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     EXPECT_EQ(figures["DU low quarter"] + " " + figures["CU"], "64% 79%");
     EXPECT_EQ(figures["DU low half"], "79%");
     EXPECT_EQ(figures["SC"], "not computed");
+    // Beside the picture, not over it, in the window's font.
+    QCoreApplication::processEvents();
+    QWidget* picture = w.Find<QWidget>("Pic_Grid");
+    QWidget* client = w.window->centralWidget();
+    // The part of the picture in view: the client area clips what is scrolled off.
+    const QRect pictureRect = QRect(picture->mapTo(w.window.get(), QPoint(0, 0)), picture->size())
+                                  .intersected(QRect(client->mapTo(w.window.get(), QPoint(0, 0)), client->size()));
+    EXPECT_FALSE(pictureRect.isEmpty());
+    const QRect panelRect(panel->mapTo(w.window.get(), QPoint(0, 0)), panel->size());
+    EXPECT_FALSE(panelRect.intersects(pictureRect));
+    EXPECT_EQ(qobject_cast<DistributionPanel*>(panel)->Picture().Font().pixelSize(), DialogFont().pixelSize());
+    EXPECT_EQ(table->font().pixelSize(), DialogFont().pixelSize());
     w.SC("100");
-    EXPECT_EQ(table->item(table->rowCount() - 1, 1)->text().toStdString().substr(0, 11), "2.0 (window");
+    const QString scLine = table->item(table->rowCount() - 1, 1)->text();
+    EXPECT_EQ(scLine.toStdString().substr(0, 11), "2.0 (window");
+    EXPECT_GE(table->columnWidth(1), table->fontMetrics().horizontalAdvance(scLine)) << "the SC line does not wrap";
     distribution->click();
     EXPECT_FALSE(panel->isVisible());
+    // Closing the dock itself releases the button.
+    distribution->click();
+    ASSERT_TRUE(panel->isVisible());
+    panel->close();
+    EXPECT_FALSE(distribution->isChecked());
 }
 
 // A layout whose every 7 × 7 window holds a point outside the irrigated area:
@@ -436,8 +523,7 @@ std::string FieldWithoutSCWindow(const std::string& dir)
     LayoutData layout;
     layout.GridWidth = 10;
     layout.GridHeight = 10;
-    layout.PolygonCount = 1;
-    layout.PolygonList = {{4, 0}, {3, 3}, {7, 3}, {7, 7}, {3, 7}, {3, 3}, {0, 0}};
+    layout.Polygons = {Polygon{{PointS{3, 3}, PointS{7, 3}, PointS{7, 7}, PointS{3, 7}}, PointS{3, 3}, 0}};
     PlacedHead head;
     head.X = 5;
     head.Y = 5;
@@ -514,6 +600,35 @@ TEST(ResultsView, ZoomToFitFollowsTheWindow)
     EXPECT_EQ(w.window->ZoomFactor(), chosen) << "a chosen factor stays";
 }
 
+// The results view opens at Zoom to Fit whatever the screen (a small field
+// in a window of 900 x 700 is shown several times as large); Edit Layout gives
+// the editing view its own zoom back.
+TEST(ResultsView, OpensAtZoomToFitAndEditLayoutKeepsTheEditingZoom)
+{
+    TempDir work;
+    CopySamples(work.File("data"));
+    Window w(work.Path());
+    w.Open(FieldWithoutSCWindow(work.File("data")));
+    QAction* fit = w.window->findChild<QAction*>("Mnu_Zoom_Fit");
+    w.window->findChild<QAction*>("Mnu_Actual_Size")->trigger();
+    ASSERT_EQ(w.window->ZoomFactor(), 1);
+    ASSERT_FALSE(fit->isChecked());
+
+    w.Find<QPushButton>("Cmd_Close")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    EXPECT_TRUE(fit->isChecked());
+    EXPECT_GT(w.window->ZoomFactor(), 1);
+    auto* frame = w.Find<QWidget>("Pic_Grid");
+    auto* client = w.Find<QWidget>("Grid_Frm_Client");
+    EXPECT_LE(frame->x() + frame->width(), client->width());
+    EXPECT_LE(frame->y() + frame->height(), client->height());
+
+    w.Find<QPushButton>("Cmd_Edit_Layout")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Heads);
+    EXPECT_EQ(w.window->ZoomFactor(), 1);
+    EXPECT_FALSE(fit->isChecked());
+}
+
 TEST(ResultsView, AFailedFillLeavesOnlyTheFileCommands)
 {
     TempDir work;
@@ -577,21 +692,20 @@ TEST(ResultsView, EditLayoutLeadsBackToTheLayoutAndDoneRunsAgain)
     Window w(work.Path());
     w.Open(data + "/SAMPLE.LYT");
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
-    const int heads = w.store.HeadCount;
+    const auto heads = std::ssize(w.store.Heads);
 
     // A head where the area is irrigated and none stands.
     auto placeHead = [&w] {
         for (int y = 1; y < w.store.GridHeight; ++y)
             for (int x = 1; x < w.store.GridWidth; ++x)
-                if (w.store.AppRate(x, y) == 0 &&
-                    HeadNear(w.store, static_cast<float>(x), static_cast<float>(y)) == 0) {
+                if (w.store.AppRate(x, y) == 0 && HeadNear(w.store, static_cast<float>(x), static_cast<float>(y)) < 0) {
                     QTest::mouseClick(w.Find<CanvasWidget>("Pic_Grid_Drawing"), Qt::LeftButton, {},
                                       w.window->GridCanvas().ToDevice(x, y));
                     return;
                 }
     };
     placeHead();
-    ASSERT_EQ(w.store.HeadCount, heads + 1);
+    ASSERT_EQ(std::ssize(w.store.Heads), heads + 1);
     const LayoutState beforeDone = CaptureLayout(w.store);
     const QSize editingPicture = w.Find<QWidget>("Pic_Grid")->size();
 
@@ -614,7 +728,7 @@ TEST(ResultsView, EditLayoutLeadsBackToTheLayoutAndDoneRunsAgain)
     EXPECT_TRUE(undo->isEnabled());
 
     placeHead();
-    ASSERT_EQ(w.store.HeadCount, heads + 2);
+    ASSERT_EQ(std::ssize(w.store.Heads), heads + 2);
     w.Find<QPushButton>("Cmd_Close")->click();
     ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
     EXPECT_NE(w.Status(), first) << "the figures follow the new head";
@@ -640,12 +754,12 @@ TEST(SCDialog, TakesFourDigitsUpToTheFieldArea)
         int width, height;
         QString typed;
         bool accepted;
-        std::int16_t stored;
+        std::int16_t area;
     };
     const Case cases[] = {
         {200, 200, "9999", true, 9999},  // the bound 40000 does not fit 16 bits
         {200, 200, "12345", true, 1234}, // a fifth digit is refused
-        {10, 10, "100", true, 100},      {10, 10, "101", false, 101}, {10, 10, "", false, 0},
+        {10, 10, "100", true, 100},      {10, 10, "101", false, 0},  {10, 10, "", false, 0},
         {10, 10, "0", false, 0},         {10, 10, "1.5x", true, 15}, // only digits reach the field
     };
     for (const Case& c : cases) {
@@ -659,7 +773,7 @@ TEST(SCDialog, TakesFourDigitsUpToTheFieldArea)
         auto* field = dialog.findChild<QLineEdit*>("Txt_Window");
         QTest::keyClicks(field, c.typed);
         QTest::keyClick(field, Qt::Key_Return);
-        EXPECT_EQ(store.SCWindowArea, c.stored);
+        EXPECT_EQ(dialog.WindowArea(), c.accepted ? std::optional(c.area) : std::nullopt);
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
         if (!c.accepted) {
             EXPECT_EQ(host.LastMessage(), "Invalid window size");
@@ -669,7 +783,7 @@ TEST(SCDialog, TakesFourDigitsUpToTheFieldArea)
     }
 }
 
-TEST(SCDialog, CancelRaisesTheFlagAndMetricAsksForSquareMetres)
+TEST(SCDialog, CancelGivesNoAreaAndMetricAsksForSquareMetres)
 {
     ScriptedHost host;
     Store store;
@@ -677,8 +791,10 @@ TEST(SCDialog, CancelRaisesTheFlagAndMetricAsksForSquareMetres)
     SC_Frm dialog(store, host);
     EXPECT_EQ(dialog.findChild<QLabel*>("Lbl_Window")->text(), "&Window Size (sq M):");
     dialog.show();
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("Txt_Window"), "4");
     QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_TRUE(store.DialogCancelled);
+    EXPECT_FALSE(dialog.WindowArea());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -716,8 +832,7 @@ TEST_P(OpenCases, OpenReadsTheLayoutInItsOwnDirectory)
     LayoutData layout;
     layout.GridWidth = 20;
     layout.GridHeight = 15;
-    layout.PolygonCount = 1;
-    layout.PolygonList = {{4, 0}, {2, 2}, {8, 2}, {8, 8}, {2, 8}, {2, 2}, {0, 0}};
+    layout.Polygons = {Polygon{{PointS{2, 2}, PointS{8, 2}, PointS{8, 8}, PointS{2, 8}}, PointS{2, 2}, 0}};
     layout.HeadsMode = row.headsMode;
     std::string text = LayoutFileText(layout);
     if (row.damaged)
@@ -794,7 +909,8 @@ std::vector<std::string> LinesOf(const std::string& text)
 // it: a layout opened from a directory whose file cannot be read switches the
 // directory but never writes over that file; one whose lists were kept (No to
 // a directory without settings) gets no file; a stored selection outside its
-// list clears only that slot, and the exit writes every other line back as it was.
+// list clears only that slot, and the exit writes every other line back as it
+// was (but for a drive made up from the path by older versions).
 TEST(OpenSettings, ADirectoryGetsOnlyItsOwnListsBack)
 {
     struct Row {
@@ -861,6 +977,8 @@ TEST(OpenSettings, ADirectoryGetsOnlyItsOwnListsBack)
         for (std::size_t n = 0; n < before.size(); ++n) {
             if (static_cast<int>(n) == row.changedLine)
                 EXPECT_EQ(written[n], "1,-1");
+            else if (n == 2)
+                EXPECT_EQ(written[n], "\"\"") << "a path without a drive letter makes up no drive";
             else
                 EXPECT_EQ(written[n], before[n]) << "line " << n + 1;
         }

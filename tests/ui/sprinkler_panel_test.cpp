@@ -1,25 +1,32 @@
 #include "layoutwin/sprinkler_panel.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/store.h"
+#include "datafiles/library_file.h"
 #include "dialogs/data_dir_dialog.h"
 #include "layoutwin/grid_frm.h"
 #include "test_support.h"
@@ -39,10 +46,13 @@ QString Indexed(const char* name, int i)
 // name a copy of the bundled sample directory as the data directory.
 class Samples : public TestWindow {
   public:
-    Samples()
+    // `prepare` changes the copy of the samples before the window starts.
+    explicit Samples(const std::function<void(const std::string& dataDir)>& prepare = {})
     {
         dataDir = program.File("data");
         fs::copy(fs::path(VELMORA_SOURCE_DIR) / "samples" / "data", dataDir);
+        if (prepare)
+            prepare(dataDir);
         std::string ini = program.Read("data/VELMORA.INI");
         // Lines 3 and 4: the data drive and the data directory.
         auto lineStart = [&](int line) {
@@ -216,12 +226,23 @@ TEST(SprinklerPanel, SearchOnTheQuarterSlotFillsItsList)
     EXPECT_EQ(s.List(0)->count(), 2);
 }
 
+// The samples with record 5 of the library (the second quarter circle, in the
+// quarter slot's list) stating more than its profile puts down.
+void StateTooMuchForRecordFive(const std::string& dataDir)
+{
+    const std::string library = dataDir + "/SAMPLE.PRF";
+    std::vector<ProfileRecord> records;
+    for (int n = 1; n <= LibraryRecordCount(library); ++n)
+        records.push_back(ReadLibraryRecord(library, n));
+    records[4].FlowRate = "0.75";
+    WriteLibraryFile(library, records);
+}
+
 // A listed test whose checks warn is marked, with the warnings as its
-// tooltip, and still listed: of the quarter-circle profiles only the first
-// recovers its stated flow.
+// tooltip, and still listed; the bundled samples all recover their stated flow.
 TEST(SprinklerPanel, SearchMarksTestsWhoseChecksWarn)
 {
-    Samples s;
+    Samples s(StateTooMuchForRecordFive);
     s.Trigger("Mnu_Edit_Spr");
     s.List(0)->setFocus();
     s.Find<QRadioButton>("Opt_Srch(2)")->setChecked(true);
@@ -237,7 +258,51 @@ TEST(SprinklerPanel, SearchMarksTestsWhoseChecksWarn)
     EXPECT_TRUE(tips[0].isEmpty()) << tips[0].toStdString();
     EXPECT_TRUE(tips[1].startsWith("mass-balance: the cans caught 0.650 gpm of the stated 0.750 gpm"))
         << tips[1].toStdString();
-    EXPECT_TRUE(tips[2].startsWith("mass-balance: ")) << tips[2].toStdString();
+    EXPECT_TRUE(tips[2].isEmpty()) << tips[2].toStdString();
+}
+
+// The slot's own list, where the line is picked, marks it too: a "!" drawn at
+// the line's end in the list and in the closed box, the warnings its tooltip.
+TEST(SprinklerPanel, TheSlotListsMarkTestsWhoseChecksWarn)
+{
+    Samples clean;
+    for (int k = 0; k < 6; ++k)
+        for (int i = 0; i < clean.List(k)->count(); ++i)
+            EXPECT_TRUE(clean.List(k)->itemData(i, Qt::ToolTipRole).toString().isEmpty())
+                << "slot " << k << " line " << i << ": the bundled samples warn only where they are meant to";
+
+    Samples s(StateTooMuchForRecordFive);
+    QComboBox* quarter = s.List(0);
+    ASSERT_EQ(quarter->count(), 2);
+    EXPECT_TRUE(quarter->itemData(0, Qt::ToolTipRole).toString().isEmpty());
+    EXPECT_TRUE(quarter->itemData(1, Qt::ToolTipRole).toString().startsWith("mass-balance: the cans caught 0.650 gpm"))
+        << quarter->itemData(1, Qt::ToolTipRole).toString().toStdString();
+    EXPECT_EQ(quarter->itemText(1).size(), 53) << "the line itself as it was";
+
+    // The closed box shows the sign at the right end of its text field, past
+    // the line's 53 characters (and a few more for the text's margin), only
+    // while the marked line is chosen.
+    s.Trigger("Mnu_Edit_Spr");
+    QStyleOptionComboBox option;
+    option.initFrom(quarter);
+    option.rect = quarter->rect();
+    const QRect field =
+        quarter->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, quarter);
+    const int lineEnd = field.left() + 57 * QFontMetrics(quarter->font()).horizontalAdvance(QLatin1Char('0'));
+    ASSERT_LT(lineEnd, field.right() - 4);
+    // Past the line the field is blank: each row of it one colour (the box may be shaded from top to bottom).
+    auto inkPastTheLine = [&] {
+        const QImage picture = quarter->grab().toImage();
+        int ink = 0;
+        for (int y = field.top(); y <= field.bottom(); ++y)
+            for (int x = lineEnd; x < field.right(); ++x)
+                ink += picture.pixel(x, y) != picture.pixel(lineEnd, y);
+        return ink;
+    };
+    quarter->setCurrentIndex(0);
+    EXPECT_EQ(inkPastTheLine(), 0);
+    quarter->setCurrentIndex(1);
+    EXPECT_GT(inkPastTheLine(), 0);
 }
 
 TEST(SprinklerPanel, ChangeHeadsGivesTheTickedSlotsHeadsTheirSprinkler)
@@ -245,10 +310,9 @@ TEST(SprinklerPanel, ChangeHeadsGivesTheTickedSlotsHeadsTheirSprinkler)
     Samples s;
     s.store.HeadsMode = true;
     s.window->EnterMode(WindowMode::Heads);
-    ResizeHeads(s.store, 3);
-    s.store.HeadCount = 3;
-    for (int i = 1; i <= 3; ++i) {
-        s.store.Heads[i].Slot = i == 3 ? Slot::FullCircle : Slot::QuarterCircle;
+    s.store.Heads.resize(3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        s.store.Heads[i].Slot = i == 2 ? Slot::FullCircle : Slot::QuarterCircle;
         s.store.Heads[i].DataFile = "OLD.DT1";
     }
     s.Trigger("Mnu_Heads");
@@ -263,15 +327,15 @@ TEST(SprinklerPanel, ChangeHeadsGivesTheTickedSlotsHeadsTheirSprinkler)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(panel->width(), 513);
     EXPECT_FALSE(s.Find<QCheckBox>("Chk_Head(0)")->isVisible());
-    for (int i : {1, 2}) {
+    for (std::size_t i : {0, 1}) {
         EXPECT_EQ(s.store.Heads[i].DataFile.TrimRight(), "SAMPLE.PRF");
         EXPECT_EQ(s.store.Heads[i].RecordNo, 5);
         EXPECT_FLOAT_EQ(s.store.Heads[i].Radius, 30);
     }
-    EXPECT_EQ(s.store.Heads[3].DataFile.TrimRight(), "OLD.DT1");
+    EXPECT_EQ(s.store.Heads[2].DataFile.TrimRight(), "OLD.DT1");
 
     // A picked head: only its slot's list can be used until the panel closes.
-    s.window->State().Editing.PickedHead = 3;
+    s.window->State().Editing.PickedHead = 2;
     s.window->ChangePickedHead();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_FALSE(s.List(0)->isEnabled());
@@ -279,17 +343,17 @@ TEST(SprinklerPanel, ChangeHeadsGivesTheTickedSlotsHeadsTheirSprinkler)
     QTest::keyClick(s.List(3), Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(s.List(0)->isEnabled());
-    EXPECT_EQ(s.store.Heads[3].DataFile.TrimRight(), "FULL1.DT1");
+    EXPECT_EQ(s.store.Heads[2].DataFile.TrimRight(), "FULL1.DT1");
     EXPECT_EQ(s.window->State().Editing.PickedHead, -1);
 
     // Each closing of the panel that changed heads is one step.
     QAction* undo = s.window->findChild<QAction*>("Mnu_Undo");
     EXPECT_EQ(undo->text(), "&Undo Change Sprinkler");
     undo->trigger();
-    EXPECT_EQ(s.store.Heads[3].DataFile.TrimRight(), "OLD.DT1");
+    EXPECT_EQ(s.store.Heads[2].DataFile.TrimRight(), "OLD.DT1");
     EXPECT_EQ(undo->text(), "&Undo Change Heads");
     undo->trigger();
-    for (int i = 1; i <= 3; ++i)
+    for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(s.store.Heads[i].DataFile.TrimRight(), "OLD.DT1") << i;
 }
 
@@ -306,6 +370,7 @@ TEST(DataDirectory, SwitchesToAnotherDirectoryAndBack)
     ini += "0,-1,15\r\n";
     s.program.Write("other/VELMORA.INI", ini);
 
+    const std::string samplesIni = s.program.Read("data/VELMORA.INI");
     auto choose = [&](const std::string& dir) {
         s.OnModal("Data_Dir", [dir](QDialog* dialog) {
             static_cast<Data_Dir*>(dialog)->OpenInList(dir);
@@ -320,8 +385,8 @@ TEST(DataDirectory, SwitchesToAnotherDirectoryAndBack)
     EXPECT_EQ(s.List(0)->count(), 0);
     EXPECT_EQ(s.List(3)->currentText(), "Metric line");
     EXPECT_FLOAT_EQ(s.store.Slots[3].Radius, 12); // 25 points a metre apart, halved
-    // The samples' settings were written before the switch.
-    EXPECT_NE(s.program.Read("data/VELMORA.INI").find("\"" + s.dataDir + "\""), std::string::npos);
+    // Nothing in the samples' settings changed, so the switch left their file as it was.
+    EXPECT_EQ(s.program.Read("data/VELMORA.INI"), samplesIni);
 
     choose(s.dataDir);
     EXPECT_EQ(s.store.DataDir, s.dataDir);
@@ -418,3 +483,45 @@ TEST(DataDirectory, ADirectoryWithSettingsThatCannotBeRead)
 }
 
 } // namespace
+
+// The panel stands beside the field, never over it: the window's client area
+// makes room for it, and the field picture keeps its place. Its search choice
+// is the user's for the session: a strip slot shows grid files only, and the
+// other slots, and the panel opened again, give the choice back.
+TEST(SprinklerPanel, StandsBesideTheFieldAndKeepsItsSearchChoice)
+{
+    Samples s;
+    ASSERT_TRUE(s.window->OpenLayoutFile(s.dataDir + "/SAMPLE.LYT")) << s.host.LastMessage();
+    QWidget* field = s.Find<QWidget>("Pic_Grid");
+    QWidget* client = s.window->centralWidget();
+    const QPoint fieldAt = field->mapTo(s.window.get(), QPoint(0, 0));
+    const int clientWidth = client->width();
+
+    s.Trigger("Mnu_Edit_Spr");
+    QWidget* panel = s.Find<QWidget>("Frm_Sprs");
+    ASSERT_TRUE(panel->isVisible());
+    QCoreApplication::processEvents();
+    const QRect panelRect(panel->mapTo(s.window.get(), QPoint(0, 0)), panel->size());
+    const QRect clientRect(client->mapTo(s.window.get(), QPoint(0, 0)), client->size());
+    EXPECT_FALSE(panelRect.intersects(clientRect)) << "the panel lies beside the client area";
+    EXPECT_LE(client->width(), clientWidth - panel->width());
+    EXPECT_EQ(field->mapTo(s.window.get(), QPoint(0, 0)), fieldAt) << "the field stays where it was";
+    EXPECT_EQ(panel->width(), 513);
+
+    auto* both = s.Find<QRadioButton>("Opt_Srch(2)");
+    both->click();
+    s.List(4)->setFocus(); // a strip slot: grid files only
+    EXPECT_TRUE(s.Find<QRadioButton>("Opt_Srch(0)")->isChecked());
+    EXPECT_FALSE(both->isEnabled());
+    s.List(3)->setFocus();
+    EXPECT_TRUE(both->isChecked()) << "the user's choice comes back";
+    s.Find<QPushButton>("Cmd_Close_Head")->click();
+    EXPECT_FALSE(panel->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(client->width(), clientWidth) << "closed, the panel gives its room back";
+
+    s.List(5)->setFocus();
+    s.Trigger("Mnu_Edit_Spr");
+    s.List(0)->setFocus();
+    EXPECT_TRUE(both->isChecked());
+}
