@@ -9,7 +9,7 @@ JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 DATA_DIR    := $(BUILD)/data
 
-.PHONY: all deps configure build run test test-asan fuzz bench package clean
+.PHONY: all deps configure build run test test-asan fuzz bench package guide clean
 
 all: build
 
@@ -61,6 +61,13 @@ fuzz: deps
 # dependencies come from dpkg-shlibdeps).
 package: build
 	@cd $(BUILD) && cpack -G DEB
+
+# The user guide in $(BUILD)/guide (part of every build; this makes only it):
+# docs/guide/*.md with the pictures taken of the window and the real output of
+# every command-line example, as HTML.
+guide: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target velmora_guide
+	@echo "The user guide: $(BUILD)/guide/index.html"
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

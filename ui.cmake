@@ -74,7 +74,8 @@ target_link_libraries(velmora_ui PUBLIC velmora_draw velmora_reports velmora_pri
                       Qt6::Svg Qt6::Charts)
 target_include_directories(velmora_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(velmora_ui PRIVATE VELMORA_VERSION="${PROJECT_VERSION}"
-  VELMORA_INSTALL_DATADIR="${VELMORA_INSTALL_DATADIR}" VELMORA_INSTALL_LIBDIR="${VELMORA_INSTALL_LIBDIR}")
+  VELMORA_INSTALL_DATADIR="${VELMORA_INSTALL_DATADIR}" VELMORA_INSTALL_LIBDIR="${VELMORA_INSTALL_LIBDIR}"
+  VELMORA_INSTALL_GUIDEDIR="${VELMORA_INSTALL_GUIDEDIR}")
 
 # ZIR: the auxiliary library with the eraser cursor, loaded at run time from the program directory.
 add_library(ZIR SHARED auxlib/zir.cpp)

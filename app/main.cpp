@@ -1,4 +1,4 @@
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -111,13 +111,13 @@ int main(int argc, char** argv)
     const CommandLine line = ReadCommandLine(argc, argv);
     switch (line.kind) {
     case CommandLine::Kind::Help:
-        std::cout << kUsage;
+        std::printf("%s", kUsage);
         return 0;
     case CommandLine::Kind::Version:
-        std::cout << "velmora " << VELMORA_VERSION << '\n';
+        std::printf("velmora %s\n", VELMORA_VERSION);
         return 0;
     case CommandLine::Kind::Usage:
-        std::cerr << "velmora: " << line.problem << '\n' << kUsage;
+        std::fprintf(stderr, "velmora: %s\n%s", line.problem.c_str(), kUsage);
         return 2;
     case CommandLine::Kind::Run:
         break;

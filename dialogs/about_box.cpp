@@ -185,6 +185,11 @@ void AboutBox::Build(const SystemFacts& facts)
     qtVersion->setFont(PictureFont("MS Sans Serif", 9.75f, false));
     qtVersion->setGeometry(Twips(990, 1140, 3000, 240));
 
+    auto* licence = new QLabel(QStringLiteral("Free software under the GNU GPL, version 3 or later"), this);
+    licence->setObjectName("Lbl_Licence");
+    licence->setFont(PictureFont("MS Sans Serif", 9.75f, false));
+    licence->setGeometry(Twips(990, 1440, 6000, 240));
+
     auto* rule = new QFrame(this);
     rule->setObjectName("Line1");
     rule->setFrameShape(QFrame::HLine);

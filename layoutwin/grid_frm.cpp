@@ -7,7 +7,9 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -885,6 +887,19 @@ void Grid_Frm::HelpCommand(int item)
     default:
         break;
     }
+}
+
+void Grid_Frm::UserGuideCommand()
+{
+    const QString index = paths_.guideDir + "/index.html";
+    if (!QFileInfo(index).isFile()) {
+        ReportMessage(host_, "The user guide is not installed: " + ToPathText(index));
+        return;
+    }
+    const std::function<bool(const QUrl&)> open =
+        openUrl_ ? openUrl_ : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    if (!open(QUrl::fromLocalFile(index)))
+        ReportMessage(host_, "No web browser could open the user guide: " + ToPathText(index));
 }
 
 void Grid_Frm::ShowHelpContext(int context)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
+#include <QUrl>
 
 #include "datafiles/program_conf.h"
 #include "draw/canvas.h"
@@ -122,6 +124,12 @@ class Grid_Frm : public QMainWindow {
     void PrinterFontCommand();
     // 1 Search, 2 Contents, 3 Keyboard, 4 Commands, 5 Using Help.
     void HelpCommand(int item);
+    // Help ▸ User Guide: the guide's index.html (ProgramPaths::guideDir) in
+    // the desktop's web browser.
+    void UserGuideCommand();
+    // What opens a page in the desktop's browser: QDesktopServices::openUrl,
+    // unless a test puts its own here.
+    void SetUrlOpener(std::function<bool(const QUrl&)> opener) { openUrl_ = std::move(opener); }
     void ShowHelpContext(int context);
     // Use for Fill of the spacing study: the fill steps across and down and
     // the row offset of Fill Across and Down, given in the length unit, in grid units.
@@ -287,6 +295,7 @@ class Grid_Frm : public QMainWindow {
     // The program's host, for what only it does (nullptr under the tests' host).
     QtHost* qtHost_ = nullptr;
     ProgramPaths paths_;
+    std::function<bool(const QUrl&)> openUrl_;
     // VELMORA.INI, velmora.conf, the recent layouts and the print dialog's choices.
     std::unique_ptr<ProgramSettings> settings_;
     WindowState state_;
@@ -388,6 +397,7 @@ class Grid_Frm : public QMainWindow {
     QAction* mnuMetric_ = nullptr;
     std::array<QAction*, 7> mnuHelp_{};
     QAction* mnuAbout_ = nullptr;
+    QAction* mnuGuide_ = nullptr;
     QMenu* mnuView_ = nullptr;
     QAction* mnuZoomIn_ = nullptr;
     QAction* mnuZoomOut_ = nullptr;

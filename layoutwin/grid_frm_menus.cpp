@@ -171,6 +171,7 @@ void Grid_Frm::BuildMenus()
         const QByteArray name = QStringLiteral("Mnu_Help(%1)").arg(k).toLatin1();
         mnuHelp_[k] = AddAction(mnuHlp_, name.constData(), QString::fromLatin1(kHelpCaptions[k - 1]));
     }
+    mnuGuide_ = AddAction(mnuHlp_, "Mnu_User_Guide", "User &Guide");
     AddSeparator(mnuHlp_, "Mnu_Help(6)");
     mnuAbout_ = AddAction(mnuHlp_, "Mnu_About", "&About...");
 }
@@ -351,6 +352,7 @@ void Grid_Frm::ConnectCommands()
     connect(mnuMetric_, &QAction::triggered, this, guarded([this] { dataDirectoryCommands_->UseUnits(true); }));
     for (int k = 1; k <= 5; ++k)
         connect(mnuHelp_[k], &QAction::triggered, this, guarded([this, k] { HelpCommand(k); }));
+    connect(mnuGuide_, &QAction::triggered, this, guarded([this] { UserGuideCommand(); }));
     connect(mnuAbout_, &QAction::triggered, this, guarded([this] { sideWindows_->ShowAbout(); }));
 
     // What Cmd_Clear and Cmd_Close do follows the mode, not their captions.

@@ -8,13 +8,16 @@
 #ifndef VELMORA_INSTALL_DATADIR
 #define VELMORA_INSTALL_DATADIR "share/velmora"
 #endif
+#ifndef VELMORA_INSTALL_GUIDEDIR
+#define VELMORA_INSTALL_GUIDEDIR "share/doc/velmora/guide"
+#endif
 #ifndef VELMORA_INSTALL_LIBDIR
 #define VELMORA_INSTALL_LIBDIR "lib/velmora"
 #endif
 
 ProgramPaths ProgramPaths::InOneDirectory(const QString& dir)
 {
-    return {dir, dir + "/samples", dir, dir, dir + "/user"};
+    return {dir, dir + "/samples", dir, dir, dir + "/user", dir + "/guide"};
 }
 
 ProgramPaths RunningProgramPaths()
@@ -26,10 +29,12 @@ ProgramPaths RunningProgramPaths()
         paths.dataDir = installed;
         paths.samplesDir = installed + "/samples";
         paths.libDir = QDir::cleanPath(bin.absoluteFilePath("../" VELMORA_INSTALL_LIBDIR));
+        paths.guideDir = QDir::cleanPath(bin.absoluteFilePath("../" VELMORA_INSTALL_GUIDEDIR));
     } else {
         paths.dataDir = bin.absolutePath();
         paths.samplesDir = bin.absoluteFilePath("bundled-samples");
         paths.libDir = bin.absolutePath();
+        paths.guideDir = bin.absoluteFilePath("guide");
     }
     paths.configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     paths.userDataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

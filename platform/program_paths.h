@@ -18,6 +18,10 @@ struct ProgramPaths {
     // ($XDG_DATA_HOME/velmora).
     QString userDataDir;
 
+    // The user guide's HTML pages: the install's share/doc/velmora/guide, or
+    // guide/ in the build folder.
+    QString guideDir;
+
     QString UserSamplesDir() const { return userDataDir + "/samples"; }
 
     // Everything in one directory (the window tests).

@@ -17,6 +17,10 @@ packages=(
   # and what the tests read them back with (and a CAD program that renders the drawing)
   libcsv-dev libxlsxwriter-dev libdxflib-dev python3-openpyxl python3-ezdxf librecad
   librsvg2-bin dpkg-dev desktop-file-utils appstream man-db shared-mime-info
+  # Debian's checks of the package (lintian, hardening-check)
+  lintian devscripts
+  # the user guide: its pages, and the Python of its command-line examples
+  pandoc python3
   # bench/: the study's sweep beside a vectorised fold of the same cells
   python3-numpy
 )

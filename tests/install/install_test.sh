@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary DESTDIR, checked file by file: the desktop
-# entry, the metainfo and the MIME types by their validators, the manual pages
+# entry, the metainfo and the MIME types by their validators, the licence and
+# changelog in /usr/share/doc, the programs without .comment, the manual pages
 # by man against the programs' own usage texts, the icons by their sizes, and
 # the installed programs run from there on the installed samples.
 # usage: install_test.sh SOURCE_DIR BUILD_DIR
@@ -22,13 +23,22 @@ expected=(
   share/velmora/VELMORA.HLP
   share/applications/velmora.desktop
   share/mime/packages/velmora.xml
-  share/metainfo/velmora.metainfo.xml
+  share/metainfo/org.velmora.velmora.metainfo.xml
+  share/doc/velmora/copyright share/doc/velmora/changelog.gz share/doc/velmora/README.md
+  share/lintian/overrides/velmora share/doc-base/velmora-guide
   share/icons/hicolor/scalable/apps/velmora.svg
   share/man/man1/velmora.1.gz share/man/man1/velmora-cli.1.gz
 )
 sizes=(16 22 24 32 48 64 128 256)
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/velmora.png"); done
 for f in "$source_dir"/samples/data/*; do expected+=("share/velmora/samples/$(basename "$f")"); done
+# The user guide: a page a chapter, its style, and every picture a page shows.
+guide=share/doc/velmora/guide
+mapfile -t chapters <"$source_dir/docs/guide/chapters"
+for chapter in "${chapters[@]}"; do expected+=("$guide/$chapter.html"); done
+expected+=("$guide/guide.css")
+while read -r picture; do expected+=("$guide/$picture"); done < <(
+  cat "$source_dir"/docs/guide/*.md | grep -oE '\(pictures/[a-z0-9-]+\.png\)' | tr -d '()' | sort -u)
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) ||
   fail "the installed files differ from the list above (< expected, > installed)"
 for f in "$source_dir"/samples/data/*; do
@@ -43,20 +53,56 @@ grep -qx 'Exec=velmora %f' "$desktop" || fail "Exec does not pass the file"
 grep -qx 'MimeType=application/x-velmora-layout;' "$desktop" || fail "MimeType"
 grep -qx 'Icon=velmora' "$desktop" || fail "Icon"
 
-# The metainfo.
-appstreamcli validate --no-net "$prefix/share/metainfo/velmora.metainfo.xml" >/dev/null ||
-  fail "appstreamcli validate: $(appstreamcli validate --no-net "$prefix/share/metainfo/velmora.metainfo.xml")"
+# The metainfo, named after its id, checked with the desktop entry it names.
+metainfo=$prefix/share/metainfo/org.velmora.velmora.metainfo.xml
+grep -q '<id>org.velmora.velmora</id>' "$metainfo" || fail "the metainfo's id is not its name"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "project_license"
+grep -q '<metadata_license>FSFAP</metadata_license>' "$metainfo" || fail "metadata_license"
+appstreamcli validate-tree --pedantic --no-net "$dest" >"$work/appstream.txt" 2>&1 ||
+  fail "appstreamcli validate-tree: $(cat "$work/appstream.txt")"
+
+# The licence and the changelog, as Debian keeps them: the copyright file in
+# the machine-readable format naming the licence, and the newest release in
+# docs/CHANGELOG.md as the changelog's first entry.
+doc=$prefix/share/doc/velmora
+head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright is not in the machine-readable format"
+grep -qx 'License: GPL-3+' "$doc/copyright" || fail "copyright does not name GPL-3+"
+cmp -s "$source_dir/README.md" "$doc/README.md" || fail "README.md differs"
+version=$("$prefix/bin/velmora" --version | cut -d' ' -f2)
+gzip -t "$doc/changelog.gz" || fail "changelog.gz is no gzip file"
+zcat "$doc/changelog.gz" | head -1 | grep -qx "velmora ($version) unstable; urgency=medium" ||
+  fail "the changelog's first entry is not version $version: $(zcat "$doc/changelog.gz" | head -1)"
+grep -qx "## $version (.*)" "$source_dir/docs/CHANGELOG.md" || fail "docs/CHANGELOG.md has no release $version"
+zcat "$doc/changelog.gz" | grep -qx ' -- Velmora developers <maintainers@velmora.org>  .*' || fail "the changelog is not signed"
+
+# The guide's pages link only to one another, to their pictures and to their style.
+for chapter in "${chapters[@]}"; do
+  page=$prefix/$guide/$chapter.html
+  grep -q '<img src="pictures/' "$page" || grep -q '<pre class="console">' "$page" ||
+    fail "$chapter.html shows neither a picture nor an example"
+  for link in $(grep -oE '(href|src)="[^"#:]+' "$page" | cut -d'"' -f2 | sort -u); do
+    [ -f "$prefix/$guide/$link" ] || fail "$chapter.html links to $link, which is not installed"
+  done
+done
+for picture in "$prefix/$guide"/pictures/*.png; do
+  [ "$(od -An -c -j1 -N3 "$picture" | tr -d ' ')" = PNG ] || fail "$picture is no PNG picture"
+done
+
+# No compiler notes in what is installed.
+for elf in bin/velmora bin/velmora-cli lib/velmora/libZIR.so; do
+  ! readelf -S -W "$prefix/$elf" | grep -qF ' .comment ' || fail "$elf has a .comment section"
+done
 
 # The MIME types, compiled as the desktop compiles them.
 mkdir -p "$work/mime/packages"
 cp "$prefix/share/mime/packages/velmora.xml" "$work/mime/packages/"
 XDG_DATA_DIRS=$work update-mime-database "$work/mime" 2>"$work/mime.err" || fail "update-mime-database: $(cat "$work/mime.err")"
 [ ! -s "$work/mime.err" ] || fail "update-mime-database: $(cat "$work/mime.err")"
-for glob in 'application/x-velmora-layout:\*\.lyt' 'application/x-velmora-data-grid:\*\.dt?' \
-            'application/x-velmora-library:\*\.prf'; do
-  grep -q ":$glob\$" "$work/mime/globs2" || fail "no glob $glob"
-done
-grep -q '<glob pattern="\*\.LYT"/>' "$work/mime/packages/velmora.xml" || fail "no *.LYT glob"
+# One glob a type, matching either case (globs2 marks a case-sensitive one ":cs").
+diff <(printf '%s\n' 'application/x-velmora-data-grid:*.dt?' 'application/x-velmora-layout:*.lyt' \
+                      'application/x-velmora-library:*.prf') \
+     <(grep -v '^#' "$work/mime/globs2" | cut -d: -f2- | sort) || fail "the globs differ (< expected, > compiled)"
 
 # The icons: each PNG of its own size (the IHDR's width and height).
 for s in "${sizes[@]}"; do

@@ -23,6 +23,9 @@ diff <(cd "$work/dest" && find . -type f | sort) \
      <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort) ||
   fail "the package's files differ from the install's (< install, > package)"
 
+dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -qx './usr/share/doc/velmora/guide/index.html' ||
+  fail "the package has no user guide"
+
 # Dependencies found by dpkg-shlibdeps, and the fonts named by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libc6 fonts-dejavu-core; do

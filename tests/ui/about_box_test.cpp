@@ -64,6 +64,10 @@ TEST(AboutBoxTest, SplashHidesOkAndTheMenuShowsIt)
     EXPECT_EQ(box.findChild<QLabel*>("Lbl_WINVELMORA")->text(), "Velmora");
     EXPECT_EQ(box.findChild<QLabel*>("Lbl_Version")->text(), "Version 1.0");
     EXPECT_EQ(box.findChild<QLabel*>("Lbl_QtVersion")->text(), QString("Qt ") + qVersion());
+    const auto* licence = box.findChild<QLabel*>("Lbl_Licence");
+    ASSERT_NE(licence, nullptr);
+    EXPECT_EQ(licence->text(), "Free software under the GNU GPL, version 3 or later");
+    EXPECT_LE(licence->sizeHint().width(), licence->width()); // whole, not cut
     EXPECT_EQ(box.findChild<QLabel*>("Lbl_Info")->text(), "Standard Mode\nFree Memory:\nMath Co-processor:");
     EXPECT_EQ(box.findChild<QLabel*>("Lbl_InfoValues")->text(), "\n 3072 KB\nPresent");
     EXPECT_EQ(box.minimumSize(), box.maximumSize()); // fixed border

@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -774,6 +775,42 @@ TEST(MainWindow, AboutShowsTheOneAboutBox)
     h.Action("Mnu_About")->trigger();
     EXPECT_EQ(h.window->findChildren<QDialog*>("AboutBox").size(), 1);
     EXPECT_TRUE(boxes[0]->isVisible());
+}
+
+// Help ▸ User Guide hands the guide's index to the desktop's browser; a guide
+// that is missing or that no browser opens is reported.
+TEST(MainWindow, UserGuideOpensTheIndexInTheBrowser)
+{
+    Harness h;
+    std::vector<QUrl> opened;
+    bool browserOpens = true;
+    h.window->SetUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return browserOpens;
+    });
+    QAction* guide = h.Action("Mnu_User_Guide");
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->text(), "User &Guide");
+    EXPECT_TRUE(guide->isEnabled());
+    const std::string index = h.program.File("guide/index.html");
+
+    guide->trigger();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(h.host.LastMessage(), "The user guide is not installed: " + index);
+
+    fs::create_directory(h.program.File("guide"));
+    std::ofstream(index) << "<html></html>";
+    h.host.messages.clear();
+    guide->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString(index)));
+    EXPECT_TRUE(opened[0].isLocalFile());
+    EXPECT_TRUE(h.host.messages.empty()) << h.host.LastMessage();
+
+    browserOpens = false;
+    guide->trigger();
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(h.host.LastMessage(), "No web browser could open the user guide: " + index);
 }
 
 // The help window stands beside the work: clear of the menu and the tool bar,
