@@ -306,7 +306,7 @@ class RandomRun : public QObject {
                 return other;
             }
         }
-        if (QWidget* active = QApplication::activeWindow())
+        if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
             return active;
         return window_.get();
     }
@@ -334,9 +334,11 @@ class RandomRun : public QObject {
             QWidget* focus = modal->focusWidget();
             return focus ? focus : modal;
         }
-        if (QWidget* focus = QApplication::focusWidget())
+        // A window just closed may keep its focus widget for a moment; the
+        // user cannot type into it.
+        if (QWidget* focus = QApplication::focusWidget(); focus && focus->isVisible() && focus->window()->isVisible())
             return focus;
-        return front;
+        return front && front->isVisible() ? front : nullptr;
     }
 
     void Key(QWidget* front, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -372,7 +374,7 @@ class RandomRun : public QObject {
     void Act(QWidget* front)
     {
         QPointer<QWindow> w = front->windowHandle();
-        if (!w)
+        if (!w || !front->isVisible())
             return;
         static const int kSpecial[] = {Qt::Key_Return,  Qt::Key_Enter,    Qt::Key_Escape,    Qt::Key_Tab,
                                        Qt::Key_Backtab, Qt::Key_Space,    Qt::Key_Up,        Qt::Key_Down,
