@@ -51,6 +51,8 @@ int RunExportCommand(const CommandContext& context)
     Store store;
     if (!LoadLayoutForAnalysis(store, host, dataDir, metric, layout, std::nullopt))
         return ExitOperationFailed;
+    // The drawing is titled with the layout's name, as the window's Export Layout titles it.
+    store.LayoutFile = layout;
     // A drawing never replaces the layout, the sprinkler data or the settings
     // it is drawn from, whatever name it is given.
     if (!OutputsSpareTheInputs(host, {dxf, svg}, FilesTheRunReads(store, layout)))

@@ -79,8 +79,7 @@ bool ReadDataDirectory(Store& store, CliHost& host, const std::string& dir, bool
         const ErrorReport error = ErrorReportOf(e);
         if (error.Code == ErrFileNotFound) {
             AcceptDirectoryWithoutSettings(store, dir);
-            store.MetricMode = false;
-            LoadEnglishUnits(store.Units);
+            UseUnitSystem(store, false);
             return true;
         }
         if (unitsGiven) {
@@ -121,14 +120,7 @@ bool LoadLayoutForAnalysis(Store& store, CliHost& host, const std::string& dataD
             return ReadDataDirectory(store_, host_, directory, unitsKnown) ? DirectoryRead::ListsRead
                                                                            : DirectoryRead::Failed;
         }
-        void UseUnits(bool metric) override
-        {
-            store_.MetricMode = metric;
-            if (metric)
-                LoadMetricUnits(store_.Units);
-            else
-                LoadEnglishUnits(store_.Units);
-        }
+        void UseUnits(bool metric) override { UseUnitSystem(store_, metric); }
 
       private:
         Store& store_;

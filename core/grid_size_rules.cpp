@@ -58,3 +58,21 @@ bool GridSizeFaultInWidth(GridSizeFault fault, const GridSizeEntry& e)
         return false;
     }
 }
+
+GridSize GridSizeOf(const Layout& layout)
+{
+    return GridSize{layout.GridWidth,  layout.GridHeight, layout.LayoutWidth, layout.LayoutHeight,
+                    layout.UnitLength, layout.SnapStep,   layout.CellPixels,  layout.SavedCellPixels};
+}
+
+void SetGridSize(Layout& layout, const GridSize& size)
+{
+    layout.GridWidth = size.GridWidth;
+    layout.GridHeight = size.GridHeight;
+    layout.LayoutWidth = size.LayoutWidth;
+    layout.LayoutHeight = size.LayoutHeight;
+    layout.UnitLength = size.UnitLength;
+    layout.SnapStep = size.SnapStep;
+    layout.CellPixels = size.CellPixels;
+    layout.SavedCellPixels = size.SavedCellPixels;
+}

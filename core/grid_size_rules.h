@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/layout.h"
@@ -50,3 +51,22 @@ GridSizeFault CheckGridSize(const GridSizeEntry& entry, const Layout* resized);
 std::string GridSizeFaultText(GridSizeFault fault, int points);
 // The fault's size check concerns the width (else the height).
 bool GridSizeFaultInWidth(GridSizeFault fault, const GridSizeEntry& entry);
+
+// A layout's grid size, as the grid-size dialog accepts it and the undo history
+// records its change: the divisions in use and as saved, the length of one
+// division, the snapping step, and the point size in use and as saved.
+struct GridSize {
+    std::int16_t GridWidth = 0;
+    std::int16_t GridHeight = 0;
+    std::int16_t LayoutWidth = 0;
+    std::int16_t LayoutHeight = 0;
+    float UnitLength = 1;
+    float SnapStep = 1;
+    std::int16_t CellPixels = 10;
+    std::int16_t SavedCellPixels = 10;
+
+    bool operator==(const GridSize&) const = default;
+};
+
+GridSize GridSizeOf(const Layout& layout);
+void SetGridSize(Layout& layout, const GridSize& size);

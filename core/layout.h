@@ -97,6 +97,11 @@ struct Layout {
     std::vector<PlacedHead> Heads;
     // The irrigated area has been determined (the layout is in heads mode).
     bool HeadsMode = false;
+    // The unit system the layout is drawn in (true: metric), which its file
+    // records on its last line: the one in force while it is open, so that it
+    // follows a change of units (UseUnitSystem). The undo history's edits do
+    // not hold it: no edit takes a change of units back.
+    bool LayoutMetric = false;
 
     bool operator==(const Layout&) const = default;
 };

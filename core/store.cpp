@@ -18,6 +18,16 @@ int HeadArcDegrees(const PlacedHead& head)
     return ToInt16(degrees);
 }
 
+void UseUnitSystem(Store& store, bool metric)
+{
+    store.MetricMode = metric;
+    store.LayoutMetric = metric;
+    if (metric)
+        LoadMetricUnits(store.Units);
+    else
+        LoadEnglishUnits(store.Units);
+}
+
 void ResetAppRate(Store& store)
 {
     store.AppRate.Resize(-1, store.GridWidth + 1, -1, store.GridHeight + 1, std::int16_t{-1});

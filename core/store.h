@@ -105,3 +105,7 @@ int HeadArcDegrees(const PlacedHead& head);
 // AppRate reallocated for the current grid size, every point -1, Rates the
 // same, and not raised for printing.
 void ResetAppRate(Store& store);
+
+// Puts a unit system in force: MetricMode, the unit table, and the units of
+// the open layout, which is shown and saved in them.
+void UseUnitSystem(Store& store, bool metric);

@@ -262,6 +262,8 @@ void ApplyLayout(Store& store, const LayoutData& d)
     store.Heads = d.Heads;
 
     store.HeadsMode = d.HeadsMode;
+    // Shown in the units put in force for it.
+    store.LayoutMetric = store.MetricMode;
     store.LayoutSaved = true;
     ResetAppRate(store);
 }
@@ -283,7 +285,7 @@ LayoutData LayoutFromStore(const Store& store)
     d.Heads = store.Heads;
 
     d.HeadsMode = store.HeadsMode;
-    d.Metric = store.MetricMode;
+    d.Metric = store.LayoutMetric;
     return d;
 }
 

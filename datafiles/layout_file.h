@@ -51,14 +51,15 @@ LayoutData ParseLayoutText(std::string text);
 
 // The store assignments of opening a layout: grid size (also into LayoutWidth
 // and LayoutHeight), CellPixels, SnapStep, UnitLength, the open outline, the
-// polygon list, the heads and HeadsMode; LayoutSaved = true; AppRate
-// reallocated for the new size (every point -1); no outline open.
+// polygon list, the heads and HeadsMode; LayoutMetric = the units in force
+// (the opener has put the units chosen for it in force); LayoutSaved = true;
+// AppRate reallocated for the new size (every point -1); no outline open.
 // SavedCellPixels is left to the caller (it is set once the grid is shown).
 void ApplyLayout(Store& store, const LayoutData& layout);
 
 // The layout to save: line 1 from LayoutWidth, LayoutHeight, SavedCellPixels,
 // SnapStep and UnitLength, then the outline, polygons, heads and HeadsMode,
-// and the store's unit system.
+// and the layout's units (LayoutMetric).
 LayoutData LayoutFromStore(const Store& store);
 
 // The exact bytes of the file: CR LF lines, numbers in the program's file

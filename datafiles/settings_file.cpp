@@ -141,14 +141,6 @@ bool IsUnreadable(const Store& store, const std::string& directory)
         [&](const std::string& dir) { return SameDirectoryName(dir, directory, UncanonicalName::CompareAsWritten); });
 }
 
-void LoadUnitsFor(Store& store, bool metric)
-{
-    if (metric)
-        LoadMetricUnits(store.Units);
-    else
-        LoadEnglishUnits(store.Units);
-}
-
 // The lists and their entries, common to both reads. No slot has a loaded
 // line until the caller applies the selections.
 void ApplyLists(Store& store, const SettingsData& data)
@@ -163,8 +155,7 @@ void ApplyLists(Store& store, const SettingsData& data)
 void ApplyStartupSettings(Store& store, const SettingsData& data)
 {
     store.SettingsReserved = data.Reserved;
-    store.MetricMode = data.MetricMode;
-    LoadUnitsFor(store, data.MetricMode);
+    UseUnitSystem(store, data.MetricMode);
     store.DataDrive = data.DataDrive;
     store.DataDir = data.DataDir;
     store.PrinterFontName = data.PrinterFontName;
@@ -443,8 +434,7 @@ void ApplyDataDirSettings(Store& store, const SettingsData& data, const std::str
     // The drive and directory stored in the file are not used: the file
     // belongs to the directory it was found in.
     store.DataDir = directory;
-    store.MetricMode = data.MetricMode;
-    LoadUnitsFor(store, data.MetricMode);
+    UseUnitSystem(store, data.MetricMode);
     store.PrinterFontName = data.PrinterFontName;
     store.PrinterFontSize = data.PrinterFontSize;
     ApplyLists(store, data);

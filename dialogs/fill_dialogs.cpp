@@ -5,9 +5,7 @@
 #include <QPushButton>
 
 #include "core/host.h"
-#include "core/store.h"
 #include "dialogs/dialog_rules.h"
-#include "editing/placement.h"
 #include "platform/command_guard.h"
 #include "platform/help_context.h"
 
@@ -28,9 +26,7 @@ QLineEdit* MakeField(QWidget* parent, const QString& name, float value)
 
 // ---- Fill_Frm ----------------------------------------------------------------------
 
-Fill_Frm::Fill_Frm(Store& store, Host& host, HeadEditing& editing, FillDirection direction, QWidget* parent)
-    : QDialog(parent), store_(store), host_(host),
-      step_(direction == FillDirection::Down ? editing.FillDownStep : editing.FillAcrossStep)
+Fill_Frm::Fill_Frm(Host& host, float step, FillDirection direction, QWidget* parent) : QDialog(parent), host_(host)
 {
     setObjectName("Fill_Frm");
     setWindowTitle(direction == FillDirection::Down ? "Fill Down" : "Fill Across");
@@ -38,7 +34,7 @@ Fill_Frm::Fill_Frm(Store& store, Host& host, HeadEditing& editing, FillDirection
     setFont(DialogFont());
     SetHelpContext(this, kHelpContext);
 
-    txtFill_ = MakeField(this, "Txt_Fill", step_);
+    txtFill_ = MakeField(this, "Txt_Fill", step);
     PlaceTwips(*txtFill_, 1800, 840, 855, 285);
     lblFill_ = new QLabel("&Distance between Sprinkler Heads?", this);
     lblFill_->setObjectName("Lbl_Fill");
@@ -67,12 +63,13 @@ void Fill_Frm::PerformOk()
         ShowDialogMessage(host_, kMustEnter);
         return;
     }
-    step_ = d;
+    distance_ = d;
     accept();
 }
 
 void Fill_Frm::PerformCancel()
 {
+    distance_.reset();
     CancelDialog(*this);
 }
 
@@ -83,8 +80,7 @@ void Fill_Frm::reject()
 
 // ---- ACDN_Frm ----------------------------------------------------------------------
 
-ACDN_Frm::ACDN_Frm(Store& store, Host& host, HeadEditing& editing, QWidget* parent)
-    : QDialog(parent), store_(store), host_(host), editing_(editing)
+ACDN_Frm::ACDN_Frm(Host& host, const FillSpacing& spacing, QWidget* parent) : QDialog(parent), host_(host)
 {
     setObjectName("ACDN_Frm");
     setWindowTitle("Fill Across and Down");
@@ -94,7 +90,7 @@ ACDN_Frm::ACDN_Frm(Store& store, Host& host, HeadEditing& editing, QWidget* pare
 
     static const char* const kLabels[] = {
         "&Horizontal Distance between Sprinklers:", "&Vertical Distance between Sprinklers:", "Offset &Distance:"};
-    const float values[] = {editing.FillAcrossStep, editing.FillDownStep, editing.RowOffset};
+    const float values[] = {spacing.Across, spacing.Down, spacing.Offset};
     constexpr int kTops[] = {360, 720, 1080};
     QWidget* previous = nullptr;
     for (int i = 0; i < 3; ++i) {
@@ -139,18 +135,18 @@ void ACDN_Frm::PerformOk()
     const float across = EntrySingle(txtFill_[0]->text());
     const float down = EntrySingle(txtFill_[1]->text());
     const float offset = EntrySingle(txtFill_[2]->text());
-    editing_.FillAcrossStep = across;
-    editing_.FillDownStep = down;
-    editing_.RowOffset = offset;
+    entry_ = FillSpacing{across, down, offset};
     if (across <= 0 || down <= 0) {
         ShowDialogMessage(host_, kMustEnter);
         return;
     }
+    accepted_ = true;
     accept();
 }
 
 void ACDN_Frm::PerformCancel()
 {
+    accepted_ = false;
     CancelDialog(*this);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -10,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/grid_size_rules.h"
 #include "core/host.h"
 #include "core/numtext.h"
 #include "core/store.h"
@@ -58,9 +56,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, QWidge
 
 } // namespace
 
-Grid_Size::Grid_Size(Store& store, Host& host, Use use, QWidget* parent, std::function<void()> sizeGridPicture)
-    : QDialog(parent), store_(store), host_(host), resizing_(use == Use::ResizeLayout),
-      sizeGridPicture_(std::move(sizeGridPicture))
+Grid_Size::Grid_Size(const Store& store, Host& host, Use use, QWidget* parent)
+    : QDialog(parent), store_(store), host_(host), resizing_(use == Use::ResizeLayout)
 {
     setObjectName("Grid_Size");
     setWindowTitle("Grid Size");
@@ -187,7 +184,7 @@ void Grid_Size::Load()
     }
 
     // The point size confirmed here last time wins over the live one, which the
-    // results view sets to 6. It is only shown: the store changes on OK alone.
+    // results view sets to 6. It is only shown.
     pointSize_ = store_.SavedCellPixels != 0 ? store_.SavedCellPixels : store_.CellPixels;
     SetComboText(cmbPoint_, NumberField(pointSize_));
     SetComboText(cmbDiv_, MaskField(store_.SnapStep, "0.0"));
@@ -237,23 +234,16 @@ void Grid_Size::PerformOk()
         return;
     }
 
-    store_.GridWidth = width;
-    store_.GridHeight = height;
-    store_.LayoutWidth = store_.GridWidth;
-    store_.LayoutHeight = store_.GridHeight;
-    store_.CellPixels = points;
-    store_.SnapStep = divisions;
-    store_.UnitLength = static_cast<float>(cmbSpc_->currentIndex() + 1);
+    float unitLength = static_cast<float>(cmbSpc_->currentIndex() + 1);
     if (store_.MetricMode)
-        store_.UnitLength /= 2;
-    store_.SavedCellPixels = store_.CellPixels;
-    if (sizeGridPicture_)
-        sizeGridPicture_();
+        unitLength /= 2;
+    accepted_ = GridSize{width, height, width, height, unitLength, divisions, points, points};
     accept();
 }
 
 void Grid_Size::PerformCancel()
 {
+    accepted_.reset();
     CancelDialog(*this);
 }
 

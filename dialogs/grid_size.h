@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 
 #include <QDialog>
+
+#include "core/grid_size_rules.h"
 
 class QComboBox;
 class QGroupBox;
@@ -16,8 +18,9 @@ struct Store;
 // The grid-size dialog: width and height of the field in grid units, the point
 // size of one unit on the screen, the snapping divisions and the length of one
 // unit. Opened modally for New and, resizing the open layout, for the Grid command.
-// Everything it changes is stored in one go when OK passes every check;
-// Cancel stores nothing. The rules of the sizes are core/grid_size_rules.h.
+// It changes nothing: OK closes it once what was typed passes every check, and
+// its command puts the size accepted (`Accepted`) into the layout; Cancel
+// closes it with none. The rules of the sizes are core/grid_size_rules.h.
 class Grid_Size : public QDialog {
     Q_OBJECT
   public:
@@ -25,9 +28,7 @@ class Grid_Size : public QDialog {
     // refuses what the layout does not allow).
     enum class Use { NewLayout, ResizeLayout };
 
-    // `sizeGridPicture` is the main window's SizeGridPicture, called on an accepted
-    // OK once the new sizes are stored.
-    Grid_Size(Store& store, Host& host, Use use, QWidget* parent = nullptr, std::function<void()> sizeGridPicture = {});
+    Grid_Size(const Store& store, Host& host, Use use, QWidget* parent = nullptr);
 
     // The Cmd_OK and Cmd_Cancel actions.
     void PerformOk();
@@ -36,6 +37,9 @@ class Grid_Size : public QDialog {
     // Esc and closing the window are Cancel.
     void reject() override;
 
+    // The size OK accepted; none after Cancel.
+    const std::optional<GridSize>& Accepted() const { return accepted_; }
+
   private:
     void BuildControls();
     void InstallKeyRules();
@@ -43,12 +47,12 @@ class Grid_Size : public QDialog {
     // Beeps, shows `message`, and moves the focus to `field` (when given).
     void Refuse(const char* message, QWidget* field);
 
-    Store& store_;
+    const Store& store_;
     Host& host_;
     bool resizing_;
     // The Grid command in heads mode: only the drawing and snap fields apply.
     bool SizeIsFixed() const;
-    std::function<void()> sizeGridPicture_;
+    std::optional<GridSize> accepted_;
     // The point size shown at load time: the one last confirmed here, if any.
     std::int16_t pointSize_ = 0;
 

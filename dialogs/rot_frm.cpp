@@ -6,7 +6,6 @@
 
 #include "core/host.h"
 #include "core/numtext.h"
-#include "core/store.h"
 #include "dialogs/dialog_rules.h"
 #include "platform/command_guard.h"
 #include "platform/help_context.h"
@@ -20,7 +19,7 @@ QString StepText(std::int16_t step)
 
 } // namespace
 
-Rot_Frm::Rot_Frm(Store& store, Host& host, QWidget* parent) : QDialog(parent), store_(store), host_(host)
+Rot_Frm::Rot_Frm(Host& host, std::int16_t step, QWidget* parent) : QDialog(parent), host_(host), step_(step)
 {
     setObjectName("Rot_Frm");
     setWindowTitle("Rotation");
@@ -28,7 +27,7 @@ Rot_Frm::Rot_Frm(Store& store, Host& host, QWidget* parent) : QDialog(parent), s
     setFont(DialogFont());
     SetHelpContext(this, 1104);
 
-    txtFill_ = new QLineEdit(StepText(store.RotationStep), this);
+    txtFill_ = new QLineEdit(StepText(step_), this);
     txtFill_->setObjectName("Txt_Fill");
     PlaceTwips(*txtFill_, 960, 600, 855, 285);
     SelectAllOnFocus(txtFill_);
@@ -57,15 +56,16 @@ void Rot_Frm::PerformOk()
     const float d = EntrySingle(txtFill_->text());
     if (d <= 0 || d > 360) {
         ShowDialogMessage(host_, "Must enter a value between 0 - 360");
-        txtFill_->setText(StepText(store_.RotationStep));
+        txtFill_->setText(StepText(step_));
         return;
     }
-    store_.RotationStep = ToInt16(d);
+    accepted_ = ToInt16(d);
     accept();
 }
 
 void Rot_Frm::PerformCancel()
 {
+    accepted_.reset();
     CancelDialog(*this);
 }
 

@@ -69,8 +69,8 @@ std::vector<std::string> RunTimeLines(Store& store, SprinklerSource& source)
     return lines;
 }
 
-Station_Frm::Station_Frm(Store& store, const std::vector<std::string>& lines, QWidget* parent)
-    : QDialog(parent), store_(store)
+Station_Frm::Station_Frm(const std::vector<PlacedHead>& heads, const std::vector<std::string>& lines, QWidget* parent)
+    : QDialog(parent), heads_(heads)
 {
     setObjectName("Station_Frm");
     setWindowTitle("Sprinkler Run Times");
@@ -154,9 +154,9 @@ void Station_Frm::PlaceHeadings()
 
 void Station_Frm::ShowLine(int line)
 {
-    if (line < 0 || line >= static_cast<int>(store_.Heads.size()))
+    if (line < 0 || line >= static_cast<int>(heads_.size()))
         return;
-    const PlacedHead& head = store_.Heads[static_cast<std::size_t>(line)];
+    const PlacedHead& head = heads_[static_cast<std::size_t>(line)];
     lblPos_->setText(
         QString::fromStdString("X = " + FormatMask(head.X, "##0.0") + "  Y = " + FormatMask(head.Y, "##0.0")));
     // Showing the value writes it into every selected head, as typing would.
@@ -173,9 +173,18 @@ void Station_Frm::RunTimeChanged(const QString& text)
     }
     for (const QListWidgetItem* item : lstSprs_->selectedItems()) {
         const int i = lstSprs_->row(item);
-        if (i >= 0 && i < static_cast<int>(store_.Heads.size()))
-            store_.Heads[static_cast<std::size_t>(i)].RunPercent = percent;
+        if (i >= 0 && i < static_cast<int>(heads_.size()))
+            heads_[static_cast<std::size_t>(i)].RunPercent = percent;
     }
+}
+
+std::vector<float> Station_Frm::RunTimes() const
+{
+    std::vector<float> times;
+    times.reserve(heads_.size());
+    for (const PlacedHead& head : heads_)
+        times.push_back(head.RunPercent);
+    return times;
 }
 
 void Station_Frm::FocusRunTime()

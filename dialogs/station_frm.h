@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "core/layout.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -23,15 +25,20 @@ std::vector<std::string> RunTimeLines(Store& store, SprinklerSource& source);
 
 // Station_Frm, "Sprinkler Run Times": the list of the placed heads (line k is
 // head k + 1) with extended multiple selection. Clicking a line shows its run
-// time and position (as does moving to it with the keys); every change of the run-time text is written at once into
-// every selected head. There is nothing to cancel.
+// time and position (as does moving to it with the keys); every change of the
+// run-time text is taken at once for every selected head. There is nothing to
+// cancel: the run times as the dialog closes (`RunTimes`) are those its command
+// gives the heads.
 class Station_Frm : public QDialog {
     Q_OBJECT
   public:
-    Station_Frm(Store& store, const std::vector<std::string>& lines, QWidget* parent = nullptr);
+    Station_Frm(const std::vector<PlacedHead>& heads, const std::vector<std::string>& lines, QWidget* parent = nullptr);
 
     // The line clicked (0-based): its head's run time and position are shown.
     void ShowLine(int line);
+
+    // The run time of every head, in the order of the heads given.
+    std::vector<float> RunTimes() const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,7 +48,7 @@ class Station_Frm : public QDialog {
     void RunTimeChanged(const QString& text);
     void FocusRunTime();
 
-    Store& store_;
+    std::vector<PlacedHead> heads_;
     QListWidget* lstSprs_ = nullptr;
     QLabel* lblPos_ = nullptr;
     QLineEdit* txtRuntime_ = nullptr;

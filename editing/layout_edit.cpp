@@ -6,24 +6,6 @@
 
 namespace {
 
-GridSize GridSizeOf(const Layout& layout)
-{
-    return GridSize{layout.GridWidth,  layout.GridHeight, layout.LayoutWidth, layout.LayoutHeight,
-                    layout.UnitLength, layout.SnapStep,   layout.CellPixels,  layout.SavedCellPixels};
-}
-
-void SetGridSize(Layout& layout, const GridSize& size)
-{
-    layout.GridWidth = size.GridWidth;
-    layout.GridHeight = size.GridHeight;
-    layout.LayoutWidth = size.LayoutWidth;
-    layout.LayoutHeight = size.LayoutHeight;
-    layout.UnitLength = size.UnitLength;
-    layout.SnapStep = size.SnapStep;
-    layout.CellPixels = size.CellPixels;
-    layout.SavedCellPixels = size.SavedCellPixels;
-}
-
 template <class T> RangeChange<T> DiffRange(const std::vector<T>& before, const std::vector<T>& after)
 {
     const std::size_t shorter = std::min(before.size(), after.size());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/array2d.h"
+#include "core/grid_size_rules.h"
 #include "core/store.h"
 
 // The edits of the undo history. An edit is the change one user action made
@@ -14,20 +15,6 @@
 // list, the old and new grid size, the area before and after. Applying an edit
 // gives the layout after the action; reverting it gives the layout before,
 // exactly.
-
-// The grid-size dialog's values.
-struct GridSize {
-    std::int16_t GridWidth = 0;
-    std::int16_t GridHeight = 0;
-    std::int16_t LayoutWidth = 0;
-    std::int16_t LayoutHeight = 0;
-    float UnitLength = 1;
-    float SnapStep = 1;
-    std::int16_t CellPixels = 10;
-    std::int16_t SavedCellPixels = 10;
-
-    bool operator==(const GridSize&) const = default;
-};
 
 // The layout as the history sees it: the layout value itself. Capturing and
 // restoring are copies.

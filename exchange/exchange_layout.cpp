@@ -68,8 +68,8 @@ bool SummaryHolds(const Store& store)
 ExchangeLayout ExchangeLayoutOf(const Store& store, const AnalysisFigures* figures, const std::optional<SCFigures>& sc)
 {
     ExchangeLayout out;
-    out.Metric = store.MetricMode;
-    out.LengthUnit = store.MetricMode ? "m" : "ft";
+    out.Metric = store.LayoutMetric;
+    out.LengthUnit = store.LayoutMetric ? "m" : "ft";
     out.RateUnit = store.MetricMode ? "mm/h" : "in/h";
     out.PressureUnit = store.MetricMode ? "kPa" : "psi";
     out.FlowUnit = store.MetricMode ? "m3/h" : "gpm";

@@ -90,9 +90,7 @@ int FuzzLayoutFile(const std::uint8_t* data, std::size_t size)
     store.DataDir = FuzzDataDir();
     // Opened in the units it records (English where it records none), which
     // the save records in turn.
-    store.MetricMode = layout.Metric.value_or(false);
-    if (store.MetricMode)
-        LoadMetricUnits(store.Units);
+    UseUnitSystem(store, layout.Metric.value_or(false));
     LayoutData saved = layout;
     saved.Metric = store.MetricMode;
     ApplyLayout(store, layout);

@@ -38,12 +38,8 @@ void DataDirectoryCommands::DataDirectory()
 
 void DataDirectoryCommands::UseUnits(bool metric)
 {
-    store_.MetricMode = metric;
+    UseUnitSystem(store_, metric);
     window_.applyMenuMarks();
-    if (metric)
-        LoadMetricUnits(store_.Units);
-    else
-        LoadEnglishUnits(store_.Units);
     ForgetLoadedSprinklers(store_);
     window_.loadAllSlots();
 }

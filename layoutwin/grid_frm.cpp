@@ -496,8 +496,7 @@ void Grid_Frm::ApplyStartupDefaults(bool settingsRead)
     if (!settingsRead) {
         // Without stored settings: empty lists, English units, Auto Rotate on,
         // Outside Placement off; the marks show it.
-        store_.MetricMode = false;
-        LoadEnglishUnits(store_.Units);
+        UseUnitSystem(store_, false);
         store_.AutoRotate = true;
         store_.OutsidePlacement = false;
     }
@@ -626,6 +625,12 @@ void Grid_Frm::EnterMode(WindowMode mode)
         state_.ZoomFit = state_.EditingZoomFit;
     }
     mnuZoomFit_->setChecked(state_.ZoomFit);
+    // The sprinkler panel edits heads: the results view gets its room, and
+    // Edit Layout brings the panel back as it was.
+    if (mode == WindowMode::Results)
+        sprsDock_->hide();
+    else if (wasResults)
+        sprsDock_->setVisible(!frmSprs_->isHidden());
     state_.Mode = mode;
     // Heads mode is the layout's too: its file and its history record it.
     // New and Clear return the layout to drawing its area.

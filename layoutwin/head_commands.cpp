@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "analysis/sort_heads.h"
+#include "core/grid_size_rules.h"
 #include "core/host.h"
 #include "core/slot.h"
 #include "core/store.h"
@@ -99,16 +100,26 @@ void HeadCommands::Fill(int kind)
     static const char* const kFillNames[] = {"Fill Across", "Fill Down", "Fill Across and Down"};
     const EditHistory::Step step(history_, kFillNames[kind == 0 || kind == 1 ? kind : 2]);
     HeadEditing& editing = state_.Editing;
-    bool accepted = false;
     if (kind == 2) {
-        ACDN_Frm dialog(store_, host_, editing, dialogParent_);
-        accepted = RunModal(dialog);
+        ACDN_Frm dialog(host_, FillSpacing{editing.FillAcrossStep, editing.FillDownStep, editing.RowOffset},
+                        dialogParent_);
+        const bool accepted = RunModal(dialog);
+        // The distances of a refused OK stay for the next fill, even after Cancel.
+        if (const std::optional<FillSpacing> entry = dialog.LastEntry()) {
+            editing.FillAcrossStep = entry->Across;
+            editing.FillDownStep = entry->Down;
+            editing.RowOffset = entry->Offset;
+        }
+        if (!accepted || !dialog.Spacing())
+            return;
     } else {
-        Fill_Frm dialog(store_, host_, editing, kind == 0 ? FillDirection::Across : FillDirection::Down, dialogParent_);
-        accepted = RunModal(dialog);
+        const bool down = kind == 1;
+        float& step = down ? editing.FillDownStep : editing.FillAcrossStep;
+        Fill_Frm dialog(host_, step, down ? FillDirection::Down : FillDirection::Across, dialogParent_);
+        if (!RunModal(dialog) || !dialog.Distance())
+            return;
+        step = *dialog.Distance();
     }
-    if (!accepted)
-        return;
 
     FillResult result;
     {
@@ -151,8 +162,11 @@ void HeadCommands::RunTime()
         DataDirSource source(store_.DataDir);
         lines = RunTimeLines(store_, source);
     }
-    Station_Frm dialog(store_, lines, dialogParent_);
+    Station_Frm dialog(store_.Heads, lines, dialogParent_);
     dialog.exec();
+    const std::vector<float> times = dialog.RunTimes();
+    for (std::size_t i = 0; i < times.size() && i < store_.Heads.size(); ++i)
+        store_.Heads[i].RunPercent = times[i];
 }
 
 void HeadCommands::Grid()
@@ -160,11 +174,12 @@ void HeadCommands::Grid()
     const EditHistory::Step step(history_, "Grid");
     state_.ResizingGrid = true;
     {
-        Grid_Size dialog(store_, host_, Grid_Size::Use::ResizeLayout, dialogParent_,
-                         [this] { grid_.sizeGridPicture(); });
+        Grid_Size dialog(store_, host_, Grid_Size::Use::ResizeLayout, dialogParent_);
         // Cancelled: the layout stays as it was.
-        if (!RunModal(dialog))
+        if (!RunModal(dialog) || !dialog.Accepted())
             return;
+        SetGridSize(store_.LayoutValue(), *dialog.Accepted());
+        grid_.sizeGridPicture();
     }
     BusyGuard busy(host_);
     if (AreaDetermined(state_)) {
@@ -189,7 +204,8 @@ void HeadCommands::Grid()
 
 void HeadCommands::DegreeOfRotation()
 {
-    Rot_Frm dialog(store_, host_, dialogParent_);
-    RunModal(dialog);
+    Rot_Frm dialog(host_, store_.RotationStep, dialogParent_);
+    if (RunModal(dialog) && dialog.Step())
+        store_.RotationStep = *dialog.Step();
     window_.followPointerAgain();
 }

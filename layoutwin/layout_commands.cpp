@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/grid_size_rules.h"
 #include "core/host.h"
 #include "core/store.h"
 #include "datafiles/layout_file.h"
@@ -171,10 +172,12 @@ void LayoutCommands::New()
 
     state_.ResizingGrid = false;
     {
-        Grid_Size dialog(store_, host_, Grid_Size::Use::NewLayout, dialogParent_, [this] { grid_.sizeGridPicture(); });
-        // The old picture stays as it was when the dialog did not resize it.
-        if (!RunModal(dialog))
+        Grid_Size dialog(store_, host_, Grid_Size::Use::NewLayout, dialogParent_);
+        // Cancelled: the old layout and its picture stay as they were.
+        if (!RunModal(dialog) || !dialog.Accepted())
             return;
+        SetGridSize(store_.LayoutValue(), *dialog.Accepted());
+        grid_.sizeGridPicture();
     }
 
     BusyGuard busy(host_);
@@ -184,6 +187,7 @@ void LayoutCommands::New()
     ClearOutlines(store_);
     store_.Heads.clear();
     store_.HeadsMode = false;
+    store_.LayoutMetric = store_.MetricMode;
     window_.forgetResults();
 
     grid_.redrawGridBase();

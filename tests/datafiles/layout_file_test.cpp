@@ -103,7 +103,7 @@ TEST(LayoutFileTest, ReadWriteReadRoundTrip)
             Store s;
             ApplyLayout(s, read);
             s.SavedCellPixels = s.CellPixels;
-            s.MetricMode = metric;
+            UseUnitSystem(s, metric);
             WriteLayoutFile(s, dir.File("B.LYT"));
             EXPECT_EQ(dir.Read("B.LYT"), dir.Read("A.LYT"));
             EXPECT_EQ(ReadLayoutFile(dir.File("B.LYT")), d);
@@ -152,7 +152,7 @@ TEST(LayoutFileTest, UnitsLine)
     Store s;
     ApplyLayout(s, FullLayout());
     s.SavedCellPixels = s.CellPixels;
-    s.MetricMode = true;
+    UseUnitSystem(s, true);
     EXPECT_EQ(LayoutFileText(LayoutFromStore(s)), old + "Metric\r\n");
 }
 

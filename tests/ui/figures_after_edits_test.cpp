@@ -414,6 +414,31 @@ TEST_F(FiguresAfterEdits, ASlotWhoseNewLineFailsToLoadHoldsNoSprinkler)
     EXPECT_EQ(w.Done(), CliFigures(saved));
 }
 
+// The open layout follows a switch of units, and an undo after it keeps them:
+// the file saved records the units the layout was switched to.
+TEST_F(FiguresAfterEdits, ALayoutIsSavedInTheUnitsSwitchedToAfterAnUndo)
+{
+    Window w(work.Path());
+    w.Open(data + "/SAMPLE.LYT");
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Heads) << w.host.LastMessage();
+    ASSERT_FALSE(w.store.LayoutMetric);
+    const std::vector<PlacedHead> heads = w.store.Heads;
+    ASSERT_FALSE(heads.empty());
+    w.Find<QPushButton>("Cmd_Clear")->click();
+    ASSERT_TRUE(w.store.Heads.empty());
+    w.window->findChild<QAction*>("Mnu_Metric")->trigger();
+    EXPECT_TRUE(w.store.LayoutMetric);
+    w.window->findChild<QAction*>("Mnu_Undo")->trigger();
+    EXPECT_EQ(w.store.Heads, heads);
+    EXPECT_TRUE(w.store.LayoutMetric) << "the undo takes back the Clear, not the units";
+
+    const std::string field = data + "/SWITCHED.lyt";
+    w.SaveAs(field);
+    const LayoutData saved = ReadLayoutFile(field);
+    EXPECT_EQ(saved.Metric, std::optional<bool>(true));
+    EXPECT_EQ(saved.Heads, heads);
+}
+
 // A unit switch whose reload fails leaves the slot empty, not with the radius
 // in the units it left.
 TEST_F(FiguresAfterEdits, AUnitSwitchThatCannotReloadASlotEmptiesIt)

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "core/grid_size_rules.h"
 #include "core/store.h"
 #include "dialogs/dialog_rules.h"
 #include "platform/help_context.h"
@@ -50,7 +51,12 @@ class GridSizeTest : public ::testing::Test {
   public:
     void Open()
     {
-        dialog_ = std::make_unique<Grid_Size>(store, host, use, nullptr, [this] {
+        dialog_ = std::make_unique<Grid_Size>(store, host, use);
+        // As its commands do: the size accepted goes into the layout, then the
+        // picture is sized.
+        QObject::connect(dialog_.get(), &QDialog::accepted, [this] {
+            ASSERT_TRUE(dialog_->Accepted());
+            SetGridSize(store.LayoutValue(), *dialog_->Accepted());
             ++sized;
             sizedWith = ValuesOf(store);
         });
@@ -655,7 +661,7 @@ TEST_F(GridSizeTest, RunModalReportsCancel)
     for (bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancelled" : "accepted");
         store = Store();
-        Grid_Size dialog(store, host, Grid_Size::Use::NewLayout, nullptr, [this] { ++sized; });
+        Grid_Size dialog(store, host, Grid_Size::Use::NewLayout, nullptr);
         QTimer::singleShot(0, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             ASSERT_EQ(modal, &dialog);
@@ -668,6 +674,10 @@ TEST_F(GridSizeTest, RunModalReportsCancel)
             }
         });
         EXPECT_EQ(RunModal(dialog), !cancel);
-        EXPECT_EQ(store.GridWidth, cancel ? 0 : 10);
+        EXPECT_EQ(dialog.Accepted().has_value(), !cancel);
+        if (dialog.Accepted()) {
+            EXPECT_EQ(*dialog.Accepted(), (GridSize{10, 10, 10, 10, 1, 1, 10, 10}));
+        }
+        EXPECT_EQ(store.GridWidth, 0) << "the dialog leaves the layout to its command";
     }
 }

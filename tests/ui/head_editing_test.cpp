@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -514,8 +515,8 @@ TEST(HeadEditing, GridCommandChangesOnlyWhatTheLayoutAllows)
 }
 
 // The one-value dialogs of head editing: a value they refuse keeps the dialog
-// open with its message and stores nothing; one they take is stored and closes it.
-TEST(HeadEditingDialogs, RefuseOutOfRangeValuesAndStoreTheRest)
+// open with its message and gives nothing; one they take closes it and is given.
+TEST(HeadEditingDialogs, RefuseOutOfRangeValuesAndGiveTheRest)
 {
     struct Row {
         const char* name;
@@ -533,40 +534,84 @@ TEST(HeadEditingDialogs, RefuseOutOfRangeValuesAndStoreTheRest)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Store store;
         ScriptedHost host;
-        HeadEditing editing;
-        editing.FillAcrossStep = editing.FillDownStep = 5;
         std::unique_ptr<QDialog> dialog;
-        if (row.dialog == 0)
-            dialog = std::make_unique<Rot_Frm>(store, host);
-        else
-            dialog = std::make_unique<Fill_Frm>(store, host, editing,
-                                                row.dialog == 1 ? FillDirection::Across : FillDirection::Down);
+        Rot_Frm* rotation = nullptr;
+        Fill_Frm* fill = nullptr;
+        if (row.dialog == 0) {
+            dialog = std::make_unique<Rot_Frm>(host, std::int16_t{15});
+            rotation = static_cast<Rot_Frm*>(dialog.get());
+        } else {
+            dialog =
+                std::make_unique<Fill_Frm>(host, 5.0f, row.dialog == 1 ? FillDirection::Across : FillDirection::Down);
+            fill = static_cast<Fill_Frm*>(dialog.get());
+        }
         dialog->show();
         auto* field = dialog->findChild<QLineEdit*>("Txt_Fill");
         ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), rotation ? "15" : "5.0");
         field->setText(row.typed);
         dialog->findChild<QPushButton*>("Cmd_OK")->click();
         if (row.message) {
             EXPECT_EQ(host.LastMessage(), row.message);
             EXPECT_EQ(host.beeps, 1);
             EXPECT_TRUE(dialog->isVisible());
-            EXPECT_EQ(store.RotationStep, 15);
-            EXPECT_EQ(editing.FillAcrossStep, 5);
+            if (rotation) {
+                EXPECT_FALSE(rotation->Step());
+                EXPECT_EQ(field->text(), "15") << "the step it was opened with is shown again";
+            } else {
+                EXPECT_FALSE(fill->Distance());
+            }
             continue;
         }
         EXPECT_TRUE(host.messages.empty()) << host.LastMessage();
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
-        if (row.dialog == 0)
-            EXPECT_EQ(store.RotationStep, 45);
-        else if (row.dialog == 1)
-            EXPECT_EQ(editing.FillAcrossStep, 2.5f);
-        else {
-            EXPECT_EQ(editing.FillDownStep, 7);
-            EXPECT_EQ(editing.FillAcrossStep, 5) << "Fill Down sets only its own step";
-        }
+        if (rotation)
+            EXPECT_EQ(rotation->Step(), std::optional<std::int16_t>(45));
+        else
+            EXPECT_EQ(fill->Distance(), std::optional<float>(row.dialog == 1 ? 2.5f : 7.0f));
     }
+}
+
+// Fill Across and Down refuses a distance of 0 and stays open; cancelled then,
+// it fills nothing, and the next fill starts from the distances refused.
+TEST(HeadEditingDialogs, AcrossAndDownKeepsTheDistancesOfARefusedOk)
+{
+    Window w;
+    w.NewGrid(30, 30);
+    w.store.Slots[3].ListIndexField = 0;
+    w.PressAltW();
+    QTest::mouseClick(w.Grid(), Qt::LeftButton, {}, w.At(5, 5));
+    ASSERT_EQ(std::ssize(w.store.Heads), 1);
+    ASSERT_TRUE(w.Find<QAction>("Mnu_AandD")->isEnabled());
+
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        const char* typed[] = {"7", "0", "2"};
+        for (int i = 0; i < 3; ++i)
+            modal->findChild<QLineEdit*>(QStringLiteral("Txt_Fill(%1)").arg(i))->setText(typed[i]);
+        modal->findChild<QPushButton*>("Cmd_OK")->click();
+        stayedOpen = modal->isVisible();
+        modal->findChild<QPushButton*>("Cmd_Cancel")->click();
+    });
+    w.Find<QAction>("Mnu_AandD")->trigger();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(w.host.LastMessage(), "Must enter a distance");
+    EXPECT_EQ(std::ssize(w.store.Heads), 1) << "nothing filled";
+
+    std::vector<QString> shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        for (int i = 0; i < 3; ++i)
+            shown.push_back(modal->findChild<QLineEdit*>(QStringLiteral("Txt_Fill(%1)").arg(i))->text());
+        modal->findChild<QPushButton*>("Cmd_Cancel")->click();
+    });
+    w.Find<QAction>("Mnu_AandD")->trigger();
+    EXPECT_EQ(shown, (std::vector<QString>{"7.0", "0.0", "2.0"}));
+    EXPECT_EQ(std::ssize(w.store.Heads), 1);
 }
 
 } // namespace

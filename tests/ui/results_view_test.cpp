@@ -456,6 +456,11 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     w.host.fileAnswers.push_back(out.File("layout.svg"));
     exportLayout->trigger();
     EXPECT_NE(FileText(out.File("layout.svg")).find("<g id=\"HEADS\">"), std::string::npos);
+    // The scale drawing too, its title the layout's name.
+    ASSERT_EQ(RunCli("export " + layout + " --svg " + out.File("cli.svg")).status, 0);
+    EXPECT_NE(FileText(out.File("cli.svg")).find("<title>SAMPLE.LYT</title>"), std::string::npos);
+    EXPECT_TRUE(FileText(out.File("layout.svg")) == FileText(out.File("cli.svg")))
+        << "the window's drawing is velmora-cli's";
 
     // An existing file is replaced only on Yes; No asks for another name.
     std::ofstream(out.File("old.csv"), std::ios::binary) << "keep me";
@@ -627,6 +632,37 @@ TEST(ResultsView, OpensAtZoomToFitAndEditLayoutKeepsTheEditingZoom)
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads);
     EXPECT_EQ(w.window->ZoomFactor(), 1);
     EXPECT_FALSE(fit->isChecked());
+}
+
+// The sprinkler panel gives the results view its room: Done puts it away,
+// Edit Layout brings it back.
+TEST(ResultsView, DonePutsTheSprinklerPanelAwayAndEditLayoutBringsItBack)
+{
+    TempDir work;
+    CopySamples(work.File("data"));
+    Window w(work.Path());
+    w.Open(FieldWithoutSCWindow(work.File("data")));
+    auto* client = w.Find<QWidget>("Grid_Frm_Client");
+    w.Find<QPushButton>("Cmd_Close")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    QCoreApplication::processEvents();
+    const int alone = w.window->ZoomFactor();
+    const int clientWidth = client->width();
+    w.Find<QPushButton>("Cmd_Edit_Layout")->click();
+
+    w.window->findChild<QAction*>("Mnu_Edit_Spr")->trigger();
+    auto* dock = w.Find<QWidget>("Dock_Sprs");
+    ASSERT_TRUE(dock->isVisible());
+    w.Find<QPushButton>("Cmd_Close")->click();
+    ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_EQ(client->width(), clientWidth);
+    EXPECT_EQ(w.window->ZoomFactor(), alone) << "the results picture fits the whole client area";
+
+    w.Find<QPushButton>("Cmd_Edit_Layout")->click();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(w.Find<QWidget>("Frm_Sprs")->isVisible());
 }
 
 TEST(ResultsView, AFailedFillLeavesOnlyTheFileCommands)
