@@ -238,6 +238,12 @@ SprinklerGrid RotateDataGrid(const SprinklerGrid& from, float degrees)
     // A degenerate grid (no rows or a head outside) still gives a valid square;
     // a head stated far outside its grid must not decide the memory taken.
     int m = std::max<int>({ToInt16(2.0 * cy), ToInt16(2.0 * cx), 0});
+    // A grid of one can with its head at the can's corner rounds both
+    // distances to 0; turned into the head's point alone it would lose the
+    // can. It keeps one point around the head on every side instead, as
+    // every larger grid does.
+    if (m == 0 && from.DataRows >= 1 && from.DataCols >= 1)
+        m = 2;
     if (m > kMaxTurnedSide)
         throw VelmoraError(ErrOverflow, "turned grid too large");
     const int half = m / 2;

@@ -231,3 +231,19 @@ void IgnoreFileSizeSignal()
     // report as a full disk, instead of the process being killed mid-write.
     std::signal(SIGXFSZ, SIG_IGN);
 }
+
+int WriteErrorCodeOf(int err)
+{
+    return WriteErrorCode(err);
+}
+
+void MakeDirectories(const std::string& path)
+{
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec)
+        Fail(ec.value(), path);
+    // A file of that name is no folder to write into.
+    if (!fs::is_directory(path, ec))
+        Raise(ErrPathFileAccess, path);
+}

@@ -54,3 +54,12 @@ bool SameFile(const std::string& a, const std::string& b);
 // Both programs call this first: a write beyond the file-size limit then fails
 // as a full disk (and is reported, naming the file) instead of killing the program.
 void IgnoreFileSizeSignal();
+
+// The error a failed write, copy or new folder is reported as, from the
+// system's error number (ENOENT 76 path not found, EACCES 70 permission
+// denied, ENOSPC 61 disk full …).
+int WriteErrorCodeOf(int err);
+
+// Makes the folder `path` and every missing folder above it. Raises
+// VelmoraError naming `path` with the system's reason on failure.
+void MakeDirectories(const std::string& path);

@@ -44,15 +44,22 @@ int FuzzProgramConf(const std::uint8_t* data, std::size_t size)
     }
     FuzzCheck(same.Text() == text, "setting the values read changed the file");
 
-    // The recent layouts: at most four, each once, and one more heads them.
+    // The recent layouts: at most four, each once. One more heads them; when
+    // it is in the list already it moves to the top, and the others keep
+    // their order, the oldest going when there are more than four.
     ProgramConf recent = conf;
     const std::vector<std::string> before = RecentLayouts(recent);
     FuzzCheck(before.size() <= kRecentLayoutCount, "more than four recent layouts");
     FuzzCheck(std::set<std::string>(before.begin(), before.end()).size() == before.size(), "a recent layout twice");
-    RememberRecentLayout(recent, "/fuzz/NEW.LYT");
+    const std::string newest = "/fuzz/NEW.LYT";
+    RememberRecentLayout(recent, newest);
     const std::vector<std::string> after = RecentLayouts(recent);
-    FuzzCheck(!after.empty() && after.front() == "/fuzz/NEW.LYT", "the remembered layout is not the newest");
-    FuzzCheck(after.size() == std::min(before.size() + 1, kRecentLayoutCount), "a recent layout was lost");
+    FuzzCheck(!after.empty() && after.front() == newest, "the remembered layout is not the newest");
+    std::vector<std::string> expected{newest};
+    for (const std::string& path : before)
+        if (path != newest && expected.size() < kRecentLayoutCount)
+            expected.push_back(path);
+    FuzzCheck(after == expected, "a recent layout was lost");
 
     WriteProgramConf(recent, path);
     FuzzCheck(ReadProgramConf(path).Text() == recent.Text(), "velmora.conf reads back changed");

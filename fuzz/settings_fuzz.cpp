@@ -1,9 +1,12 @@
 // Settings files: the start-up read and the data directory's read over a store
 // that already holds settings, then the written file read back.
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/units.h"
@@ -84,6 +87,15 @@ void CheckOneReport(const ScriptedHost& host, const char* what)
     FuzzCheck(host.busyDepth == 0, "the pointer stays busy after a read");
 }
 
+// The one message for stored selections outside their lists names the file.
+void CheckSelectionsMessage(const ScriptedHost& host, const SettingsData& parsed)
+{
+    const std::string& text = host.messages.front().text;
+    FuzzCheck(text.find(ErrorText(ErrInvalidPropertyValue)) != std::string::npos &&
+                  text.find(parsed.Path) != std::string::npos,
+              "bad selections are not reported as an invalid property value of the file");
+}
+
 // The lists as read fit the list-entry table, and every selection names an item.
 void CheckLists(const Store& s)
 {
@@ -123,14 +135,36 @@ int FuzzSettingsFile(const std::uint8_t* data, std::size_t size)
     Store store;
     FillOpenSettings(store);
     const SettingsSnapshot before(store);
+    // The file as a data directory's read parses it: whether it can be read
+    // at all, and which stored selections lie outside their lists.
+    std::optional<SettingsData> parsed;
+    try {
+        parsed = ReadSettingsFile(dir);
+    } catch (...) {
+    }
     ScriptedHost host;
     if (!ReadStartupSettings(store, host, dir)) {
         CheckOneReport(host, "a failed start-up read gives exactly one message");
         FuzzCheck(SettingsSnapshot(store) == before, "a failed start-up read changed the settings");
     } else {
-        FuzzCheck(host.messages.empty(), "a start-up read that worked reported something");
+        // The start-up read takes a selection only in a list with items, so
+        // only those can be out of range; one message for all of them.
+        FuzzCheck(parsed.has_value(), "a start-up read took a file a data directory's read refuses");
+        std::vector<int> bad;
+        for (int k : parsed->BadSelections)
+            if (!parsed->Lists[k].Items.empty())
+                bad.push_back(k);
+        if (bad.empty()) {
+            FuzzCheck(host.messages.empty(), "a start-up read that worked reported something");
+        } else {
+            CheckOneReport(host, "a start-up read with bad selections gives exactly one message");
+            CheckSelectionsMessage(host, *parsed);
+            for (int k : bad)
+                FuzzCheck(store.SprinklerLists[k].Selected == -1, "a bad stored selection was kept");
+        }
         CheckLists(store);
         // Written at the end of the run and read at the start of the next.
+        host.messages.clear();
         const std::string copy = ScratchSubdir("settings-copy");
         FuzzCheck(WriteSettings(store, host, copy), "settings that were read cannot be written");
         Store next;
@@ -152,13 +186,33 @@ int FuzzSettingsFile(const std::uint8_t* data, std::size_t size)
     FuzzCheck(ReadSettings(other, dirHost, dir), "a directory with a settings file was refused");
     FuzzCheck(dirHost.busyDepth == 0, "the pointer stays busy after a data directory's read");
     FuzzCheck(other.DataDir == dir, "the data directory read does not take its own directory");
-    if (!dirHost.messages.empty()) {
+    if (!parsed) {
+        // A refused file changes nothing but the directory.
         CheckOneReport(dirHost, "a failed data directory read gives exactly one message");
-        // Nothing half-read is applied: only the directory has changed.
         SettingsSnapshot expected = otherBefore;
         expected.dir = dir;
         FuzzCheck(SettingsSnapshot(other) == expected, "a failed data directory read changed the settings");
     } else {
+        // A file that was read applies whole, but for the slots whose stored
+        // selection lay outside their list: those have none, with one message.
+        if (parsed->BadSelections.empty()) {
+            FuzzCheck(dirHost.messages.empty(), "a data directory read that worked reported something");
+        } else {
+            CheckOneReport(dirHost, "a data directory read with bad selections gives exactly one message");
+            CheckSelectionsMessage(dirHost, *parsed);
+        }
+        FuzzCheck(other.MetricMode == parsed->MetricMode && other.PrinterFontName == parsed->PrinterFontName &&
+                      other.PrinterFontSize == parsed->PrinterFontSize &&
+                      other.OutsidePlacement == parsed->OutsidePlacement,
+                  "a data directory read did not apply its options");
+        for (Slot slot : kAllSlots) {
+            const std::size_t k = SlotIndex(slot);
+            FuzzCheck(other.SprinklerLists[k].Items == parsed->Lists[k].Items, "a data directory read lost a list");
+            const bool isBad = std::find(parsed->BadSelections.begin(), parsed->BadSelections.end(),
+                                         SlotNumber(slot)) != parsed->BadSelections.end();
+            if (isBad)
+                FuzzCheck(other.SprinklerLists[k].Selected == -1, "a bad stored selection was kept");
+        }
         CheckLists(other);
         FuzzCheck(other.AutoRotate == before.autoRotate && other.RotationStep == before.rotationStep,
                   "a data directory's read changed the rotation options");

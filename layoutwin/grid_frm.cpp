@@ -964,7 +964,7 @@ bool Grid_Frm::CloseMainWindow()
     auxLibrary_.Free();
     state_.AuxLibraryLoaded = false;
     helpViewer_->QuitHelp();
-    WriteSettings(store_, host_, ToPathText(paths_.configDir));
+    settings_->WriteSettingsFile();
     WriteDataDirSettings(store_, host_);
     ended_ = true;
     emit programEnded();

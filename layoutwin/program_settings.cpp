@@ -5,12 +5,14 @@
 #include <utility>
 #include <system_error>
 
+#include "core/errors.h"
 #include "core/host.h"
 #include "core/store.h"
 #include "datafiles/program_conf.h"
 #include "datafiles/settings_file.h"
 #include "dialogs/print_frm.h"
 #include "draw/qt_text.h"
+#include "files/atomic_file.h"
 #include "files/dir_listing.h"
 #include "platform/printer_choice.h"
 
@@ -20,16 +22,18 @@ namespace fs = std::filesystem;
 
 // The user's own copy of the bundled samples, so that the first data
 // directory is one the user may write into (the install's is read-only). A
-// copy that exists already is kept as it is; one that cannot be made leaves
-// the bundled directory as the data directory.
-std::string UserCopyOfSamples(const std::string& bundled, const std::string& copy)
+// copy that exists already is kept as it is. Raises VelmoraError naming the
+// copy, with the system's reason, when it cannot be made; nothing of it is
+// left then.
+void MakeUserCopyOfSamples(const std::string& bundled, const std::string& copy)
 {
     std::error_code ec;
     if (fs::is_directory(copy, ec))
-        return copy;
+        return;
     // Built beside the target and renamed into place: a half-made copy is never taken for one.
     const std::string part = copy + ".part";
     fs::remove_all(part, ec);
+    ec.clear();
     fs::create_directories(part, ec);
     if (!ec) {
         for (const fs::directory_entry& entry : fs::directory_iterator(bundled, ec)) {
@@ -42,9 +46,12 @@ std::string UserCopyOfSamples(const std::string& bundled, const std::string& cop
     if (!ec)
         fs::rename(part, copy, ec);
     if (!ec)
-        return copy;
+        return;
+    const int err = ec.value();
     fs::remove_all(part, ec);
-    return bundled;
+    VelmoraError failed(WriteErrorCodeOf(err), "copy of the samples");
+    failed.SetFile(copy);
+    throw failed;
 }
 
 // The print dialog's boxes (Chk_Prnt index) under the report names of
@@ -83,30 +90,98 @@ ProgramSettings::ProgramSettings(Store& store, Host& host, const ProgramPaths& p
 
 ProgramSettings::~ProgramSettings() = default;
 
+bool ProgramSettings::MakeConfigDir(bool report)
+{
+    if (configDirMade_)
+        return true;
+    const std::string configDir = ToPathText(paths_.configDir);
+    try {
+        MakeDirectories(configDir);
+        configDirMade_ = true;
+    } catch (...) {
+        if (report)
+            ReportMessage(host_, ErrorMessageText(CurrentErrorReport(configDir)) +
+                                     "\nThe settings of this session cannot be kept.");
+    }
+    return configDirMade_;
+}
+
 bool ProgramSettings::ReadSettingsFile()
 {
     const std::string configDir = ToPathText(paths_.configDir);
-    std::error_code ec;
-    fs::create_directories(configDir, ec);
+    // Said once, with the system's reason; later writes of this session stay silent.
+    MakeConfigDir(true);
     const std::string bundled = ToPathText(paths_.samplesDir);
     // Anything of that name (a folder too) is read there, and reported when it is no settings file.
-    if (FindEntry(configDir, kSettingsFileName) || !FindFile(bundled, kSettingsFileName))
-        return ReadStartupSettings(store_, host_, configDir);
+    if (FindEntry(configDir, kSettingsFileName) || !FindFile(bundled, kSettingsFileName)) {
+        if (!ReadStartupSettings(store_, host_, configDir))
+            return false;
+        RetryUserCopyOfSamples(bundled);
+        return true;
+    }
 
     // The first start: the bundled settings, with the user's copy of the samples as the data directory.
     if (!ReadStartupSettings(store_, host_, bundled))
         return false;
-    store_.DataDir = UserCopyOfSamples(bundled, ToPathText(paths_.UserSamplesDir()));
+    const std::string copy = ToPathText(paths_.UserSamplesDir());
+    try {
+        MakeUserCopyOfSamples(bundled, copy);
+        store_.DataDir = copy;
+    } catch (...) {
+        // The bundled folder serves this session; each later start tries again.
+        ReportMessage(host_, ErrorMessageText(CurrentErrorReport(copy)) + "\nThe samples could not be copied there; " +
+                                 bundled +
+                                 " is the data directory for now, and the copy is tried again at the next start.");
+        store_.DataDir = bundled;
+    }
     store_.DataDrive = DataDriveOf(store_.DataDir);
     // The bundled lists are the lists of that copy.
     store_.ListsDir = store_.DataDir;
-    WriteSettings(store_, host_, configDir);
+    if (configDirMade_)
+        WriteSettings(store_, host_, configDir);
     return true;
+}
+
+void ProgramSettings::RetryUserCopyOfSamples(const std::string& bundled)
+{
+    // Only while the bundled folder stands in for a copy that could not be
+    // made: its lists are the shown ones, and there is no copy yet.
+    const std::string copy = ToPathText(paths_.UserSamplesDir());
+    std::error_code ec;
+    if (!SameDirectoryName(store_.DataDir, bundled, UncanonicalName::NotSame) || !ListsBelongTo(store_, bundled) ||
+        fs::exists(copy, ec))
+        return;
+    try {
+        MakeUserCopyOfSamples(bundled, copy);
+    } catch (...) {
+        return; // said when it first failed
+    }
+    store_.DataDir = copy;
+    store_.DataDrive = DataDriveOf(store_.DataDir);
+    store_.ListsDir = store_.DataDir;
+    // Kept at once, as the first start keeps it.
+    if (configDirMade_)
+        WriteSettings(store_, host_, ToPathText(paths_.configDir));
+}
+
+bool ProgramSettings::WriteSettingsFile()
+{
+    // A folder that could not be made was reported at start-up.
+    if (!MakeConfigDir(false))
+        return true;
+    return WriteSettings(store_, host_, ToPathText(paths_.configDir));
 }
 
 void ProgramSettings::ReadConf()
 {
     const std::string path = ToPathText(paths_.configDir + "/" + kProgramConfFileName);
+    if (!MakeConfigDir(false)) {
+        // No folder, no file: this run keeps its settings in memory (said at start-up).
+        conf_ = ProgramConf();
+        confUsable_ = false;
+        recentChanged_();
+        return;
+    }
     try {
         conf_ = ::ReadProgramConf(path);
         confUsable_ = true;
@@ -136,7 +211,7 @@ std::string ProgramSettings::Print(UiDialogs& dialogs, const PrinterChoice& prin
 
 void ProgramSettings::SaveConf()
 {
-    if (!confUsable_)
+    if (!confUsable_ || !MakeConfigDir(false))
         return;
     const std::string path = ToPathText(paths_.configDir + "/" + kProgramConfFileName);
     try {

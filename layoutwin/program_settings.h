@@ -26,8 +26,15 @@ class ProgramSettings {
     ~ProgramSettings();
 
     // The program's VELMORA.INI, made from the bundled default at the first
-    // start; false when it could not be read (reported).
+    // start; false when it could not be read (reported). A configuration
+    // folder that cannot be made, and a first start's copy of the samples that
+    // cannot be made, are reported once with the system's reason; while the
+    // bundled folder stands in for that copy, each start tries again.
     bool ReadSettingsFile();
+    // Writes the program's VELMORA.INI (at exit); false when that failed
+    // (reported). Nothing is written, or said again, while the configuration
+    // folder cannot be made.
+    bool WriteSettingsFile();
     // velmora.conf; one that cannot be read is reported and left as it is for
     // the whole run.
     void ReadConf();
@@ -47,12 +54,18 @@ class ProgramSettings {
     std::string Print(UiDialogs& dialogs, const PrinterChoice& printer, QWidget* parent);
 
   private:
+    // Makes the configuration folder unless it was made already; `report`
+    // says why it cannot be made.
+    bool MakeConfigDir(bool report);
+    void RetryUserCopyOfSamples(const std::string& bundled);
+
     Store& store_;
     Host& host_;
     ProgramPaths paths_;
     std::function<void()> recentChanged_;
     ProgramConf conf_;
     bool confUsable_ = false;
+    bool configDirMade_ = false;
     // The print dialog's choices for the rest of the session.
     std::unique_ptr<PrintMemory> printMemory_;
 };

@@ -29,6 +29,55 @@ bool HasWildcard(const std::string& name)
     return name.find_first_of("*?") != std::string::npos;
 }
 
+// The user's input while the program is busy: only the modal dialog in front
+// (and its menus and lists) takes it; the rest is dropped, as the hourglass
+// says. Long operations let pending events run so that their progress is
+// painted, and a command started from there would change what they work on.
+class InputWhileBusy : public QObject {
+  public:
+    explicit InputWhileBusy(const QtHost& host) : host_(host) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (host_.BusyDepth() == 0 || !IsUserInput(event->type()))
+            return false;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return true;
+        // A widget of the dialog, a popup opened from it, or an action of one of them.
+        for (QObject* o = watched; o; o = o->isWidgetType() ? static_cast<QWidget*>(o)->parentWidget() : o->parent())
+            if (o == modal)
+                return false;
+        return true;
+    }
+
+  private:
+    static bool IsUserInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    const QtHost& host_;
+};
+
 } // namespace
 
 MessageBoxLayout LayoutForFlags(int flags)
@@ -140,7 +189,13 @@ QStringList ToQtNameFilters(const std::string& filter)
 QtHost::QtHost(QWidget* window) : window_(window)
 {
     InstallReadOnlyFileDialogs();
+    if (qApp) {
+        inputWhileBusy_ = std::make_unique<InputWhileBusy>(*this);
+        qApp->installEventFilter(inputWhileBusy_.get());
+    }
 }
+
+QtHost::~QtHost() = default;
 
 QWidget* QtHost::DialogParent() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,11 @@ class QWidget;
 class QtHost : public Host, public UiDialogs {
   public:
     // Makes every file dialog of the application read-only (platform/file_dialogs.h).
+    // While the program is busy (Busy), the user's keys and clicks reach only
+    // the modal dialog in front, if any: what a long operation lets run so
+    // that its progress is painted must not start another command under it.
     explicit QtHost(QWidget* window = nullptr);
+    ~QtHost() override;
 
     void Beep() override;
     int MessageBox(const std::string& text, int flags = MbIconExclamation,
@@ -54,6 +59,7 @@ class QtHost : public Host, public UiDialogs {
     std::function<void(int)> helpHandler_;
     std::string status_;
     int busyDepth_ = 0;
+    std::unique_ptr<QObject> inputWhileBusy_;
     PrinterChoice printer_;
 };
 

@@ -735,6 +735,33 @@ TEST(FillFieldTest, TurnedGridIsRatesUpToItsFirstRow)
     EXPECT_EQ(f.At(10, 5), 0);
 }
 
+// A grid of one can with the head at its corner fills at every rotation: the
+// turned grid keeps the can (it used to turn into no points at all and be
+// refused as invalid data).
+TEST(FillFieldTest, OneCanAtItsCornerFillsTurned)
+{
+    GridSpec g;
+    g.cols = g.rows = 1;
+    g.code = "0";
+    g.values = {400};
+    g.headRow = g.headCol = 0.5;
+    for (int rotation : {45, 90, 180}) {
+        SCOPED_TRACE(rotation);
+        Field f(10, 10);
+        f.Write("ONE.DT0", g);
+        PlacedHead h = Head("ONE.DT0", 5, 5);
+        h.Rotation = static_cast<std::int16_t>(rotation);
+        f.Add(h);
+        ASSERT_TRUE(f.Fill()) << f.host.LastMessage();
+        EXPECT_TRUE(f.host.messages.empty()) << f.host.LastMessage();
+        int wet = 0;
+        for (int x = 0; x <= 10; ++x)
+            for (int y = 0; y <= 10; ++y)
+                wet += f.At(x, y) > 0;
+        EXPECT_GT(wet, 0);
+    }
+}
+
 // Test data held in memory, counting what the fill asks for.
 class MemorySource : public SprinklerSource {
   public:

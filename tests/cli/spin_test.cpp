@@ -86,3 +86,26 @@ TEST(SpinCommand, RefusesBadCommandLinesAndMissingFiles)
     }
     EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "nothing written";
 }
+
+// A grid of one can with its head at the can's corner: turned, the profile
+// and spin both keep the can (the turned grid used to have no points, while
+// spin wrote one).
+TEST(SpinCommand, OneCanAtItsCornerKeepsItsCanTurned)
+{
+    TempDir dir;
+    dir.Write("ONE.DT0", "1,1,1\r\n0\r\nH\r\n01/02/93\r\ntwo\r\nAcme\r\n 45\r\n 3.2\r\n60\r\nh3\r\nh4\r\n#4\r\n"
+                         "400\r\n360\r\nh5\r\nR50\r\nLab\r\nnote\r\n0.5,0.5\r\n");
+    const std::string input = dir.File("ONE.DT0");
+
+    RunResult shown = RunCli({"profile", input, "0", "--slot", "3", "--rotate", "45", "--json"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    Json profile = ParseJson(shown.out);
+    EXPECT_EQ(profile["rows"].number, 2);
+    EXPECT_EQ(profile["cols"].number, 2);
+
+    // Spun to 315 degrees it is turned by 45, as the profile shows it.
+    RunResult spun = RunCli({"spin", input, "315"});
+    ASSERT_EQ(spun.status, 0) << spun.err;
+    const SprinklerGrid expected = RotateDataGrid(ReadDataGridFile(input), 45);
+    EXPECT_TRUE(HoldsTurnedGrid(ReadDataGridFile(dir.File("ONE.DTm")), expected));
+}

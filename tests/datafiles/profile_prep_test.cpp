@@ -423,6 +423,29 @@ TEST(RotateDataGrid, ProfileOfManyIntervalsTurnsLikeItsValues)
     }
 }
 
+// A grid of one can with the head at its corner (code "0", head at 0.5, 0.5)
+// rounds both distances to the edges to 0; turned, it still holds its can,
+// around the head, at every angle (found by the data-grid fuzzer).
+TEST(RotateDataGrid, OneCanAtItsCornerKeepsTheCan)
+{
+    for (float degrees : {0.0f, 45.0f, 90.0f, 180.0f, 270.0f, 315.0f}) {
+        SCOPED_TRACE(degrees);
+        const SprinklerGrid turned = RotateDataGrid(Grid(1, 1, {400}, 0.5f, 0.5f, "0"), degrees);
+        ASSERT_EQ(turned.DataRows, 2);
+        ASSERT_EQ(turned.DataCols, 2);
+        EXPECT_FLOAT_EQ(turned.HeadRow, 1);
+        float sum = 0;
+        for (int i = 0; i <= 2; ++i)
+            for (int j = 0; j <= 2; ++j)
+                sum += turned.DataGrid(i, j);
+        // Square turns spread the can over the four points around it exactly.
+        if (std::fmod(degrees, 90.0f) == 0)
+            EXPECT_FLOAT_EQ(sum, 400);
+        else
+            EXPECT_NEAR(sum, 400, 40);
+    }
+}
+
 TEST(RotateDataGrid, EmptyGridStaysEmpty)
 {
     const SprinklerGrid store = RotateDataGrid(SprinklerGrid{}, 45); // no rows, no grid

@@ -271,4 +271,95 @@ TEST(ProgramFiles, AnUnreadableConfIsReportedAndNotWrittenOver)
     EXPECT_TRUE(fs::is_directory(install.Config("velmora.conf")));
 }
 
+// A folder of the user's that the user may not write into. Root ignores mode
+// bits, so the window starts and closes as an ordinary user (AsOrdinaryUser)
+// in the tests below; home/ itself is open to that user.
+void OpenHome(const Install& install)
+{
+    fs::create_directories(install.root.File("home"));
+    fs::permissions(install.root.File("home"), fs::perms::all);
+}
+void SetMode(const std::string& folder, fs::perms perms)
+{
+    fs::create_directories(folder);
+    fs::permissions(folder, perms);
+}
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+
+// The first start's copy of the samples cannot be made (~/.local/share is
+// read-only): said once, the bundled folder serves meanwhile, and a later
+// start that can make the copy works there from then on.
+TEST(ProgramFiles, ACopyOfTheSamplesThatCannotBeMadeIsSaidOnceAndTriedAgain)
+{
+    Install install;
+    OpenHome(install);
+    SetMode(install.root.File("home/data"), kReadOnly);
+    const std::string bundled = install.root.File("share/samples");
+    // The bundled folder, the data directory meanwhile, takes the exit's
+    // write of its settings here; only the copy's messages are counted.
+    fs::permissions(bundled, fs::perms::all);
+    for (const auto& entry : fs::directory_iterator(bundled))
+        fs::permissions(entry.path(), fs::perms::all);
+    const std::string settings = install.root.File("home/config/velmora");
+    {
+        AsOrdinaryUser user;
+        install.Start();
+        install.Close();
+    }
+    ASSERT_EQ(install.host.messages.size(), 1u);
+    EXPECT_EQ(install.host.messages[0].text, install.UserSamples() +
+                                                 ": Permission denied\nThe samples could not be "
+                                                 "copied there; " +
+                                                 bundled +
+                                                 " is the data directory for now, and the copy is tried again at "
+                                                 "the next start.");
+    EXPECT_EQ(install.host.messages[0].flags, MbIconExclamation);
+    EXPECT_EQ(ReadSettingsFile(settings).DataDir, bundled);
+    EXPECT_FALSE(fs::exists(install.root.File("home/data/velmora")));
+
+    // Still read-only: tried again, nothing said again.
+    {
+        AsOrdinaryUser user;
+        install.Start();
+        EXPECT_EQ(install.store->DataDir, bundled);
+        install.Close();
+    }
+    EXPECT_EQ(install.host.messages.size(), 1u) << install.host.LastMessage();
+
+    // Writable again: the copy is made and becomes the data directory at once.
+    fs::permissions(install.root.File("home/data"), fs::perms::all);
+    {
+        AsOrdinaryUser user;
+        install.Start();
+        EXPECT_EQ(install.store->DataDir, install.UserSamples());
+        EXPECT_EQ(ReadSettingsFile(settings).DataDir, install.UserSamples());
+        EXPECT_FALSE(install.store->SprinklerLists[3].Items.empty());
+        install.Close();
+    }
+    EXPECT_EQ(install.host.messages.size(), 1u) << install.host.LastMessage();
+    EXPECT_EQ(FilesBelow(install.UserSamples()), FilesBelow(bundled));
+}
+
+// ~/.config/velmora cannot be made: the message gives the system's reason,
+// once; opening layouts (the recent list) and the exit say nothing more.
+TEST(ProgramFiles, AConfigurationFolderThatCannotBeMadeGivesTheRealReason)
+{
+    Install install;
+    OpenHome(install);
+    SetMode(install.root.File("home/config"), kReadOnly);
+    {
+        AsOrdinaryUser user;
+        install.Start();
+        ASSERT_TRUE(install.window->OpenLayoutFile(install.UserSamples() + "/SAMPLE.LYT"));
+        EXPECT_EQ(install.RecentCaptions().size(), 1u);
+        install.Close();
+    }
+    ASSERT_EQ(install.host.messages.size(), 1u) << install.host.LastMessage();
+    EXPECT_EQ(install.host.messages[0].text, install.root.File("home/config/velmora") +
+                                                 ": Permission denied\nThe settings of this session cannot be "
+                                                 "kept.");
+    EXPECT_FALSE(fs::exists(install.root.File("home/config/velmora")));
+}
+
 } // namespace

@@ -118,6 +118,49 @@ TEST(QtHostTest, BusyPointerNestsAndIsRestoredByTheOutermostEnd)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A long operation lets pending events run so that its progress is painted;
+// the user's keys and clicks must not start another command under it (the
+// random run of the window opened a layout in the middle of an analysis).
+// Only a modal dialog in front, such as a message box, takes input then.
+TEST(QtHostTest, WhileBusyOnlyTheModalDialogInFrontTakesInput)
+{
+    QtHost host;
+    QWidget window;
+    auto* button = new QPushButton("Go", &window);
+    auto* field = new QLineEdit(&window);
+    field->move(0, 40);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+
+    auto tryAll = [&] {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_X);
+    };
+    host.Busy(true);
+    tryAll();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(field->text().isEmpty());
+
+    // A question asked in the middle of the work is answered as usual.
+    OnNextModal([](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        // Should the click have been dropped, the test ends instead of waiting.
+        if (box->isVisible())
+            box->reject();
+    });
+    EXPECT_EQ(host.MessageBox("Go on?", MbYesNo | MbIconQuestion, "Velmora"), IdYes);
+    host.Busy(false);
+
+    tryAll();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(field->text(), "x");
+}
+
 TEST(QtHostTest, StatusTextGoesToTheWindowOnceItListens)
 {
     QtHost host;
