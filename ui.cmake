@@ -18,6 +18,7 @@ target_include_directories(velmora_printer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 add_library(velmora_ui STATIC
   # platform services
   platform/qt_host.cpp
+  platform/export_target.cpp
   platform/file_dialogs.cpp
   platform/printer_setup.cpp
   platform/canvas_widget.cpp

@@ -27,6 +27,7 @@
 #include "editing/results_text.h"
 #include "layoutwin/distribution_panel.h"
 #include "platform/clipboard.h"
+#include "platform/export_target.h"
 #include "platform/help_context.h"
 #include "platform/ui_dialogs.h"
 
@@ -348,34 +349,21 @@ void ResultsView::ExportResults(UiDialogs& dialogs)
 {
     if (!hasFigures_)
         return;
-    namespace fs = std::filesystem;
-    std::string target;
-    std::string kind;
-    for (;;) {
-        FileDialogRequest request;
-        request.save = true;
-        request.title = "Export Results";
-        request.filter =
-            "Rate Grid (*.csv)|*.csv|Picture (*.png)|*.png|Figures (*.json)|*.json|Workbook (*.xlsx)|*.xlsx";
-        request.defaultExt = "csv";
-        request.initialDir = store_.DataDir;
-        request.fileName = "*.csv";
-        const std::optional<std::string> chosen = dialogs.ChooseFile(request);
-        if (!chosen)
-            return;
-        target = *chosen;
-        kind = ToUpper(fs::path(target).extension().string());
-        if (kind != ".CSV" && kind != ".PNG" && kind != ".JSON" && kind != ".XLSX") {
-            ReportMessage(host_, "Export writes a file ending in .csv (the rate grid), .png (the picture), .json "
-                                 "(the figures) or .xlsx (a workbook of the figures, rates and heads)");
-            continue;
-        }
-        std::error_code ec;
-        if (!fs::exists(target, ec))
-            break;
-        if (ReportMessage(host_, "File Exists, Overwrite?", MbYesNo | MbIconStop) == IdYes)
-            break;
-    }
+    FileDialogRequest request;
+    request.save = true;
+    request.title = "Export Results";
+    request.filter = "Rate Grid (*.csv)|*.csv|Picture (*.png)|*.png|Figures (*.json)|*.json|Workbook (*.xlsx)|*.xlsx";
+    request.defaultExt = "csv";
+    request.initialDir = store_.DataDir;
+    request.fileName = "*.csv";
+    const std::optional<ExportTarget> chosen =
+        ChooseExportTarget(host_, dialogs, request, {".CSV", ".PNG", ".JSON", ".XLSX"},
+                           "Export writes a file ending in .csv (the rate grid), .png (the picture), .json "
+                           "(the figures) or .xlsx (a workbook of the figures, rates and heads)");
+    if (!chosen)
+        return;
+    const std::string& target = chosen->path;
+    const std::string& kind = chosen->kind;
 
     BusyGuard busy(host_);
     try {
