@@ -158,17 +158,21 @@ void PrintGridListing(ReportContext& report)
     Surface& s = report.Page.Draw;
     const double availableHeight = report.Page.HeightTwips - table.Top - 500;
     const double availableWidth = report.Page.WidthTwips - 500;
-    const ListingFont font =
-        ChooseListingFont(store.GridWidth, store.GridHeight, availableWidth, availableHeight, [&](float points) {
-            SetReportFont(report, points);
-            return std::pair{s.TextWidth("0000 "), s.TextHeight("0")};
-        });
+    // The grid the rates were found on (x and y -1..size+1), which the listing
+    // lists whatever the layout's grid has become since.
+    if (store.Rates.Empty())
+        return;
+    const int width = store.Rates.FirstHigh() - 1;
+    const int height = store.Rates.SecondHigh() - 1;
+    const ListingFont font = ChooseListingFont(width, height, availableWidth, availableHeight, [&](float points) {
+        SetReportFont(report, points);
+        return std::pair{s.TextWidth("0000 "), s.TextHeight("0")};
+    });
     table.Points = font.Points;
     table.Cw = font.Cw;
     table.Ch = font.Ch;
 
-    const GridListingPlan plan =
-        PlanGridListing(store.GridWidth, store.GridHeight, availableWidth, availableHeight, table.Cw, table.Ch);
+    const GridListingPlan plan = PlanGridListing(width, height, availableWidth, availableHeight, table.Cw, table.Ch);
     int page = 0;
     for (const GridBlock& block : plan.Blocks) {
         if (block.Page != page) {

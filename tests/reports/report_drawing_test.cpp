@@ -650,6 +650,25 @@ Printed Print(Store& store, void (*report)(ReportContext&))
     return p;
 }
 
+// The listing lists the grid the rates were found on: a layout grid changed
+// after the analysis (larger or smaller) neither reads past the rates nor
+// changes what is listed.
+TEST(PrintSequence, TheListingListsTheAnalysedGrid)
+{
+    ScriptedHost host;
+    Store store;
+    OpenAndAnalyse(store, host);
+    const Printed listing = Print(store, PrintGridListing);
+    ASSERT_FALSE(listing.texts.empty());
+    for (const int change : {+7, -7}) {
+        Store changed;
+        OpenAndAnalyse(changed, host);
+        changed.GridWidth = static_cast<std::int16_t>(changed.GridWidth + change);
+        changed.GridHeight = static_cast<std::int16_t>(changed.GridHeight + change);
+        EXPECT_EQ(Print(changed, PrintGridListing).texts, listing.texts) << change;
+    }
+}
+
 // The densogram raises its own copy of the field for printing: printed after
 // it, the listing lists every point and the layout report's caption gives the
 // layout's own size, and the densogram prints again as it did the first time.
