@@ -507,6 +507,13 @@ class RandomRun : public QObject {
     {
         watchdog_.Beat();
         ScheduleTick();
+        // The test's input functions deliver an event and then let pending
+        // events through; a user's next input waits until the one before has
+        // been handled, unless that one opened a dialog or a menu, whose own
+        // loop takes it.
+        if (!inputs_.empty() && QApplication::activeModalWidget() == inputs_.back().modal &&
+            QApplication::activePopupWidget() == inputs_.back().popup)
+            return;
         ++depth_;
         struct Leave {
             RandomRun* run;
@@ -552,6 +559,11 @@ class RandomRun : public QObject {
             return;
         }
         ++actions_;
+        inputs_.push_back({QApplication::activeModalWidget(), QApplication::activePopupWidget()});
+        struct Delivered {
+            std::vector<PendingInput>& inputs;
+            ~Delivered() { inputs.pop_back(); }
+        } delivered{inputs_};
         Act(front);
     }
 
@@ -571,6 +583,13 @@ class RandomRun : public QObject {
     Clock::time_point end_;
     Clock::time_point lastLogged_ = Clock::now();
     int depth_ = 0;
+    // The inputs being delivered, innermost last, with the dialog and menu in
+    // front when each began.
+    struct PendingInput {
+        QWidget* modal;
+        QWidget* popup;
+    };
+    std::vector<PendingInput> inputs_;
     bool ended_ = false;
     bool winding_ = false;
     bool failed_ = false;
