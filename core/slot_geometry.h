@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "core/store.h"
 
 // The wetted arc of a circle slot, in radians.
@@ -24,4 +26,18 @@ inline SlotArc CircleSlotArc(Slot slot, float partArcDegrees)
     default:
         return {0, TwoPi};
     }
+}
+
+// An end of a head's arc (radians, as the head record holds it) as drawn: in
+// degrees counter-clockwise from the direction of x, turned clockwise by the
+// head's rotation, 0 <= a < 360. `Real` is the precision it is worked in (the
+// screen's pictures work in float, the exported drawings in double).
+template <class Real> Real DrawnDegrees(float radians, float rotation)
+{
+    Real a = std::fmod(-(radians * Real(180) / PiValue) - rotation, Real(360));
+    if (a < 0)
+        a += Real(360);
+    if (a >= Real(360))
+        a -= Real(360);
+    return a;
 }

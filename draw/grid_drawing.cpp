@@ -6,6 +6,7 @@
 
 #include "core/errors.h"
 #include "core/numtext.h"
+#include "core/slot_geometry.h"
 
 // ---- Geometry -------------------------------------------------------------------
 
@@ -156,22 +157,6 @@ HeadShape ShapeOfSlot(const SlotInfo& info, Slot slot)
     return HeadShape{slot, info.SlotTurn, info.StartAngle, info.EndAngle, info.FarX, info.FarY, info.Radius};
 }
 
-namespace {
-
-// An angle of the head record (radians) as a screen angle in degrees,
-// turned clockwise by the rotation, in 0 ≤ a < 360.
-float ScreenDegrees(float radians, float rotation)
-{
-    float a = std::fmod(-(radians * 180.0f / PiValue) - rotation, 360.0f);
-    if (a < 0)
-        a += 360.0f;
-    if (a >= 360.0f)
-        a -= 360.0f;
-    return a;
-}
-
-} // namespace
-
 void DrawHeadSymbol(Surface& surface, const HeadShape& shape, float unitLength, float x, float y)
 {
     switch (shape.Slot) {
@@ -181,8 +166,8 @@ void DrawHeadSymbol(Surface& surface, const HeadShape& shape, float unitLength, 
         if (shape.Radius == 0)
             return;
         const float r = shape.Radius / unitLength;
-        const float start = ScreenDegrees(shape.StartAngle, shape.Rotation);
-        const float end = ScreenDegrees(shape.EndAngle, shape.Rotation);
+        const float start = DrawnDegrees<float>(shape.StartAngle, shape.Rotation);
+        const float end = DrawnDegrees<float>(shape.EndAngle, shape.Rotation);
         surface.Pie(x, y, r, start * PiValue / 180.0f, end * PiValue / 180.0f);
         return;
     }

@@ -9,21 +9,10 @@
 
 #include "core/numtext.h"
 #include "analysis/sort_heads.h"
+#include "core/slot_geometry.h"
 #include "core/text_encoding.h"
 
 namespace {
-
-// An angle of the head record (radians) as drawn, in degrees counter-clockwise
-// from the direction of x, turned clockwise by the rotation: 0 ≤ a < 360.
-double DrawnDegrees(float radians, float rotation)
-{
-    double a = std::fmod(-(radians * 180.0 / PiValue) - rotation, 360.0);
-    if (a < 0)
-        a += 360.0;
-    if (a >= 360.0)
-        a -= 360.0;
-    return a;
-}
 
 // The strip's corners, as the window draws them.
 std::array<ExchangePoint, 4> StripCorners(const PlacedHead& head, double unitLength)
@@ -104,8 +93,8 @@ ExchangeLayout ExchangeLayoutOf(const Store& store, const AnalysisFigures* figur
         e.At = {Decimal(h.X) * u, Decimal(h.Y) * u};
         e.Rotation = h.Rotation;
         e.ArcDegrees = IsStripSlot(h.Slot) ? 0 : HeadArcDegrees(h);
-        e.StartDegrees = DrawnDegrees(h.StartAngle, h.Rotation);
-        e.EndDegrees = DrawnDegrees(h.EndAngle, h.Rotation);
+        e.StartDegrees = DrawnDegrees<double>(h.StartAngle, h.Rotation);
+        e.EndDegrees = DrawnDegrees<double>(h.EndAngle, h.Rotation);
         e.Radius = Decimal(h.Radius);
         if (IsStripSlot(h.Slot))
             e.Strip = StripCorners(h, u);
