@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -28,8 +29,10 @@
 #include "files/atomic_file.h"
 #include "files/dir_listing.h"
 #include "platform/canvas_widget.h"
+#include "platform/command_guard.h"
 #include "platform/help_context.h"
 #include "platform/ui_dialogs.h"
+#include "platform/window_commands.h"
 
 namespace {
 
@@ -237,7 +240,10 @@ void Modify_Frm::BuildControls()
     KeyRule typed;
     typed.chars = KeyRule::Chars::Any;
     typed.enter = KeyRule::Enter::Perform;
-    typed.enterAction = [this] { OpenTypedName(); };
+    typed.enterAction = [this] {
+        WindowCommands::Running running(commands_);
+        RunGuarded(host_, [this] { OpenTypedName(); });
+    };
     InstallKeyFilter(txtFileName_, typed, &host_);
     KeyRule angle;
     angle.accepted = kDigits;
@@ -245,19 +251,18 @@ void Modify_Frm::BuildControls()
     angle.limit = 360;
     angle.enter = KeyRule::Enter::Perform;
     angle.enterAction = [this] {
-        SpinCommand();
+        WindowCommands::Running running(commands_);
+        RunGuarded(host_, [this] { SpinCommand(); });
         txtRot_->selectAll();
     };
     InstallKeyFilter(txtRot_, angle, &host_);
 
-    // Every action reports its own failure and goes no further.
+    // Every action reports its own failure and goes no further, and the
+    // window stays until it has returned.
     auto guarded = [this](auto action) {
         return [this, action](auto&&...) {
-            try {
-                action();
-            } catch (...) {
-                ReportCurrentError(host_);
-            }
+            WindowCommands::Running running(commands_);
+            RunGuarded(host_, action);
         };
     };
     connect(drive1_, &QComboBox::currentIndexChanged, this,
@@ -300,6 +305,13 @@ void Modify_Frm::ListDrives()
     drive1_->clear();
     for (const std::string& drive : drives_)
         drive1_->addItem(QString::fromStdString(drive));
+}
+
+void Modify_Frm::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        commands_.Closing();
 }
 
 bool Modify_Frm::event(QEvent* e)
@@ -620,7 +632,8 @@ void Modify_Frm::ImportCsvCommand()
     request.fileName = "*.csv";
     request.helpContext = kHelpContext;
     const std::optional<std::string> chosen = dialogs_.ChooseFile(request);
-    if (!chosen)
+    // Closed while the dialog was up: nothing more to import into.
+    if (!chosen || commands_.ClosedMeanwhile())
         return;
     std::string bytes;
     try {

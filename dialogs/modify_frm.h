@@ -11,6 +11,7 @@
 #include "core/units.h"
 #include "datafiles/data_grid_file.h"
 #include "draw/grid_file_view.h"
+#include "platform/window_commands.h"
 
 class QComboBox;
 class QLabel;
@@ -77,6 +78,7 @@ class Modify_Frm : public QWidget {
 
   protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void BuildControls();
@@ -107,6 +109,8 @@ class Modify_Frm : public QWidget {
     UnitTable units_;
     std::unique_ptr<Canvas> headerCanvas_;
     std::unique_ptr<Canvas> gridCanvas_;
+    // Closed while a command runs, the window waits for it before it goes.
+    WindowCommands commands_{*this};
 
     QComboBox* drive1_ = nullptr;
     QListWidget* dir1_ = nullptr;

@@ -37,8 +37,10 @@
 #include "datafiles/sprinkler_source.h"
 #include "dialogs/dialog_rules.h"
 #include "draw/qt_text.h"
+#include "platform/command_guard.h"
 #include "platform/help_context.h"
 #include "platform/ui_dialogs.h"
+#include "platform/window_commands.h"
 
 namespace {
 
@@ -137,6 +139,8 @@ void Study_Frm::closeEvent(QCloseEvent* event)
         memory_->SCArea = txtSC_->text();
     }
     QWidget::closeEvent(event);
+    if (event->isAccepted())
+        commands_.Closing();
 }
 
 Study_Frm::~Study_Frm() = default;
@@ -250,14 +254,12 @@ void Study_Frm::BuildControls()
     for (QPushButton* button : {cmdFile_, cmdUse_, cmdClose_})
         PressOnEnter(button);
 
-    // Every command is a boundary: a failure is reported and goes no further.
+    // Every command is a boundary: a failure is reported and goes no further,
+    // and the window stays until the command has returned.
     auto guarded = [this](auto command) {
         return [this, command] {
-            try {
-                command();
-            } catch (...) {
-                ReportCurrentError(host_);
-            }
+            WindowCommands::Running running(commands_);
+            RunGuarded(host_, command);
         };
     };
     connect(cmdFile_, &QPushButton::clicked, this, guarded([this] { ChooseFileCommand(); }));
@@ -299,6 +301,7 @@ void Study_Frm::PatternChanged()
 
 bool Study_Frm::StudySlot(Slot slot)
 {
+    WindowCommands::Running running(commands_);
     const int k = SlotNumber(slot);
     const int line = store_.SprinklerLists[SlotIndex(slot)].Selected;
     if (line < 0 || !store_.ListEntries.InBounds(k, line)) {
@@ -321,7 +324,8 @@ void Study_Frm::ChooseFileCommand()
     request.fileName = "*.DT?";
     request.helpContext = kHelpContext;
     const std::optional<std::string> chosen = dialogs_.ChooseFile(request);
-    if (!chosen)
+    // Closed while the dialog was up: there is no study to load it into.
+    if (!chosen || commands_.ClosedMeanwhile())
         return;
     LoadSprinkler(*chosen, IsLibraryFileName(*chosen) ? std::max<int>(1, EntryIntegerHeld(txtRecord_->text())) : 0);
 }

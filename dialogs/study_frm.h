@@ -11,6 +11,7 @@
 
 #include "analysis/study_job.h"
 #include "core/slot.h"
+#include "platform/window_commands.h"
 
 class QChart;
 class QChartView;
@@ -104,6 +105,8 @@ class Study_Frm : public QWidget {
     std::vector<SpacingFigures> results_;
     SpacingPattern studied_ = SpacingPattern::Square; // the pattern of the results shown
     int scArea_ = 0;
+    // Closed while a command runs, the window waits for it before it goes.
+    WindowCommands commands_{*this};
 
     QLabel* lblSprinkler_ = nullptr;
     QLabel* lblNote_ = nullptr; // what the study makes of the sprinkler, when it is worth a word

@@ -3,6 +3,7 @@
 int ScriptedHost::MessageBox(const std::string& text, int flags, const std::string& title)
 {
     messages.push_back({text, flags, title});
+    RunWhileShown();
     // A box with only an OK button can answer nothing but OK. It takes a
     // scripted IdOk when that is next, and otherwise leaves the script for
     // the next question.
@@ -21,6 +22,7 @@ int ScriptedHost::MessageBox(const std::string& text, int flags, const std::stri
 std::optional<std::string> ScriptedHost::ChooseFile(const FileDialogRequest& request)
 {
     fileRequests.push_back(request);
+    RunWhileShown();
     if (fileAnswers.empty())
         return std::nullopt;
     std::optional<std::string> answer = fileAnswers.front();

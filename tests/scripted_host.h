@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ class ScriptedHost : public Host, public UiDialogs {
     std::vector<FileDialogRequest> fileRequests;
     std::optional<FontChoice> fontAnswer;
     bool printerSetupAnswer = true;
+    // Runs while each message or file dialog is up, as what is pending runs
+    // in a real one's event loop (a test closes the window there). It may
+    // clear itself.
+    std::function<void()> whileShown;
 
     std::vector<Message> messages;
     std::vector<std::string> statusTexts;
@@ -44,4 +49,11 @@ class ScriptedHost : public Host, public UiDialogs {
     int pumps = 0;
 
     std::string LastMessage() const { return messages.empty() ? std::string() : messages.back().text; }
+
+  private:
+    void RunWhileShown()
+    {
+        if (std::function<void()> hook = whileShown)
+            hook();
+    }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -439,6 +440,70 @@ TEST_F(ModifyFrmTest, ImportCsvPreviewsAndWritesTheReadings)
     Click("Cmd_Import_Csv");
     EXPECT_EQ(fault, bad + ": row 2, column 2: \"x\" is not a number");
     EXPECT_FALSE(std::filesystem::exists(dir.File("BAD.DT1")));
+}
+
+// Closed while one of its own messages or file dialogs is up (a click still
+// under way lands in that loop), the window hides at once, the command goes
+// on to its end on widgets that are still there, and only then the window
+// goes; a file chosen for a window already closed is not imported.
+TEST_F(ModifyFrmTest, ClosedWhileItsMessageIsUpTheWindowGoesOnlyAfterTheCommand)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+        std::size_t messages;
+    };
+    const Case cases[] = {
+        {"a typed name that does not exist",
+         [this] {
+             QLineEdit* name = Find<QLineEdit>("Txt_File_Name");
+             name->setText("none");
+             Enter(name);
+         },
+         1},
+        {"Spin of a file gone meanwhile",
+         [this] {
+             std::filesystem::remove(dir.File("PART.DTA"));
+             Enter(Rot());
+         },
+         1},
+        {"a spreadsheet chosen for Import CSV",
+         [this] {
+             host.fileAnswers.push_back(dir.Write("late.csv", "1,2\n3,4\n"));
+             Click("Cmd_Import_Csv");
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        host.messages.clear();
+        bool hiddenAndKept = false;
+        host.whileShown = [&] {
+            host.whileShown = nullptr;
+            window->close();
+            // What the message's own event loop would do with a window let go.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            hiddenAndKept = window && window->isHidden();
+        };
+        bool dialogOpened = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                dialogOpened = true;
+                modal->close();
+            }
+        });
+        c.command();
+        EXPECT_TRUE(hiddenAndKept);
+        EXPECT_EQ(host.messages.size(), c.messages) << host.LastMessage();
+        EXPECT_FALSE(dialogOpened) << "nothing more opened for a closed window";
+        ASSERT_FALSE(window.isNull()) << "deleted before the command returned";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull()) << "still there after the command";
+        delete window;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("LATE.DT1")));
 }
 
 // The checks follow the grid shown: the bundled turned test spun to where its

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -344,6 +345,30 @@ TEST(StudyFrm, APartCircleRecordIsStudiedAsItsFullCircleAndSaysSo)
     ASSERT_TRUE(study->StudySlot(Slot::FullCircle));
     EXPECT_FALSE(note->isVisibleTo(study)) << "a full-circle test needs no word";
     study->close();
+}
+
+// Closed while its file dialog is up, the window loads nothing into itself
+// and goes only once the command has returned.
+TEST(StudyFrm, ClosedWhileItsFileDialogIsUpItLoadsNothingAndGoesAfter)
+{
+    Window w;
+    w.Find<QAction>("Mnu_Study")->trigger();
+    QPointer<Study_Frm> study = w.window->StudyWindow();
+    ASSERT_FALSE(study.isNull());
+    w.host.fileAnswers = {w.program.File("FULL1.DT1")};
+    bool hiddenAndKept = false;
+    w.host.whileShown = [&] {
+        w.host.whileShown = nullptr;
+        study->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        hiddenAndKept = study && study->isHidden();
+    };
+    study->findChild<QPushButton*>("Cmd_File")->click();
+    EXPECT_TRUE(hiddenAndKept);
+    ASSERT_FALSE(study.isNull()) << "deleted before the command returned";
+    EXPECT_FALSE(study->Sprinkler().has_value());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(study.isNull());
 }
 
 TEST(StudyFrm, RefusesWhatItCannotStudyAndKeepsItsSprinkler)
