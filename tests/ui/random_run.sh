@@ -12,14 +12,15 @@
 #
 # usage: random_run.sh BUILD_DIR [SECONDS [SEED]]
 #   SECONDS defaults to 60, SEED to $VELMORA_RANDOM_SEED or 1. The run's
-#   folder is BUILD_DIR/random-run (kept afterwards: actions.log says what
-#   was done, findings.txt what went wrong).
+#   folder is $VELMORA_RANDOM_RUN_DIR or BUILD_DIR/random-run (kept
+#   afterwards: actions.log says what was done, findings.txt what went
+#   wrong); runs in folders of their own can run side by side.
 set -uo pipefail
 
 build=$(cd "${1:?usage: random_run.sh BUILD_DIR [SECONDS [SEED]]}" && pwd)
 seconds=${2:-60}
 seed=${3:-${VELMORA_RANDOM_SEED:-1}}
-run=$build/random-run
+run=$(realpath -m "${VELMORA_RANDOM_RUN_DIR:-$build/random-run}")
 driver=$build/tests/velmora_random_run
 
 # ---- Inside the namespace: everything but the run's folder read-only ----------
