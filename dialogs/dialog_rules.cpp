@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <utility>
 
 #include <QAction>
@@ -18,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -158,12 +158,15 @@ bool KeyFilter::ShowContextMenu(const QContextMenuEvent* event)
     QLineEdit* edit = FieldEditor(field_);
     if (!edit)
         return false;
-    std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+    // The menu is the field's child: closed while the menu is up, the field's
+    // window may take it along inside the menu's own loop.
+    QPointer<QMenu> menu = edit->createStandardContextMenu();
     if (QAction* paste = PasteActionOf(*menu)) {
         QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
         connect(paste, &QAction::triggered, this, [this] { InsertFiltered(QGuiApplication::clipboard()->text()); });
     }
     menu->exec(event->globalPos());
+    delete menu;
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -253,6 +254,29 @@ TEST(KeyFilterTest, PastedAndAltTypedCharactersPassTheRule)
     bench.edit->setText("-12.5");
     EXPECT_EQ(bench.edit->text().toStdString(), "-12.5");
     EXPECT_FALSE(bench.edit->acceptDrops());
+}
+
+// A window closed and deleted while a field's context menu is up (a click of
+// its Close still under way lands in the menu's loop) takes the menu with it.
+TEST(KeyFilterTest, AContextMenuGoesWithItsWindow)
+{
+    QPointer<QWidget> window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto* edit = new QLineEdit(window);
+    InstallKeyFilter(edit, Listed(kDigits));
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    bool menuUp = false;
+    QTimer::singleShot(0, [&] {
+        menuUp = QApplication::activePopupWidget() != nullptr;
+        window->close();
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &menu);
+    EXPECT_TRUE(menuUp);
+    EXPECT_TRUE(window.isNull());
+    delete window;
 }
 
 TEST(SelectAllOnFocusTest, SelectsTheWholeTextWhenTheProgramMovesTheFocus)
