@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QIcon>
 #include <QFileSystemModel>
 #include <QKeySequence>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QShortcut>
 
@@ -17,6 +21,48 @@ namespace {
 bool IsDeleteKey(const QKeySequence& key)
 {
     return QKeySequence::keyBindings(QKeySequence::Delete).contains(key);
+}
+
+// Types and icons by the file's name alone. Qt's own provider reads the start
+// of a file whose name does not tell its type, and a file whose read never
+// ends (/proc/kmsg read as root, a stalled network file) then hangs the dialog
+// and the whole program with it.
+class IconsByName : public QFileIconProvider {
+  public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::icon(info); // folders and drives: nothing is read
+        const QMimeType type = TypeOf(info);
+        QIcon icon = QIcon::fromTheme(type.iconName());
+        if (icon.isNull())
+            icon = QIcon::fromTheme(type.genericIconName());
+        return icon.isNull() ? QFileIconProvider::icon(QAbstractFileIconProvider::File) : icon;
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType type = TypeOf(info);
+        return type.comment().isEmpty() ? type.name() : type.comment();
+    }
+
+  private:
+    QMimeType TypeOf(const QFileInfo& info) const
+    {
+        return types_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    }
+    QMimeDatabase types_;
+};
+
+// One for every dialog, for as long as the program runs (a dialog does not own its provider).
+QAbstractFileIconProvider* SharedIconsByName()
+{
+    static auto* provider = new IconsByName;
+    return provider;
 }
 
 class ReadOnlyFileDialogs : public QObject {
@@ -44,6 +90,8 @@ void MakeFileDialogReadOnly(QFileDialog& dialog)
     // a Save dialog keeps.
     if (!save)
         dialog.setOption(QFileDialog::ReadOnly, true);
+    if (dialog.iconProvider() != SharedIconsByName())
+        dialog.setIconProvider(SharedIconsByName());
 
     for (QShortcut* shortcut : dialog.findChildren<QShortcut*>())
         if (IsDeleteKey(shortcut->key()))

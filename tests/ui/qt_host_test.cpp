@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QShortcut>
 #include <QComboBox>
@@ -332,6 +333,43 @@ TEST(FileDialogs, NothingCanBeDeletedOrRenamed)
         EXPECT_TRUE(checked);
         EXPECT_EQ(dir.Read("SAMPLE.LYT"), "layout");
         EXPECT_EQ(dir.Read("SUB/KEEP.DT1"), "grid");
+    }
+}
+
+// The file dialogs tell a file's type and icon by its name and read no file:
+// a file whose read never ends (/proc/kmsg, as root) hung the program.
+TEST(FileDialogs, TellFilesByTheirNamesAndReadNone)
+{
+    TempDir dir;
+    // A picture's first bytes in a file whose name says nothing.
+    dir.Write("PICTURE", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    QtHost host;
+    FileDialogRequest open;
+    open.title = "Open";
+    open.initialDir = dir.Path();
+    const std::function<void()> dialogs[] = {
+        [&] { host.ChooseFile(open); },
+        [&] {
+            QFileDialog::getSaveFileName(nullptr, "Print To File ...", QString::fromStdString(dir.Path()), QString(),
+                                         nullptr, QFileDialog::DontUseNativeDialog);
+        },
+    };
+    const QString png = QMimeDatabase().mimeTypeForName("image/png").comment();
+    for (const auto& show : dialogs) {
+        QString type;
+        OnNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            ASSERT_NE(model, nullptr);
+            const QString path = QString::fromStdString(dir.File("PICTURE"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !model->type(model->index(path)).isEmpty(); }, 5000));
+            type = model->type(model->index(path));
+            dialog->reject();
+        });
+        show();
+        EXPECT_FALSE(type.isEmpty());
+        EXPECT_NE(type.toStdString(), png.toStdString()) << "read to tell its type";
     }
 }
 
