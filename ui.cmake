@@ -51,6 +51,7 @@ add_library(velmora_ui STATIC
   layoutwin/results_commands.cpp
   layoutwin/side_windows.cpp
   layoutwin/edit_history.cpp
+  layoutwin/layout_document.cpp
   layoutwin/history_commands.cpp
   layoutwin/picture_display.cpp
   layoutwin/layout_export.cpp

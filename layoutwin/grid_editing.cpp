@@ -21,7 +21,7 @@
 #include "draw/outline_editing.h"
 #include "editing/placement.h"
 #include "layoutwin/area_tools.h"
-#include "layoutwin/edit_history.h"
+#include "layoutwin/layout_document.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/results_view.h"
@@ -72,8 +72,11 @@ void Grid_Frm::PlaceAt(int button, int /*shift*/, float& x, float& y)
         return;
     const bool heads = AreaDetermined(state_);
     const int tool = state_.CurrentTool;
+    // The tools draw what their press did, but for the Eraser: the grid view draws the layout without its head.
     const EditHistory::Step step(
-        *history_, [heads, tool, button](const LayoutEdit& edit) { return PressStepName(heads, tool, button, edit); });
+        document_->History(),
+        [heads, tool, button](const LayoutEdit& edit) { return PressStepName(heads, tool, button, edit); },
+        !(heads && tool == kEraserTool));
     SnapAndClamp(store_, x, y);
     txtX_->setText(PositionText(x));
     txtY_->setText(PositionText(y));
@@ -174,7 +177,7 @@ void Grid_Frm::GridMouseMove(float x, float y)
 void Grid_Frm::GridMouseUp(float x, float y)
 {
     // The end of a Pointer move.
-    const EditHistory::Step step(*history_, "Move Head");
+    const EditHistory::Step step(document_->History(), "Move Head");
     if (GridTool* tool = CurrentGridTool()) {
         ToolContext context = MakeToolContext();
         tool->Release(context, x, y);

@@ -130,12 +130,14 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
         areaTools_[static_cast<std::size_t>(tool)] = std::make_unique<AreaOutlineTool>(tool);
     BuildHeadTools();
 
-    EditHistory::Hooks historyHooks;
-    historyHooks.mark = [this] { return CurrentEditingMark(); };
-    historyHooks.show = [this](const LayoutEdit& edit, const EditingMark& mark) { ShowEditedLayout(edit, mark); };
-    historyHooks.saved = [this](bool saved) { FollowSavedState(saved); };
-    history_ = new EditHistory(store_, host_, std::move(historyHooks), this);
-    connect(history_, &EditHistory::changed, this, [this] { UpdateUndoActions(); });
+    document_ = new LayoutDocument(
+        store_, host_, [this] { return CurrentEditingMark(); }, this);
+    connect(document_, &LayoutDocument::historyChanged, this, [this] { UpdateUndoActions(); });
+    // The title's mark shows while the layout differs from its file.
+    connect(document_, &LayoutDocument::savedChanged, this, [this](bool saved) { setWindowModified(!saved); });
+    connect(document_, &LayoutDocument::fileNameChanged, this, [this] { UpdateTitle(); });
+    connect(document_, &LayoutDocument::stepShown, this, &Grid_Frm::ShowEditedLayout);
+    connect(document_, &LayoutDocument::layoutChanged, this, &Grid_Frm::ShowChangedLayout);
 
     BuildControls();
     BuildCommands();
@@ -311,17 +313,11 @@ void Grid_Frm::BuildStartScreen()
 
     SprinklerPanel::Hooks hooks;
     hooks.setStatus = [this](const std::string& text) { SetStatusText(text); };
-    hooks.redraw = [this] {
-        RedrawGridBase();
-        DrawOutlinesOnGrid();
-        DrawHeads(store_, GridViewOf(store_), canvas_);
-        canvas_.SetPersistent(false);
-    };
     hooks.focusGrid = [this] {
         if (!picGrid_->isHidden())
             picGrid_->setFocus();
     };
-    hooks.history = history_;
+    hooks.history = &document_->History();
     hooks.openStudy = [this](Slot slot) { RunGuarded(host_, [this, slot] { sideWindows_->ShowStudy(slot); }); };
     frmSprs_ = new SprinklerPanel(store_, host_, state_, std::move(hooks), client_);
     // The panel stands beside the field in a dock of its own, which the
@@ -941,8 +937,7 @@ void Grid_Frm::UseSpacingForFill(float across, float down, float rowOffset)
             holding ? "Snap to " + DivisionsText(offered) + " instead?"
                     : "No snapping holds them exactly. Snap to " + DivisionsText(offered) + ", the closest, instead?";
         if (offered < store_.SnapStep && ReportMessage(host_, question, MbYesNo | MbIconQuestion) == IdYes) {
-            const EditHistory::Step step(*history_, "Snapping");
-            store_.SnapStep = offered;
+            document_->Edit("Snapping", [offered](Store& store) { store.SnapStep = offered; });
         }
         text += SnapHoldsDistances(store_.SnapStep, distances)
                     ? "; snapping " + Trim(FormatMask(store_.SnapStep, "0.0"))

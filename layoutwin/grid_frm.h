@@ -19,7 +19,7 @@
 #include "datafiles/program_conf.h"
 #include "draw/canvas.h"
 #include "editing/layout_edit.h"
-#include "layoutwin/edit_history.h"
+#include "layoutwin/layout_document.h"
 #include "layoutwin/window_actions.h"
 #include "layoutwin/window_modes.h"
 #include "layoutwin/window_state.h"
@@ -242,8 +242,9 @@ class Grid_Frm : public QMainWindow {
     // picture drawn again, the editing marks of the step.
     void ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark);
     EditingMark CurrentEditingMark() const;
-    // The layout differs from its file, or no longer: the saved flag and the title's mark.
-    void FollowSavedState(bool saved);
+    // The grid view after a change of the document: the picture sized again
+    // for a new grid, and the layout drawn again unless its tool drew it.
+    void ShowChangedLayout(const LayoutChange& change);
     // Heads mode with its tools over an area that is already there.
     void ShowHeadsMode();
     void ApplyCommandStates(WindowMode mode);
@@ -304,7 +305,8 @@ class Grid_Frm : public QMainWindow {
     bool ended_ = false;
     std::array<std::unique_ptr<AreaOutlineTool>, 8> areaTools_;
     std::unique_ptr<HeadToolWindow> headToolWindow_;
-    EditHistory* history_ = nullptr;
+    // The layout, its analysis and its undo history.
+    LayoutDocument* document_ = nullptr;
     // The grid view as the command classes below work it.
     std::unique_ptr<GridWindow> gridWindow_;
     // New, Open, Save, Save As.

@@ -121,9 +121,9 @@ std::span<const WindowAction> Grid_Frm::Actions()
 
         // Edit
         {.name = "Mnu_Undo", .caption = "&Undo", .menu = MenuOf::Edit, .keys = {"Ctrl+Z"},
-         .in = {Off, Keep, Keep, Off}, .run = [](W& w) { w.history_->Undo(); }, .kept = &W::mnuUndo_},
+         .in = {Off, Keep, Keep, Off}, .run = [](W& w) { w.document_->Undo(); }, .kept = &W::mnuUndo_},
         {.name = "Mnu_Redo", .caption = "&Redo", .menu = MenuOf::Edit, .keys = {"Ctrl+Y", "Ctrl+Shift+Z"},
-         .in = {Off, Keep, Keep, Off}, .run = [](W& w) { w.history_->Redo(); }, .kept = &W::mnuRedo_},
+         .in = {Off, Keep, Keep, Off}, .run = [](W& w) { w.document_->Redo(); }, .kept = &W::mnuRedo_},
         {.name = "Mnu_Data(1)", .caption = "&Data Directory...", .menu = MenuOf::Edit, .keys = {"Ctrl+I"},
          .run = [](W& w) { w.dataDirectoryCommands_->DataDirectory(); }, .help = 1200, .lineBefore = "Mnu_Data(0)"},
         {.name = "Mnu_Heads", .caption = "&Change Heads...", .menu = MenuOf::Edit, .keys = {"Ctrl+H"},
@@ -315,7 +315,6 @@ void Grid_Frm::AddToMenu(QMenu* menu, const WindowAction& entry)
 void Grid_Frm::BuildHeadTools()
 {
     headToolWindow_ = std::make_unique<HeadToolWindow>();
-    headToolWindow_->redrawPicture = [this] { RedrawLayout(); };
     headToolWindow_->setStatus = [this](const std::string& text) { SetStatusText(text); };
     headToolWindow_->setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
     headToolWindow_->showEraserCursor = [this] {
@@ -378,6 +377,10 @@ void Grid_Frm::BuildCommands()
     grid.sizeGridPicture = [this] { SizeGridPicture(); };
     grid.redrawGridBase = [this] { RedrawGridBase(); };
     grid.drawOutlines = [this] { DrawOutlinesOnGrid(); };
+    grid.drawAreaPicture = [this] {
+        RedrawGridBase();
+        DrawOutlinesOnGrid();
+    };
     grid.redrawLayout = [this] { RedrawLayout(); };
     grid.arrangeView = [this] { ArrangeView(); };
     grid.scrollBarsToMinimum = [this] { ScrollBarsToMinimum(); };
@@ -392,7 +395,7 @@ void Grid_Frm::BuildCommands()
     headWindow.placeAt = [this](float& x, float& y) { PlaceAt(1, 0, x, y); };
     headWindow.followPointerAgain = [this] { FollowPointerAgain(); };
     headCommands_ =
-        std::make_unique<HeadCommands>(store_, host_, state_, canvas_, *history_, this, grid, std::move(headWindow));
+        std::make_unique<HeadCommands>(store_, host_, state_, canvas_, *document_, this, grid, std::move(headWindow));
 
     DataDirectoryWindow dataWindow;
     dataWindow.applyMenuMarks = [this] { ApplyMenuMarks(); };
@@ -409,14 +412,12 @@ void Grid_Frm::BuildCommands()
     LayoutCommandWindow layoutWindow;
     layoutWindow.hidePanel = [this] { frmSprs_->hide(); };
     layoutWindow.determineArea = [this] { headCommands_->DetermineArea(); };
-    layoutWindow.forgetResults = [this] { resultsCommands_->ForgetLayoutBeforeResults(); };
     layoutWindow.showStoredSprinklers = [this] { ShowStoredSprinklers(); };
     layoutWindow.useUnits = [this](bool metric) { dataDirectoryCommands_->UseUnits(metric); };
-    layoutWindow.updateTitle = [this] { UpdateTitle(); };
     layoutWindow.rememberLayout = [this](const std::string& path) { settings_->RememberLayout(path); };
     layoutWindow.recentLayouts = [this] { return settings_->RecentLayouts(); };
     layoutWindow.forgetLayout = [this](const std::string& path) { settings_->ForgetLayout(path); };
-    layoutCommands_ = std::make_unique<LayoutCommands>(store_, host_, dialogs_, state_, canvas_, *history_, this, grid,
+    layoutCommands_ = std::make_unique<LayoutCommands>(store_, host_, dialogs_, state_, canvas_, *document_, this, grid,
                                                        std::move(layoutWindow));
 
     ResultsCommandWindow resultsWindow;
@@ -429,8 +430,10 @@ void Grid_Frm::BuildCommands()
     };
     resultsWindow.sizeResultsPicture = [this] { SizeGridPicture(ResultsGridView); };
     resultsWindow.editingMark = [this] { return CurrentEditingMark(); };
-    resultsCommands_ =
-        std::make_unique<ResultsCommands>(store_, host_, state_, canvas_, *results_, grid, std::move(resultsWindow));
+    resultsCommands_ = std::make_unique<ResultsCommands>(store_, host_, state_, canvas_, *document_, *results_, grid,
+                                                         std::move(resultsWindow));
+    // A new or opened layout: nothing for Edit Layout to go back to.
+    connect(document_, &LayoutDocument::started, this, [this] { resultsCommands_->ForgetLayoutBeforeResults(); });
 }
 
 void Grid_Frm::ConnectCommands()

@@ -24,6 +24,8 @@ struct GridWindow {
     std::function<void()> sizeGridPicture;
     std::function<void()> redrawGridBase;
     std::function<void()> drawOutlines;
+    // The picture the area is read from: the grid base and the outlines.
+    std::function<void()> drawAreaPicture;
     // Grid base, outlines and heads.
     std::function<void()> redrawLayout;
     std::function<void()> arrangeView;

@@ -18,45 +18,42 @@
 #include "draw/head_drawing.h"
 #include "draw/outline_editing.h"
 #include "editing/placement.h"
-#include "layoutwin/edit_history.h"
+#include "layoutwin/layout_document.h"
 
-HeadCommands::HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, EditHistory& history,
+HeadCommands::HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, LayoutDocument& document,
                            QWidget* dialogParent, const GridWindow& grid, HeadCommandWindow window)
-    : store_(store), host_(host), state_(state), canvas_(canvas), history_(history), dialogParent_(dialogParent),
+    : store_(store), host_(host), state_(state), canvas_(canvas), document_(document), dialogParent_(dialogParent),
       grid_(grid), window_(std::move(window))
 {
 }
 
 void HeadCommands::Clear()
 {
-    const EditHistory::Step step(history_, "Clear");
     BusyGuard busy(host_);
-    // Clear takes away what the layout holds: its heads once it is in heads
-    // mode (its own flag, which a layout opened in heads mode keeps when no
-    // slot has a sprinkler to start heads mode with), else its outlines.
-    if (!store_.HeadsMode) {
-        grid_.resetTools();
-        ClearOutlines(store_);
-    }
-    ApplyGridScale(store_, GridViewOf(store_), canvas_);
-    if (store_.Heads.empty()) {
-        store_.HeadsMode = false;
-        grid_.resetTools();
-    }
-    grid_.redrawGridBase();
-    grid_.drawOutlines();
-    canvas_.SetPersistent(false);
-    if (store_.HeadsMode) {
-        store_.Heads.clear();
-    }
-    store_.OutlineOpen = false;
+    document_.Edit("Clear", [this](Store& store) {
+        // Clear takes away what the layout holds: its heads once it is in heads
+        // mode (its own flag, which a layout opened in heads mode keeps when no
+        // slot has a sprinkler to start heads mode with), else its outlines.
+        if (!store.HeadsMode) {
+            grid_.resetTools();
+            ClearOutlines(store);
+        }
+        ApplyGridScale(store, GridViewOf(store), canvas_);
+        if (store.Heads.empty()) {
+            store.HeadsMode = false;
+            grid_.resetTools();
+        }
+        if (store.HeadsMode)
+            store.Heads.clear();
+        store.OutlineOpen = false;
+    });
     grid_.scrollBarsToMinimum();
     grid_.focusGrid();
 }
 
 void HeadCommands::DetermineArea()
 {
-    const EditHistory::Step step(history_, "Draw Sprinklers");
+    const EditHistory::Step step(document_.History(), "Draw Sprinklers");
     std::optional<Slot> found;
     for (Slot slot : kAllSlots)
         if (!found && store_.Slots[SlotIndex(slot)].ListIndexField >= 0)
@@ -72,7 +69,8 @@ void HeadCommands::DetermineArea()
     host_.PumpEvents();
     {
         BusyGuard busy(host_);
-        // The picture as it stands: the grid base and the outlines drawn so far.
+        // The area is read from the picture of the grid base and the outlines.
+        grid_.drawAreaPicture();
         ApplyGridScale(store_, GridViewOf(store_), canvas_);
         DetermineAreaFromPicture(store_, canvas_);
         canvas_.SetPersistent(false);
@@ -111,10 +109,6 @@ void HeadCommands::FillAcrossAndDown()
 
 void HeadCommands::Fill(FillKind kind)
 {
-    // The whole fill is one step.
-    const EditHistory::Step step(history_, kind == FillKind::Across ? "Fill Across"
-                                           : kind == FillKind::Down ? "Fill Down"
-                                                                    : "Fill Across and Down");
     HeadEditing& editing = state_.Editing;
     if (kind == FillKind::AcrossAndDown) {
         ACDN_Frm dialog(host_, FillSpacing{editing.FillAcrossStep, editing.FillDownStep, editing.RowOffset},
@@ -139,6 +133,10 @@ void HeadCommands::Fill(FillKind kind)
 
     FillResult result;
     {
+        // The whole fill is one step, which the grid view draws when it ends.
+        const EditHistory::Step step(document_.History(), kind == FillKind::Across ? "Fill Across"
+                                                          : kind == FillKind::Down ? "Fill Down"
+                                                                                   : "Fill Across and Down");
         BusyGuard busy(host_);
         const PlaceFunction place = [this](float& x, float& y) { window_.placeAt(x, y); };
         switch (kind) {
@@ -152,13 +150,13 @@ void HeadCommands::Fill(FillKind kind)
             result = ::FillAcrossAndDown(store_, editing, place);
             break;
         }
+        // A fill with the Pointer picks a head at each position; none stays held.
+        editing.Dragging = false;
+        editing.DragSlot = SlotOfTool(state_.CurrentTool);
+        grid_.setFillsEnabled(false);
     }
-    // A fill with the Pointer picks a head at each position; none stays held.
-    editing.Dragging = false;
-    editing.DragSlot = SlotOfTool(state_.CurrentTool);
     // The X and Y fields show the last position filled; back to the pointer.
     window_.followPointerAgain();
-    grid_.setFillsEnabled(false);
     // What it placed stays, one step to undo.
     if (result.StoppedAt)
         ReportMessage(host_, FillStoppedText(*result.StoppedAt));
@@ -167,7 +165,7 @@ void HeadCommands::Fill(FillKind kind)
 void HeadCommands::RunTime()
 {
     // The sort and the run times changed in the list are one step.
-    const EditHistory::Step step(history_, "Run Time");
+    const EditHistory::Step step(document_.History(), "Run Time");
     std::vector<std::string> lines;
     {
         BusyGuard busy(host_);
@@ -187,34 +185,34 @@ void HeadCommands::RunTime()
 
 void HeadCommands::Grid()
 {
-    const EditHistory::Step step(history_, "Grid");
     state_.ResizingGrid = true;
+    std::optional<GridSize> size;
     {
         Grid_Size dialog(store_, host_, Grid_Size::Use::ResizeLayout, dialogParent_);
         // Cancelled: the layout stays as it was.
         if (!RunModal(dialog) || !dialog.Accepted())
             return;
-        SetGridSize(store_.LayoutValue(), *dialog.Accepted());
-        grid_.sizeGridPicture();
+        size = *dialog.Accepted();
     }
     BusyGuard busy(host_);
-    if (AreaDetermined(state_)) {
-        // The size cannot have changed, but the point size may have: the area
-        // is read again from the picture at the new one, as Open reads it, so
-        // that Done finds what an analysis of the saved layout finds.
-        grid_.redrawGridBase();
-        grid_.drawOutlines();
-        ApplyGridScale(store_, GridViewOf(store_), canvas_);
-        DetermineAreaFromPicture(store_, canvas_);
-        DrawHeads(store_, GridViewOf(store_), canvas_);
-        canvas_.SetPersistent(false);
-    } else {
-        grid_.redrawLayout();
-        store_.AppRate.Resize(-1, store_.GridWidth + 1, -1, store_.GridHeight + 1, std::int16_t{0});
+    // The grid as it is: nothing to do.
+    if (*size != GridSizeOf(store_.LayoutValue())) {
+        document_.Edit("Grid", [&](Store& store) {
+            SetGridSize(store.LayoutValue(), *size);
+            if (AreaDetermined(state_)) {
+                // The size cannot have changed, but the point size may have: the area
+                // is read again from the picture at the new one, as Open reads it, so
+                // that Done finds what an analysis of the saved layout finds.
+                grid_.sizeGridPicture();
+                grid_.drawAreaPicture();
+                ApplyGridScale(store, GridViewOf(store), canvas_);
+                DetermineAreaFromPicture(store, canvas_);
+                canvas_.SetPersistent(false);
+            } else {
+                store.AppRate.Resize(-1, store.GridWidth + 1, -1, store.GridHeight + 1, std::int16_t{0});
+            }
+        });
     }
-    grid_.arrangeView();
-    grid_.setGridCaption();
-    grid_.showGrid();
     state_.ResizingGrid = false;
 }
 

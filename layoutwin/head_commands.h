@@ -6,7 +6,7 @@
 #include "layoutwin/window_state.h"
 
 class Canvas;
-class EditHistory;
+class LayoutDocument;
 class Host;
 class QWidget;
 struct Store;
@@ -25,7 +25,7 @@ struct HeadCommandWindow {
 // dialogs belong to `dialogParent`.
 class HeadCommands {
   public:
-    HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, EditHistory& history,
+    HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, LayoutDocument& document,
                  QWidget* dialogParent, const GridWindow& grid, HeadCommandWindow window);
 
     // Clear: the heads of a layout in heads mode, else its outlines.
@@ -52,7 +52,7 @@ class HeadCommands {
     Host& host_;
     WindowState& state_;
     Canvas& canvas_;
-    EditHistory& history_;
+    LayoutDocument& document_;
     QWidget* dialogParent_;
     const GridWindow& grid_;
     HeadCommandWindow window_;

@@ -20,7 +20,8 @@ void HeadToolBase::Release(ToolContext& context, float x, float y)
         return;
     BusyGuard busy(context.host);
     DropDraggedHead(context.store, context.state.Editing, x, y);
-    window_.redrawPicture();
+    // The carried preview goes; the grid view draws the head where it was put.
+    context.canvas.Clear();
 }
 
 void HeadSlotTool::Press(ToolContext& context, int button, float x, float y)
@@ -53,7 +54,6 @@ void EraserTool::Press(ToolContext& context, int /*button*/, float x, float y)
 {
     BusyGuard busy(context.host);
     PressEraser(context.store, x, y);
-    window_.redrawPicture();
     window_.showEraserCursor();
 }
 

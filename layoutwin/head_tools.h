@@ -14,7 +14,6 @@ struct PlacedHead;
 
 // What the head tools need of the window beyond the ToolContext.
 struct HeadToolWindow {
-    std::function<void()> redrawPicture; // grid base, outlines and heads again
     std::function<void(const std::string&)> setStatus;
     std::function<void(bool)> setFillsEnabled;
     std::function<void()> showEraserCursor;

@@ -9,31 +9,26 @@
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
 #include "editing/placement.h"
-#include "layoutwin/edit_history.h"
+#include "layoutwin/layout_document.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/canvas_widget.h"
 
 void Grid_Frm::UpdateUndoActions()
 {
+    EditHistory& history = document_->History();
     // The results view edits nothing; Edit Layout leads back to the history.
-    history_->SetEnabled(state_.Mode == WindowMode::Area || state_.Mode == WindowMode::Heads);
-    const QString undo = history_->UndoName();
-    const QString redo = history_->RedoName();
+    history.SetEnabled(state_.Mode == WindowMode::Area || state_.Mode == WindowMode::Heads);
+    const QString undo = history.UndoName();
+    const QString redo = history.RedoName();
     mnuUndo_->setText(undo.isEmpty() ? QStringLiteral("&Undo") : QStringLiteral("&Undo ") + undo);
     mnuRedo_->setText(redo.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo ") + redo);
-    mnuUndo_->setEnabled(history_->CanUndo());
-    mnuRedo_->setEnabled(history_->CanRedo());
+    mnuUndo_->setEnabled(history.CanUndo());
+    mnuRedo_->setEnabled(history.CanRedo());
 }
 
 EditingMark Grid_Frm::CurrentEditingMark() const
 {
     return EditingMark{state_.Editing.AnchorX, state_.Editing.AnchorY, mnuAcross_->isEnabled()};
-}
-
-void Grid_Frm::FollowSavedState(bool saved)
-{
-    store_.LayoutSaved = saved;
-    setWindowModified(!saved);
 }
 
 void Grid_Frm::ShowHeadsMode()
@@ -52,7 +47,7 @@ void Grid_Frm::ShowHeadsMode()
     gridDrawing_->setCursor(first ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
-void Grid_Frm::ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark)
+void Grid_Frm::ShowEditedLayout(const LayoutEdit& /*edit*/, const EditingMark& mark)
 {
     HeadEditing& editing = state_.Editing;
     // A head index held from before may stand for another head now.
@@ -73,12 +68,20 @@ void Grid_Frm::ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark)
         gridDrawing_->setCursor(Qt::CrossCursor);
         SetStatusText("");
     }
-    if (edit.Grid) {
+    SetFillsEnabled(AreaDetermined(state_) && mark.FillsEnabled);
+}
+
+void Grid_Frm::ShowChangedLayout(const LayoutChange& change)
+{
+    if (!change.Any() || change.Drawn)
+        return;
+    if (change.Grid) {
         SizeGridPicture();
         ArrangeView();
+        if (change.Replaced)
+            ScrollBarsToMinimum();
         SetGridCaption();
         picGrid_->show();
     }
     RedrawLayout();
-    SetFillsEnabled(AreaDetermined(state_) && mark.FillsEnabled);
 }

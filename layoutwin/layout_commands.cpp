@@ -17,7 +17,7 @@
 #include "draw/grid_drawing.h"
 #include "draw/outline_editing.h"
 #include "editing/placement.h"
-#include "layoutwin/edit_history.h"
+#include "layoutwin/layout_document.h"
 #include "platform/ui_dialogs.h"
 
 namespace {
@@ -84,9 +84,9 @@ class WindowLayoutOpener : public LayoutOpener {
 } // namespace
 
 LayoutCommands::LayoutCommands(Store& store, Host& host, UiDialogs& dialogs, WindowState& state, Canvas& canvas,
-                               EditHistory& history, QWidget* dialogParent, const GridWindow& grid,
+                               LayoutDocument& document, QWidget* dialogParent, const GridWindow& grid,
                                LayoutCommandWindow window)
-    : store_(store), host_(host), dialogs_(dialogs), state_(state), canvas_(canvas), history_(history),
+    : store_(store), host_(host), dialogs_(dialogs), state_(state), canvas_(canvas), document_(document),
       dialogParent_(dialogParent), grid_(grid), window_(std::move(window))
 {
 }
@@ -150,10 +150,8 @@ bool LayoutCommands::Write(SaveKind kind)
             return false;
         }
     }
-    store_.LayoutFile = target;
     // The history's current step is the one saved.
-    history_.MarkSaved();
-    window_.updateTitle();
+    document_.SavedTo(target);
     window_.rememberLayout(target);
     return true;
 }
@@ -181,36 +179,30 @@ void LayoutCommands::New()
         return;
 
     state_.ResizingGrid = false;
+    std::optional<GridSize> size;
     {
         Grid_Size dialog(store_, host_, Grid_Size::Use::NewLayout, dialogParent_);
         // Cancelled: the old layout and its picture stay as they were.
         if (!RunModal(dialog) || !dialog.Accepted())
             return;
-        SetGridSize(store_.LayoutValue(), *dialog.Accepted());
-        grid_.sizeGridPicture();
+        size = *dialog.Accepted();
     }
 
     BusyGuard busy(host_);
     window_.hidePanel();
-    // Area mode: the tool bar with the area tools, the grid and the coordinates.
-    grid_.resetTools();
-    ClearOutlines(store_);
-    store_.Heads.clear();
-    store_.HeadsMode = false;
-    store_.LayoutMetric = store_.MetricMode;
-    window_.forgetResults();
-
-    grid_.redrawGridBase();
-    canvas_.SetPersistent(false);
-    grid_.arrangeView();
-    grid_.scrollBarsToMinimum();
-    grid_.setGridCaption();
+    document_.Replace([&](Store& store) {
+        SetGridSize(store.LayoutValue(), *size);
+        // Area mode: the tool bar with the area tools, the grid and the coordinates.
+        grid_.resetTools();
+        ClearOutlines(store);
+        store.Heads.clear();
+        store.HeadsMode = false;
+        store.LayoutMetric = store.MetricMode;
+        return true;
+    });
     grid_.focusGrid();
-
-    store_.LayoutFile.clear();
     // A new layout starts without history, unsaved.
-    history_.Clear(false);
-    window_.updateTitle();
+    document_.Started("", false);
     StartWithoutFillHistory(state_.Editing);
 }
 
@@ -240,36 +232,25 @@ bool LayoutCommands::OpenFile(const std::string& chosen)
 
     // The layout's own directory becomes the data directory with its settings.
     WindowLayoutOpener opener(store_, host_, window_);
-    if (OpenLayoutInDirectory(store_, host_, path, fs::path(path).parent_path().string(), opener) !=
-        LayoutOpenResult::Opened)
+    const bool opened = document_.Replace([&](Store& store) {
+        if (OpenLayoutInDirectory(store, host_, path, fs::path(path).parent_path().string(), opener) !=
+            LayoutOpenResult::Opened)
+            return false;
+        grid_.resetTools();
+        store.OutlineOpen = false;
+        return true;
+    });
+    if (!opened)
         return false;
 
     BusyGuard busy(host_);
-    grid_.sizeGridPicture();
-    grid_.resetTools();
-    store_.OutlineOpen = false;
-    grid_.arrangeView();
-    grid_.scrollBarsToMinimum();
-
-    grid_.redrawGridBase();
-    grid_.drawOutlines();
-    canvas_.SetPersistent(false);
     // A layout saved in heads mode opens in it.
-    if (store_.HeadsMode) {
+    if (store_.HeadsMode)
         window_.determineArea();
-        DrawHeads(store_, GridViewOf(store_), canvas_);
-        canvas_.SetPersistent(false);
-    }
-
-    grid_.setGridCaption();
     grid_.focusGrid();
     StartWithoutFillHistory(state_.Editing);
     // The opened layout starts without history, as saved.
-    window_.forgetResults();
-    history_.Clear(true);
-
-    store_.LayoutFile = path;
-    window_.updateTitle();
+    document_.Started(path, true);
     window_.rememberLayout(path);
     return true;
 }

@@ -8,7 +8,7 @@
 #include "layoutwin/window_state.h"
 
 class Canvas;
-class EditHistory;
+class LayoutDocument;
 class Host;
 class QWidget;
 class UiDialogs;
@@ -19,13 +19,10 @@ struct LayoutCommandWindow {
     std::function<void()> hidePanel;
     // Draw Sprinklers, for a layout saved in heads mode.
     std::function<void()> determineArea;
-    // The results of the layout before are gone.
-    std::function<void()> forgetResults;
     // The directory's lists shown and their sprinklers loaded into the slots.
     std::function<void()> showStoredSprinklers;
     // The Units command.
     std::function<void(bool)> useUnits;
-    std::function<void()> updateTitle;
     // A layout opened or saved under the path heads the recent list; the
     // list, newest first; a layout that is gone leaves it.
     std::function<void(const std::string&)> rememberLayout;
@@ -38,7 +35,7 @@ struct LayoutCommandWindow {
 class LayoutCommands {
   public:
     LayoutCommands(Store& store, Host& host, UiDialogs& dialogs, WindowState& state, Canvas& canvas,
-                   EditHistory& history, QWidget* dialogParent, const GridWindow& grid, LayoutCommandWindow window);
+                   LayoutDocument& document, QWidget* dialogParent, const GridWindow& grid, LayoutCommandWindow window);
 
     // The save question before New, Open and closing; true: go on.
     bool ConfirmSave();
@@ -69,7 +66,7 @@ class LayoutCommands {
     UiDialogs& dialogs_;
     WindowState& state_;
     Canvas& canvas_;
-    EditHistory& history_;
+    LayoutDocument& document_;
     QWidget* dialogParent_;
     const GridWindow& grid_;
     LayoutCommandWindow window_;

@@ -8,11 +8,12 @@
 #include "draw/analysis_job.h"
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
+#include "layoutwin/layout_document.h"
 #include "layoutwin/results_view.h"
 
-ResultsCommands::ResultsCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, ResultsView& results,
-                                 const GridWindow& grid, ResultsCommandWindow window)
-    : store_(store), host_(host), state_(state), canvas_(canvas), results_(results), grid_(grid),
+ResultsCommands::ResultsCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, LayoutDocument& document,
+                                 ResultsView& results, const GridWindow& grid, ResultsCommandWindow window)
+    : store_(store), host_(host), state_(state), canvas_(canvas), document_(document), results_(results), grid_(grid),
       window_(std::move(window))
 {
 }
@@ -36,7 +37,7 @@ void ResultsCommands::RunAnalysis()
     AnalysisRequest request;
     request.DetermineArea = false;
     request.ResultsPicture = &canvas_;
-    const AnalysisJobResult result = RunAnalysisJob(store_, host_, request);
+    const AnalysisJobResult result = document_.Analyze(request);
     if (!result.Filled)
         return;
 
@@ -58,7 +59,7 @@ void ResultsCommands::EditLayout()
 
     // The layout is as Done found it; the results are dropped, Done computes
     // them again.
-    store_.Results() = AnalysisResult{};
+    document_.ForgetResult();
     results_.Begin();
     grid_.setStatus("");
 

@@ -12,6 +12,7 @@
 
 class Canvas;
 class Host;
+class LayoutDocument;
 class ResultsView;
 struct Store;
 
@@ -29,8 +30,8 @@ struct ResultsCommandWindow {
 // mode with the layout as Done found it.
 class ResultsCommands {
   public:
-    ResultsCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, ResultsView& results,
-                    const GridWindow& grid, ResultsCommandWindow window);
+    ResultsCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, LayoutDocument& document,
+                    ResultsView& results, const GridWindow& grid, ResultsCommandWindow window);
 
     // Done: the analysis into the results view.
     void RunAnalysis();
@@ -45,6 +46,7 @@ class ResultsCommands {
     Host& host_;
     WindowState& state_;
     Canvas& canvas_;
+    LayoutDocument& document_;
     ResultsView& results_;
     const GridWindow& grid_;
     ResultsCommandWindow window_;
