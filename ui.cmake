@@ -32,7 +32,7 @@ add_library(velmora_ui STATIC
   # the main window
   layoutwin/grid_frm.cpp
   layoutwin/grid_frm_menus.cpp
-  layoutwin/grid_view.cpp
+  layoutwin/grid_picture_view.cpp
   layoutwin/grid_editing.cpp
   layoutwin/layout_commands.cpp
   layoutwin/program_settings.cpp
@@ -53,7 +53,6 @@ add_library(velmora_ui STATIC
   layoutwin/edit_history.cpp
   layoutwin/layout_document.cpp
   layoutwin/history_commands.cpp
-  layoutwin/picture_display.cpp
   layoutwin/layout_export.cpp
   layoutwin/distribution_panel.cpp
   # dialogs

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "analysis/sched_coeff.h"
 #include "core/host.h"
@@ -43,6 +44,7 @@
 #include "layoutwin/data_directory_commands.h"
 #include "layoutwin/distribution_panel.h"
 #include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/grid_picture_view.h"
 #include "layoutwin/grid_window.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
@@ -137,7 +139,6 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
     connect(document_, &LayoutDocument::savedChanged, this, [this](bool saved) { setWindowModified(!saved); });
     connect(document_, &LayoutDocument::fileNameChanged, this, [this] { UpdateTitle(); });
     connect(document_, &LayoutDocument::stepShown, this, &Grid_Frm::ShowEditedLayout);
-    connect(document_, &LayoutDocument::layoutChanged, this, &Grid_Frm::ShowChangedLayout);
 
     BuildControls();
     BuildCommands();
@@ -179,7 +180,7 @@ Grid_Frm::~Grid_Frm()
     }
     qApp->removeEventFilter(helpKeys_);
     // The picture widget outlives this body; it must let go of the canvas first.
-    gridDrawing_->SetCanvas(nullptr);
+    view_->Drawing()->SetCanvas(nullptr);
 }
 
 // ---- Controls ----------------------------------------------------------------------
@@ -195,7 +196,7 @@ void Grid_Frm::BuildControls()
     BuildGridView();
     BuildStartScreen();
     BuildToolBar();
-    BuildPictureDisplay();
+    view_->Attach(picToolBar_, *results_);
 }
 
 void Grid_Frm::BuildToolBar()
@@ -270,11 +271,11 @@ void Grid_Frm::BuildToolBar()
     lblStatus_->setTextFormat(Qt::PlainText);
 
     results_ = new ResultsView(store_, host_, canvas_, picToolBar_);
-    results_->SetStatusHandler([this](const std::string& text) {
+    connect(results_, &ResultsView::statusChanged, this, [this](const std::string& text) {
         SetStatusText(text);
         host_.PumpEvents();
     });
-    results_->SetPrintHandler([this] { PrintCommand(); });
+    connect(results_, &ResultsView::printRequested, this, [this] { PrintCommand(); });
     results_->SetStatusLabel(lblStatus_);
     for (QPushButton* button : {results_->CopyButton(), results_->SCButton(), results_->DistributionButton()})
         PressOnEnter(button);
@@ -314,8 +315,8 @@ void Grid_Frm::BuildStartScreen()
     SprinklerPanel::Hooks hooks;
     hooks.setStatus = [this](const std::string& text) { SetStatusText(text); };
     hooks.focusGrid = [this] {
-        if (!picGrid_->isHidden())
-            picGrid_->setFocus();
+        if (!view_->Frame()->isHidden())
+            view_->Frame()->setFocus();
     };
     hooks.history = &document_->History();
     hooks.openStudy = [this](Slot slot) { RunGuarded(host_, [this, slot] { sideWindows_->ShowStudy(slot); }); };
@@ -342,64 +343,22 @@ void Grid_Frm::BuildStartScreen()
 
 void Grid_Frm::BuildGridView()
 {
-    picGrid_ = new QFrame(client_);
-    picGrid_->setObjectName("Pic_Grid");
-    picGrid_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    picGrid_->setLineWidth(PictureBorderPixels);
-    QPalette border = picGrid_->palette();
-    border.setColor(QPalette::WindowText, Qt::black);
-    picGrid_->setPalette(border);
-    gridDrawing_ = new CanvasWidget(picGrid_);
-    gridDrawing_->setObjectName("Pic_Grid_Drawing");
-    gridDrawing_->move(PictureBorderPixels, PictureBorderPixels);
-    gridDrawing_->SetCanvas(&canvas_);
-    gridDrawing_->setCursor(Qt::CrossCursor);
-    picGrid_->setFocusProxy(gridDrawing_);
-    canvas_.SetFont("Small Fonts", 5.25f);
-    picGrid_->hide();
-
-    // The caption takes its own presses: none reaches the grid beneath it.
-    lblGrid_ = new LabelControl(gridDrawing_);
-    lblGrid_->setObjectName("Lbl_Grid");
-    lblGrid_->setFont(PictureFont("Small Fonts", 6.75f));
-    SetBackground(lblGrid_, QColor(0x80, 0x80, 0x80));
-    lblGrid_->setBuddy(gridDrawing_);
-    lblGrid_->move(0, 0);
-    connect(lblGrid_, &LabelControl::pressed, this, [this](Qt::MouseButton) { GridCaptionPressed(); });
-
-    hScroll_ = new QScrollBar(Qt::Horizontal, client_);
-    hScroll_->setObjectName("HScroll1");
-    vScroll_ = new QScrollBar(Qt::Vertical, client_);
-    vScroll_->setObjectName("VScroll1");
-    for (QScrollBar* bar : {hScroll_, vScroll_}) {
-        bar->setSingleStep(1);
-        bar->setPageStep(10);
-        bar->setFocusPolicy(Qt::NoFocus);
-        bar->hide();
-    }
-    hScroll_->setRange(-1, -1);
-    hScroll_->setFixedHeight(kScrollBarThickness);
-    vScroll_->setRange(-2, -2);
-    vScroll_->setFixedWidth(kScrollBarThickness);
-
-    for (int k = 0; k < 3; ++k) {
-        auto* box = new PictureControl(client_);
-        box->setObjectName(Indexed("Pic_Gray", k));
-        box->setFixedSize(kGrayBoxSize, kGrayBoxSize);
-        SetBackground(box, kToolBarColour);
-        box->hide();
-        connect(box, &PictureControl::pressed, this, [this, k](Qt::MouseButton, Qt::KeyboardModifiers, double, double) {
-            RunGuarded(host_, [&] { GrayBoxClick(k); });
-        });
-        connect(box, &PictureControl::doubleClicked, this,
-                [this, k] { RunGuarded(host_, [&] { GrayBoxDoubleClick(k); }); });
-        picGray_[k] = box;
-    }
+    view_ = new GridPictureView(store_, host_, state_, canvas_, client_, this);
+    connect(view_, &GridPictureView::captionPressed, this, [this] { GridCaptionPressed(); });
+    connect(view_, &GridPictureView::grayBoxClicked, this,
+            [this](int box) { RunGuarded(host_, [&] { GrayBoxClick(box); }); });
+    connect(view_, &GridPictureView::grayBoxDoubleClicked, this,
+            [this](int box) { RunGuarded(host_, [&] { GrayBoxDoubleClick(box); }); });
+    connect(view_, &GridPictureView::zoomFitChanged, this, [this](bool fit) {
+        if (mnuZoomFit_)
+            mnuZoomFit_->setChecked(fit);
+    });
+    connect(document_, &LayoutDocument::layoutChanged, view_, &GridPictureView::ShowChange);
 }
 
 void Grid_Frm::SetTabOrder()
 {
-    QWidget::setTabOrder(gridDrawing_, txtX_);
+    QWidget::setTabOrder(view_->Drawing(), txtX_);
     QWidget::setTabOrder(txtX_, txtY_);
     QWidget::setTabOrder(txtY_, cmdAnchor_);
     QWidget::setTabOrder(cmdAnchor_, cmdSpr_);
@@ -545,16 +504,16 @@ bool Grid_Frm::eventFilter(QObject* watched, QEvent* event)
 
 void Grid_Frm::ClientResized()
 {
-    if (!picToolBar_ || !lblStatus_ || !picGrid_)
+    if (!picToolBar_ || !lblStatus_ || !view_->Frame())
         return; // still being built
     picToolBar_->resize(client_->width(), kToolBarHeight);
     // The status text may use the tool bar up to its right end.
     lblStatus_->resize(std::max(177, client_->width() - lblStatus_->x() - 4), lblStatus_->height());
     CentreStartScreen();
-    if (!picGrid_->isHidden())
+    if (!view_->Frame()->isHidden())
         RunGuarded(host_, [this] {
-            RefitZoom();
-            ArrangeView();
+            view_->RefitZoom();
+            view_->Arrange();
         });
 }
 
@@ -570,7 +529,7 @@ void Grid_Frm::ResetTools()
     canvas_.SetDrawStyle(DrawStyle::Dotted);
     EnterMode(WindowMode::Area);
     host_.PumpEvents();
-    gridDrawing_->setCursor(Qt::CrossCursor);
+    view_->Drawing()->setCursor(Qt::CrossCursor);
     store_.AppRate.Resize(-1, store_.GridWidth + 1, -1, store_.GridHeight + 1, std::int16_t{0});
 }
 
@@ -631,13 +590,13 @@ void Grid_Frm::EnterMode(WindowMode mode)
         for (QWidget* widget : StartScreenWidgets())
             widget->setVisible(true);
     picToolBar_->setVisible(look.toolBar);
-    picGrid_->setVisible(look.grid);
-    lblGrid_->setVisible(look.gridCaption);
+    view_->Frame()->setVisible(look.grid);
+    view_->Caption()->setVisible(look.gridCaption);
     if (!look.scrollBars) {
         // ArrangeView shows them where the picture needs them.
-        hScroll_->hide();
-        vScroll_->hide();
-        for (QWidget* box : picGray_)
+        view_->HorizontalBar()->hide();
+        view_->VerticalBar()->hide();
+        for (QWidget* box : view_->GrayBoxes())
             box->hide();
     }
 
@@ -675,7 +634,7 @@ void Grid_Frm::EnterMode(WindowMode mode)
     ApplyCommandStates(mode);
     UpdateUndoActions();
     // The legend belongs to the results view.
-    FitPictureFrame();
+    view_->FitPictureFrame();
 }
 
 void Grid_Frm::ApplyCommandStates(WindowMode mode)
@@ -983,4 +942,12 @@ void Grid_Frm::closeEvent(QCloseEvent* event)
 void Grid_Frm::ReportError(int code)
 {
     ReportMessage(host_, ErrorText(code));
+}
+
+void Grid_Frm::wheelEvent(QWheelEvent* event)
+{
+    if (view_->Wheel(event))
+        event->accept();
+    else
+        QMainWindow::wheelEvent(event);
 }

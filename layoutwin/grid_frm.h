@@ -41,6 +41,7 @@ class AboutBox;
 class AreaOutlineTool;
 class CanvasWidget;
 class GridTool;
+class GridPictureView;
 struct GridWindow;
 class DataDirectoryCommands;
 class HeadCommands;
@@ -174,25 +175,10 @@ class Grid_Frm : public QMainWindow {
     void GridDoubleClick();
 
     // ---- The grid view -----------------------------------------------------
-    // Sizes the picture at the store's point size, or in `view`.
-    void SizeGridPicture();
-    void SizeGridPicture(const GridView& view);
-    void ArrangeView();
-    void HScrollChanged();
-    void VScrollChanged();
-    void SetGridCaption();
     // The progress and result text at the right of the tool bar.
     void SetStatusText(const std::string& text);
-
-    // ---- Zoom and the results legend (layoutwin/picture_display.cpp) ------
-    // View ▸ Zoom In, Zoom Out, Actual Size, Zoom to Fit: the picture shown at
-    // a whole factor (1..8), kept for the window's session; with Zoom to Fit
-    // the largest factor at which the picture fits the window, again after
-    // every new picture or window size.
-    void ZoomIn();
-    void ZoomOut();
-    void ZoomActualSize();
-    void ZoomToFit();
+    // The picture, its scroll bars and its zoom.
+    GridPictureView& View() { return *view_; }
     int ZoomFactor() const { return state_.Zoom; }
 
     Canvas& GridCanvas() { return canvas_; }
@@ -242,17 +228,11 @@ class Grid_Frm : public QMainWindow {
     // picture drawn again, the editing marks of the step.
     void ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark);
     EditingMark CurrentEditingMark() const;
-    // The grid view after a change of the document: the picture sized again
-    // for a new grid, and the layout drawn again unless its tool drew it.
-    void ShowChangedLayout(const LayoutChange& change);
     // Heads mode with its tools over an area that is already there.
     void ShowHeadsMode();
     void ApplyCommandStates(WindowMode mode);
     void UpdateTitle();
     void UpdateRecentMenu();
-    void RedrawGridBase();
-    void DrawOutlinesOnGrid();
-    void ScrollBarsToMinimum();
     void ReportError(int code);
     void ApplyStartupDefaults(bool settingsRead);
     void ApplyMenuMarks();
@@ -269,25 +249,10 @@ class Grid_Frm : public QMainWindow {
     // Where the pointer cannot be moved by the program, the steps move a
     // cursor drawn on the grid (at `at`, in the client's pixels) instead.
     void MoveKeyboardCursor(QPoint at);
-    // Grid base, outlines and heads drawn again.
-    void RedrawLayout();
     void SetFillsEnabled(bool on);
     void BuildHeadTools();
     // The help window's place: below the menu bar and the tool bar.
     int HelpWindowTop() const;
-    // The legend widget beside the results picture.
-    void BuildPictureDisplay();
-    // The picture frame's size from the canvas, the zoom and the legend.
-    void FitPictureFrame();
-    // Under Zoom to Fit the factor found again; the frame fitted.
-    void RefitZoom();
-    void SetZoom(int factor, bool fit);
-    int FittingZoom() const;
-    // The picture's point size times the zoom: a division on the screen.
-    int ShownCellPixels() const;
-    // What the results picture adds to the canvas: the legend's width, and
-    // its height below a lower picture.
-    QSize PictureExtraPixels() const;
 
     Store& store_;
     Host& host_;
@@ -340,14 +305,8 @@ class Grid_Frm : public QMainWindow {
     QLineEdit* txtY_ = nullptr;
     QPushButton* cmdAnchor_ = nullptr;
     QLabel* lblStatus_ = nullptr; // Lbl_Xy(4): the status line
-    // The picture box: a 1-pixel border round the drawing area that shows the canvas.
-    QFrame* picGrid_ = nullptr;
-    CanvasWidget* gridDrawing_ = nullptr;
-    CanvasWidget* legendDrawing_ = nullptr;
-    LabelControl* lblGrid_ = nullptr;
-    QScrollBar* hScroll_ = nullptr;
-    QScrollBar* vScroll_ = nullptr;
-    std::array<QWidget*, 3> picGray_{};
+    // The picture of the field with its scroll bars and zoom.
+    GridPictureView* view_ = nullptr;
     SprinklerPanel* frmSprs_ = nullptr;
     // The dock that holds the sprinkler panel beside the field.
     QDockWidget* sprsDock_ = nullptr;

@@ -16,6 +16,7 @@
 #include "layoutwin/data_directory_commands.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/grid_picture_view.h"
 #include "layoutwin/grid_window.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
@@ -196,13 +197,13 @@ std::span<const WindowAction> Grid_Frm::Actions()
 
         // View
         {.name = "Mnu_Zoom_In", .caption = "Zoom &In", .menu = MenuOf::View, .keys = {"Ctrl++", "Ctrl+="},
-         .in = {Off, On, On, On}, .run = [](W& w) { w.ZoomIn(); }},
+         .in = {Off, On, On, On}, .run = [](W& w) { w.view_->ZoomIn(); }},
         {.name = "Mnu_Zoom_Out", .caption = "Zoom &Out", .menu = MenuOf::View, .keys = {"Ctrl+-"},
-         .in = {Off, On, On, On}, .run = [](W& w) { w.ZoomOut(); }},
+         .in = {Off, On, On, On}, .run = [](W& w) { w.view_->ZoomOut(); }},
         {.name = "Mnu_Actual_Size", .caption = "&Actual Size", .menu = MenuOf::View, .keys = {"Ctrl+0"},
-         .in = {Off, On, On, On}, .run = [](W& w) { w.ZoomActualSize(); }},
+         .in = {Off, On, On, On}, .run = [](W& w) { w.view_->ZoomActualSize(); }},
         {.name = "Mnu_Zoom_Fit", .caption = "Zoom to &Fit", .menu = MenuOf::View, .in = {Off, On, On, On},
-         .run = [](W& w) { w.ZoomToFit(); }, .checkable = true, .kept = &W::mnuZoomFit_},
+         .run = [](W& w) { w.view_->ZoomToFit(); }, .checkable = true, .kept = &W::mnuZoomFit_},
 
         // Help
         {.name = "Mnu_Help(1)", .caption = "&Search", .menu = MenuOf::Help,
@@ -319,7 +320,7 @@ void Grid_Frm::BuildHeadTools()
     headToolWindow_->setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
     headToolWindow_->showEraserCursor = [this] {
         if (frmSprs_->isHidden())
-            gridDrawing_->setCursor(eraserCursor_);
+            view_->Drawing()->setCursor(eraserCursor_);
     };
     for (Slot slot : kAllSlots)
         headTools_[static_cast<std::size_t>(ToolOfSlot(slot))] = std::make_unique<HeadSlotTool>(slot, *headToolWindow_);
@@ -373,22 +374,24 @@ void Grid_Frm::BuildCommands()
     grid.setStatus = [this](const std::string& text) { SetStatusText(text); };
     grid.loadSlotSprinkler = [this](Slot slot) { LoadSlotSprinkler(slot); };
     grid.setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
-    grid.setArrowCursor = [this](bool arrow) { gridDrawing_->setCursor(arrow ? Qt::ArrowCursor : Qt::CrossCursor); };
-    grid.sizeGridPicture = [this] { SizeGridPicture(); };
-    grid.redrawGridBase = [this] { RedrawGridBase(); };
-    grid.drawOutlines = [this] { DrawOutlinesOnGrid(); };
-    grid.drawAreaPicture = [this] {
-        RedrawGridBase();
-        DrawOutlinesOnGrid();
+    grid.setArrowCursor = [this](bool arrow) {
+        view_->Drawing()->setCursor(arrow ? Qt::ArrowCursor : Qt::CrossCursor);
     };
-    grid.redrawLayout = [this] { RedrawLayout(); };
-    grid.arrangeView = [this] { ArrangeView(); };
-    grid.scrollBarsToMinimum = [this] { ScrollBarsToMinimum(); };
-    grid.setGridCaption = [this] { SetGridCaption(); };
-    grid.showGrid = [this] { picGrid_->show(); };
+    grid.sizeGridPicture = [this] { view_->Size(); };
+    grid.redrawGridBase = [this] { view_->RedrawGridBase(); };
+    grid.drawOutlines = [this] { view_->DrawAreaPicture(); };
+    grid.drawAreaPicture = [this] {
+        view_->RedrawGridBase();
+        view_->DrawAreaPicture();
+    };
+    grid.redrawLayout = [this] { view_->RedrawLayout(); };
+    grid.arrangeView = [this] { view_->Arrange(); };
+    grid.scrollBarsToMinimum = [this] { view_->ScrollToStart(); };
+    grid.setGridCaption = [this] { view_->SetCaption(); };
+    grid.showGrid = [this] { view_->Frame()->show(); };
     grid.focusGrid = [this] {
-        if (!picGrid_->isHidden())
-            picGrid_->setFocus();
+        if (!view_->Frame()->isHidden())
+            view_->Frame()->setFocus();
     };
 
     HeadCommandWindow headWindow;
@@ -402,8 +405,8 @@ void Grid_Frm::BuildCommands()
     dataWindow.loadAllSlots = [this] { frmSprs_->LoadAllSlots(); };
     dataWindow.showStoredSprinklers = [this] { ShowStoredSprinklers(); };
     dataWindow.setGridCaptionText = [this](const std::string& text) {
-        lblGrid_->setText(FromEngineText(text));
-        lblGrid_->adjustSize();
+        view_->Caption()->setText(FromEngineText(text));
+        view_->Caption()->adjustSize();
     };
     dataWindow.choosePointer = [this] { ToolClick(kPointerTool); };
     dataDirectoryCommands_ =
@@ -422,13 +425,13 @@ void Grid_Frm::BuildCommands()
 
     ResultsCommandWindow resultsWindow;
     resultsWindow.showResultsScreen = [this](bool shown) {
-        picGrid_->setVisible(shown);
+        view_->Frame()->setVisible(shown);
         cmdClose_->setVisible(shown);
         cmdClear_->setVisible(shown);
         results_->SetShown(shown, shown);
         cmdEditLayout_->setVisible(shown);
     };
-    resultsWindow.sizeResultsPicture = [this] { SizeGridPicture(ResultsGridView); };
+    resultsWindow.sizeResultsPicture = [this] { view_->Size(ResultsGridView); };
     resultsWindow.editingMark = [this] { return CurrentEditingMark(); };
     resultsCommands_ = std::make_unique<ResultsCommands>(store_, host_, state_, canvas_, *document_, *results_, grid,
                                                          std::move(resultsWindow));
@@ -453,7 +456,7 @@ void Grid_Frm::ConnectCommands()
     connect(results_->SCButton(), &QPushButton::clicked, this, guarded([this] { results_->RunSC(this); }));
     connect(cmdAnchor_, &QPushButton::clicked, this, guarded([this] { AnchorCommand(); }));
 
-    connect(gridDrawing_, &CanvasWidget::mousePressed, this,
+    connect(view_->Drawing(), &CanvasWidget::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y) {
                 RunGuarded(host_, [&] {
                     float fx = static_cast<float>(x);
@@ -461,24 +464,21 @@ void Grid_Frm::ConnectCommands()
                     PlaceAt(ButtonCode(button), ShiftCode(modifiers), fx, fy);
                 });
             });
-    connect(gridDrawing_, &CanvasWidget::mouseMoved, this,
+    connect(view_->Drawing(), &CanvasWidget::mouseMoved, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
                 keyboardCursor_.reset(); // the mouse leads again
                 RunGuarded(host_, [&] { GridMouseMove(static_cast<float>(x), static_cast<float>(y)); });
             });
-    connect(gridDrawing_, &CanvasWidget::doubleClicked, this,
+    connect(view_->Drawing(), &CanvasWidget::doubleClicked, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, double, double) {
                 RunGuarded(host_, [&] { GridDoubleClick(); });
             });
-    connect(gridDrawing_, &CanvasWidget::mouseReleased, this,
+    connect(view_->Drawing(), &CanvasWidget::mouseReleased, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) {
                 RunGuarded(host_, [&] { GridMouseUp(static_cast<float>(x), static_cast<float>(y)); });
             });
-    connect(gridDrawing_, &CanvasWidget::keyDown, this,
+    connect(view_->Drawing(), &CanvasWidget::keyDown, this,
             [this](int key, Qt::KeyboardModifiers) { RunGuarded(host_, [&] { GridKeyDown(key); }); });
-    connect(gridDrawing_, &CanvasWidget::keyTyped, this,
+    connect(view_->Drawing(), &CanvasWidget::keyTyped, this,
             [this](QChar character) { RunGuarded(host_, [&] { GridKeyTyped(character.unicode()); }); });
-
-    connect(hScroll_, &QScrollBar::valueChanged, this, guarded([this] { HScrollChanged(); }));
-    connect(vScroll_, &QScrollBar::valueChanged, this, guarded([this] { VScrollChanged(); }));
 }

@@ -9,6 +9,7 @@
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
 #include "editing/placement.h"
+#include "layoutwin/grid_picture_view.h"
 #include "layoutwin/layout_document.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/canvas_widget.h"
@@ -44,7 +45,7 @@ void Grid_Frm::ShowHeadsMode()
     canvas_.SetFillStyle(FillStyle::Transparent);
     canvas_.SetFillColour(HeadMarkerColour);
     EnterMode(WindowMode::Heads);
-    gridDrawing_->setCursor(first ? Qt::CrossCursor : Qt::ArrowCursor);
+    view_->Drawing()->setCursor(first ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
 void Grid_Frm::ShowEditedLayout(const LayoutEdit& /*edit*/, const EditingMark& mark)
@@ -65,23 +66,8 @@ void Grid_Frm::ShowEditedLayout(const LayoutEdit& /*edit*/, const EditingMark& m
         // Back to drawing the outlines, as Clear without heads leads there.
         state_.CurrentTool = 0;
         EnterMode(WindowMode::Area);
-        gridDrawing_->setCursor(Qt::CrossCursor);
+        view_->Drawing()->setCursor(Qt::CrossCursor);
         SetStatusText("");
     }
     SetFillsEnabled(AreaDetermined(state_) && mark.FillsEnabled);
-}
-
-void Grid_Frm::ShowChangedLayout(const LayoutChange& change)
-{
-    if (!change.Any() || change.Drawn)
-        return;
-    if (change.Grid) {
-        SizeGridPicture();
-        ArrangeView();
-        if (change.Replaced)
-            ScrollBarsToMinimum();
-        SetGridCaption();
-        picGrid_->show();
-    }
-    RedrawLayout();
 }
