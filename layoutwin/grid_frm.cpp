@@ -45,7 +45,6 @@
 #include "layoutwin/distribution_panel.h"
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/grid_picture_view.h"
-#include "layoutwin/grid_window.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
 #include "layoutwin/layout_commands.h"
@@ -312,15 +311,11 @@ void Grid_Frm::BuildStartScreen()
         cmdRecent_[i]->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px"));
     }
 
-    SprinklerPanel::Hooks hooks;
-    hooks.setStatus = [this](const std::string& text) { SetStatusText(text); };
-    hooks.focusGrid = [this] {
-        if (!view_->Frame()->isHidden())
-            view_->Frame()->setFocus();
-    };
-    hooks.history = &document_->History();
-    hooks.openStudy = [this](Slot slot) { RunGuarded(host_, [this, slot] { sideWindows_->ShowStudy(slot); }); };
-    frmSprs_ = new SprinklerPanel(store_, host_, state_, std::move(hooks), client_);
+    frmSprs_ = new SprinklerPanel(store_, host_, state_, document_->History(), client_);
+    connect(frmSprs_, &SprinklerPanel::statusChanged, this, [this](const std::string& text) { SetStatusText(text); });
+    connect(frmSprs_, &SprinklerPanel::gridFocusWanted, view_, &GridPictureView::Focus);
+    connect(frmSprs_, &SprinklerPanel::studyWanted, this,
+            [this](Slot slot) { RunGuarded(host_, [this, slot] { sideWindows_->ShowStudy(slot); }); });
     // The panel stands beside the field in a dock of its own, which the
     // window's client area makes room for: the layout stays in view while
     // sprinklers are chosen. The dock is shown and hidden with the panel.

@@ -19,6 +19,7 @@
 #include "datafiles/program_conf.h"
 #include "draw/canvas.h"
 #include "editing/layout_edit.h"
+#include "layoutwin/command_window.h"
 #include "layoutwin/layout_document.h"
 #include "layoutwin/window_actions.h"
 #include "layoutwin/window_modes.h"
@@ -42,12 +43,10 @@ class AreaOutlineTool;
 class CanvasWidget;
 class GridTool;
 class GridPictureView;
-struct GridWindow;
 class DataDirectoryCommands;
 class HeadCommands;
 class HelpViewer;
 class HelpKeyFilter;
-struct HeadToolWindow;
 class Host;
 class QtHost;
 class LabelControl;
@@ -73,7 +72,7 @@ struct ToolContext;
 // The window's own state (mode, tool, status text) is a WindowState; what
 // each mode shows and enables is the table of layoutwin/window_modes.h,
 // applied by EnterMode alone.
-class Grid_Frm : public QMainWindow {
+class Grid_Frm : public QMainWindow, public CommandWindow {
     Q_OBJECT
   public:
     // `paths` say where the help file, the samples, the ZIR library and the
@@ -104,10 +103,10 @@ class Grid_Frm : public QMainWindow {
     // ---- Modes -------------------------------------------------------------
     // Shows, enables and captions what `mode` has (the mode table) and makes
     // it the window's mode.
-    void EnterMode(WindowMode mode);
+    void EnterMode(WindowMode mode) override;
     // Into area mode as Clear, New and Open start it: the tool bar's area
     // state, tool 0, the SC result and the area grid reset.
-    void ResetTools();
+    void ResetTools() override;
 
     // ---- Commands ----------------------------------------------------------
     // The file commands (LayoutCommands): the save question before New, Open
@@ -139,11 +138,11 @@ class Grid_Frm : public QMainWindow {
 
     // ---- The palette -------------------------------------------------------
     // Loads the sprinkler of the slot's selected line into the slot.
-    void LoadSlotSprinkler(Slot slot);
+    void LoadSlotSprinkler(Slot slot) override;
     // After a settings file was read into the store: the six lists shown and
     // their selected sprinklers loaded, the menu marks and the default fill
     // spacing (the quarter slot's radius) set from them.
-    void ShowStoredSprinklers();
+    void ShowStoredSprinklers() override;
     // A double-click while the Pointer holds a head (State().Editing.PickedHead):
     // the panel shows that head's slot; when it closes, the head takes the
     // slot's sprinkler.
@@ -152,13 +151,13 @@ class Grid_Frm : public QMainWindow {
     // ---- The grid ----------------------------------------------------------
     // A press on the grid (button 1 left, 2 right, 0 typed or Insert) at
     // (x, y) in grid units; x and y come back snapped and clamped.
-    void PlaceAt(int button, int shift, float& x, float& y);
+    void PlaceAt(int button, int shift, float& x, float& y) override;
     // "&Anchor" / "&Place": PlaceAt at the typed coordinates.
     void AnchorCommand();
     // Tool button i (0..7) clicked; `ToolBarPress` takes the position of a
     // press on the tool bar in button widths; `MenuToolClick` the Tool menu
     // index 0..10.
-    void ToolClick(int i);
+    void ToolClick(int i) override;
     void ToolBarPress(float position);
     void MenuToolClick(int index);
     void GridMouseMove(float x, float y);
@@ -176,10 +175,20 @@ class Grid_Frm : public QMainWindow {
 
     // ---- The grid view -----------------------------------------------------
     // The progress and result text at the right of the tool bar.
-    void SetStatusText(const std::string& text);
+    void SetStatusText(const std::string& text) override;
     // The picture, its scroll bars and its zoom.
     GridPictureView& View() { return *view_; }
     int ZoomFactor() const { return state_.Zoom; }
+
+    // ---- What the commands ask of the window (CommandWindow) --------------
+    void ApplyMenuMarks() override;
+    void SetFillsEnabled(bool on) override;
+    // Clears the preview left on the grid and shows the pointer's position
+    // (and the preview there) when it stands over the grid.
+    void FollowPointerAgain() override;
+    EditingMark CurrentEditingMark() const override;
+    void ShowResultsScreen(bool shown) override;
+    void ShowEraserCursor() override;
 
     Canvas& GridCanvas() { return canvas_; }
     WindowState& State() { return state_; }
@@ -227,7 +236,6 @@ class Grid_Frm : public QMainWindow {
     // After an undo or redo: the window in the mode the layout is in, the
     // picture drawn again, the editing marks of the step.
     void ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark);
-    EditingMark CurrentEditingMark() const;
     // Heads mode with its tools over an area that is already there.
     void ShowHeadsMode();
     void ApplyCommandStates(WindowMode mode);
@@ -235,7 +243,6 @@ class Grid_Frm : public QMainWindow {
     void UpdateRecentMenu();
     void ReportError(int code);
     void ApplyStartupDefaults(bool settingsRead);
-    void ApplyMenuMarks();
     void ClearButtonPressed();
     void CloseButtonPressed();
     // The tool that takes the grid's events now, or nullptr (head tools are not built yet).
@@ -243,13 +250,9 @@ class Grid_Frm : public QMainWindow {
     ToolContext MakeToolContext();
     // Moves the mouse pointer by whole cursor steps, or scrolls at the view's edges.
     void CursorStep(int key);
-    // Clears the preview left on the grid and shows the pointer's position
-    // (and the preview there) when it stands over the grid.
-    void FollowPointerAgain();
     // Where the pointer cannot be moved by the program, the steps move a
     // cursor drawn on the grid (at `at`, in the client's pixels) instead.
     void MoveKeyboardCursor(QPoint at);
-    void SetFillsEnabled(bool on);
     void BuildHeadTools();
     // The help window's place: below the menu bar and the tool bar.
     int HelpWindowTop() const;
@@ -269,11 +272,8 @@ class Grid_Frm : public QMainWindow {
     QCursor eraserCursor_;
     bool ended_ = false;
     std::array<std::unique_ptr<AreaOutlineTool>, 8> areaTools_;
-    std::unique_ptr<HeadToolWindow> headToolWindow_;
     // The layout, its analysis and its undo history.
     LayoutDocument* document_ = nullptr;
-    // The grid view as the command classes below work it.
-    std::unique_ptr<GridWindow> gridWindow_;
     // New, Open, Save, Save As.
     std::unique_ptr<LayoutCommands> layoutCommands_;
     // Clear, Draw Sprinklers, the fills, Run Time, Grid, Degree of Rotation.

@@ -17,7 +17,7 @@
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/grid_picture_view.h"
-#include "layoutwin/grid_window.h"
+#include "layoutwin/command_window.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
 #include "layoutwin/layout_export.h"
@@ -315,17 +315,16 @@ void Grid_Frm::AddToMenu(QMenu* menu, const WindowAction& entry)
 
 void Grid_Frm::BuildHeadTools()
 {
-    headToolWindow_ = std::make_unique<HeadToolWindow>();
-    headToolWindow_->setStatus = [this](const std::string& text) { SetStatusText(text); };
-    headToolWindow_->setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
-    headToolWindow_->showEraserCursor = [this] {
-        if (frmSprs_->isHidden())
-            view_->Drawing()->setCursor(eraserCursor_);
-    };
     for (Slot slot : kAllSlots)
-        headTools_[static_cast<std::size_t>(ToolOfSlot(slot))] = std::make_unique<HeadSlotTool>(slot, *headToolWindow_);
-    headTools_[kEraserTool] = std::make_unique<EraserTool>(*headToolWindow_);
-    headTools_[kPointerTool] = std::make_unique<PointerTool>(*headToolWindow_);
+        headTools_[static_cast<std::size_t>(ToolOfSlot(slot))] = std::make_unique<HeadSlotTool>(slot, *this);
+    headTools_[kEraserTool] = std::make_unique<EraserTool>(*this);
+    headTools_[kPointerTool] = std::make_unique<PointerTool>(*this);
+}
+
+void Grid_Frm::ShowEraserCursor()
+{
+    if (frmSprs_->isHidden())
+        view_->Drawing()->setCursor(eraserCursor_);
 }
 
 void Grid_Frm::SetFillsEnabled(bool on)
@@ -367,76 +366,25 @@ void Grid_Frm::BuildCommands()
             UseSpacingForFill(across, down, rowOffset);
         });
 
-    gridWindow_ = std::make_unique<GridWindow>();
-    GridWindow& grid = *gridWindow_;
-    grid.enterMode = [this](WindowMode mode) { EnterMode(mode); };
-    grid.resetTools = [this] { ResetTools(); };
-    grid.setStatus = [this](const std::string& text) { SetStatusText(text); };
-    grid.loadSlotSprinkler = [this](Slot slot) { LoadSlotSprinkler(slot); };
-    grid.setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
-    grid.setArrowCursor = [this](bool arrow) {
-        view_->Drawing()->setCursor(arrow ? Qt::ArrowCursor : Qt::CrossCursor);
-    };
-    grid.sizeGridPicture = [this] { view_->Size(); };
-    grid.redrawGridBase = [this] { view_->RedrawGridBase(); };
-    grid.drawOutlines = [this] { view_->DrawAreaPicture(); };
-    grid.drawAreaPicture = [this] {
-        view_->RedrawGridBase();
-        view_->DrawAreaPicture();
-    };
-    grid.redrawLayout = [this] { view_->RedrawLayout(); };
-    grid.arrangeView = [this] { view_->Arrange(); };
-    grid.scrollBarsToMinimum = [this] { view_->ScrollToStart(); };
-    grid.setGridCaption = [this] { view_->SetCaption(); };
-    grid.showGrid = [this] { view_->Frame()->show(); };
-    grid.focusGrid = [this] {
-        if (!view_->Frame()->isHidden())
-            view_->Frame()->setFocus();
-    };
-
-    HeadCommandWindow headWindow;
-    headWindow.placeAt = [this](float& x, float& y) { PlaceAt(1, 0, x, y); };
-    headWindow.followPointerAgain = [this] { FollowPointerAgain(); };
-    headCommands_ =
-        std::make_unique<HeadCommands>(store_, host_, state_, canvas_, *document_, this, grid, std::move(headWindow));
-
-    DataDirectoryWindow dataWindow;
-    dataWindow.applyMenuMarks = [this] { ApplyMenuMarks(); };
-    dataWindow.loadAllSlots = [this] { frmSprs_->LoadAllSlots(); };
-    dataWindow.showStoredSprinklers = [this] { ShowStoredSprinklers(); };
-    dataWindow.setGridCaptionText = [this](const std::string& text) {
-        view_->Caption()->setText(FromEngineText(text));
-        view_->Caption()->adjustSize();
-    };
-    dataWindow.choosePointer = [this] { ToolClick(kPointerTool); };
+    GridPictureView& view = *view_;
+    headCommands_ = std::make_unique<HeadCommands>(store_, host_, state_, canvas_, *document_, this, view, *this);
     dataDirectoryCommands_ =
-        std::make_unique<DataDirectoryCommands>(store_, host_, state_, this, std::move(dataWindow));
-
-    LayoutCommandWindow layoutWindow;
-    layoutWindow.hidePanel = [this] { frmSprs_->hide(); };
-    layoutWindow.determineArea = [this] { headCommands_->DetermineArea(); };
-    layoutWindow.showStoredSprinklers = [this] { ShowStoredSprinklers(); };
-    layoutWindow.useUnits = [this](bool metric) { dataDirectoryCommands_->UseUnits(metric); };
-    layoutWindow.rememberLayout = [this](const std::string& path) { settings_->RememberLayout(path); };
-    layoutWindow.recentLayouts = [this] { return settings_->RecentLayouts(); };
-    layoutWindow.forgetLayout = [this](const std::string& path) { settings_->ForgetLayout(path); };
-    layoutCommands_ = std::make_unique<LayoutCommands>(store_, host_, dialogs_, state_, canvas_, *document_, this, grid,
-                                                       std::move(layoutWindow));
-
-    ResultsCommandWindow resultsWindow;
-    resultsWindow.showResultsScreen = [this](bool shown) {
-        view_->Frame()->setVisible(shown);
-        cmdClose_->setVisible(shown);
-        cmdClear_->setVisible(shown);
-        results_->SetShown(shown, shown);
-        cmdEditLayout_->setVisible(shown);
-    };
-    resultsWindow.sizeResultsPicture = [this] { view_->Size(ResultsGridView); };
-    resultsWindow.editingMark = [this] { return CurrentEditingMark(); };
-    resultsCommands_ = std::make_unique<ResultsCommands>(store_, host_, state_, canvas_, *document_, *results_, grid,
-                                                         std::move(resultsWindow));
+        std::make_unique<DataDirectoryCommands>(store_, host_, state_, this, view, *this, *frmSprs_);
+    layoutCommands_ = std::make_unique<LayoutCommands>(store_, host_, dialogs_, state_, *document_, this, view, *this,
+                                                       *frmSprs_, *headCommands_, *dataDirectoryCommands_, *settings_);
+    resultsCommands_ =
+        std::make_unique<ResultsCommands>(store_, host_, state_, canvas_, *document_, *results_, view, *this);
     // A new or opened layout: nothing for Edit Layout to go back to.
     connect(document_, &LayoutDocument::started, this, [this] { resultsCommands_->ForgetLayoutBeforeResults(); });
+}
+
+void Grid_Frm::ShowResultsScreen(bool shown)
+{
+    view_->Frame()->setVisible(shown);
+    cmdClose_->setVisible(shown);
+    cmdClear_->setVisible(shown);
+    results_->SetShown(shown, shown);
+    cmdEditLayout_->setVisible(shown);
 }
 
 void Grid_Frm::ConnectCommands()

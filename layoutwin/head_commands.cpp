@@ -19,11 +19,13 @@
 #include "draw/outline_editing.h"
 #include "editing/placement.h"
 #include "layoutwin/layout_document.h"
+#include "layoutwin/command_window.h"
+#include "layoutwin/grid_picture_view.h"
 
 HeadCommands::HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, LayoutDocument& document,
-                           QWidget* dialogParent, const GridWindow& grid, HeadCommandWindow window)
+                           QWidget* dialogParent, GridPictureView& view, CommandWindow& window)
     : store_(store), host_(host), state_(state), canvas_(canvas), document_(document), dialogParent_(dialogParent),
-      grid_(grid), window_(std::move(window))
+      view_(view), window_(window)
 {
 }
 
@@ -35,20 +37,20 @@ void HeadCommands::Clear()
         // mode (its own flag, which a layout opened in heads mode keeps when no
         // slot has a sprinkler to start heads mode with), else its outlines.
         if (!store.HeadsMode) {
-            grid_.resetTools();
+            window_.ResetTools();
             ClearOutlines(store);
         }
         ApplyGridScale(store, GridViewOf(store), canvas_);
         if (store.Heads.empty()) {
             store.HeadsMode = false;
-            grid_.resetTools();
+            window_.ResetTools();
         }
         if (store.HeadsMode)
             store.Heads.clear();
         store.OutlineOpen = false;
     });
-    grid_.scrollBarsToMinimum();
-    grid_.focusGrid();
+    view_.ScrollToStart();
+    view_.Focus();
 }
 
 void HeadCommands::DetermineArea()
@@ -65,30 +67,30 @@ void HeadCommands::DetermineArea()
     const Slot first = *found;
     state_.CurrentTool = ToolOfSlot(first);
 
-    grid_.setStatus("Determining Area...");
+    window_.SetStatusText("Determining Area...");
     host_.PumpEvents();
     {
         BusyGuard busy(host_);
         // The area is read from the picture of the grid base and the outlines.
-        grid_.drawAreaPicture();
+        view_.DrawAreaPicture();
         ApplyGridScale(store_, GridViewOf(store_), canvas_);
         DetermineAreaFromPicture(store_, canvas_);
         canvas_.SetPersistent(false);
-        grid_.setStatus("");
+        window_.SetStatusText("");
 
         HeadEditing& editing = state_.Editing;
         editing.FillAcrossStep = SlotFillStep(store_, first);
         editing.FillDownStep = editing.FillAcrossStep;
         editing.RowOffset = 0;
-        grid_.loadSlotSprinkler(first);
+        window_.LoadSlotSprinkler(first);
         canvas_.SetFillStyle(FillStyle::Transparent);
         canvas_.SetFillColour(HeadMarkerColour);
 
         // The head tools, Fill, Place and Done; nothing placed yet to fill from.
-        grid_.enterMode(WindowMode::Heads);
-        grid_.setFillsEnabled(false);
-        grid_.setArrowCursor(false);
-        grid_.focusGrid();
+        window_.EnterMode(WindowMode::Heads);
+        window_.SetFillsEnabled(false);
+        view_.SetArrowCursor(false);
+        view_.Focus();
     }
 }
 
@@ -138,7 +140,7 @@ void HeadCommands::Fill(FillKind kind)
                                                           : kind == FillKind::Down ? "Fill Down"
                                                                                    : "Fill Across and Down");
         BusyGuard busy(host_);
-        const PlaceFunction place = [this](float& x, float& y) { window_.placeAt(x, y); };
+        const PlaceFunction place = [this](float& x, float& y) { window_.PlaceAt(1, 0, x, y); };
         switch (kind) {
         case FillKind::Across:
             result = ::FillAcross(store_, editing, place);
@@ -153,10 +155,10 @@ void HeadCommands::Fill(FillKind kind)
         // A fill with the Pointer picks a head at each position; none stays held.
         editing.Dragging = false;
         editing.DragSlot = SlotOfTool(state_.CurrentTool);
-        grid_.setFillsEnabled(false);
+        window_.SetFillsEnabled(false);
     }
     // The X and Y fields show the last position filled; back to the pointer.
-    window_.followPointerAgain();
+    window_.FollowPointerAgain();
     // What it placed stays, one step to undo.
     if (result.StoppedAt)
         ReportMessage(host_, FillStoppedText(*result.StoppedAt));
@@ -203,8 +205,8 @@ void HeadCommands::Grid()
                 // The size cannot have changed, but the point size may have: the area
                 // is read again from the picture at the new one, as Open reads it, so
                 // that Done finds what an analysis of the saved layout finds.
-                grid_.sizeGridPicture();
-                grid_.drawAreaPicture();
+                view_.Size();
+                view_.DrawAreaPicture();
                 ApplyGridScale(store, GridViewOf(store), canvas_);
                 DetermineAreaFromPicture(store, canvas_);
                 canvas_.SetPersistent(false);
@@ -221,5 +223,5 @@ void HeadCommands::DegreeOfRotation()
     Rot_Frm dialog(host_, store_.RotationStep, dialogParent_);
     if (RunModal(dialog) && dialog.Step())
         store_.RotationStep = *dialog.Step();
-    window_.followPointerAgain();
+    window_.FollowPointerAgain();
 }

@@ -1,23 +1,14 @@
 #pragma once
 
-#include <functional>
-
-#include "layoutwin/grid_window.h"
 #include "layoutwin/window_state.h"
 
 class Canvas;
+class CommandWindow;
+class GridPictureView;
 class LayoutDocument;
 class Host;
 class QWidget;
 struct Store;
-
-// What the grid's editing commands need of the main window besides its grid view.
-struct HeadCommandWindow {
-    // A press of the left button at (x, y) in grid units, as the mouse makes it.
-    std::function<void(float&, float&)> placeAt;
-    // Back from a dialog: the grid follows the pointer again.
-    std::function<void()> followPointerAgain;
-};
 
 // The commands that edit the layout on the grid: Clear, Draw Sprinklers, the
 // fills, the run-time list, the Grid command and the rotation step. Each
@@ -26,7 +17,7 @@ struct HeadCommandWindow {
 class HeadCommands {
   public:
     HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, LayoutDocument& document,
-                 QWidget* dialogParent, const GridWindow& grid, HeadCommandWindow window);
+                 QWidget* dialogParent, GridPictureView& view, CommandWindow& window);
 
     // Clear: the heads of a layout in heads mode, else its outlines.
     void Clear();
@@ -54,6 +45,6 @@ class HeadCommands {
     Canvas& canvas_;
     LayoutDocument& document_;
     QWidget* dialogParent_;
-    const GridWindow& grid_;
-    HeadCommandWindow window_;
+    GridPictureView& view_;
+    CommandWindow& window_;
 };
