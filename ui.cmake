@@ -50,6 +50,8 @@ add_library(velmora_ui STATIC
   layoutwin/results_view.cpp
   layoutwin/results_commands.cpp
   layoutwin/side_windows.cpp
+  layoutwin/help_commands.cpp
+  layoutwin/printer_commands.cpp
   layoutwin/edit_history.cpp
   layoutwin/layout_document.cpp
   layoutwin/history_commands.cpp

@@ -7,9 +7,7 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDockWidget>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -47,7 +45,9 @@
 #include "layoutwin/grid_picture_view.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
+#include "layoutwin/help_commands.h"
 #include "layoutwin/layout_commands.h"
+#include "layoutwin/printer_commands.h"
 #include "layoutwin/program_settings.h"
 #include "layoutwin/results_commands.h"
 #include "layoutwin/results_view.h"
@@ -57,13 +57,11 @@
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
 #include "platform/help_context.h"
-#include "platform/help_viewer.h"
 #include "platform/program_icon.h"
 #include "platform/qt_host.h"
 
 namespace {
 
-constexpr const char* kHelpFileName = "VELMORA.HLP";
 constexpr int kToolBarHeight = 24;
 constexpr int kToolWidth = 24;
 constexpr int kToolHeight = 22;
@@ -151,11 +149,8 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
     for (QLineEdit* field : {txtX_, txtY_})
         field->installEventFilter(menuKeys);
 
-    helpViewer_ = new HelpViewer(host_, this);
-    // The help window opens beside the work, clear of the menu and the tool bar.
-    helpViewer_->SetTopEdge([this] { return HelpWindowTop(); });
-    helpKeys_ = new HelpKeyFilter([this](int context) { ShowHelpContext(context); }, this);
-    qApp->installEventFilter(helpKeys_);
+    help_ = std::make_unique<HelpCommands>(host_, paths_, *this, *picToolBar_);
+    printing_ = std::make_unique<PrinterCommands>(store_, host_, dialogs_, *settings_, *results_, *this);
     EnterMode(WindowMode::StartScreen);
 }
 
@@ -168,7 +163,8 @@ Grid_Frm::Grid_Frm(Store& store, QtHost& host, const ProgramPaths& paths, QWidge
     qtHost_ = &host;
     host.SetWindow(this);
     host.SetStatusHandler([this](const std::string& text) { SetStatusText(text); });
-    host.SetHelpHandler([this](int context) { ShowHelpContext(context); });
+    host.SetHelpHandler([this](int context) { help_->ShowHelpContext(context); });
+    printing_->UsePrinter(host.Printer());
 }
 
 Grid_Frm::~Grid_Frm()
@@ -177,7 +173,6 @@ Grid_Frm::~Grid_Frm()
         qtHost_->SetStatusHandler(nullptr);
         qtHost_->SetHelpHandler(nullptr);
     }
-    qApp->removeEventFilter(helpKeys_);
     // The picture widget outlives this body; it must let go of the canvas first.
     view_->Drawing()->SetCanvas(nullptr);
 }
@@ -274,7 +269,7 @@ void Grid_Frm::BuildToolBar()
         SetStatusText(text);
         host_.PumpEvents();
     });
-    connect(results_, &ResultsView::printRequested, this, [this] { PrintCommand(); });
+    connect(results_, &ResultsView::printRequested, this, [this] { printing_->PrintCommand(); });
     results_->SetStatusLabel(lblStatus_);
     for (QPushButton* button : {results_->CopyButton(), results_->SCButton(), results_->DistributionButton()})
         PressOnEnter(button);
@@ -388,7 +383,7 @@ void Grid_Frm::StartUp()
         BusyGuard busy(host_);
         splash_->ShowAsSplash();
 
-        helpViewer_->OpenHelp(paths_.dataDir + "/" + kHelpFileName);
+        help_->OpenHelpFile();
 
         const bool settingsRead = settings_->ReadSettingsFile();
         ApplyStartupDefaults(settingsRead);
@@ -784,55 +779,9 @@ void Grid_Frm::ChangeHeadsCommand()
     frmSprs_->ChangeHeads();
 }
 
-void Grid_Frm::PrinterSetupCommand()
-{
-    // Cancelling the printer setup is not an error.
-    dialogs_.PrinterSetup();
-}
-
-void Grid_Frm::PrinterFontCommand()
-{
-    const std::optional<FontChoice> font =
-        dialogs_.ChooseFont(FontChoice{store_.PrinterFontName, static_cast<float>(store_.PrinterFontSize)});
-    if (!font)
-        return;
-    store_.PrinterFontName = font->name;
-    store_.PrinterFontSize = ToInt16(font->size);
-    NoteDataDirSettingsChange(store_, host_);
-}
-
-void Grid_Frm::UserGuideCommand()
-{
-    const QString index = paths_.guideDir + "/index.html";
-    if (!QFileInfo(index).isFile()) {
-        ReportMessage(host_, "The user guide is not installed: " + ToPathText(index));
-        return;
-    }
-    const std::function<bool(const QUrl&)> open =
-        openUrl_ ? openUrl_ : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    if (!open(QUrl::fromLocalFile(index)))
-        ReportMessage(host_, "No web browser could open the user guide: " + ToPathText(index));
-}
-
-void Grid_Frm::ShowHelpContext(int context)
-{
-    if (context == HelpViewer::kHelpOnHelpContext)
-        helpViewer_->HelpOnHelp();
-    else if (context > 0)
-        helpViewer_->ShowContext(context);
-    else
-        helpViewer_->ShowContents();
-}
-
 ProgramConf& Grid_Frm::Conf()
 {
     return settings_->Conf();
-}
-
-void Grid_Frm::PrintCommand()
-{
-    static const PrinterChoice noChoice;
-    results_->ShowDone(settings_->Print(dialogs_, qtHost_ ? qtHost_->Printer() : noChoice, this));
 }
 
 Study_Frm* Grid_Frm::StudyWindow() const
@@ -900,19 +849,13 @@ void Grid_Frm::UseSpacingForFill(float across, float down, float rowOffset)
     SetStatusText(text);
 }
 
-int Grid_Frm::HelpWindowTop() const
-{
-    const QWidget* lowest = picToolBar_->isVisible() ? picToolBar_ : menuWidget();
-    return lowest->mapToGlobal(QPoint(0, lowest->height())).y();
-}
-
 bool Grid_Frm::CloseMainWindow()
 {
     if (!ConfirmSave())
         return false;
     auxLibrary_.Free();
     state_.AuxLibraryLoaded = false;
-    helpViewer_->QuitHelp();
+    help_->QuitHelp();
     settings_->WriteSettingsFile();
     WriteDataDirSettings(store_, host_);
     ended_ = true;

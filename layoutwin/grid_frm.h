@@ -14,7 +14,6 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
-#include <QUrl>
 
 #include "datafiles/program_conf.h"
 #include "draw/canvas.h"
@@ -45,12 +44,12 @@ class GridTool;
 class GridPictureView;
 class DataDirectoryCommands;
 class HeadCommands;
-class HelpViewer;
-class HelpKeyFilter;
+class HelpCommands;
 class Host;
 class QtHost;
 class LabelControl;
 class LayoutCommands;
+class PrinterCommands;
 class ProgramSettings;
 class Study_Frm;
 class ResultsCommands;
@@ -96,9 +95,6 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     // ---- velmora.conf and the recent layouts -------------------------------
     // The settings kept beside VELMORA.INI (ProgramSettings).
     ProgramConf& Conf();
-    // The results view's Print: the print dialog with the ticks and sub-heading
-    // of its last Print, which velmora.conf keeps for the next run (ProgramSettings).
-    void PrintCommand();
 
     // ---- Modes -------------------------------------------------------------
     // Shows, enables and captions what `mode` has (the mode table) and makes
@@ -121,15 +117,10 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     // Edit ▸ Change Heads and Sprinklers.
     void ChangeHeadsCommand();
     void SprinklersCommand();
-    void PrinterSetupCommand();
-    void PrinterFontCommand();
-    // Help ▸ User Guide: the guide's index.html (ProgramPaths::guideDir) in
-    // the desktop's web browser.
-    void UserGuideCommand();
-    // What opens a page in the desktop's browser: QDesktopServices::openUrl,
-    // unless a test puts its own here.
-    void SetUrlOpener(std::function<bool(const QUrl&)> opener) { openUrl_ = std::move(opener); }
-    void ShowHelpContext(int context);
+    // The Help menu, F1 and the user guide (HelpCommands); the printer
+    // commands and the results view's Print (PrinterCommands).
+    HelpCommands& Help() { return *help_; }
+    PrinterCommands& Printing() { return *printing_; }
     // Use for Fill of the spacing study: the fill steps across and down and
     // the row offset of Fill Across and Down, given in the length unit, in grid units.
     void UseSpacingForFill(float across, float down, float rowOffset);
@@ -254,8 +245,6 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     // cursor drawn on the grid (at `at`, in the client's pixels) instead.
     void MoveKeyboardCursor(QPoint at);
     void BuildHeadTools();
-    // The help window's place: below the menu bar and the tool bar.
-    int HelpWindowTop() const;
 
     Store& store_;
     Host& host_;
@@ -263,7 +252,6 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     // The program's host, for what only it does (nullptr under the tests' host).
     QtHost* qtHost_ = nullptr;
     ProgramPaths paths_;
-    std::function<bool(const QUrl&)> openUrl_;
     // VELMORA.INI, velmora.conf, the recent layouts and the print dialog's choices.
     std::unique_ptr<ProgramSettings> settings_;
     WindowState state_;
@@ -286,8 +274,10 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     // The keyboard's own cursor on the grid while the pointer stays put.
     std::optional<QPoint> keyboardCursor_;
 
-    HelpViewer* helpViewer_ = nullptr;
-    HelpKeyFilter* helpKeys_ = nullptr;
+    // The help window and F1, the user guide.
+    std::unique_ptr<HelpCommands> help_;
+    // Printer Setup, Printer Font and Print.
+    std::unique_ptr<PrinterCommands> printing_;
     std::unique_ptr<AboutBox> splash_; // the start-up banner while it is up
     // The About box, Modify File and the spacing study.
     std::unique_ptr<SideWindows> sideWindows_;

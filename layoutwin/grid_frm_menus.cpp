@@ -20,8 +20,10 @@
 #include "layoutwin/command_window.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
+#include "layoutwin/help_commands.h"
 #include "layoutwin/layout_export.h"
 #include "layoutwin/layout_commands.h"
+#include "layoutwin/printer_commands.h"
 #include "layoutwin/program_settings.h"
 #include "layoutwin/results_commands.h"
 #include "layoutwin/results_view.h"
@@ -31,7 +33,6 @@
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
 #include "platform/help_context.h"
-#include "platform/help_viewer.h"
 
 namespace {
 
@@ -113,9 +114,9 @@ std::span<const WindowAction> Grid_Frm::Actions()
         {.name = "Mnu_Modify(1)", .caption = "&Modify Grid File...", .menu = MenuOf::File,
          .run = [](W& w) { w.sideWindows_->ShowModify(); }, .lineBefore = "Mnu_Modify(0)"},
         {.name = "Mnu_Printer_Set", .caption = "&Printer Setup...", .menu = MenuOf::File,
-         .run = [](W& w) { w.PrinterSetupCommand(); }, .lineBefore = "Mnu_Modify(3)"},
+         .run = [](W& w) { w.printing_->PrinterSetupCommand(); }, .lineBefore = "Mnu_Modify(3)"},
         {.name = "Mnu_Fonts", .caption = "Printer &Font...", .menu = MenuOf::File,
-         .run = [](W& w) { w.PrinterFontCommand(); }},
+         .run = [](W& w) { w.printing_->PrinterFontCommand(); }},
         {.name = "Mnu_Recent(0)", .caption = "", .menu = MenuOf::File, .recentLayouts = true},
         {.name = "Mnu_Exit(1)", .caption = "E&xit", .menu = MenuOf::File, .keys = {"Ctrl+F4"},
          .run = [](W& w) { w.close(); }, .lineBefore = "Mnu_Exit(0)"},
@@ -207,17 +208,17 @@ std::span<const WindowAction> Grid_Frm::Actions()
 
         // Help
         {.name = "Mnu_Help(1)", .caption = "&Search", .menu = MenuOf::Help,
-         .run = [](W& w) { w.helpViewer_->SearchKeyword(QString()); }},
+         .run = [](W& w) { w.help_->Search(); }},
         {.name = "Mnu_Help(2)", .caption = "&Contents", .menu = MenuOf::Help,
-         .run = [](W& w) { w.helpViewer_->ShowContext(kContentsTopic); }},
+         .run = [](W& w) { w.help_->ShowHelpContext(kContentsTopic); }},
         {.name = "Mnu_Help(3)", .caption = "&Keyboard", .menu = MenuOf::Help,
-         .run = [](W& w) { w.helpViewer_->ShowContext(kKeyboardTopic); }},
+         .run = [](W& w) { w.help_->ShowHelpContext(kKeyboardTopic); }},
         {.name = "Mnu_Help(4)", .caption = "C&ommands", .menu = MenuOf::Help,
-         .run = [](W& w) { w.helpViewer_->ShowContext(kCommandsTopic); }},
+         .run = [](W& w) { w.help_->ShowHelpContext(kCommandsTopic); }},
         {.name = "Mnu_Help(5)", .caption = "&Using Help", .menu = MenuOf::Help,
-         .run = [](W& w) { w.helpViewer_->HelpOnHelp(); }},
+         .run = [](W& w) { w.help_->HelpOnHelp(); }},
         {.name = "Mnu_User_Guide", .caption = "User &Guide", .menu = MenuOf::Help,
-         .run = [](W& w) { w.UserGuideCommand(); }},
+         .run = [](W& w) { w.help_->UserGuideCommand(); }},
         {.name = "Mnu_About", .caption = "&About...", .menu = MenuOf::Help,
          .run = [](W& w) { w.sideWindows_->ShowAbout(); }, .lineBefore = "Mnu_Help(6)"},
 
