@@ -742,11 +742,6 @@ bool Grid_Frm::OpenLayoutFile(const std::string& path)
     return layoutCommands_->OpenFile(path);
 }
 
-void Grid_Frm::DetermineArea()
-{
-    headCommands_->DetermineArea();
-}
-
 void Grid_Frm::RunAnalysis()
 {
     resultsCommands_->RunAnalysis();
@@ -769,16 +764,6 @@ void Grid_Frm::ChangePickedHead()
     frmSprs_->ChangePickedHead(state_.Editing.PickedHead);
 }
 
-void Grid_Frm::SprinklersCommand()
-{
-    frmSprs_->ShowPanel(state_.CurrentTool);
-}
-
-void Grid_Frm::ChangeHeadsCommand()
-{
-    frmSprs_->ChangeHeads();
-}
-
 ProgramConf& Grid_Frm::Conf()
 {
     return settings_->Conf();
@@ -787,66 +772,6 @@ ProgramConf& Grid_Frm::Conf()
 Study_Frm* Grid_Frm::StudyWindow() const
 {
     return sideWindows_->Study();
-}
-
-namespace {
-
-// A number as a status text or a question shows it: "17.5", "0.5".
-std::string Plain(float v)
-{
-    std::string text = Trim(NumberToText(v));
-    if (text.rfind('.', 0) == 0)
-        text.insert(0, "0");
-    else if (text.rfind("-.", 0) == 0)
-        text.insert(1, "0");
-    return text;
-}
-
-std::string LengthText(const Store& store, float v)
-{
-    return Plain(v) + Trim(store.Units.LengthSymbol.Str());
-}
-
-std::string DivisionsText(float v)
-{
-    return Plain(v) + (v == 1.0f ? " division" : " divisions");
-}
-
-} // namespace
-
-void Grid_Frm::UseSpacingForFill(float across, float down, float rowOffset)
-{
-    const float unit = store_.UnitLength > 0 ? store_.UnitLength : 1.0f;
-    HeadEditing& editing = state_.Editing;
-    editing.FillAcrossStep = across / unit;
-    editing.FillDownStep = down / unit;
-    editing.RowOffset = rowOffset / unit;
-    std::string text = "Use for Fill: " + LengthText(store_, across) + " across, " + LengthText(store_, down) + " down";
-    if (rowOffset != 0)
-        text += ", every other row shifted " + LengthText(store_, rowOffset);
-
-    // Every head of a fill is snapped: distances that are not whole snapping
-    // steps would not make the pattern the study rated.
-    const std::vector<float> distances = {editing.FillAcrossStep, editing.FillDownStep, editing.RowOffset};
-    if (!SnapHoldsDistances(store_.SnapStep, distances)) {
-        const std::optional<float> holding = SnapStepHolding(distances);
-        const float offered = holding.value_or(kSnapSteps[std::size(kSnapSteps) - 1]);
-        std::string question = "Heads snap to " + DivisionsText(store_.SnapStep) + " (Divisions " +
-                               Trim(FormatMask(store_.SnapStep, "0.0")) + "), which cannot hold " +
-                               Plain(editing.FillAcrossStep) + " x " + Plain(editing.FillDownStep) + " divisions" +
-                               (rowOffset != 0 ? " with rows shifted " + Plain(editing.RowOffset) : "") +
-                               ": the fills would not place the pattern studied.\n\n";
-        question +=
-            holding ? "Snap to " + DivisionsText(offered) + " instead?"
-                    : "No snapping holds them exactly. Snap to " + DivisionsText(offered) + ", the closest, instead?";
-        if (offered < store_.SnapStep && ReportMessage(host_, question, MbYesNo | MbIconQuestion) == IdYes) {
-            document_->Edit("Snapping", [offered](Store& store) { store.SnapStep = offered; });
-        }
-        text += SnapHoldsDistances(store_.SnapStep, distances)
-                    ? "; snapping " + Trim(FormatMask(store_.SnapStep, "0.0"))
-                    : "; snapped to " + Trim(FormatMask(store_.SnapStep, "0.0")) + ", off the pattern studied";
-    }
-    SetStatusText(text);
 }
 
 bool Grid_Frm::CloseMainWindow()
@@ -875,11 +800,6 @@ void Grid_Frm::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
-}
-
-void Grid_Frm::ReportError(int code)
-{
-    ReportMessage(host_, ErrorText(code));
 }
 
 void Grid_Frm::wheelEvent(QWheelEvent* event)

@@ -110,20 +110,14 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     // dialog (also the program's command line), false when it was not opened.
     bool ConfirmSave();
     bool OpenLayoutFile(const std::string& path);
-    // Draw Sprinklers (HeadCommands).
-    void DetermineArea();
     // Done: the analysis into the results view (ResultsCommands).
     void RunAnalysis();
-    // Edit ▸ Change Heads and Sprinklers.
-    void ChangeHeadsCommand();
-    void SprinklersCommand();
     // The Help menu, F1 and the user guide (HelpCommands); the printer
     // commands and the results view's Print (PrinterCommands).
     HelpCommands& Help() { return *help_; }
     PrinterCommands& Printing() { return *printing_; }
-    // Use for Fill of the spacing study: the fill steps across and down and
-    // the row offset of Fill Across and Down, given in the length unit, in grid units.
-    void UseSpacingForFill(float across, float down, float rowOffset);
+    // Clear, Draw Sprinklers, the fills and Use for Fill, the Grid command.
+    HeadCommands& Heads() { return *headCommands_; }
     // The spacing study window until its Close, else nullptr (SideWindows).
     Study_Frm* StudyWindow() const;
 
@@ -232,7 +226,6 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     void ApplyCommandStates(WindowMode mode);
     void UpdateTitle();
     void UpdateRecentMenu();
-    void ReportError(int code);
     void ApplyStartupDefaults(bool settingsRead);
     void ClearButtonPressed();
     void CloseButtonPressed();

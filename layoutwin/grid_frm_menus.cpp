@@ -129,13 +129,13 @@ std::span<const WindowAction> Grid_Frm::Actions()
         {.name = "Mnu_Data(1)", .caption = "&Data Directory...", .menu = MenuOf::Edit, .keys = {"Ctrl+I"},
          .run = [](W& w) { w.dataDirectoryCommands_->DataDirectory(); }, .help = 1200, .lineBefore = "Mnu_Data(0)"},
         {.name = "Mnu_Heads", .caption = "&Change Heads...", .menu = MenuOf::Edit, .keys = {"Ctrl+H"},
-         .in = {Off, Off, On, Keep}, .run = [](W& w) { w.ChangeHeadsCommand(); }},
+         .in = {Off, Off, On, Keep}, .run = [](W& w) { w.frmSprs_->ChangeHeads(); }},
         {.name = "Mnu_Grid_Size", .caption = "&Grid...", .menu = MenuOf::Edit, .keys = {"Ctrl+G"},
          .in = {Off, On, On, Keep}, .run = [](W& w) { w.headCommands_->Grid(); }, .help = 1202},
         {.name = "Mnu_Run_Time", .caption = "Run &Time...", .menu = MenuOf::Edit, .keys = {"Ctrl+T"},
          .in = {Off, On, On, Keep}, .run = [](W& w) { w.headCommands_->RunTime(); }},
         {.name = "Mnu_Edit_Spr", .caption = "&Sprinklers...", .menu = MenuOf::Edit, .keys = {"Ctrl+S"},
-         .run = [](W& w) { w.SprinklersCommand(); }, .help = 1201},
+         .run = [](W& w) { w.frmSprs_->ShowPanel(w.state_.CurrentTool); }, .help = 1201},
         {.name = "Mnu_Study", .caption = "Spacing Stud&y...", .menu = MenuOf::Edit,
          .run = [](W& w) {
              // The study of the current tool's slot while placing heads, else of the active slot.
@@ -364,7 +364,7 @@ void Grid_Frm::BuildCommands()
     settings_ = std::make_unique<ProgramSettings>(store_, host_, paths_, [this] { UpdateRecentMenu(); });
     sideWindows_ =
         std::make_unique<SideWindows>(store_, host_, dialogs_, this, [this](float across, float down, float rowOffset) {
-            UseSpacingForFill(across, down, rowOffset);
+            headCommands_->UseSpacingForFill(across, down, rowOffset);
         });
 
     GridPictureView& view = *view_;

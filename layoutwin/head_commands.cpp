@@ -5,6 +5,7 @@
 #include "analysis/sort_heads.h"
 #include "core/grid_size_rules.h"
 #include "core/host.h"
+#include "core/numtext.h"
 #include "core/slot.h"
 #include "core/store.h"
 #include "datafiles/sprinkler_source.h"
@@ -17,6 +18,7 @@
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
 #include "draw/outline_editing.h"
+#include "editing/fill_snapping.h"
 #include "editing/placement.h"
 #include "layoutwin/layout_document.h"
 #include "layoutwin/command_window.h"
@@ -224,4 +226,64 @@ void HeadCommands::DegreeOfRotation()
     if (RunModal(dialog) && dialog.Step())
         store_.RotationStep = *dialog.Step();
     window_.FollowPointerAgain();
+}
+
+namespace {
+
+// A number as a status text or a question shows it: "17.5", "0.5".
+std::string Plain(float v)
+{
+    std::string text = Trim(NumberToText(v));
+    if (text.rfind('.', 0) == 0)
+        text.insert(0, "0");
+    else if (text.rfind("-.", 0) == 0)
+        text.insert(1, "0");
+    return text;
+}
+
+std::string LengthText(const Store& store, float v)
+{
+    return Plain(v) + Trim(store.Units.LengthSymbol.Str());
+}
+
+std::string DivisionsText(float v)
+{
+    return Plain(v) + (v == 1.0f ? " division" : " divisions");
+}
+
+} // namespace
+
+void HeadCommands::UseSpacingForFill(float across, float down, float rowOffset)
+{
+    const float unit = store_.UnitLength > 0 ? store_.UnitLength : 1.0f;
+    HeadEditing& editing = state_.Editing;
+    editing.FillAcrossStep = across / unit;
+    editing.FillDownStep = down / unit;
+    editing.RowOffset = rowOffset / unit;
+    std::string text = "Use for Fill: " + LengthText(store_, across) + " across, " + LengthText(store_, down) + " down";
+    if (rowOffset != 0)
+        text += ", every other row shifted " + LengthText(store_, rowOffset);
+
+    // Every head of a fill is snapped: distances that are not whole snapping
+    // steps would not make the pattern the study rated.
+    const std::vector<float> distances = {editing.FillAcrossStep, editing.FillDownStep, editing.RowOffset};
+    if (!SnapHoldsDistances(store_.SnapStep, distances)) {
+        const std::optional<float> holding = SnapStepHolding(distances);
+        const float offered = holding.value_or(kSnapSteps[std::size(kSnapSteps) - 1]);
+        std::string question = "Heads snap to " + DivisionsText(store_.SnapStep) + " (Divisions " +
+                               Trim(FormatMask(store_.SnapStep, "0.0")) + "), which cannot hold " +
+                               Plain(editing.FillAcrossStep) + " x " + Plain(editing.FillDownStep) + " divisions" +
+                               (rowOffset != 0 ? " with rows shifted " + Plain(editing.RowOffset) : "") +
+                               ": the fills would not place the pattern studied.\n\n";
+        question +=
+            holding ? "Snap to " + DivisionsText(offered) + " instead?"
+                    : "No snapping holds them exactly. Snap to " + DivisionsText(offered) + ", the closest, instead?";
+        if (offered < store_.SnapStep && ReportMessage(host_, question, MbYesNo | MbIconQuestion) == IdYes) {
+            document_.Edit("Snapping", [offered](Store& store) { store.SnapStep = offered; });
+        }
+        text += SnapHoldsDistances(store_.SnapStep, distances)
+                    ? "; snapping " + Trim(FormatMask(store_.SnapStep, "0.0"))
+                    : "; snapped to " + Trim(FormatMask(store_.SnapStep, "0.0")) + ", off the pattern studied";
+    }
+    window_.SetStatusText(text);
 }

@@ -34,6 +34,10 @@ class HeadCommands {
     void Grid();
     // Fill ▸ Degree of Rotation.
     void DegreeOfRotation();
+    // Use for Fill of the spacing study: the fill steps across and down and
+    // the row offset of Fill Across and Down, given in the length unit, in
+    // grid units; a snapping step that cannot hold them is offered to change.
+    void UseSpacingForFill(float across, float down, float rowOffset);
 
   private:
     enum class FillKind { Across, Down, AcrossAndDown };
