@@ -21,9 +21,10 @@
 #include "draw/outline_editing.h"
 #include "editing/placement.h"
 #include "layoutwin/area_tools.h"
-#include "layoutwin/edit_history.h"
+#include "layoutwin/layout_document.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/grid_picture_view.h"
 #include "layoutwin/results_view.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "platform/canvas_widget.h"
@@ -72,8 +73,11 @@ void Grid_Frm::PlaceAt(int button, int /*shift*/, float& x, float& y)
         return;
     const bool heads = AreaDetermined(state_);
     const int tool = state_.CurrentTool;
+    // The tools draw what their press did, but for the Eraser: the grid view draws the layout without its head.
     const EditHistory::Step step(
-        *history_, [heads, tool, button](const LayoutEdit& edit) { return PressStepName(heads, tool, button, edit); });
+        document_->History(),
+        [heads, tool, button](const LayoutEdit& edit) { return PressStepName(heads, tool, button, edit); },
+        !(heads && tool == kEraserTool));
     SnapAndClamp(store_, x, y);
     txtX_->setText(PositionText(x));
     txtY_->setText(PositionText(y));
@@ -94,8 +98,8 @@ void Grid_Frm::AnchorCommand()
 
 void Grid_Frm::ToolClick(int i)
 {
-    if (!picGrid_->isHidden())
-        picGrid_->setFocus();
+    if (!view_->Frame()->isHidden())
+        view_->Frame()->setFocus();
     // The tool in use chosen again changes nothing: its slot keeps its turn,
     // and the fills keep their distances (those of Use for Fill too).
     if (i == state_.CurrentTool && state_.Mode != WindowMode::StartScreen) {
@@ -120,7 +124,7 @@ void Grid_Frm::ToolClick(int i)
         state_.Editing.FillDownStep = state_.Editing.FillAcrossStep;
         state_.Editing.RowOffset = 0;
     }
-    gridDrawing_->setCursor(i == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
+    view_->Drawing()->setCursor(i == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
 void Grid_Frm::ToolBarPress(float position)
@@ -153,7 +157,7 @@ void Grid_Frm::GridMouseMove(float x, float y)
     if (!state_.Editing.Dragging)
         state_.Editing.DragSlot = SlotOfTool(state_.CurrentTool);
     if (AreaDetermined(state_) && state_.CurrentTool == kEraserTool) {
-        gridDrawing_->setCursor(eraserCursor_);
+        view_->Drawing()->setCursor(eraserCursor_);
         return;
     }
     GridTool* tool = CurrentGridTool();
@@ -174,7 +178,7 @@ void Grid_Frm::GridMouseMove(float x, float y)
 void Grid_Frm::GridMouseUp(float x, float y)
 {
     // The end of a Pointer move.
-    const EditHistory::Step step(*history_, "Move Head");
+    const EditHistory::Step step(document_->History(), "Move Head");
     if (GridTool* tool = CurrentGridTool()) {
         ToolContext context = MakeToolContext();
         tool->Release(context, x, y);
@@ -193,12 +197,14 @@ void Grid_Frm::GridKeyDown(int key)
 {
     switch (key) {
     case Qt::Key_PageUp:
-        if (vScroll_->isVisible())
-            vScroll_->setValue(std::max(vScroll_->minimum(), vScroll_->value() - 10));
+        if (view_->VerticalBar()->isVisible())
+            view_->VerticalBar()->setValue(
+                std::max(view_->VerticalBar()->minimum(), view_->VerticalBar()->value() - 10));
         return;
     case Qt::Key_PageDown:
-        if (vScroll_->isVisible())
-            vScroll_->setValue(std::min(vScroll_->maximum(), vScroll_->value() + 10));
+        if (view_->VerticalBar()->isVisible())
+            view_->VerticalBar()->setValue(
+                std::min(view_->VerticalBar()->maximum(), view_->VerticalBar()->value() + 10));
         return;
     case Qt::Key_End:
         GrayBoxClick(0);
@@ -239,30 +245,34 @@ void Grid_Frm::CursorStep(int key)
 {
     const QPoint at = keyboardCursor_ ? *keyboardCursor_ : client_->mapFromGlobal(QCursor::pos());
     // A division as the screen shows it, at the zoom.
-    const float p = static_cast<float>(ShownCellPixels());
+    const float p = static_cast<float>(view_->ShownCellPixels());
     const float step = p * store_.SnapStep;
     float x = static_cast<float>(at.x());
     float y = static_cast<float>(at.y());
     auto scroll = [](QScrollBar* bar, int by) { bar->setValue(bar->value() + by); };
     switch (key) {
     case Qt::Key_Left:
-        if (hScroll_->isVisible() && x <= p && hScroll_->value() > hScroll_->minimum())
-            return scroll(hScroll_, -1);
+        if (view_->HorizontalBar()->isVisible() && x <= p &&
+            view_->HorizontalBar()->value() > view_->HorizontalBar()->minimum())
+            return scroll(view_->HorizontalBar(), -1);
         x -= step;
         break;
     case Qt::Key_Right:
-        if (hScroll_->isVisible() && x > vScroll_->x() - p && hScroll_->value() < hScroll_->maximum())
-            return scroll(hScroll_, 1);
+        if (view_->HorizontalBar()->isVisible() && x > view_->VerticalBar()->x() - p &&
+            view_->HorizontalBar()->value() < view_->HorizontalBar()->maximum())
+            return scroll(view_->HorizontalBar(), 1);
         x += step;
         break;
     case Qt::Key_Up:
-        if (vScroll_->isVisible() && y <= picToolBar_->height() + 4 * p + 30 && vScroll_->value() > vScroll_->minimum())
-            return scroll(vScroll_, -1);
+        if (view_->VerticalBar()->isVisible() && y <= picToolBar_->height() + 4 * p + 30 &&
+            view_->VerticalBar()->value() > view_->VerticalBar()->minimum())
+            return scroll(view_->VerticalBar(), -1);
         y -= step;
         break;
     case Qt::Key_Down:
-        if (vScroll_->isVisible() && y > hScroll_->y() - p && vScroll_->value() < vScroll_->maximum())
-            return scroll(vScroll_, 1);
+        if (view_->VerticalBar()->isVisible() && y > view_->HorizontalBar()->y() - p &&
+            view_->VerticalBar()->value() < view_->VerticalBar()->maximum())
+            return scroll(view_->VerticalBar(), 1);
         y += step;
         break;
     default:
@@ -283,12 +293,12 @@ void Grid_Frm::CursorStep(int key)
 void Grid_Frm::FollowPointerAgain()
 {
     // The results view keeps the SC box on the temporary layer.
-    if (picGrid_->isHidden() || ShowsResults(state_) || state_.Editing.Dragging)
+    if (view_->Frame()->isHidden() || ShowsResults(state_) || state_.Editing.Dragging)
         return;
     canvas_.Clear();
-    const QPoint at = gridDrawing_->mapFromGlobal(QCursor::pos());
-    if (gridDrawing_->rect().contains(at)) {
-        const QPointF onGrid = gridDrawing_->UserPositionAt(at);
+    const QPoint at = view_->Drawing()->mapFromGlobal(QCursor::pos());
+    if (view_->Drawing()->rect().contains(at)) {
+        const QPointF onGrid = view_->Drawing()->UserPositionAt(at);
         GridMouseMove(static_cast<float>(onGrid.x()), static_cast<float>(onGrid.y()));
     }
 }
@@ -303,7 +313,7 @@ void Grid_Frm::changeEvent(QEvent* event)
 void Grid_Frm::MoveKeyboardCursor(QPoint at)
 {
     keyboardCursor_ = at;
-    const QPointF onGrid = gridDrawing_->UserPositionAt(gridDrawing_->mapFrom(client_, at));
+    const QPointF onGrid = view_->Drawing()->UserPositionAt(view_->Drawing()->mapFrom(client_, at));
     GridMouseMove(static_cast<float>(onGrid.x()), static_cast<float>(onGrid.y()));
     // A small cross at the position the keys reached, over whatever the move drew.
     float x = state_.LastMouseX;
@@ -323,40 +333,39 @@ void Grid_Frm::GrayBoxClick(int box)
 {
     switch (box) {
     case 0: // the far corner of the field
-        if (hScroll_->isVisible())
-            hScroll_->setValue(hScroll_->maximum());
-        if (vScroll_->isVisible())
-            vScroll_->setValue(vScroll_->maximum());
+        if (view_->HorizontalBar()->isVisible())
+            view_->HorizontalBar()->setValue(view_->HorizontalBar()->maximum());
+        if (view_->VerticalBar()->isVisible())
+            view_->VerticalBar()->setValue(view_->VerticalBar()->maximum());
         break;
     case 1: // top
-        vScroll_->setValue(vScroll_->minimum());
+        view_->VerticalBar()->setValue(view_->VerticalBar()->minimum());
         break;
     case 2: // left end
-        hScroll_->setValue(hScroll_->minimum());
+        view_->HorizontalBar()->setValue(view_->HorizontalBar()->minimum());
         break;
     default:
         return;
     }
-    HScrollChanged();
-    VScrollChanged();
+    view_->FollowScrollBars();
 }
 
 void Grid_Frm::GrayBoxDoubleClick(int box)
 {
     switch (box) {
     case 0: // the origin
-        if (hScroll_->isVisible())
-            hScroll_->setValue(hScroll_->minimum());
-        if (vScroll_->isVisible())
-            vScroll_->setValue(vScroll_->minimum());
+        if (view_->HorizontalBar()->isVisible())
+            view_->HorizontalBar()->setValue(view_->HorizontalBar()->minimum());
+        if (view_->VerticalBar()->isVisible())
+            view_->VerticalBar()->setValue(view_->VerticalBar()->minimum());
         break;
     case 1: // right end
-        if (hScroll_->isVisible())
-            hScroll_->setValue(hScroll_->maximum());
+        if (view_->HorizontalBar()->isVisible())
+            view_->HorizontalBar()->setValue(view_->HorizontalBar()->maximum());
         break;
     case 2: // bottom
-        if (vScroll_->isVisible())
-            vScroll_->setValue(vScroll_->maximum());
+        if (view_->VerticalBar()->isVisible())
+            view_->VerticalBar()->setValue(view_->VerticalBar()->maximum());
         break;
     default:
         break;
@@ -372,5 +381,5 @@ void Grid_Frm::GridDoubleClick()
 void Grid_Frm::GridCaptionPressed()
 {
     if (frmSprs_->isHidden() && state_.Mode == WindowMode::Heads && state_.CurrentTool == kEraserTool)
-        gridDrawing_->setCursor(eraserCursor_);
+        view_->Drawing()->setCursor(eraserCursor_);
 }
