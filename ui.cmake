@@ -55,6 +55,7 @@ add_library(velmora_ui STATIC
   layoutwin/picture_display.cpp
   layoutwin/layout_export.cpp
   layoutwin/distribution_panel.cpp
+  layoutwin/status_line.cpp
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp

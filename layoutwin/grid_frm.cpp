@@ -52,6 +52,7 @@
 #include "layoutwin/results_view.h"
 #include "layoutwin/side_windows.h"
 #include "layoutwin/sprinkler_panel.h"
+#include "layoutwin/status_line.h"
 #include "layoutwin/tool_pictures.h"
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
@@ -76,35 +77,7 @@ constexpr int kDesignHeight = 434;
 // The start-up banner stays up at least this long, so that it can be read.
 constexpr std::chrono::milliseconds kSplashTime{1500};
 
-const QColor kToolBarColour(0xC0, 0xC0, 0xC0);
 const QColor kStartScreenColour(0x40, 0x40, 0x40);
-
-void SetBackground(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry)
-{
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    // Enter on a focused button presses it, as Space does.
-    PressOnEnter(button);
-    return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect geometry)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    return label;
-}
 
 QString Indexed(const char* name, int i)
 {
@@ -263,9 +236,7 @@ void Grid_Frm::BuildToolBar()
     InstallKeyFilter(txtY_, yRule);
 
     // The status line: the progress and result texts.
-    lblStatus_ = MakeLabel(picToolBar_, "Lbl_Xy(4)", QString(), {448, 5, 177, 14});
-    lblStatus_->setFont(PictureFont("Small Fonts", 6.75f));
-    lblStatus_->setTextFormat(Qt::PlainText);
+    statusLine_ = std::make_unique<StatusLine>(picToolBar_, state_);
 
     results_ = new ResultsView(store_, host_, canvas_, picToolBar_);
     results_->SetStatusHandler([this](const std::string& text) {
@@ -273,7 +244,7 @@ void Grid_Frm::BuildToolBar()
         host_.PumpEvents();
     });
     results_->SetPrintHandler([this] { PrintCommand(); });
-    results_->SetStatusLabel(lblStatus_);
+    results_->SetStatusLabel(statusLine_->Label());
     for (QPushButton* button : {results_->CopyButton(), results_->SCButton(), results_->DistributionButton()})
         PressOnEnter(button);
     // Beside the picture, never over it.
@@ -549,11 +520,10 @@ bool Grid_Frm::eventFilter(QObject* watched, QEvent* event)
 
 void Grid_Frm::ClientResized()
 {
-    if (!picToolBar_ || !lblStatus_ || !picGrid_)
+    if (!picToolBar_ || !statusLine_ || !picGrid_)
         return; // still being built
     picToolBar_->resize(client_->width(), kToolBarHeight);
-    // The status text may use the tool bar up to its right end.
-    lblStatus_->resize(std::max(177, client_->width() - lblStatus_->x() - 4), lblStatus_->height());
+    statusLine_->FitWidth(client_->width());
     CentreStartScreen();
     if (!picGrid_->isHidden())
         RunGuarded(host_, [this] {
@@ -696,12 +666,12 @@ void Grid_Frm::PlaceToolButtons(ButtonRow row)
     case ButtonRow::AfterDrawSprinklers:
         cmdClear_->move(cmdSpr_->x() + cmdSpr_->width(), 0);
         cmdClose_->move(cmdClear_->x() + cmdClear_->width(), 0);
-        lblStatus_->move(448, 5);
+        statusLine_->MoveTo(448);
         break;
     case ButtonRow::AfterHeadTools:
         cmdClear_->move(imgTools_[7]->x() + imgTools_[7]->width(), 0);
         cmdClose_->move(cmdClear_->x() + cmdClear_->width(), 0);
-        lblStatus_->move(448, 5);
+        statusLine_->MoveTo(448);
         break;
     case ButtonRow::Results: {
         cmdClose_->move(0, 0);
@@ -710,7 +680,7 @@ void Grid_Frm::PlaceToolButtons(ButtonRow row)
         results_->PlaceButtons(cmdEditLayout_->x() + cmdEditLayout_->width());
         // The status text follows the rate line.
         const QLabel* rate = results_->RateLine();
-        lblStatus_->move(std::max(448, rate->x() + rate->width() + 8), 5);
+        statusLine_->MoveTo(std::max(448, rate->x() + rate->width() + 8));
         break;
     }
     }
@@ -743,8 +713,7 @@ void Grid_Frm::ShowCurrentTool()
 
 void Grid_Frm::SetStatusText(const std::string& text)
 {
-    state_.StatusText = text;
-    lblStatus_->setText(FromEngineText(text));
+    statusLine_->SetStatusText(text);
 }
 
 // ---- Commands ----------------------------------------------------------------------

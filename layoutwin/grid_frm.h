@@ -57,6 +57,7 @@ class ResultsCommands;
 class ResultsView;
 class SideWindows;
 class SprinklerPanel;
+class StatusLine;
 struct Store;
 struct ToolContext;
 
@@ -181,7 +182,7 @@ class Grid_Frm : public QMainWindow {
     void HScrollChanged();
     void VScrollChanged();
     void SetGridCaption();
-    // The progress and result text at the right of the tool bar.
+    // The progress and result text at the right of the tool bar (StatusLine).
     void SetStatusText(const std::string& text);
 
     // ---- Zoom and the results legend (layoutwin/picture_display.cpp) ------
@@ -337,7 +338,8 @@ class Grid_Frm : public QMainWindow {
     QLineEdit* txtX_ = nullptr; // Txt_XY(0), Txt_XY(1): the typed position
     QLineEdit* txtY_ = nullptr;
     QPushButton* cmdAnchor_ = nullptr;
-    QLabel* lblStatus_ = nullptr; // Lbl_Xy(4): the status line
+    // Lbl_Xy(4): the progress and result texts.
+    std::unique_ptr<StatusLine> statusLine_;
     // The picture box: a 1-pixel border round the drawing area that shows the canvas.
     QFrame* picGrid_ = nullptr;
     CanvasWidget* gridDrawing_ = nullptr;
