@@ -56,6 +56,7 @@ add_library(velmora_ui STATIC
   layoutwin/layout_export.cpp
   layoutwin/distribution_panel.cpp
   layoutwin/status_line.cpp
+  layoutwin/keyboard_cursor.cpp
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp

@@ -24,6 +24,7 @@
 #include "layoutwin/edit_history.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/keyboard_cursor.h"
 #include "layoutwin/results_view.h"
 #include "layoutwin/sprinkler_panel.h"
 #include "platform/canvas_widget.h"
@@ -225,59 +226,16 @@ void Grid_Frm::GridKeyDown(int key)
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down:
-        CursorStep(key);
+        // One snapping step of the pointer, or of the keys' own cursor, whose
+        // move is the mouse's; at the view's edges a scroll.
+        if (const std::optional<QPointF> to = keyboardCursor_->Step(key, ShownCellPixels())) {
+            GridMouseMove(static_cast<float>(to->x()), static_cast<float>(to->y()));
+            keyboardCursor_->DrawMark();
+        }
         break;
     default:
         break;
     }
-}
-
-// One snapping step of the mouse pointer; within a division of the edge of the
-// visible grid the view scrolls by one division instead. Edges are compared in
-// the pixels of the window's client area, whose left edge is the view's.
-void Grid_Frm::CursorStep(int key)
-{
-    const QPoint at = keyboardCursor_ ? *keyboardCursor_ : client_->mapFromGlobal(QCursor::pos());
-    // A division as the screen shows it, at the zoom.
-    const float p = static_cast<float>(ShownCellPixels());
-    const float step = p * store_.SnapStep;
-    float x = static_cast<float>(at.x());
-    float y = static_cast<float>(at.y());
-    auto scroll = [](QScrollBar* bar, int by) { bar->setValue(bar->value() + by); };
-    switch (key) {
-    case Qt::Key_Left:
-        if (hScroll_->isVisible() && x <= p && hScroll_->value() > hScroll_->minimum())
-            return scroll(hScroll_, -1);
-        x -= step;
-        break;
-    case Qt::Key_Right:
-        if (hScroll_->isVisible() && x > vScroll_->x() - p && hScroll_->value() < hScroll_->maximum())
-            return scroll(hScroll_, 1);
-        x += step;
-        break;
-    case Qt::Key_Up:
-        if (vScroll_->isVisible() && y <= picToolBar_->height() + 4 * p + 30 && vScroll_->value() > vScroll_->minimum())
-            return scroll(vScroll_, -1);
-        y -= step;
-        break;
-    case Qt::Key_Down:
-        if (vScroll_->isVisible() && y > hScroll_->y() - p && vScroll_->value() < vScroll_->maximum())
-            return scroll(vScroll_, 1);
-        y += step;
-        break;
-    default:
-        return;
-    }
-    // The pointer's move updates the read-out and the preview.
-    const QPoint to(static_cast<int>(RoundHalfEven(x)), static_cast<int>(RoundHalfEven(y)));
-    if (!keyboardCursor_) {
-        QCursor::setPos(client_->mapToGlobal(to));
-        if (client_->mapFromGlobal(QCursor::pos()) == to)
-            return;
-    }
-    // The window system keeps the pointer where the user left it (Wayland):
-    // the keys move a cursor of their own.
-    MoveKeyboardCursor(to);
 }
 
 void Grid_Frm::FollowPointerAgain()
@@ -298,25 +256,6 @@ void Grid_Frm::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         RunGuarded(host_, [this] { FollowPointerAgain(); });
-}
-
-void Grid_Frm::MoveKeyboardCursor(QPoint at)
-{
-    keyboardCursor_ = at;
-    const QPointF onGrid = gridDrawing_->UserPositionAt(gridDrawing_->mapFrom(client_, at));
-    GridMouseMove(static_cast<float>(onGrid.x()), static_cast<float>(onGrid.y()));
-    // A small cross at the position the keys reached, over whatever the move drew.
-    float x = state_.LastMouseX;
-    float y = state_.LastMouseY;
-    ClampToField(store_, x, y);
-    const QPoint c = canvas_.ToDevice(x, y);
-    const bool persistent = canvas_.Persistent();
-    canvas_.SetPersistent(false);
-    canvas_.SetPixelScale();
-    canvas_.Line(c.x() - 4, c.y(), c.x() + 5, c.y(), qRgb(255, 0, 0));
-    canvas_.Line(c.x(), c.y() - 4, c.x(), c.y() + 5, qRgb(255, 0, 0));
-    ApplyGridScale(store_, GridViewOf(store_), canvas_);
-    canvas_.SetPersistent(persistent);
 }
 
 void Grid_Frm::GrayBoxClick(int box)

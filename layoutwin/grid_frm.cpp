@@ -46,6 +46,7 @@
 #include "layoutwin/grid_window.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
+#include "layoutwin/keyboard_cursor.h"
 #include "layoutwin/layout_commands.h"
 #include "layoutwin/program_settings.h"
 #include "layoutwin/results_commands.h"
@@ -167,6 +168,8 @@ void Grid_Frm::BuildControls()
     BuildStartScreen();
     BuildToolBar();
     BuildPictureDisplay();
+    keyboardCursor_ = std::make_unique<KeyboardCursor>(*client_, *gridDrawing_, *hScroll_, *vScroll_, *picToolBar_,
+                                                       store_, state_, canvas_);
 }
 
 void Grid_Frm::BuildToolBar()

@@ -48,6 +48,7 @@ class HelpViewer;
 class HelpKeyFilter;
 struct HeadToolWindow;
 class Host;
+class KeyboardCursor;
 class QtHost;
 class LabelControl;
 class LayoutCommands;
@@ -261,14 +262,9 @@ class Grid_Frm : public QMainWindow {
     // The tool that takes the grid's events now, or nullptr (head tools are not built yet).
     GridTool* CurrentGridTool();
     ToolContext MakeToolContext();
-    // Moves the mouse pointer by whole cursor steps, or scrolls at the view's edges.
-    void CursorStep(int key);
     // Clears the preview left on the grid and shows the pointer's position
     // (and the preview there) when it stands over the grid.
     void FollowPointerAgain();
-    // Where the pointer cannot be moved by the program, the steps move a
-    // cursor drawn on the grid (at `at`, in the client's pixels) instead.
-    void MoveKeyboardCursor(QPoint at);
     // Grid base, outlines and heads drawn again.
     void RedrawLayout();
     void SetFillsEnabled(bool on);
@@ -317,8 +313,8 @@ class Grid_Frm : public QMainWindow {
     // Done and Edit Layout.
     std::unique_ptr<ResultsCommands> resultsCommands_;
     std::array<std::unique_ptr<GridTool>, 8> headTools_;
-    // The keyboard's own cursor on the grid while the pointer stays put.
-    std::optional<QPoint> keyboardCursor_;
+    // The cursor-step keys on the grid, and their own cursor while the pointer stays put.
+    std::unique_ptr<KeyboardCursor> keyboardCursor_;
 
     HelpViewer* helpViewer_ = nullptr;
     HelpKeyFilter* helpKeys_ = nullptr;

@@ -19,6 +19,7 @@
 #include "layoutwin/grid_window.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
+#include "layoutwin/keyboard_cursor.h"
 #include "layoutwin/layout_export.h"
 #include "layoutwin/layout_commands.h"
 #include "layoutwin/program_settings.h"
@@ -460,7 +461,7 @@ void Grid_Frm::ConnectCommands()
             });
     connect(gridDrawing_, &CanvasWidget::mouseMoved, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
-                keyboardCursor_.reset(); // the mouse leads again
+                keyboardCursor_->Reset(); // the mouse leads again
                 RunGuarded(host_, [&] { GridMouseMove(static_cast<float>(x), static_cast<float>(y)); });
             });
     connect(gridDrawing_, &CanvasWidget::doubleClicked, this,
