@@ -57,6 +57,7 @@ add_library(velmora_ui STATIC
   layoutwin/distribution_panel.cpp
   layoutwin/status_line.cpp
   layoutwin/keyboard_cursor.cpp
+  layoutwin/start_screen.cpp
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp

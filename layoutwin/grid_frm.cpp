@@ -53,6 +53,7 @@
 #include "layoutwin/results_view.h"
 #include "layoutwin/side_windows.h"
 #include "layoutwin/sprinkler_panel.h"
+#include "layoutwin/start_screen.h"
 #include "layoutwin/status_line.h"
 #include "layoutwin/tool_pictures.h"
 #include "platform/canvas_widget.h"
@@ -70,8 +71,6 @@ constexpr int kToolWidth = 24;
 constexpr int kToolHeight = 22;
 constexpr int kScrollBarThickness = 17;
 constexpr int kGrayBoxSize = 17;
-// The start screen's buttons of the recent layouts, as wide as its picture.
-constexpr int kRecentButtonWidth = 458;
 // The designed size of the window before start-up sizes it to the screen.
 constexpr int kDesignWidth = 630;
 constexpr int kDesignHeight = 434;
@@ -165,7 +164,8 @@ void Grid_Frm::BuildControls()
     client_->installEventFilter(this);
 
     BuildGridView();
-    BuildStartScreen();
+    startScreen_ = std::make_unique<StartScreen>(client_, *this);
+    BuildSprinklerPanel();
     BuildToolBar();
     BuildPictureDisplay();
     keyboardCursor_ = std::make_unique<KeyboardCursor>(*client_, *gridDrawing_, *hScroll_, *vScroll_, *picToolBar_,
@@ -258,31 +258,8 @@ void Grid_Frm::BuildToolBar()
     picToolBar_->raise();
 }
 
-void Grid_Frm::BuildStartScreen()
+void Grid_Frm::BuildSprinklerPanel()
 {
-    imgZIR_ = new QLabel(client_);
-    imgZIR_->setObjectName("Img_ZIR");
-    imgZIR_->setPixmap(StartLogoPicture());
-    imgZIR_->setGeometry(0, 0, kLogoWidth, kLogoHeight);
-    imgLyt_ = new QLabel(client_);
-    imgLyt_->setObjectName("Img_Lyt");
-    imgLyt_->setPixmap(StartLayoutPicture());
-    imgLyt_->setGeometry(88, 136, kLayoutPictureWidth, kLayoutPictureHeight);
-    cmdNew_ = MakeButton(client_, "Cmd_New", "&New Layout", {272, 400, 81, 25});
-    cmdOpen_ = MakeButton(client_, "Cmd_Open", "&Open Layout...", {0, 400, 97, 25});
-    lblRecent_ = MakeLabel(client_, "Lbl_Recent", "Recent layouts:", {0, 438, kRecentButtonWidth, 16});
-    // Light on the start screen's dark ground.
-    QPalette recentPalette = lblRecent_->palette();
-    recentPalette.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
-    lblRecent_->setPalette(recentPalette);
-    for (std::size_t i = 0; i < cmdRecent_.size(); ++i) {
-        const QByteArray name = QStringLiteral("Cmd_Recent(%1)").arg(i + 1).toLatin1();
-        // No access key: Alt+1 to Alt+4 are the File menu's for the same layouts.
-        cmdRecent_[i] =
-            MakeButton(client_, name.constData(), "", {0, 456 + static_cast<int>(i) * 26, kRecentButtonWidth, 25});
-        cmdRecent_[i]->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px"));
-    }
-
     SprinklerPanel::Hooks hooks;
     hooks.setStatus = [this](const std::string& text) { SetStatusText(text); };
     hooks.redraw = [this] {
@@ -390,10 +367,6 @@ void Grid_Frm::SetHelpContexts()
     SetHelpContext(this, 1000);
     SetHelpContext(cmdSpr_, 1302);
     SetHelpContext(picXY_, 1302);
-    SetHelpContext(cmdNew_, 1202);
-    SetHelpContext(cmdOpen_, 1100);
-    for (QPushButton* button : cmdRecent_)
-        SetHelpContext(button, 1100);
     SetHelpContext(cmdClose_, 1202);
     SetHelpContext(cmdClear_, 1502);
     SetHelpContext(picToolBar_, 1503);
@@ -428,7 +401,7 @@ void Grid_Frm::StartUp()
             setWindowState(windowState() | Qt::WindowMaximized);
             picToolBar_->resize(area.width(), kToolBarHeight);
         }
-        CentreStartScreen();
+        startScreen_->Centre();
 
         ResetTools();
         ClearOutlines(store_);
@@ -489,31 +462,6 @@ void Grid_Frm::ApplyMenuMarks()
     mnuOutside_->setChecked(store_.OutsidePlacement);
 }
 
-void Grid_Frm::CentreStartScreen()
-{
-    const int width = client_->width() > 1 ? client_->width() : this->width();
-    for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, lblRecent_})
-        widget->move((width - widget->width()) / 2, widget->y());
-    for (QPushButton* button : cmdRecent_)
-        button->move(lblRecent_->x(), button->y());
-    // New and Open side by side.
-    constexpr int kGap = 8;
-    const int left = (width - cmdNew_->width() - kGap - cmdOpen_->width()) / 2;
-    cmdNew_->move(left, cmdNew_->y());
-    cmdOpen_->move(left + cmdNew_->width() + kGap, cmdOpen_->y());
-}
-
-std::vector<QWidget*> Grid_Frm::StartScreenWidgets() const
-{
-    std::vector<QWidget*> widgets = {imgZIR_, imgLyt_, cmdNew_, cmdOpen_};
-    const std::size_t recent = settings_ ? settings_->RecentLayouts().size() : 0;
-    if (recent > 0)
-        widgets.push_back(lblRecent_);
-    for (std::size_t i = 0; i < recent && i < cmdRecent_.size(); ++i)
-        widgets.push_back(cmdRecent_[i]);
-    return widgets;
-}
-
 bool Grid_Frm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == client_ && event->type() == QEvent::Resize)
@@ -527,7 +475,7 @@ void Grid_Frm::ClientResized()
         return; // still being built
     picToolBar_->resize(client_->width(), kToolBarHeight);
     statusLine_->FitWidth(client_->width());
-    CentreStartScreen();
+    startScreen_->Centre();
     if (!picGrid_->isHidden())
         RunGuarded(host_, [this] {
             RefitZoom();
@@ -600,13 +548,7 @@ void Grid_Frm::EnterMode(WindowMode mode)
         store_.HeadsMode = true;
     SetHelpContext(this, StepHelpContext(mode));
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, cmdNew_, cmdOpen_, lblRecent_})
-        widget->setVisible(false);
-    for (QPushButton* button : cmdRecent_)
-        button->setVisible(false);
-    if (look.startScreen)
-        for (QWidget* widget : StartScreenWidgets())
-            widget->setVisible(true);
+    startScreen_->Show(look.startScreen, settings_ ? settings_->RecentLayouts().size() : 0);
     picToolBar_->setVisible(look.toolBar);
     picGrid_->setVisible(look.grid);
     lblGrid_->setVisible(look.gridCaption);

@@ -58,6 +58,7 @@ class ResultsCommands;
 class ResultsView;
 class SideWindows;
 class SprinklerPanel;
+class StartScreen;
 class StatusLine;
 struct Store;
 struct ToolContext;
@@ -219,7 +220,8 @@ class Grid_Frm : public QMainWindow {
     void ClientResized();
     void BuildControls();
     void BuildToolBar();
-    void BuildStartScreen();
+    // The "Current Sprinklers" panel in its dock beside the field.
+    void BuildSprinklerPanel();
     void BuildGridView();
     // The window's commands, one entry each: what the menus are built from.
     static std::span<const WindowAction> Actions();
@@ -232,9 +234,6 @@ class Grid_Frm : public QMainWindow {
     void SetTabOrder();
     void SetHelpContexts();
 
-    void CentreStartScreen();
-    // The start screen's widgets, those of the recent layouts only while there are any.
-    std::vector<QWidget*> StartScreenWidgets() const;
     void SetToolPictures(int pressed);
     void ShowCurrentTool();
     void PlaceToolButtons(ButtonRow row);
@@ -348,13 +347,8 @@ class Grid_Frm : public QMainWindow {
     // The dock that holds the sprinkler panel beside the field.
     QDockWidget* sprsDock_ = nullptr;
     ResultsView* results_ = nullptr;
-    QLabel* imgZIR_ = nullptr;
-    QLabel* imgLyt_ = nullptr;
-    QPushButton* cmdNew_ = nullptr;
-    // Open and the recent layouts beside New, as the File menu has them.
-    QPushButton* cmdOpen_ = nullptr;
-    QLabel* lblRecent_ = nullptr;
-    std::array<QPushButton*, kRecentLayoutCount> cmdRecent_{};
+    // The name plate, New, Open and the recent layouts.
+    std::unique_ptr<StartScreen> startScreen_;
     QWidget* picTemp_ = nullptr;
 
     // Menus, and the actions whose state the window sets (the action table

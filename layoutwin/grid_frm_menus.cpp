@@ -28,6 +28,7 @@
 #include "layoutwin/side_windows.h"
 #include "layoutwin/window_actions.h"
 #include "layoutwin/sprinkler_panel.h"
+#include "layoutwin/start_screen.h"
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
 #include "platform/help_context.h"
@@ -93,15 +94,15 @@ std::span<const WindowAction> Grid_Frm::Actions()
     static const WindowAction kActions[] = {
         // File
         {.name = "Mnu_New", .caption = "&New", .menu = MenuOf::File,
-         .run = [](W& w) { w.layoutCommands_->New(); }, .button = &W::cmdNew_},
+         .run = [](W& w) { w.layoutCommands_->New(); }, .button = [](W& w) { return w.startScreen_->NewButton(); }},
         {.name = "Mnu_Open", .caption = "&Open...", .menu = MenuOf::File, .keys = {"Ctrl+F12"},
-         .run = [](W& w) { w.layoutCommands_->Open(); }, .button = &W::cmdOpen_},
+         .run = [](W& w) { w.layoutCommands_->Open(); }, .button = [](W& w) { return w.startScreen_->OpenButton(); }},
         {.name = "Mnu_Save(0)", .caption = "&Save", .menu = MenuOf::File, .keys = {"Shift+F12"},
          .in = {Off, On, On, On}, .run = [](W& w) { w.layoutCommands_->Save(); }},
         {.name = "Mnu_Save(1)", .caption = "Save &As...", .menu = MenuOf::File, .keys = {"F12"},
          .in = {Off, On, On, On}, .run = [](W& w) { w.layoutCommands_->SaveAs(); }},
         {.name = "Mnu_Edit_Layout", .caption = "&Edit Layout", .menu = MenuOf::File, .in = {Off, Off, Off, On},
-         .run = [](W& w) { w.resultsCommands_->EditLayout(); }, .button = &W::cmdEditLayout_},
+         .run = [](W& w) { w.resultsCommands_->EditLayout(); }, .button = [](W& w) { return w.cmdEditLayout_; }},
         {.name = "Mnu_Export", .caption = "Expor&t Results...", .menu = MenuOf::File, .in = {Off, Off, Off, On},
          .run = [](W& w) { w.results_->ExportResults(w.dialogs_); }, .help = kResultsHelp},
         {.name = "Mnu_Export_Layout", .caption = "Export &Layout...", .menu = MenuOf::File, .in = {Off, On, On, On},
@@ -223,7 +224,7 @@ std::span<const WindowAction> Grid_Frm::Actions()
 
         // The tool bar's own command.
         {.name = "Cmd_Spr", .caption = "Dra&w Sprinklers", .in = {On, On, Off, Off},
-         .run = [](W& w) { w.headCommands_->DetermineArea(); }, .button = &W::cmdSpr_},
+         .run = [](W& w) { w.headCommands_->DetermineArea(); }, .button = [](W& w) { return w.cmdSpr_; }},
     };
     // clang-format on
     return kActions;
@@ -305,7 +306,7 @@ void Grid_Frm::AddToMenu(QMenu* menu, const WindowAction& entry)
     if (entry.tool >= 0)
         mnuSpr_[static_cast<std::size_t>(entry.tool)] = action;
     if (entry.button) {
-        QPushButton* button = this->*entry.button;
+        QPushButton* button = entry.button(*this);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
         button->setEnabled(action->isEnabled());
@@ -344,20 +345,7 @@ void Grid_Frm::UpdateRecentMenu()
     }
     mnuRecentLine_->setVisible(!recent.empty());
     // The start screen offers the same layouts.
-    for (std::size_t i = 0; i < cmdRecent_.size(); ++i) {
-        QPushButton* button = cmdRecent_[i];
-        const QString path = i < recent.size() ? FromEngineText(recent[i]) : QString();
-        // A long path keeps its file name and loses its middle; the tooltip has it whole.
-        QString text = button->fontMetrics().elidedText(path, Qt::ElideMiddle, button->width() - 16);
-        text.replace('&', "&&");
-        button->setText(text);
-        button->setToolTip(path.isEmpty() ? QString() : QStringLiteral("Open ") + path);
-    }
-    if (!cmdNew_->isHidden()) {
-        lblRecent_->setVisible(!recent.empty());
-        for (std::size_t i = 0; i < cmdRecent_.size(); ++i)
-            cmdRecent_[i]->setVisible(i < recent.size());
-    }
+    startScreen_->ShowRecentLayouts(recent);
 }
 
 void Grid_Frm::BuildCommands()
@@ -440,8 +428,8 @@ void Grid_Frm::ConnectCommands()
 
     // The menu commands are connected as the menus are built (BuildMenus);
     // here the start screen's recent layouts, the role buttons and the grid.
-    for (std::size_t i = 0; i < cmdRecent_.size(); ++i)
-        connect(cmdRecent_[i], &QPushButton::clicked, this,
+    for (std::size_t i = 0; i < kRecentLayoutCount; ++i)
+        connect(startScreen_->RecentButton(i), &QPushButton::clicked, this,
                 guarded([this, i] { layoutCommands_->OpenRecent(static_cast<int>(i)); }));
 
     // What Cmd_Clear and Cmd_Close do follows the mode, not their captions.

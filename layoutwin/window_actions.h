@@ -37,8 +37,9 @@ struct WindowAction {
     QAction* Grid_Frm::*kept = nullptr;
     // The Tool menu's item of tool `tool` (kept in the window's list of tools).
     int tool = -1;
-    // The button that runs the command too; its enabled state follows the action's.
-    QPushButton* Grid_Frm::*button = nullptr;
+    // The button that runs the command too, as the window reaches it; its
+    // enabled state follows the action's.
+    QPushButton* (*button)(Grid_Frm&) = nullptr;
     // No command: the place of the recent layouts in the File menu.
     bool recentLayouts = false;
 };
