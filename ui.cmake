@@ -58,6 +58,7 @@ add_library(velmora_ui STATIC
   layoutwin/status_line.cpp
   layoutwin/keyboard_cursor.cpp
   layoutwin/start_screen.cpp
+  layoutwin/recent_files_menu.cpp
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp

@@ -49,6 +49,7 @@
 #include "layoutwin/keyboard_cursor.h"
 #include "layoutwin/layout_commands.h"
 #include "layoutwin/program_settings.h"
+#include "layoutwin/recent_files_menu.h"
 #include "layoutwin/results_commands.h"
 #include "layoutwin/results_view.h"
 #include "layoutwin/side_windows.h"

@@ -53,6 +53,7 @@ class QtHost;
 class LabelControl;
 class LayoutCommands;
 class ProgramSettings;
+class RecentFilesMenu;
 class Study_Frm;
 class ResultsCommands;
 class ResultsView;
@@ -249,6 +250,7 @@ class Grid_Frm : public QMainWindow {
     void ShowHeadsMode();
     void ApplyCommandStates(WindowMode mode);
     void UpdateTitle();
+    // The recent layouts are others now: the menu and the start screen show them.
     void UpdateRecentMenu();
     void RedrawGridBase();
     void DrawOutlinesOnGrid();
@@ -362,8 +364,8 @@ class Grid_Frm : public QMainWindow {
     QMenu* mnuHlp_ = nullptr;
     // Each entry of Actions() with its action (the mode table applies to these).
     std::vector<std::pair<const WindowAction*, QAction*>> actions_;
-    QAction* mnuRecentLine_ = nullptr;
-    std::array<QAction*, kRecentLayoutCount> mnuRecent_{};
+    // The recent layouts in the File menu and on the start screen.
+    std::unique_ptr<RecentFilesMenu> recentMenu_;
     QAction* mnuUndo_ = nullptr;
     QAction* mnuRedo_ = nullptr;
     std::array<QAction*, 11> mnuSpr_{}; // the Tool menu, by tool number

@@ -23,6 +23,7 @@
 #include "layoutwin/layout_export.h"
 #include "layoutwin/layout_commands.h"
 #include "layoutwin/program_settings.h"
+#include "layoutwin/recent_files_menu.h"
 #include "layoutwin/results_commands.h"
 #include "layoutwin/results_view.h"
 #include "layoutwin/side_windows.h"
@@ -35,13 +36,6 @@
 #include "platform/help_viewer.h"
 
 namespace {
-
-QString MenuText(std::size_t index, const std::string& path)
-{
-    QString text = FromEngineText(path);
-    text.replace('&', "&&");
-    return QStringLiteral("&%1 %2").arg(index + 1).arg(text);
-}
 
 QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption, int helpContext)
 {
@@ -270,18 +264,9 @@ void Grid_Frm::AddToMenu(QMenu* menu, const WindowAction& entry)
         menu->addSeparator()->setObjectName(entry.lineBefore);
     if (entry.recentLayouts) {
         // The recent layouts, shown by UpdateRecentMenu.
-        mnuRecentLine_ = menu->addSeparator();
-        mnuRecentLine_->setObjectName(entry.name);
-        for (std::size_t i = 0; i < mnuRecent_.size(); ++i) {
-            QAction* recent = menu->addAction(QString());
-            recent->setObjectName(QStringLiteral("Mnu_Recent(%1)").arg(i + 1));
-            recent->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i))));
-            recent->setShortcutContext(Qt::WindowShortcut);
-            SetHelpContext(recent, HelpContextOf(menu));
-            connect(recent, &QAction::triggered, this,
-                    [this, i] { RunGuarded(host_, [&] { layoutCommands_->OpenRecent(static_cast<int>(i)); }); });
-            mnuRecent_[i] = recent;
-        }
+        recentMenu_ = std::make_unique<RecentFilesMenu>(menu, entry.name, *startScreen_);
+        connect(recentMenu_.get(), &RecentFilesMenu::chosen, this,
+                [this](int i) { RunGuarded(host_, [&] { layoutCommands_->OpenRecent(i); }); });
         return;
     }
     QAction* action = menu ? menu->addAction(QString::fromLatin1(entry.caption))
@@ -338,14 +323,7 @@ void Grid_Frm::SetFillsEnabled(bool on)
 
 void Grid_Frm::UpdateRecentMenu()
 {
-    const std::vector<std::string> recent = settings_->RecentLayouts();
-    for (std::size_t i = 0; i < mnuRecent_.size(); ++i) {
-        mnuRecent_[i]->setVisible(i < recent.size());
-        mnuRecent_[i]->setText(i < recent.size() ? MenuText(i, recent[i]) : QString());
-    }
-    mnuRecentLine_->setVisible(!recent.empty());
-    // The start screen offers the same layouts.
-    startScreen_->ShowRecentLayouts(recent);
+    recentMenu_->Show(settings_->RecentLayouts());
 }
 
 void Grid_Frm::BuildCommands()
