@@ -59,6 +59,7 @@ add_library(velmora_ui STATIC
   layoutwin/keyboard_cursor.cpp
   layoutwin/start_screen.cpp
   layoutwin/recent_files_menu.cpp
+  layoutwin/window_tool_bar.cpp
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp

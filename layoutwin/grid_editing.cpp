@@ -27,15 +27,11 @@
 #include "layoutwin/keyboard_cursor.h"
 #include "layoutwin/results_view.h"
 #include "layoutwin/sprinkler_panel.h"
+#include "layoutwin/window_tool_bar.h"
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
 
 namespace {
-
-QString PositionText(float v)
-{
-    return QString::fromStdString(FormatMask(v, "##0.0"));
-}
 
 // The name of the step a press makes, by what it changed.
 QString PressStepName(bool heads, int tool, int button, const LayoutEdit& edit)
@@ -76,8 +72,7 @@ void Grid_Frm::PlaceAt(int button, int /*shift*/, float& x, float& y)
     const EditHistory::Step step(
         *history_, [heads, tool, button](const LayoutEdit& edit) { return PressStepName(heads, tool, button, edit); });
     SnapAndClamp(store_, x, y);
-    txtX_->setText(PositionText(x));
-    txtY_->setText(PositionText(y));
+    toolBar_->ShowPosition(x, y);
     if (GridTool* tool = CurrentGridTool()) {
         ToolContext context = MakeToolContext();
         tool->Press(context, button, x, y);
@@ -87,10 +82,10 @@ void Grid_Frm::PlaceAt(int button, int /*shift*/, float& x, float& y)
 void Grid_Frm::AnchorCommand()
 {
     // A number beyond the single range is refused with the overflow message.
-    float x = EntrySingle(txtX_->text());
-    float y = EntrySingle(txtY_->text());
+    float x = EntrySingle(toolBar_->XField()->text());
+    float y = EntrySingle(toolBar_->YField()->text());
     PlaceAt(0, 0, x, y);
-    txtX_->setFocus();
+    toolBar_->XField()->setFocus();
 }
 
 void Grid_Frm::ToolClick(int i)
@@ -100,17 +95,17 @@ void Grid_Frm::ToolClick(int i)
     // The tool in use chosen again changes nothing: its slot keeps its turn,
     // and the fills keep their distances (those of Use for Fill too).
     if (i == state_.CurrentTool && state_.Mode != WindowMode::StartScreen) {
-        ShowCurrentTool();
+        toolBar_->ShowCurrentTool();
         return;
     }
     const std::optional<Slot> slot = SlotOfTool(i);
     if (AreaDetermined(state_) && slot && store_.Slots[SlotIndex(*slot)].ListIndexField < 0) {
         ReportMessage(host_, "No sprinkler selected");
-        ShowCurrentTool();
+        toolBar_->ShowCurrentTool();
         return;
     }
     state_.CurrentTool = static_cast<std::int16_t>(i);
-    ShowCurrentTool();
+    toolBar_->ShowCurrentTool();
     if (!slot)
         SetStatusText("");
     else if (AreaDetermined(state_))
@@ -124,15 +119,6 @@ void Grid_Frm::ToolClick(int i)
     gridDrawing_->setCursor(i == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
-void Grid_Frm::ToolBarPress(float position)
-{
-    // Only the eight button positions stand for tools; the rest of the bar is empty.
-    const double i = std::floor(position);
-    if (i < 0 || i > 7)
-        return;
-    ToolClick(static_cast<int>(i));
-}
-
 void Grid_Frm::MenuToolClick(int index)
 {
     canvas_.Clear();
@@ -140,7 +126,7 @@ void Grid_Frm::MenuToolClick(int index)
     if (tool >= 0 && tool <= 7)
         ToolClick(tool);
     // The menu item toggled itself; the marks follow the tool actually current.
-    ShowCurrentTool();
+    toolBar_->ShowCurrentTool();
 }
 
 void Grid_Frm::GridMouseMove(float x, float y)
@@ -166,8 +152,7 @@ void Grid_Frm::GridMouseMove(float x, float y)
     state_.LastMouseX = x;
     state_.LastMouseY = y;
     ClampToField(store_, x, y);
-    txtX_->setText(PositionText(x));
-    txtY_->setText(PositionText(y));
+    toolBar_->ShowPosition(x, y);
     if (tool)
         tool->Preview(context, x, y);
 }

@@ -57,6 +57,7 @@
 #include "layoutwin/start_screen.h"
 #include "layoutwin/status_line.h"
 #include "layoutwin/tool_pictures.h"
+#include "layoutwin/window_tool_bar.h"
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
 #include "platform/help_context.h"
@@ -67,9 +68,6 @@
 namespace {
 
 constexpr const char* kHelpFileName = "VELMORA.HLP";
-constexpr int kToolBarHeight = 24;
-constexpr int kToolWidth = 24;
-constexpr int kToolHeight = 22;
 constexpr int kScrollBarThickness = 17;
 constexpr int kGrayBoxSize = 17;
 // The designed size of the window before start-up sizes it to the screen.
@@ -116,11 +114,12 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
     BuildMenus();
     ConnectCommands();
     SetTabOrder();
-    SetHelpContexts();
+    // The tool bar's controls and the start screen's have topics of their own.
+    SetHelpContext(this, 1000);
 
     // The menu keys win over the coordinate fields' own Ctrl+Z and Ctrl+A.
     auto* menuKeys = new MenuKeysFirst(this, this);
-    for (QLineEdit* field : {txtX_, txtY_})
+    for (QLineEdit* field : {toolBar_->XField(), toolBar_->YField()})
         field->installEventFilter(menuKeys);
 
     helpViewer_ = new HelpViewer(host_, this);
@@ -167,82 +166,18 @@ void Grid_Frm::BuildControls()
     BuildGridView();
     startScreen_ = std::make_unique<StartScreen>(client_, *this);
     BuildSprinklerPanel();
-    BuildToolBar();
+    toolBar_ = std::make_unique<WindowToolBar>(client_, state_, mnuSpr_);
+    // The status line: the progress and result texts.
+    statusLine_ = std::make_unique<StatusLine>(toolBar_->Bar(), state_);
+    BuildResultsView();
     BuildPictureDisplay();
-    keyboardCursor_ = std::make_unique<KeyboardCursor>(*client_, *gridDrawing_, *hScroll_, *vScroll_, *picToolBar_,
+    keyboardCursor_ = std::make_unique<KeyboardCursor>(*client_, *gridDrawing_, *hScroll_, *vScroll_, *toolBar_->Bar(),
                                                        store_, state_, canvas_);
 }
 
-void Grid_Frm::BuildToolBar()
+void Grid_Frm::BuildResultsView()
 {
-    auto* toolBar = new PictureControl(client_);
-    picToolBar_ = toolBar;
-    picToolBar_->setObjectName("Pic_ToolBar");
-    picToolBar_->setGeometry(0, 0, kDesignWidth, kToolBarHeight);
-    picToolBar_->setFont(PictureFont("MS Sans Serif", 8));
-    SetBackground(picToolBar_, kToolBarColour);
-    connect(toolBar, &PictureControl::pressed, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double) {
-        RunGuarded(host_, [&] { ToolBarPress(static_cast<float>(x / kToolWidth)); });
-    });
-
-    for (int i = 0; i < 8; ++i) {
-        auto* image = new LabelControl(picToolBar_);
-        image->setObjectName(Indexed("Img_Tools", i));
-        image->setGeometry(kToolWidth * i, 0, kToolWidth, kToolHeight);
-        // A button of the tool set triggers its Tool menu item; the others
-        // stand for a tool position of their own.
-        connect(image, &LabelControl::pressed, this, [this, image, i](Qt::MouseButton) {
-            if (!image->Action())
-                RunGuarded(host_, [&] { ToolClick(i); });
-        });
-        imgTools_[i] = image;
-    }
-
-    cmdSpr_ = MakeButton(picToolBar_, "Cmd_Spr", "Dra&w Sprinklers", {72, 0, 121, kToolHeight});
-    cmdClear_ = MakeButton(picToolBar_, "Cmd_Clear", "C&lear", {192, 0, 41, kToolHeight});
-    cmdClose_ = MakeButton(picToolBar_, "Cmd_Close", "&Done", {232, 0, 41, kToolHeight});
-    cmdClose_->hide();
-    cmdEditLayout_ = MakeButton(picToolBar_, "Cmd_Edit_Layout", "&Edit Layout", {0, 0, 73, kToolHeight});
-    cmdEditLayout_->hide();
-
-    picXY_ = new QWidget(picToolBar_);
-    picXY_->setObjectName("Pic_XY");
-    picXY_->setGeometry(272, 0, 177, 25);
-    // The captions stand centred in their place, clear of the field before them.
-    QLabel* captionX = MakeLabel(picXY_, "Lbl_Xy(0)", "&X", {0, 3, 16, 16});
-    txtX_ = new QLineEdit(picXY_);
-    txtX_->setObjectName("Txt_XY(0)");
-    txtX_->setGeometry(16, 1, 41, 19);
-    QLabel* captionY = MakeLabel(picXY_, "Lbl_Xy(2)", "&Y", {56, 3, 16, 16});
-    txtY_ = new QLineEdit(picXY_);
-    txtY_->setObjectName("Txt_XY(1)");
-    txtY_->setGeometry(72, 1, 41, 19);
-    captionX->setBuddy(txtX_);
-    captionY->setBuddy(txtY_);
-    for (QLabel* caption : {captionX, captionY})
-        caption->setAlignment(Qt::AlignCenter);
-    cmdAnchor_ = MakeButton(picXY_, "Cmd_Anchor", "&Anchor", {120, 1, 50, 19});
-    picXY_->hide();
-
-    // Only digits, the point and erase-left reach the coordinate fields; Enter
-    // moves on from X and places from Y.
-    for (QLineEdit* field : {txtX_, txtY_})
-        SelectAllOnFocus(field);
-    KeyRule xRule;
-    xRule.accepted = kDigitsAndPoint;
-    xRule.enter = KeyRule::Enter::MoveFocus;
-    xRule.enterFocus = txtY_;
-    InstallKeyFilter(txtX_, xRule);
-    KeyRule yRule;
-    yRule.accepted = kDigitsAndPoint;
-    yRule.enter = KeyRule::Enter::Perform;
-    yRule.enterAction = [this] { RunGuarded(host_, [this] { AnchorCommand(); }); };
-    InstallKeyFilter(txtY_, yRule);
-
-    // The status line: the progress and result texts.
-    statusLine_ = std::make_unique<StatusLine>(picToolBar_, state_);
-
-    results_ = new ResultsView(store_, host_, canvas_, picToolBar_);
+    results_ = new ResultsView(store_, host_, canvas_, toolBar_->Bar());
     results_->SetStatusHandler([this](const std::string& text) {
         SetStatusText(text);
         host_.PumpEvents();
@@ -254,9 +189,6 @@ void Grid_Frm::BuildToolBar()
     // Beside the picture, never over it.
     addDockWidget(Qt::RightDockWidgetArea, results_->Distribution());
     results_->Distribution()->hide();
-
-    picToolBar_->hide();
-    picToolBar_->raise();
 }
 
 void Grid_Frm::BuildSprinklerPanel()
@@ -355,23 +287,13 @@ void Grid_Frm::BuildGridView()
 
 void Grid_Frm::SetTabOrder()
 {
-    QWidget::setTabOrder(gridDrawing_, txtX_);
-    QWidget::setTabOrder(txtX_, txtY_);
-    QWidget::setTabOrder(txtY_, cmdAnchor_);
-    QWidget::setTabOrder(cmdAnchor_, cmdSpr_);
-    QWidget::setTabOrder(cmdSpr_, cmdClear_);
-    QWidget::setTabOrder(cmdClear_, cmdClose_);
-}
-
-void Grid_Frm::SetHelpContexts()
-{
-    SetHelpContext(this, 1000);
-    SetHelpContext(cmdSpr_, 1302);
-    SetHelpContext(picXY_, 1302);
-    SetHelpContext(cmdClose_, 1202);
-    SetHelpContext(cmdClear_, 1502);
-    SetHelpContext(picToolBar_, 1503);
-    // The tool buttons and Cmd_Anchor follow the mode (EnterMode).
+    const WindowToolBar& bar = *toolBar_;
+    QWidget::setTabOrder(gridDrawing_, bar.XField());
+    QWidget::setTabOrder(bar.XField(), bar.YField());
+    QWidget::setTabOrder(bar.YField(), bar.AnchorButton());
+    QWidget::setTabOrder(bar.AnchorButton(), bar.DrawSprinklersButton());
+    QWidget::setTabOrder(bar.DrawSprinklersButton(), bar.ClearButton());
+    QWidget::setTabOrder(bar.ClearButton(), bar.CloseButton());
 }
 
 // ---- Start-up ----------------------------------------------------------------------
@@ -400,7 +322,7 @@ void Grid_Frm::StartUp()
             const QRect area = screen->availableGeometry();
             setGeometry(area);
             setWindowState(windowState() | Qt::WindowMaximized);
-            picToolBar_->resize(area.width(), kToolBarHeight);
+            toolBar_->FitWidth(area.width());
         }
         startScreen_->Centre();
 
@@ -472,9 +394,9 @@ bool Grid_Frm::eventFilter(QObject* watched, QEvent* event)
 
 void Grid_Frm::ClientResized()
 {
-    if (!picToolBar_ || !statusLine_ || !picGrid_)
+    if (!toolBar_ || !statusLine_ || !picGrid_)
         return; // still being built
-    picToolBar_->resize(client_->width(), kToolBarHeight);
+    toolBar_->FitWidth(client_->width());
     statusLine_->FitWidth(client_->width());
     startScreen_->Centre();
     if (!picGrid_->isHidden())
@@ -550,7 +472,7 @@ void Grid_Frm::EnterMode(WindowMode mode)
     SetHelpContext(this, StepHelpContext(mode));
 
     startScreen_->Show(look.startScreen, settings_ ? settings_->RecentLayouts().size() : 0);
-    picToolBar_->setVisible(look.toolBar);
+    toolBar_->Bar()->setVisible(look.toolBar);
     picGrid_->setVisible(look.grid);
     lblGrid_->setVisible(look.gridCaption);
     if (!look.scrollBars) {
@@ -561,29 +483,14 @@ void Grid_Frm::EnterMode(WindowMode mode)
             box->hide();
     }
 
-    for (int i = 0; i < static_cast<int>(imgTools_.size()); ++i) {
-        LabelControl* image = imgTools_[static_cast<std::size_t>(i)];
-        image->setVisible(look.toolButtons);
-        image->SetAction(i < look.toolCount ? mnuSpr_[static_cast<std::size_t>(i + look.toolSetOffset)] : nullptr);
-        SetHelpContext(image, look.toolHelp);
-    }
     for (int k = 0; k < kToolPictureCount; ++k)
         mnuSpr_[static_cast<std::size_t>(k)]->setVisible(k >= look.toolSetOffset &&
                                                          k < look.toolSetOffset + look.toolCount);
-    ShowCurrentTool();
+    toolBar_->ShowToolSet(look);
 
-    cmdSpr_->setVisible(look.drawSprinklers);
-    for (auto [button, role] : {std::pair{cmdClear_, look.clearRole}, std::pair{cmdClose_, look.closeRole}}) {
-        button->setText(RoleCaption(role));
-        button->setVisible(role != ButtonRole::Hidden);
-        button->setEnabled(role != ButtonRole::Hidden);
-    }
-    PlaceToolButtons(look.buttonRow);
-    picXY_->setVisible(look.coordinates);
-    cmdAnchor_->setText(look.anchorCaption);
-    SetHelpContext(cmdAnchor_, look.anchorHelp);
+    statusLine_->MoveTo(toolBar_->ShowButtons(look, *results_));
     results_->SetShown(look.resultsButtons, look.rateLine);
-    cmdEditLayout_->setVisible(look.resultsButtons);
+    toolBar_->EditLayoutButton()->setVisible(look.resultsButtons);
 
     mnuEdit_->menuAction()->setVisible(look.editMenu);
     // A hidden menu keeps its access key in the menu bar: without it, Alt+E
@@ -603,58 +510,6 @@ void Grid_Frm::ApplyCommandStates(WindowMode mode)
     for (const auto& [entry, action] : actions_)
         if (const std::optional<bool> enabled = EnabledInMode(entry->in, mode))
             action->setEnabled(*enabled);
-}
-
-// Cmd_Clear and Cmd_Close in their row; the results buttons after them.
-void Grid_Frm::PlaceToolButtons(ButtonRow row)
-{
-    switch (row) {
-    case ButtonRow::AfterDrawSprinklers:
-        cmdClear_->move(cmdSpr_->x() + cmdSpr_->width(), 0);
-        cmdClose_->move(cmdClear_->x() + cmdClear_->width(), 0);
-        statusLine_->MoveTo(448);
-        break;
-    case ButtonRow::AfterHeadTools:
-        cmdClear_->move(imgTools_[7]->x() + imgTools_[7]->width(), 0);
-        cmdClose_->move(cmdClear_->x() + cmdClear_->width(), 0);
-        statusLine_->MoveTo(448);
-        break;
-    case ButtonRow::Results: {
-        cmdClose_->move(0, 0);
-        cmdClear_->move(cmdClose_->x() + cmdClose_->width(), 0);
-        cmdEditLayout_->move(cmdClear_->x() + cmdClear_->width(), 0);
-        results_->PlaceButtons(cmdEditLayout_->x() + cmdEditLayout_->width());
-        // The status text follows the rate line.
-        const QLabel* rate = results_->RateLine();
-        statusLine_->MoveTo(std::max(448, rate->x() + rate->width() + 8));
-        break;
-    }
-    }
-}
-
-// The tool buttons of the current set: `pressed` shows its pressed picture,
-// the others their released ones. Buttons outside the set show nothing.
-void Grid_Frm::SetToolPictures(int pressed)
-{
-    const ModeLook& look = LookOf(state_.Mode);
-    for (int i = 0; i < 8; ++i) {
-        LabelControl* image = imgTools_[static_cast<std::size_t>(i)];
-        if (i >= look.toolCount) {
-            image->setPixmap(QPixmap());
-            continue;
-        }
-        image->setPixmap(ToolPicture(i + look.toolSetOffset, i == pressed));
-    }
-}
-
-// The current tool, pressed on the tool bar and marked in the Tool menu.
-void Grid_Frm::ShowCurrentTool()
-{
-    const ModeLook& look = LookOf(state_.Mode);
-    SetToolPictures(state_.CurrentTool);
-    for (int k = 0; k < kToolPictureCount; ++k)
-        mnuSpr_[static_cast<std::size_t>(k)]->setChecked(k == state_.CurrentTool + look.toolSetOffset &&
-                                                         state_.CurrentTool < look.toolCount);
 }
 
 void Grid_Frm::SetStatusText(const std::string& text)
@@ -868,7 +723,7 @@ void Grid_Frm::UseSpacingForFill(float across, float down, float rowOffset)
 
 int Grid_Frm::HelpWindowTop() const
 {
-    const QWidget* lowest = picToolBar_->isVisible() ? picToolBar_ : menuWidget();
+    const QWidget* lowest = toolBar_->Bar()->isVisible() ? toolBar_->Bar() : menuWidget();
     return lowest->mapToGlobal(QPoint(0, lowest->height())).y();
 }
 

@@ -23,6 +23,7 @@
 #include "layoutwin/window_actions.h"
 #include "layoutwin/window_modes.h"
 #include "layoutwin/window_state.h"
+#include "layoutwin/window_tool_bar.h"
 #include "platform/aux_library.h"
 #include "platform/program_paths.h"
 #include "platform/ui_dialogs.h"
@@ -158,11 +159,8 @@ class Grid_Frm : public QMainWindow {
     void PlaceAt(int button, int shift, float& x, float& y);
     // "&Anchor" / "&Place": PlaceAt at the typed coordinates.
     void AnchorCommand();
-    // Tool button i (0..7) clicked; `ToolBarPress` takes the position of a
-    // press on the tool bar in button widths; `MenuToolClick` the Tool menu
-    // index 0..10.
+    // Tool button i (0..7) clicked; `MenuToolClick` the Tool menu index 0..10.
     void ToolClick(int i);
-    void ToolBarPress(float position);
     void MenuToolClick(int index);
     void GridMouseMove(float x, float y);
     void GridMouseUp(float x, float y);
@@ -220,7 +218,9 @@ class Grid_Frm : public QMainWindow {
   private:
     void ClientResized();
     void BuildControls();
-    void BuildToolBar();
+    // The results view's buttons and rate line in the tool bar, its
+    // Distribution panel in a dock.
+    void BuildResultsView();
     // The "Current Sprinklers" panel in its dock beside the field.
     void BuildSprinklerPanel();
     void BuildGridView();
@@ -233,11 +233,7 @@ class Grid_Frm : public QMainWindow {
     void BuildCommands();
     void ConnectCommands();
     void SetTabOrder();
-    void SetHelpContexts();
 
-    void SetToolPictures(int pressed);
-    void ShowCurrentTool();
-    void PlaceToolButtons(ButtonRow row);
     // Undo and Redo captioned with their steps and enabled while there is one.
     void UpdateUndoActions();
     // After an undo or redo: the window in the mode the layout is in, the
@@ -325,16 +321,8 @@ class Grid_Frm : public QMainWindow {
 
     // Controls.
     QWidget* client_ = nullptr;
-    QWidget* picToolBar_ = nullptr;
-    std::array<LabelControl*, 8> imgTools_{};
-    QPushButton* cmdSpr_ = nullptr;
-    QPushButton* cmdClear_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
-    QPushButton* cmdEditLayout_ = nullptr;
-    QWidget* picXY_ = nullptr;
-    QLineEdit* txtX_ = nullptr; // Txt_XY(0), Txt_XY(1): the typed position
-    QLineEdit* txtY_ = nullptr;
-    QPushButton* cmdAnchor_ = nullptr;
+    // Pic_ToolBar: the tools, the role buttons and the typed position.
+    std::unique_ptr<WindowToolBar> toolBar_;
     // Lbl_Xy(4): the progress and result texts.
     std::unique_ptr<StatusLine> statusLine_;
     // The picture box: a 1-pixel border round the drawing area that shows the canvas.
@@ -368,7 +356,7 @@ class Grid_Frm : public QMainWindow {
     std::unique_ptr<RecentFilesMenu> recentMenu_;
     QAction* mnuUndo_ = nullptr;
     QAction* mnuRedo_ = nullptr;
-    std::array<QAction*, 11> mnuSpr_{}; // the Tool menu, by tool number
+    ToolMenuActions mnuSpr_{}; // the Tool menu, by tool number
     QAction* mnuAcross_ = nullptr;
     QAction* mnuDown_ = nullptr;
     QAction* mnuAandD_ = nullptr;

@@ -96,7 +96,7 @@ std::span<const WindowAction> Grid_Frm::Actions()
         {.name = "Mnu_Save(1)", .caption = "Save &As...", .menu = MenuOf::File, .keys = {"F12"},
          .in = {Off, On, On, On}, .run = [](W& w) { w.layoutCommands_->SaveAs(); }},
         {.name = "Mnu_Edit_Layout", .caption = "&Edit Layout", .menu = MenuOf::File, .in = {Off, Off, Off, On},
-         .run = [](W& w) { w.resultsCommands_->EditLayout(); }, .button = [](W& w) { return w.cmdEditLayout_; }},
+         .run = [](W& w) { w.resultsCommands_->EditLayout(); }, .button = [](W& w) { return w.toolBar_->EditLayoutButton(); }},
         {.name = "Mnu_Export", .caption = "Expor&t Results...", .menu = MenuOf::File, .in = {Off, Off, Off, On},
          .run = [](W& w) { w.results_->ExportResults(w.dialogs_); }, .help = kResultsHelp},
         {.name = "Mnu_Export_Layout", .caption = "Export &Layout...", .menu = MenuOf::File, .in = {Off, On, On, On},
@@ -218,7 +218,7 @@ std::span<const WindowAction> Grid_Frm::Actions()
 
         // The tool bar's own command.
         {.name = "Cmd_Spr", .caption = "Dra&w Sprinklers", .in = {On, On, Off, Off},
-         .run = [](W& w) { w.headCommands_->DetermineArea(); }, .button = [](W& w) { return w.cmdSpr_; }},
+         .run = [](W& w) { w.headCommands_->DetermineArea(); }, .button = [](W& w) { return w.toolBar_->DrawSprinklersButton(); }},
     };
     // clang-format on
     return kActions;
@@ -389,10 +389,10 @@ void Grid_Frm::BuildCommands()
     ResultsCommandWindow resultsWindow;
     resultsWindow.showResultsScreen = [this](bool shown) {
         picGrid_->setVisible(shown);
-        cmdClose_->setVisible(shown);
-        cmdClear_->setVisible(shown);
+        toolBar_->CloseButton()->setVisible(shown);
+        toolBar_->ClearButton()->setVisible(shown);
         results_->SetShown(shown, shown);
-        cmdEditLayout_->setVisible(shown);
+        toolBar_->EditLayoutButton()->setVisible(shown);
     };
     resultsWindow.sizeResultsPicture = [this] { SizeGridPicture(ResultsGridView); };
     resultsWindow.editingMark = [this] { return CurrentEditingMark(); };
@@ -411,11 +411,14 @@ void Grid_Frm::ConnectCommands()
                 guarded([this, i] { layoutCommands_->OpenRecent(static_cast<int>(i)); }));
 
     // What Cmd_Clear and Cmd_Close do follows the mode, not their captions.
-    connect(cmdClear_, &QPushButton::clicked, this, guarded([this] { ClearButtonPressed(); }));
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { CloseButtonPressed(); });
+    connect(toolBar_->ClearButton(), &QPushButton::clicked, this, guarded([this] { ClearButtonPressed(); }));
+    connect(toolBar_->CloseButton(), &QPushButton::clicked, this, [this] { CloseButtonPressed(); });
     connect(results_->CopyButton(), &QPushButton::clicked, this, guarded([this] { results_->CopyToClipboard(); }));
     connect(results_->SCButton(), &QPushButton::clicked, this, guarded([this] { results_->RunSC(this); }));
-    connect(cmdAnchor_, &QPushButton::clicked, this, guarded([this] { AnchorCommand(); }));
+    // Anchor, or Enter in the Y field; a tool position that no Tool menu item takes.
+    connect(toolBar_.get(), &WindowToolBar::anchorRequested, this, guarded([this] { AnchorCommand(); }));
+    connect(toolBar_.get(), &WindowToolBar::toolPressed, this,
+            [this](int tool) { RunGuarded(host_, [&] { ToolClick(tool); }); });
 
     connect(gridDrawing_, &CanvasWidget::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y) {

@@ -81,7 +81,7 @@ void Grid_Frm::ArrangeView()
 {
     const int width = client_->width();
     const int height = client_->height();
-    const int toolBar = picToolBar_->height();
+    const int toolBar = toolBar_->Bar()->height();
     // A division on the screen: the point size times the zoom.
     const int p = ShownCellPixels();
     const float m = state_.PictureView.MarginCells;
@@ -128,7 +128,7 @@ void Grid_Frm::ArrangeView()
         picGray_[2]->show();
     }
     for (QWidget* widget : {static_cast<QWidget*>(hScroll_), static_cast<QWidget*>(vScroll_), picGray_[0], picGray_[1],
-                            picGray_[2], picToolBar_})
+                            picGray_[2], toolBar_->Bar()})
         widget->raise();
 
     if (!hVisible)

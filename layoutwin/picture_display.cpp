@@ -91,7 +91,7 @@ int Grid_Frm::FittingZoom() const
         if (width * k + border >= client_->width() - p * k - std::abs(hScroll_->minimum()) * p)
             break;
         if (height * k + border >=
-            client_->height() - picToolBar_->height() - p * k - std::abs(vScroll_->minimum()) * p)
+            client_->height() - toolBar_->Bar()->height() - p * k - std::abs(vScroll_->minimum()) * p)
             break;
         fit = k;
     }
