@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -12,7 +11,6 @@
 
 #include <QCursor>
 #include <QMainWindow>
-#include <QPoint>
 #include <QString>
 #include <QUrl>
 
@@ -32,10 +30,7 @@ class QAction;
 class QFrame;
 class QGroupBox;
 class QDockWidget;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
 class QScrollBar;
 class QWidget;
 class AboutBox;

@@ -88,15 +88,18 @@ std::span<const WindowAction> Grid_Frm::Actions()
     static const WindowAction kActions[] = {
         // File
         {.name = "Mnu_New", .caption = "&New", .menu = MenuOf::File,
-         .run = [](W& w) { w.layoutCommands_->New(); }, .button = [](W& w) { return w.startScreen_->NewButton(); }},
+         .run = [](W& w) { w.layoutCommands_->New(); },
+         .button = [](W& w) { return w.startScreen_->NewButton(); }},
         {.name = "Mnu_Open", .caption = "&Open...", .menu = MenuOf::File, .keys = {"Ctrl+F12"},
-         .run = [](W& w) { w.layoutCommands_->Open(); }, .button = [](W& w) { return w.startScreen_->OpenButton(); }},
+         .run = [](W& w) { w.layoutCommands_->Open(); },
+         .button = [](W& w) { return w.startScreen_->OpenButton(); }},
         {.name = "Mnu_Save(0)", .caption = "&Save", .menu = MenuOf::File, .keys = {"Shift+F12"},
          .in = {Off, On, On, On}, .run = [](W& w) { w.layoutCommands_->Save(); }},
         {.name = "Mnu_Save(1)", .caption = "Save &As...", .menu = MenuOf::File, .keys = {"F12"},
          .in = {Off, On, On, On}, .run = [](W& w) { w.layoutCommands_->SaveAs(); }},
         {.name = "Mnu_Edit_Layout", .caption = "&Edit Layout", .menu = MenuOf::File, .in = {Off, Off, Off, On},
-         .run = [](W& w) { w.resultsCommands_->EditLayout(); }, .button = [](W& w) { return w.toolBar_->EditLayoutButton(); }},
+         .run = [](W& w) { w.resultsCommands_->EditLayout(); },
+         .button = [](W& w) { return w.toolBar_->EditLayoutButton(); }},
         {.name = "Mnu_Export", .caption = "Expor&t Results...", .menu = MenuOf::File, .in = {Off, Off, Off, On},
          .run = [](W& w) { w.results_->ExportResults(w.dialogs_); }, .help = kResultsHelp},
         {.name = "Mnu_Export_Layout", .caption = "Export &Layout...", .menu = MenuOf::File, .in = {Off, On, On, On},
@@ -218,7 +221,8 @@ std::span<const WindowAction> Grid_Frm::Actions()
 
         // The tool bar's own command.
         {.name = "Cmd_Spr", .caption = "Dra&w Sprinklers", .in = {On, On, Off, Off},
-         .run = [](W& w) { w.headCommands_->DetermineArea(); }, .button = [](W& w) { return w.toolBar_->DrawSprinklersButton(); }},
+         .run = [](W& w) { w.headCommands_->DetermineArea(); },
+         .button = [](W& w) { return w.toolBar_->DrawSprinklersButton(); }},
     };
     // clang-format on
     return kActions;

@@ -48,7 +48,7 @@ WindowToolBar::WindowToolBar(QWidget* client, const WindowState& state, const To
     SetBackground(bar_, kToolBarColour);
     // Only the eight button positions stand for tools; the rest of the bar is empty.
     connect(toolBar, &PictureControl::pressed, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double) {
-        const double i = std::floor(x / kToolWidth);
+        const float i = std::floor(static_cast<float>(x / kToolWidth));
         if (i >= 0 && i <= 7)
             emit toolPressed(static_cast<int>(i));
     });
