@@ -32,7 +32,7 @@ add_library(velmora_ui STATIC
   # the main window
   layoutwin/grid_frm.cpp
   layoutwin/grid_frm_menus.cpp
-  layoutwin/grid_view.cpp
+  layoutwin/grid_picture_view.cpp
   layoutwin/grid_editing.cpp
   layoutwin/layout_commands.cpp
   layoutwin/program_settings.cpp
@@ -50,9 +50,11 @@ add_library(velmora_ui STATIC
   layoutwin/results_view.cpp
   layoutwin/results_commands.cpp
   layoutwin/side_windows.cpp
+  layoutwin/help_commands.cpp
+  layoutwin/printer_commands.cpp
   layoutwin/edit_history.cpp
+  layoutwin/layout_document.cpp
   layoutwin/history_commands.cpp
-  layoutwin/picture_display.cpp
   layoutwin/layout_export.cpp
   layoutwin/distribution_panel.cpp
   layoutwin/status_line.cpp

@@ -23,6 +23,7 @@
 #include "draw/analysis_job.h"
 #include "files/atomic_file.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/grid_picture_view.h"
 #include "tests/scripted_host.h"
 
 namespace {
@@ -185,9 +186,9 @@ void BM_ZoomStep(benchmark::State& state)
         state.SkipWithError("Done failed");
     for (auto _ : state) {
         if (w.window.ZoomFactor() == 1)
-            w.window.ZoomIn();
+            w.window.View().ZoomIn();
         else
-            w.window.ZoomOut();
+            w.window.View().ZoomOut();
         QCoreApplication::processEvents(); // the picture painted at its new size
     }
 }

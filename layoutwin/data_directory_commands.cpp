@@ -11,10 +11,14 @@
 #include "dialogs/data_dir_dialog.h"
 #include "editing/grid_caption.h"
 #include "editing/placement.h"
+#include "layoutwin/command_window.h"
+#include "layoutwin/grid_picture_view.h"
+#include "layoutwin/sprinkler_panel.h"
 
 DataDirectoryCommands::DataDirectoryCommands(Store& store, Host& host, const WindowState& state, QWidget* dialogParent,
-                                             DataDirectoryWindow window)
-    : store_(store), host_(host), state_(state), dialogParent_(dialogParent), window_(std::move(window))
+                                             GridPictureView& view, CommandWindow& window, SprinklerPanel& panel)
+    : store_(store), host_(host), state_(state), dialogParent_(dialogParent), view_(view), window_(window),
+      panel_(panel)
 {
 }
 
@@ -27,19 +31,19 @@ void DataDirectoryCommands::DataDirectory()
     Data_Dir dialog(store_, host_, dialogParent_);
     dialog.exec();
     if (dialog.SettingsReplaced())
-        window_.showStoredSprinklers();
+        window_.ShowStoredSprinklers();
     // The caption in grid units, as the dialog leaves it.
-    window_.setGridCaptionText(GridUnitsCaption(store_));
+    view_.SetCaptionText(GridUnitsCaption(store_));
     // A head tool without a sprinkler gives way to the Pointer.
     const std::optional<Slot> slot = SlotOfTool(state_.CurrentTool);
     if (AreaDetermined(state_) && slot && store_.Slots[SlotIndex(*slot)].ListIndexField < 0)
-        window_.choosePointer();
+        window_.ToolClick(kPointerTool);
 }
 
 void DataDirectoryCommands::UseUnits(bool metric)
 {
     UseUnitSystem(store_, metric);
-    window_.applyMenuMarks();
+    window_.ApplyMenuMarks();
     ForgetLoadedSprinklers(store_);
-    window_.loadAllSlots();
+    panel_.LoadAllSlots();
 }

@@ -5,10 +5,9 @@
 #include "core/host.h"
 #include "core/store.h"
 
-LayoutEditCommand::LayoutEditCommand(Store& store, LayoutEdit edit, EditingMark before, EditingMark after,
-                                     const QString& text, Shown shown)
-    : QUndoCommand(text), store_(store), edit_(std::move(edit)), before_(before), after_(after),
-      shown_(std::move(shown))
+LayoutEditCommand::LayoutEditCommand(EditHistory& history, Store& store, LayoutEdit edit, EditingMark before,
+                                     EditingMark after, const QString& text)
+    : QUndoCommand(text), history_(history), store_(store), edit_(std::move(edit)), before_(before), after_(after)
 {
 }
 
@@ -16,8 +15,7 @@ void LayoutEditCommand::undo()
 {
     RevertEdit(store_, edit_);
     applied_ = false;
-    if (shown_)
-        shown_(edit_, before_);
+    emit history_.shown(edit_, before_);
 }
 
 void LayoutEditCommand::redo()
@@ -26,14 +24,13 @@ void LayoutEditCommand::redo()
         return; // the action itself made the change
     ApplyEdit(store_, edit_);
     applied_ = true;
-    if (shown_)
-        shown_(edit_, after_);
+    emit history_.shown(edit_, after_);
 }
 
 // ---- The history -------------------------------------------------------------------
 
-EditHistory::EditHistory(Store& store, Host& host, Hooks hooks, QObject* parent)
-    : QObject(parent), store_(store), host_(host), hooks_(std::move(hooks)), stack_(new QUndoStack(this))
+EditHistory::EditHistory(Store& store, Host& host, std::function<EditingMark()> marks, QObject* parent)
+    : QObject(parent), store_(store), host_(host), marks_(std::move(marks)), stack_(new QUndoStack(this))
 {
     connect(stack_, &QUndoStack::indexChanged, this, [this] { AfterChange(); });
     connect(stack_, &QUndoStack::cleanChanged, this, [this] { AfterChange(); });
@@ -41,19 +38,18 @@ EditHistory::EditHistory(Store& store, Host& host, Hooks hooks, QObject* parent)
 
 void EditHistory::AfterChange()
 {
-    if (hooks_.saved)
-        hooks_.saved(Saved());
     emit changed();
 }
 
-EditHistory::Step::Step(EditHistory& history, Name name) : history_(history), name_(std::move(name))
+EditHistory::Step::Step(EditHistory& history, Name name, bool drawn)
+    : history_(history), drawn_(drawn), name_(std::move(name))
 {
     outer_ = history_.depth_++ == 0;
     if (!outer_)
         return;
     before_ = std::make_unique<LayoutState>(CaptureLayout(history_.store_));
-    if (history_.hooks_.mark)
-        mark_ = history_.hooks_.mark();
+    if (history_.marks_)
+        mark_ = history_.marks_();
 }
 
 EditHistory::Step::Step(EditHistory& history, const char* name)
@@ -66,13 +62,15 @@ EditHistory::Step::~Step()
     --history_.depth_;
     if (!outer_)
         return;
+    const LayoutEdit* recorded = nullptr;
     try {
         LayoutEdit edit = DiffLayout(*before_, history_.store_);
         if (!edit.Empty()) {
-            const EditingMark after = history_.hooks_.mark ? history_.hooks_.mark() : EditingMark{};
+            const EditingMark after = history_.marks_ ? history_.marks_() : EditingMark{};
             const QString text = name_ ? name_(edit) : QString();
-            history_.stack_->push(
-                new LayoutEditCommand(history_.store_, std::move(edit), mark_, after, text, history_.hooks_.show));
+            auto* command = new LayoutEditCommand(history_, history_.store_, std::move(edit), mark_, after, text);
+            history_.stack_->push(command);
+            recorded = &command->Edit();
         }
     } catch (...) {
         // Out of memory while recording: the step is lost, and with it the
@@ -81,6 +79,8 @@ EditHistory::Step::~Step()
     }
     // Whatever the action did to the saved flag, it follows the history.
     history_.AfterChange();
+    if (recorded)
+        emit history_.recorded(*recorded, drawn_);
 }
 
 // Never in the middle of an action (a dialog of a command is open).

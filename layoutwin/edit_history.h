@@ -10,6 +10,7 @@
 #include "editing/layout_edit.h"
 
 class QUndoStack;
+class EditHistory;
 class Host;
 struct Store;
 
@@ -23,14 +24,12 @@ struct EditingMark {
 
 // One step of the undo history: the edit one user action made (editing/),
 // with the editing marks before and after it. Undo reverts the edit and redo
-// applies it again; after either the window shows the layout the store holds.
+// applies it again; after either the history says so (EditHistory::shown).
 // A step is pushed after its action ran, so its first redo has nothing to do.
 class LayoutEditCommand final : public QUndoCommand {
   public:
-    using Shown = std::function<void(const LayoutEdit& edit, const EditingMark& mark)>;
-
-    LayoutEditCommand(Store& store, LayoutEdit edit, EditingMark before, EditingMark after, const QString& text,
-                      Shown shown);
+    LayoutEditCommand(EditHistory& history, Store& store, LayoutEdit edit, EditingMark before, EditingMark after,
+                      const QString& text);
 
     void undo() override;
     void redo() override;
@@ -38,11 +37,11 @@ class LayoutEditCommand final : public QUndoCommand {
     const LayoutEdit& Edit() const { return edit_; }
 
   private:
+    EditHistory& history_;
     Store& store_;
     LayoutEdit edit_;
     EditingMark before_;
     EditingMark after_;
-    Shown shown_;
     bool applied_ = true;
 };
 
@@ -53,24 +52,20 @@ class LayoutEditCommand final : public QUndoCommand {
 class EditHistory : public QObject {
     Q_OBJECT
   public:
-    struct Hooks {
-        std::function<EditingMark()> mark;     // the window's editing marks now
-        LayoutEditCommand::Shown show;         // draw and show the layout after an undo or redo
-        std::function<void(bool saved)> saved; // the saved state changed (or may have)
-    };
-
-    EditHistory(Store& store, Host& host, Hooks hooks, QObject* parent);
+    // `marks` gives the window's editing marks now.
+    EditHistory(Store& store, Host& host, std::function<EditingMark()> marks, QObject* parent);
 
     // One user action, from its construction to its end: what the action
     // changed in the layout becomes one step, named by `name` (given the edit)
     // or nothing when it changed nothing. Steps begun inside a step (the heads
     // of a fill) belong to the outer one. The step is recorded however the
     // action ends, a raised error included, so that the history never misses
-    // a change that was made.
+    // a change that was made. `drawn`: the action has drawn its change on
+    // the grid itself (a tool's press), which the views need not draw again.
     class Step {
       public:
         using Name = std::function<QString(const LayoutEdit&)>;
-        Step(EditHistory& history, Name name);
+        Step(EditHistory& history, Name name, bool drawn = false);
         Step(EditHistory& history, const char* name);
         ~Step();
         Step(const Step&) = delete;
@@ -79,6 +74,7 @@ class EditHistory : public QObject {
       private:
         EditHistory& history_;
         bool outer_ = false;
+        bool drawn_ = false;
         Name name_;
         std::unique_ptr<LayoutState> before_;
         EditingMark mark_;
@@ -106,14 +102,19 @@ class EditHistory : public QObject {
   signals:
     // Undo, Redo or the saved state may have changed.
     void changed();
+    // A step was recorded (`drawn` as its Step said).
+    void recorded(const LayoutEdit& edit, bool drawn);
+    // An undo or redo changed the layout by `edit`; `mark` is what it brings back.
+    void shown(const LayoutEdit& edit, const EditingMark& mark);
 
   private:
+    friend class LayoutEditCommand;
     void AfterChange();
     void OutOfStep();
 
     Store& store_;
     Host& host_;
-    Hooks hooks_;
+    std::function<EditingMark()> marks_;
     QUndoStack* stack_ = nullptr;
     int depth_ = 0;
     bool enabled_ = true;

@@ -21,9 +21,10 @@
 #include "draw/outline_editing.h"
 #include "editing/placement.h"
 #include "layoutwin/area_tools.h"
-#include "layoutwin/edit_history.h"
+#include "layoutwin/layout_document.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/grid_picture_view.h"
 #include "layoutwin/keyboard_cursor.h"
 #include "layoutwin/results_view.h"
 #include "layoutwin/sprinkler_panel.h"
@@ -69,8 +70,11 @@ void Grid_Frm::PlaceAt(int button, int /*shift*/, float& x, float& y)
         return;
     const bool heads = AreaDetermined(state_);
     const int tool = state_.CurrentTool;
+    // The tools draw what their press did, but for the Eraser: the grid view draws the layout without its head.
     const EditHistory::Step step(
-        *history_, [heads, tool, button](const LayoutEdit& edit) { return PressStepName(heads, tool, button, edit); });
+        document_->History(),
+        [heads, tool, button](const LayoutEdit& edit) { return PressStepName(heads, tool, button, edit); },
+        !(heads && tool == kEraserTool));
     SnapAndClamp(store_, x, y);
     toolBar_->ShowPosition(x, y);
     if (GridTool* tool = CurrentGridTool()) {
@@ -90,8 +94,8 @@ void Grid_Frm::AnchorCommand()
 
 void Grid_Frm::ToolClick(int i)
 {
-    if (!picGrid_->isHidden())
-        picGrid_->setFocus();
+    if (!view_->Frame()->isHidden())
+        view_->Frame()->setFocus();
     // The tool in use chosen again changes nothing: its slot keeps its turn,
     // and the fills keep their distances (those of Use for Fill too).
     if (i == state_.CurrentTool && state_.Mode != WindowMode::StartScreen) {
@@ -116,7 +120,7 @@ void Grid_Frm::ToolClick(int i)
         state_.Editing.FillDownStep = state_.Editing.FillAcrossStep;
         state_.Editing.RowOffset = 0;
     }
-    gridDrawing_->setCursor(i == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
+    view_->Drawing()->setCursor(i == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
 void Grid_Frm::MenuToolClick(int index)
@@ -140,7 +144,7 @@ void Grid_Frm::GridMouseMove(float x, float y)
     if (!state_.Editing.Dragging)
         state_.Editing.DragSlot = SlotOfTool(state_.CurrentTool);
     if (AreaDetermined(state_) && state_.CurrentTool == kEraserTool) {
-        gridDrawing_->setCursor(eraserCursor_);
+        view_->Drawing()->setCursor(eraserCursor_);
         return;
     }
     GridTool* tool = CurrentGridTool();
@@ -160,7 +164,7 @@ void Grid_Frm::GridMouseMove(float x, float y)
 void Grid_Frm::GridMouseUp(float x, float y)
 {
     // The end of a Pointer move.
-    const EditHistory::Step step(*history_, "Move Head");
+    const EditHistory::Step step(document_->History(), "Move Head");
     if (GridTool* tool = CurrentGridTool()) {
         ToolContext context = MakeToolContext();
         tool->Release(context, x, y);
@@ -179,12 +183,14 @@ void Grid_Frm::GridKeyDown(int key)
 {
     switch (key) {
     case Qt::Key_PageUp:
-        if (vScroll_->isVisible())
-            vScroll_->setValue(std::max(vScroll_->minimum(), vScroll_->value() - 10));
+        if (view_->VerticalBar()->isVisible())
+            view_->VerticalBar()->setValue(
+                std::max(view_->VerticalBar()->minimum(), view_->VerticalBar()->value() - 10));
         return;
     case Qt::Key_PageDown:
-        if (vScroll_->isVisible())
-            vScroll_->setValue(std::min(vScroll_->maximum(), vScroll_->value() + 10));
+        if (view_->VerticalBar()->isVisible())
+            view_->VerticalBar()->setValue(
+                std::min(view_->VerticalBar()->maximum(), view_->VerticalBar()->value() + 10));
         return;
     case Qt::Key_End:
         GrayBoxClick(0);
@@ -213,7 +219,7 @@ void Grid_Frm::GridKeyDown(int key)
     case Qt::Key_Down:
         // One snapping step of the pointer, or of the keys' own cursor, whose
         // move is the mouse's; at the view's edges a scroll.
-        if (const std::optional<QPointF> to = keyboardCursor_->Step(key, ShownCellPixels())) {
+        if (const std::optional<QPointF> to = keyboardCursor_->Step(key, view_->ShownCellPixels())) {
             GridMouseMove(static_cast<float>(to->x()), static_cast<float>(to->y()));
             keyboardCursor_->DrawMark();
         }
@@ -226,12 +232,12 @@ void Grid_Frm::GridKeyDown(int key)
 void Grid_Frm::FollowPointerAgain()
 {
     // The results view keeps the SC box on the temporary layer.
-    if (picGrid_->isHidden() || ShowsResults(state_) || state_.Editing.Dragging)
+    if (view_->Frame()->isHidden() || ShowsResults(state_) || state_.Editing.Dragging)
         return;
     canvas_.Clear();
-    const QPoint at = gridDrawing_->mapFromGlobal(QCursor::pos());
-    if (gridDrawing_->rect().contains(at)) {
-        const QPointF onGrid = gridDrawing_->UserPositionAt(at);
+    const QPoint at = view_->Drawing()->mapFromGlobal(QCursor::pos());
+    if (view_->Drawing()->rect().contains(at)) {
+        const QPointF onGrid = view_->Drawing()->UserPositionAt(at);
         GridMouseMove(static_cast<float>(onGrid.x()), static_cast<float>(onGrid.y()));
     }
 }
@@ -247,40 +253,39 @@ void Grid_Frm::GrayBoxClick(int box)
 {
     switch (box) {
     case 0: // the far corner of the field
-        if (hScroll_->isVisible())
-            hScroll_->setValue(hScroll_->maximum());
-        if (vScroll_->isVisible())
-            vScroll_->setValue(vScroll_->maximum());
+        if (view_->HorizontalBar()->isVisible())
+            view_->HorizontalBar()->setValue(view_->HorizontalBar()->maximum());
+        if (view_->VerticalBar()->isVisible())
+            view_->VerticalBar()->setValue(view_->VerticalBar()->maximum());
         break;
     case 1: // top
-        vScroll_->setValue(vScroll_->minimum());
+        view_->VerticalBar()->setValue(view_->VerticalBar()->minimum());
         break;
     case 2: // left end
-        hScroll_->setValue(hScroll_->minimum());
+        view_->HorizontalBar()->setValue(view_->HorizontalBar()->minimum());
         break;
     default:
         return;
     }
-    HScrollChanged();
-    VScrollChanged();
+    view_->FollowScrollBars();
 }
 
 void Grid_Frm::GrayBoxDoubleClick(int box)
 {
     switch (box) {
     case 0: // the origin
-        if (hScroll_->isVisible())
-            hScroll_->setValue(hScroll_->minimum());
-        if (vScroll_->isVisible())
-            vScroll_->setValue(vScroll_->minimum());
+        if (view_->HorizontalBar()->isVisible())
+            view_->HorizontalBar()->setValue(view_->HorizontalBar()->minimum());
+        if (view_->VerticalBar()->isVisible())
+            view_->VerticalBar()->setValue(view_->VerticalBar()->minimum());
         break;
     case 1: // right end
-        if (hScroll_->isVisible())
-            hScroll_->setValue(hScroll_->maximum());
+        if (view_->HorizontalBar()->isVisible())
+            view_->HorizontalBar()->setValue(view_->HorizontalBar()->maximum());
         break;
     case 2: // bottom
-        if (vScroll_->isVisible())
-            vScroll_->setValue(vScroll_->maximum());
+        if (view_->VerticalBar()->isVisible())
+            view_->VerticalBar()->setValue(view_->VerticalBar()->maximum());
         break;
     default:
         break;
@@ -296,5 +301,5 @@ void Grid_Frm::GridDoubleClick()
 void Grid_Frm::GridCaptionPressed()
 {
     if (frmSprs_->isHidden() && state_.Mode == WindowMode::Heads && state_.CurrentTool == kEraserTool)
-        gridDrawing_->setCursor(eraserCursor_);
+        view_->Drawing()->setCursor(eraserCursor_);
 }

@@ -7,9 +7,7 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDockWidget>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -21,6 +19,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "analysis/sched_coeff.h"
 #include "core/host.h"
@@ -43,11 +42,13 @@
 #include "layoutwin/data_directory_commands.h"
 #include "layoutwin/distribution_panel.h"
 #include "layoutwin/grid_frm_widgets.h"
-#include "layoutwin/grid_window.h"
+#include "layoutwin/grid_picture_view.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
 #include "layoutwin/keyboard_cursor.h"
+#include "layoutwin/help_commands.h"
 #include "layoutwin/layout_commands.h"
+#include "layoutwin/printer_commands.h"
 #include "layoutwin/program_settings.h"
 #include "layoutwin/recent_files_menu.h"
 #include "layoutwin/results_commands.h"
@@ -61,13 +62,11 @@
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
 #include "platform/help_context.h"
-#include "platform/help_viewer.h"
 #include "platform/program_icon.h"
 #include "platform/qt_host.h"
 
 namespace {
 
-constexpr const char* kHelpFileName = "VELMORA.HLP";
 constexpr int kScrollBarThickness = 17;
 constexpr int kGrayBoxSize = 17;
 // The designed size of the window before start-up sizes it to the screen.
@@ -77,11 +76,6 @@ constexpr int kDesignHeight = 434;
 constexpr std::chrono::milliseconds kSplashTime{1500};
 
 const QColor kStartScreenColour(0x40, 0x40, 0x40);
-
-QString Indexed(const char* name, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
 
 } // namespace
 
@@ -102,12 +96,13 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
         areaTools_[static_cast<std::size_t>(tool)] = std::make_unique<AreaOutlineTool>(tool);
     BuildHeadTools();
 
-    EditHistory::Hooks historyHooks;
-    historyHooks.mark = [this] { return CurrentEditingMark(); };
-    historyHooks.show = [this](const LayoutEdit& edit, const EditingMark& mark) { ShowEditedLayout(edit, mark); };
-    historyHooks.saved = [this](bool saved) { FollowSavedState(saved); };
-    history_ = new EditHistory(store_, host_, std::move(historyHooks), this);
-    connect(history_, &EditHistory::changed, this, [this] { UpdateUndoActions(); });
+    document_ = new LayoutDocument(
+        store_, host_, [this] { return CurrentEditingMark(); }, this);
+    connect(document_, &LayoutDocument::historyChanged, this, [this] { UpdateUndoActions(); });
+    // The title's mark shows while the layout differs from its file.
+    connect(document_, &LayoutDocument::savedChanged, this, [this](bool saved) { setWindowModified(!saved); });
+    connect(document_, &LayoutDocument::fileNameChanged, this, [this] { UpdateTitle(); });
+    connect(document_, &LayoutDocument::stepShown, this, &Grid_Frm::ShowEditedLayout);
 
     BuildControls();
     BuildCommands();
@@ -122,11 +117,8 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
     for (QLineEdit* field : {toolBar_->XField(), toolBar_->YField()})
         field->installEventFilter(menuKeys);
 
-    helpViewer_ = new HelpViewer(host_, this);
-    // The help window opens beside the work, clear of the menu and the tool bar.
-    helpViewer_->SetTopEdge([this] { return HelpWindowTop(); });
-    helpKeys_ = new HelpKeyFilter([this](int context) { ShowHelpContext(context); }, this);
-    qApp->installEventFilter(helpKeys_);
+    help_ = std::make_unique<HelpCommands>(host_, paths_, *this, *toolBar_->Bar());
+    printing_ = std::make_unique<PrinterCommands>(store_, host_, dialogs_, *settings_, *results_, *this);
     EnterMode(WindowMode::StartScreen);
 }
 
@@ -139,7 +131,8 @@ Grid_Frm::Grid_Frm(Store& store, QtHost& host, const ProgramPaths& paths, QWidge
     qtHost_ = &host;
     host.SetWindow(this);
     host.SetStatusHandler([this](const std::string& text) { SetStatusText(text); });
-    host.SetHelpHandler([this](int context) { ShowHelpContext(context); });
+    host.SetHelpHandler([this](int context) { help_->ShowHelpContext(context); });
+    printing_->UsePrinter(host.Printer());
 }
 
 Grid_Frm::~Grid_Frm()
@@ -148,9 +141,8 @@ Grid_Frm::~Grid_Frm()
         qtHost_->SetStatusHandler(nullptr);
         qtHost_->SetHelpHandler(nullptr);
     }
-    qApp->removeEventFilter(helpKeys_);
     // The picture widget outlives this body; it must let go of the canvas first.
-    gridDrawing_->SetCanvas(nullptr);
+    view_->Drawing()->SetCanvas(nullptr);
 }
 
 // ---- Controls ----------------------------------------------------------------------
@@ -170,19 +162,20 @@ void Grid_Frm::BuildControls()
     // The status line: the progress and result texts.
     statusLine_ = std::make_unique<StatusLine>(toolBar_->Bar(), state_);
     BuildResultsView();
-    BuildPictureDisplay();
-    keyboardCursor_ = std::make_unique<KeyboardCursor>(*client_, *gridDrawing_, *hScroll_, *vScroll_, *toolBar_->Bar(),
-                                                       store_, state_, canvas_);
+    view_->Attach(toolBar_->Bar(), *results_);
+    keyboardCursor_ =
+        std::make_unique<KeyboardCursor>(*client_, *view_->Drawing(), *view_->HorizontalBar(), *view_->VerticalBar(),
+                                         *toolBar_->Bar(), store_, state_, canvas_);
 }
 
 void Grid_Frm::BuildResultsView()
 {
     results_ = new ResultsView(store_, host_, canvas_, toolBar_->Bar());
-    results_->SetStatusHandler([this](const std::string& text) {
+    connect(results_, &ResultsView::statusChanged, this, [this](const std::string& text) {
         SetStatusText(text);
         host_.PumpEvents();
     });
-    results_->SetPrintHandler([this] { PrintCommand(); });
+    connect(results_, &ResultsView::printRequested, this, [this] { printing_->PrintCommand(); });
     results_->SetStatusLabel(statusLine_->Label());
     for (QPushButton* button : {results_->CopyButton(), results_->SCButton(), results_->DistributionButton()})
         PressOnEnter(button);
@@ -193,21 +186,11 @@ void Grid_Frm::BuildResultsView()
 
 void Grid_Frm::BuildSprinklerPanel()
 {
-    SprinklerPanel::Hooks hooks;
-    hooks.setStatus = [this](const std::string& text) { SetStatusText(text); };
-    hooks.redraw = [this] {
-        RedrawGridBase();
-        DrawOutlinesOnGrid();
-        DrawHeads(store_, GridViewOf(store_), canvas_);
-        canvas_.SetPersistent(false);
-    };
-    hooks.focusGrid = [this] {
-        if (!picGrid_->isHidden())
-            picGrid_->setFocus();
-    };
-    hooks.history = history_;
-    hooks.openStudy = [this](Slot slot) { RunGuarded(host_, [this, slot] { sideWindows_->ShowStudy(slot); }); };
-    frmSprs_ = new SprinklerPanel(store_, host_, state_, std::move(hooks), client_);
+    frmSprs_ = new SprinklerPanel(store_, host_, state_, document_->History(), client_);
+    connect(frmSprs_, &SprinklerPanel::statusChanged, this, [this](const std::string& text) { SetStatusText(text); });
+    connect(frmSprs_, &SprinklerPanel::gridFocusWanted, view_, &GridPictureView::Focus);
+    connect(frmSprs_, &SprinklerPanel::studyWanted, this,
+            [this](Slot slot) { RunGuarded(host_, [this, slot] { sideWindows_->ShowStudy(slot); }); });
     // The panel stands beside the field in a dock of its own, which the
     // window's client area makes room for: the layout stays in view while
     // sprinklers are chosen. The dock is shown and hidden with the panel.
@@ -230,65 +213,23 @@ void Grid_Frm::BuildSprinklerPanel()
 
 void Grid_Frm::BuildGridView()
 {
-    picGrid_ = new QFrame(client_);
-    picGrid_->setObjectName("Pic_Grid");
-    picGrid_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    picGrid_->setLineWidth(PictureBorderPixels);
-    QPalette border = picGrid_->palette();
-    border.setColor(QPalette::WindowText, Qt::black);
-    picGrid_->setPalette(border);
-    gridDrawing_ = new CanvasWidget(picGrid_);
-    gridDrawing_->setObjectName("Pic_Grid_Drawing");
-    gridDrawing_->move(PictureBorderPixels, PictureBorderPixels);
-    gridDrawing_->SetCanvas(&canvas_);
-    gridDrawing_->setCursor(Qt::CrossCursor);
-    picGrid_->setFocusProxy(gridDrawing_);
-    canvas_.SetFont("Small Fonts", 5.25f);
-    picGrid_->hide();
-
-    // The caption takes its own presses: none reaches the grid beneath it.
-    lblGrid_ = new LabelControl(gridDrawing_);
-    lblGrid_->setObjectName("Lbl_Grid");
-    lblGrid_->setFont(PictureFont("Small Fonts", 6.75f));
-    SetBackground(lblGrid_, QColor(0x80, 0x80, 0x80));
-    lblGrid_->setBuddy(gridDrawing_);
-    lblGrid_->move(0, 0);
-    connect(lblGrid_, &LabelControl::pressed, this, [this](Qt::MouseButton) { GridCaptionPressed(); });
-
-    hScroll_ = new QScrollBar(Qt::Horizontal, client_);
-    hScroll_->setObjectName("HScroll1");
-    vScroll_ = new QScrollBar(Qt::Vertical, client_);
-    vScroll_->setObjectName("VScroll1");
-    for (QScrollBar* bar : {hScroll_, vScroll_}) {
-        bar->setSingleStep(1);
-        bar->setPageStep(10);
-        bar->setFocusPolicy(Qt::NoFocus);
-        bar->hide();
-    }
-    hScroll_->setRange(-1, -1);
-    hScroll_->setFixedHeight(kScrollBarThickness);
-    vScroll_->setRange(-2, -2);
-    vScroll_->setFixedWidth(kScrollBarThickness);
-
-    for (int k = 0; k < 3; ++k) {
-        auto* box = new PictureControl(client_);
-        box->setObjectName(Indexed("Pic_Gray", k));
-        box->setFixedSize(kGrayBoxSize, kGrayBoxSize);
-        SetBackground(box, kToolBarColour);
-        box->hide();
-        connect(box, &PictureControl::pressed, this, [this, k](Qt::MouseButton, Qt::KeyboardModifiers, double, double) {
-            RunGuarded(host_, [&] { GrayBoxClick(k); });
-        });
-        connect(box, &PictureControl::doubleClicked, this,
-                [this, k] { RunGuarded(host_, [&] { GrayBoxDoubleClick(k); }); });
-        picGray_[k] = box;
-    }
+    view_ = new GridPictureView(store_, host_, state_, canvas_, client_, this);
+    connect(view_, &GridPictureView::captionPressed, this, [this] { GridCaptionPressed(); });
+    connect(view_, &GridPictureView::grayBoxClicked, this,
+            [this](int box) { RunGuarded(host_, [&] { GrayBoxClick(box); }); });
+    connect(view_, &GridPictureView::grayBoxDoubleClicked, this,
+            [this](int box) { RunGuarded(host_, [&] { GrayBoxDoubleClick(box); }); });
+    connect(view_, &GridPictureView::zoomFitChanged, this, [this](bool fit) {
+        if (mnuZoomFit_)
+            mnuZoomFit_->setChecked(fit);
+    });
+    connect(document_, &LayoutDocument::layoutChanged, view_, &GridPictureView::ShowChange);
 }
 
 void Grid_Frm::SetTabOrder()
 {
     const WindowToolBar& bar = *toolBar_;
-    QWidget::setTabOrder(gridDrawing_, bar.XField());
+    QWidget::setTabOrder(view_->Drawing(), bar.XField());
     QWidget::setTabOrder(bar.XField(), bar.YField());
     QWidget::setTabOrder(bar.YField(), bar.AnchorButton());
     QWidget::setTabOrder(bar.AnchorButton(), bar.DrawSprinklersButton());
@@ -308,7 +249,7 @@ void Grid_Frm::StartUp()
         BusyGuard busy(host_);
         splash_->ShowAsSplash();
 
-        helpViewer_->OpenHelp(paths_.dataDir + "/" + kHelpFileName);
+        help_->OpenHelpFile();
 
         const bool settingsRead = settings_->ReadSettingsFile();
         ApplyStartupDefaults(settingsRead);
@@ -394,15 +335,15 @@ bool Grid_Frm::eventFilter(QObject* watched, QEvent* event)
 
 void Grid_Frm::ClientResized()
 {
-    if (!toolBar_ || !statusLine_ || !picGrid_)
+    if (!toolBar_ || !statusLine_ || !view_->Frame())
         return; // still being built
     toolBar_->FitWidth(client_->width());
     statusLine_->FitWidth(client_->width());
     startScreen_->Centre();
-    if (!picGrid_->isHidden())
+    if (!view_->Frame()->isHidden())
         RunGuarded(host_, [this] {
-            RefitZoom();
-            ArrangeView();
+            view_->RefitZoom();
+            view_->Arrange();
         });
 }
 
@@ -418,7 +359,7 @@ void Grid_Frm::ResetTools()
     canvas_.SetDrawStyle(DrawStyle::Dotted);
     EnterMode(WindowMode::Area);
     host_.PumpEvents();
-    gridDrawing_->setCursor(Qt::CrossCursor);
+    view_->Drawing()->setCursor(Qt::CrossCursor);
     store_.AppRate.Resize(-1, store_.GridWidth + 1, -1, store_.GridHeight + 1, std::int16_t{0});
 }
 
@@ -473,13 +414,13 @@ void Grid_Frm::EnterMode(WindowMode mode)
 
     startScreen_->Show(look.startScreen, settings_ ? settings_->RecentLayouts().size() : 0);
     toolBar_->Bar()->setVisible(look.toolBar);
-    picGrid_->setVisible(look.grid);
-    lblGrid_->setVisible(look.gridCaption);
+    view_->Frame()->setVisible(look.grid);
+    view_->Caption()->setVisible(look.gridCaption);
     if (!look.scrollBars) {
         // ArrangeView shows them where the picture needs them.
-        hScroll_->hide();
-        vScroll_->hide();
-        for (QWidget* box : picGray_)
+        view_->HorizontalBar()->hide();
+        view_->VerticalBar()->hide();
+        for (QWidget* box : view_->GrayBoxes())
             box->hide();
     }
 
@@ -502,7 +443,7 @@ void Grid_Frm::EnterMode(WindowMode mode)
     ApplyCommandStates(mode);
     UpdateUndoActions();
     // The legend belongs to the results view.
-    FitPictureFrame();
+    view_->FitPictureFrame();
 }
 
 void Grid_Frm::ApplyCommandStates(WindowMode mode)
@@ -567,11 +508,6 @@ bool Grid_Frm::OpenLayoutFile(const std::string& path)
     return layoutCommands_->OpenFile(path);
 }
 
-void Grid_Frm::DetermineArea()
-{
-    headCommands_->DetermineArea();
-}
-
 void Grid_Frm::RunAnalysis()
 {
     resultsCommands_->RunAnalysis();
@@ -594,137 +530,14 @@ void Grid_Frm::ChangePickedHead()
     frmSprs_->ChangePickedHead(state_.Editing.PickedHead);
 }
 
-void Grid_Frm::SprinklersCommand()
-{
-    frmSprs_->ShowPanel(state_.CurrentTool);
-}
-
-void Grid_Frm::ChangeHeadsCommand()
-{
-    frmSprs_->ChangeHeads();
-}
-
-void Grid_Frm::PrinterSetupCommand()
-{
-    // Cancelling the printer setup is not an error.
-    dialogs_.PrinterSetup();
-}
-
-void Grid_Frm::PrinterFontCommand()
-{
-    const std::optional<FontChoice> font =
-        dialogs_.ChooseFont(FontChoice{store_.PrinterFontName, static_cast<float>(store_.PrinterFontSize)});
-    if (!font)
-        return;
-    store_.PrinterFontName = font->name;
-    store_.PrinterFontSize = ToInt16(font->size);
-    NoteDataDirSettingsChange(store_, host_);
-}
-
-void Grid_Frm::UserGuideCommand()
-{
-    const QString index = paths_.guideDir + "/index.html";
-    if (!QFileInfo(index).isFile()) {
-        ReportMessage(host_, "The user guide is not installed: " + ToPathText(index));
-        return;
-    }
-    const std::function<bool(const QUrl&)> open =
-        openUrl_ ? openUrl_ : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    if (!open(QUrl::fromLocalFile(index)))
-        ReportMessage(host_, "No web browser could open the user guide: " + ToPathText(index));
-}
-
-void Grid_Frm::ShowHelpContext(int context)
-{
-    if (context == HelpViewer::kHelpOnHelpContext)
-        helpViewer_->HelpOnHelp();
-    else if (context > 0)
-        helpViewer_->ShowContext(context);
-    else
-        helpViewer_->ShowContents();
-}
-
 ProgramConf& Grid_Frm::Conf()
 {
     return settings_->Conf();
 }
 
-void Grid_Frm::PrintCommand()
-{
-    static const PrinterChoice noChoice;
-    results_->ShowDone(settings_->Print(dialogs_, qtHost_ ? qtHost_->Printer() : noChoice, this));
-}
-
 Study_Frm* Grid_Frm::StudyWindow() const
 {
     return sideWindows_->Study();
-}
-
-namespace {
-
-// A number as a status text or a question shows it: "17.5", "0.5".
-std::string Plain(float v)
-{
-    std::string text = Trim(NumberToText(v));
-    if (text.rfind('.', 0) == 0)
-        text.insert(0, "0");
-    else if (text.rfind("-.", 0) == 0)
-        text.insert(1, "0");
-    return text;
-}
-
-std::string LengthText(const Store& store, float v)
-{
-    return Plain(v) + Trim(store.Units.LengthSymbol.Str());
-}
-
-std::string DivisionsText(float v)
-{
-    return Plain(v) + (v == 1.0f ? " division" : " divisions");
-}
-
-} // namespace
-
-void Grid_Frm::UseSpacingForFill(float across, float down, float rowOffset)
-{
-    const float unit = store_.UnitLength > 0 ? store_.UnitLength : 1.0f;
-    HeadEditing& editing = state_.Editing;
-    editing.FillAcrossStep = across / unit;
-    editing.FillDownStep = down / unit;
-    editing.RowOffset = rowOffset / unit;
-    std::string text = "Use for Fill: " + LengthText(store_, across) + " across, " + LengthText(store_, down) + " down";
-    if (rowOffset != 0)
-        text += ", every other row shifted " + LengthText(store_, rowOffset);
-
-    // Every head of a fill is snapped: distances that are not whole snapping
-    // steps would not make the pattern the study rated.
-    const std::vector<float> distances = {editing.FillAcrossStep, editing.FillDownStep, editing.RowOffset};
-    if (!SnapHoldsDistances(store_.SnapStep, distances)) {
-        const std::optional<float> holding = SnapStepHolding(distances);
-        const float offered = holding.value_or(kSnapSteps[std::size(kSnapSteps) - 1]);
-        std::string question = "Heads snap to " + DivisionsText(store_.SnapStep) + " (Divisions " +
-                               Trim(FormatMask(store_.SnapStep, "0.0")) + "), which cannot hold " +
-                               Plain(editing.FillAcrossStep) + " x " + Plain(editing.FillDownStep) + " divisions" +
-                               (rowOffset != 0 ? " with rows shifted " + Plain(editing.RowOffset) : "") +
-                               ": the fills would not place the pattern studied.\n\n";
-        question +=
-            holding ? "Snap to " + DivisionsText(offered) + " instead?"
-                    : "No snapping holds them exactly. Snap to " + DivisionsText(offered) + ", the closest, instead?";
-        if (offered < store_.SnapStep && ReportMessage(host_, question, MbYesNo | MbIconQuestion) == IdYes) {
-            const EditHistory::Step step(*history_, "Snapping");
-            store_.SnapStep = offered;
-        }
-        text += SnapHoldsDistances(store_.SnapStep, distances)
-                    ? "; snapping " + Trim(FormatMask(store_.SnapStep, "0.0"))
-                    : "; snapped to " + Trim(FormatMask(store_.SnapStep, "0.0")) + ", off the pattern studied";
-    }
-    SetStatusText(text);
-}
-
-int Grid_Frm::HelpWindowTop() const
-{
-    const QWidget* lowest = toolBar_->Bar()->isVisible() ? toolBar_->Bar() : menuWidget();
-    return lowest->mapToGlobal(QPoint(0, lowest->height())).y();
 }
 
 bool Grid_Frm::CloseMainWindow()
@@ -733,7 +546,7 @@ bool Grid_Frm::CloseMainWindow()
         return false;
     auxLibrary_.Free();
     state_.AuxLibraryLoaded = false;
-    helpViewer_->QuitHelp();
+    help_->QuitHelp();
     settings_->WriteSettingsFile();
     WriteDataDirSettings(store_, host_);
     ended_ = true;
@@ -755,7 +568,10 @@ void Grid_Frm::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-void Grid_Frm::ReportError(int code)
+void Grid_Frm::wheelEvent(QWheelEvent* event)
 {
-    ReportMessage(host_, ErrorText(code));
+    if (view_->Wheel(event))
+        event->accept();
+    else
+        QMainWindow::wheelEvent(event);
 }

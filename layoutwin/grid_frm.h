@@ -12,12 +12,12 @@
 #include <QCursor>
 #include <QMainWindow>
 #include <QString>
-#include <QUrl>
 
 #include "datafiles/program_conf.h"
 #include "draw/canvas.h"
 #include "editing/layout_edit.h"
-#include "layoutwin/edit_history.h"
+#include "layoutwin/command_window.h"
+#include "layoutwin/layout_document.h"
 #include "layoutwin/window_actions.h"
 #include "layoutwin/window_modes.h"
 #include "layoutwin/window_state.h"
@@ -37,17 +37,16 @@ class AboutBox;
 class AreaOutlineTool;
 class CanvasWidget;
 class GridTool;
-struct GridWindow;
+class GridPictureView;
 class DataDirectoryCommands;
 class HeadCommands;
-class HelpViewer;
-class HelpKeyFilter;
-struct HeadToolWindow;
+class HelpCommands;
 class Host;
 class KeyboardCursor;
 class QtHost;
 class LabelControl;
 class LayoutCommands;
+class PrinterCommands;
 class ProgramSettings;
 class RecentFilesMenu;
 class Study_Frm;
@@ -72,7 +71,7 @@ struct ToolContext;
 // The window's own state (mode, tool, status text) is a WindowState; what
 // each mode shows and enables is the table of layoutwin/window_modes.h,
 // applied by EnterMode alone.
-class Grid_Frm : public QMainWindow {
+class Grid_Frm : public QMainWindow, public CommandWindow {
     Q_OBJECT
   public:
     // `paths` say where the help file, the samples, the ZIR library and the
@@ -96,17 +95,14 @@ class Grid_Frm : public QMainWindow {
     // ---- velmora.conf and the recent layouts -------------------------------
     // The settings kept beside VELMORA.INI (ProgramSettings).
     ProgramConf& Conf();
-    // The results view's Print: the print dialog with the ticks and sub-heading
-    // of its last Print, which velmora.conf keeps for the next run (ProgramSettings).
-    void PrintCommand();
 
     // ---- Modes -------------------------------------------------------------
     // Shows, enables and captions what `mode` has (the mode table) and makes
     // it the window's mode.
-    void EnterMode(WindowMode mode);
+    void EnterMode(WindowMode mode) override;
     // Into area mode as Clear, New and Open start it: the tool bar's area
     // state, tool 0, the SC result and the area grid reset.
-    void ResetTools();
+    void ResetTools() override;
 
     // ---- Commands ----------------------------------------------------------
     // The file commands (LayoutCommands): the save question before New, Open
@@ -114,35 +110,24 @@ class Grid_Frm : public QMainWindow {
     // dialog (also the program's command line), false when it was not opened.
     bool ConfirmSave();
     bool OpenLayoutFile(const std::string& path);
-    // Draw Sprinklers (HeadCommands).
-    void DetermineArea();
     // Done: the analysis into the results view (ResultsCommands).
     void RunAnalysis();
-    // Edit ▸ Change Heads and Sprinklers.
-    void ChangeHeadsCommand();
-    void SprinklersCommand();
-    void PrinterSetupCommand();
-    void PrinterFontCommand();
-    // Help ▸ User Guide: the guide's index.html (ProgramPaths::guideDir) in
-    // the desktop's web browser.
-    void UserGuideCommand();
-    // What opens a page in the desktop's browser: QDesktopServices::openUrl,
-    // unless a test puts its own here.
-    void SetUrlOpener(std::function<bool(const QUrl&)> opener) { openUrl_ = std::move(opener); }
-    void ShowHelpContext(int context);
-    // Use for Fill of the spacing study: the fill steps across and down and
-    // the row offset of Fill Across and Down, given in the length unit, in grid units.
-    void UseSpacingForFill(float across, float down, float rowOffset);
+    // The Help menu, F1 and the user guide (HelpCommands); the printer
+    // commands and the results view's Print (PrinterCommands).
+    HelpCommands& Help() { return *help_; }
+    PrinterCommands& Printing() { return *printing_; }
+    // Clear, Draw Sprinklers, the fills and Use for Fill, the Grid command.
+    HeadCommands& Heads() { return *headCommands_; }
     // The spacing study window until its Close, else nullptr (SideWindows).
     Study_Frm* StudyWindow() const;
 
     // ---- The palette -------------------------------------------------------
     // Loads the sprinkler of the slot's selected line into the slot.
-    void LoadSlotSprinkler(Slot slot);
+    void LoadSlotSprinkler(Slot slot) override;
     // After a settings file was read into the store: the six lists shown and
     // their selected sprinklers loaded, the menu marks and the default fill
     // spacing (the quarter slot's radius) set from them.
-    void ShowStoredSprinklers();
+    void ShowStoredSprinklers() override;
     // A double-click while the Pointer holds a head (State().Editing.PickedHead):
     // the panel shows that head's slot; when it closes, the head takes the
     // slot's sprinkler.
@@ -151,11 +136,11 @@ class Grid_Frm : public QMainWindow {
     // ---- The grid ----------------------------------------------------------
     // A press on the grid (button 1 left, 2 right, 0 typed or Insert) at
     // (x, y) in grid units; x and y come back snapped and clamped.
-    void PlaceAt(int button, int shift, float& x, float& y);
+    void PlaceAt(int button, int shift, float& x, float& y) override;
     // "&Anchor" / "&Place": PlaceAt at the typed coordinates.
     void AnchorCommand();
     // Tool button i (0..7) clicked; `MenuToolClick` the Tool menu index 0..10.
-    void ToolClick(int i);
+    void ToolClick(int i) override;
     void MenuToolClick(int index);
     void GridMouseMove(float x, float y);
     void GridMouseUp(float x, float y);
@@ -171,26 +156,21 @@ class Grid_Frm : public QMainWindow {
     void GridDoubleClick();
 
     // ---- The grid view -----------------------------------------------------
-    // Sizes the picture at the store's point size, or in `view`.
-    void SizeGridPicture();
-    void SizeGridPicture(const GridView& view);
-    void ArrangeView();
-    void HScrollChanged();
-    void VScrollChanged();
-    void SetGridCaption();
     // The progress and result text at the right of the tool bar (StatusLine).
-    void SetStatusText(const std::string& text);
-
-    // ---- Zoom and the results legend (layoutwin/picture_display.cpp) ------
-    // View ▸ Zoom In, Zoom Out, Actual Size, Zoom to Fit: the picture shown at
-    // a whole factor (1..8), kept for the window's session; with Zoom to Fit
-    // the largest factor at which the picture fits the window, again after
-    // every new picture or window size.
-    void ZoomIn();
-    void ZoomOut();
-    void ZoomActualSize();
-    void ZoomToFit();
+    void SetStatusText(const std::string& text) override;
+    // The picture, its scroll bars and its zoom.
+    GridPictureView& View() { return *view_; }
     int ZoomFactor() const { return state_.Zoom; }
+
+    // ---- What the commands ask of the window (CommandWindow) --------------
+    void ApplyMenuMarks() override;
+    void SetFillsEnabled(bool on) override;
+    // Clears the preview left on the grid and shows the pointer's position
+    // (and the preview there) when it stands over the grid.
+    void FollowPointerAgain() override;
+    EditingMark CurrentEditingMark() const override;
+    void ShowResultsScreen(bool shown) override;
+    void ShowEraserCursor() override;
 
     Canvas& GridCanvas() { return canvas_; }
     WindowState& State() { return state_; }
@@ -234,48 +214,19 @@ class Grid_Frm : public QMainWindow {
     // After an undo or redo: the window in the mode the layout is in, the
     // picture drawn again, the editing marks of the step.
     void ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark);
-    EditingMark CurrentEditingMark() const;
-    // The layout differs from its file, or no longer: the saved flag and the title's mark.
-    void FollowSavedState(bool saved);
     // Heads mode with its tools over an area that is already there.
     void ShowHeadsMode();
     void ApplyCommandStates(WindowMode mode);
     void UpdateTitle();
     // The recent layouts are others now: the menu and the start screen show them.
     void UpdateRecentMenu();
-    void RedrawGridBase();
-    void DrawOutlinesOnGrid();
-    void ScrollBarsToMinimum();
-    void ReportError(int code);
     void ApplyStartupDefaults(bool settingsRead);
-    void ApplyMenuMarks();
     void ClearButtonPressed();
     void CloseButtonPressed();
     // The tool that takes the grid's events now, or nullptr (head tools are not built yet).
     GridTool* CurrentGridTool();
     ToolContext MakeToolContext();
-    // Clears the preview left on the grid and shows the pointer's position
-    // (and the preview there) when it stands over the grid.
-    void FollowPointerAgain();
-    // Grid base, outlines and heads drawn again.
-    void RedrawLayout();
-    void SetFillsEnabled(bool on);
     void BuildHeadTools();
-    // The help window's place: below the menu bar and the tool bar.
-    int HelpWindowTop() const;
-    // The legend widget beside the results picture.
-    void BuildPictureDisplay();
-    // The picture frame's size from the canvas, the zoom and the legend.
-    void FitPictureFrame();
-    // Under Zoom to Fit the factor found again; the frame fitted.
-    void RefitZoom();
-    void SetZoom(int factor, bool fit);
-    int FittingZoom() const;
-    // The picture's point size times the zoom: a division on the screen.
-    int ShownCellPixels() const;
-    // What the results picture adds to the canvas: the legend's width, and
-    // its height below a lower picture.
-    QSize PictureExtraPixels() const;
 
     Store& store_;
     Host& host_;
@@ -283,7 +234,6 @@ class Grid_Frm : public QMainWindow {
     // The program's host, for what only it does (nullptr under the tests' host).
     QtHost* qtHost_ = nullptr;
     ProgramPaths paths_;
-    std::function<bool(const QUrl&)> openUrl_;
     // VELMORA.INI, velmora.conf, the recent layouts and the print dialog's choices.
     std::unique_ptr<ProgramSettings> settings_;
     WindowState state_;
@@ -292,10 +242,8 @@ class Grid_Frm : public QMainWindow {
     QCursor eraserCursor_;
     bool ended_ = false;
     std::array<std::unique_ptr<AreaOutlineTool>, 8> areaTools_;
-    std::unique_ptr<HeadToolWindow> headToolWindow_;
-    EditHistory* history_ = nullptr;
-    // The grid view as the command classes below work it.
-    std::unique_ptr<GridWindow> gridWindow_;
+    // The layout, its analysis and its undo history.
+    LayoutDocument* document_ = nullptr;
     // New, Open, Save, Save As.
     std::unique_ptr<LayoutCommands> layoutCommands_;
     // Clear, Draw Sprinklers, the fills, Run Time, Grid, Degree of Rotation.
@@ -308,8 +256,10 @@ class Grid_Frm : public QMainWindow {
     // The cursor-step keys on the grid, and their own cursor while the pointer stays put.
     std::unique_ptr<KeyboardCursor> keyboardCursor_;
 
-    HelpViewer* helpViewer_ = nullptr;
-    HelpKeyFilter* helpKeys_ = nullptr;
+    // The help window and F1, the user guide.
+    std::unique_ptr<HelpCommands> help_;
+    // Printer Setup, Printer Font and Print.
+    std::unique_ptr<PrinterCommands> printing_;
     std::unique_ptr<AboutBox> splash_; // the start-up banner while it is up
     // The About box, Modify File and the spacing study.
     std::unique_ptr<SideWindows> sideWindows_;
@@ -320,14 +270,8 @@ class Grid_Frm : public QMainWindow {
     std::unique_ptr<WindowToolBar> toolBar_;
     // Lbl_Xy(4): the progress and result texts.
     std::unique_ptr<StatusLine> statusLine_;
-    // The picture box: a 1-pixel border round the drawing area that shows the canvas.
-    QFrame* picGrid_ = nullptr;
-    CanvasWidget* gridDrawing_ = nullptr;
-    CanvasWidget* legendDrawing_ = nullptr;
-    LabelControl* lblGrid_ = nullptr;
-    QScrollBar* hScroll_ = nullptr;
-    QScrollBar* vScroll_ = nullptr;
-    std::array<QWidget*, 3> picGray_{};
+    // The picture of the field with its scroll bars and zoom.
+    GridPictureView* view_ = nullptr;
     SprinklerPanel* frmSprs_ = nullptr;
     // The dock that holds the sprinkler panel beside the field.
     QDockWidget* sprsDock_ = nullptr;

@@ -16,12 +16,15 @@
 #include "layoutwin/data_directory_commands.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/grid_frm_widgets.h"
-#include "layoutwin/grid_window.h"
+#include "layoutwin/grid_picture_view.h"
+#include "layoutwin/command_window.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
 #include "layoutwin/keyboard_cursor.h"
+#include "layoutwin/help_commands.h"
 #include "layoutwin/layout_export.h"
 #include "layoutwin/layout_commands.h"
+#include "layoutwin/printer_commands.h"
 #include "layoutwin/program_settings.h"
 #include "layoutwin/recent_files_menu.h"
 #include "layoutwin/results_commands.h"
@@ -33,7 +36,6 @@
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
 #include "platform/help_context.h"
-#include "platform/help_viewer.h"
 
 namespace {
 
@@ -111,28 +113,28 @@ std::span<const WindowAction> Grid_Frm::Actions()
         {.name = "Mnu_Modify(1)", .caption = "&Modify Grid File...", .menu = MenuOf::File,
          .run = [](W& w) { w.sideWindows_->ShowModify(); }, .lineBefore = "Mnu_Modify(0)"},
         {.name = "Mnu_Printer_Set", .caption = "&Printer Setup...", .menu = MenuOf::File,
-         .run = [](W& w) { w.PrinterSetupCommand(); }, .lineBefore = "Mnu_Modify(3)"},
+         .run = [](W& w) { w.printing_->PrinterSetupCommand(); }, .lineBefore = "Mnu_Modify(3)"},
         {.name = "Mnu_Fonts", .caption = "Printer &Font...", .menu = MenuOf::File,
-         .run = [](W& w) { w.PrinterFontCommand(); }},
+         .run = [](W& w) { w.printing_->PrinterFontCommand(); }},
         {.name = "Mnu_Recent(0)", .caption = "", .menu = MenuOf::File, .recentLayouts = true},
         {.name = "Mnu_Exit(1)", .caption = "E&xit", .menu = MenuOf::File, .keys = {"Ctrl+F4"},
          .run = [](W& w) { w.close(); }, .lineBefore = "Mnu_Exit(0)"},
 
         // Edit
         {.name = "Mnu_Undo", .caption = "&Undo", .menu = MenuOf::Edit, .keys = {"Ctrl+Z"},
-         .in = {Off, Keep, Keep, Off}, .run = [](W& w) { w.history_->Undo(); }, .kept = &W::mnuUndo_},
+         .in = {Off, Keep, Keep, Off}, .run = [](W& w) { w.document_->Undo(); }, .kept = &W::mnuUndo_},
         {.name = "Mnu_Redo", .caption = "&Redo", .menu = MenuOf::Edit, .keys = {"Ctrl+Y", "Ctrl+Shift+Z"},
-         .in = {Off, Keep, Keep, Off}, .run = [](W& w) { w.history_->Redo(); }, .kept = &W::mnuRedo_},
+         .in = {Off, Keep, Keep, Off}, .run = [](W& w) { w.document_->Redo(); }, .kept = &W::mnuRedo_},
         {.name = "Mnu_Data(1)", .caption = "&Data Directory...", .menu = MenuOf::Edit, .keys = {"Ctrl+I"},
          .run = [](W& w) { w.dataDirectoryCommands_->DataDirectory(); }, .help = 1200, .lineBefore = "Mnu_Data(0)"},
         {.name = "Mnu_Heads", .caption = "&Change Heads...", .menu = MenuOf::Edit, .keys = {"Ctrl+H"},
-         .in = {Off, Off, On, Keep}, .run = [](W& w) { w.ChangeHeadsCommand(); }},
+         .in = {Off, Off, On, Keep}, .run = [](W& w) { w.frmSprs_->ChangeHeads(); }},
         {.name = "Mnu_Grid_Size", .caption = "&Grid...", .menu = MenuOf::Edit, .keys = {"Ctrl+G"},
          .in = {Off, On, On, Keep}, .run = [](W& w) { w.headCommands_->Grid(); }, .help = 1202},
         {.name = "Mnu_Run_Time", .caption = "Run &Time...", .menu = MenuOf::Edit, .keys = {"Ctrl+T"},
          .in = {Off, On, On, Keep}, .run = [](W& w) { w.headCommands_->RunTime(); }},
         {.name = "Mnu_Edit_Spr", .caption = "&Sprinklers...", .menu = MenuOf::Edit, .keys = {"Ctrl+S"},
-         .run = [](W& w) { w.SprinklersCommand(); }, .help = 1201},
+         .run = [](W& w) { w.frmSprs_->ShowPanel(w.state_.CurrentTool); }, .help = 1201},
         {.name = "Mnu_Study", .caption = "Spacing Stud&y...", .menu = MenuOf::Edit,
          .run = [](W& w) {
              // The study of the current tool's slot while placing heads, else of the active slot.
@@ -195,27 +197,27 @@ std::span<const WindowAction> Grid_Frm::Actions()
 
         // View
         {.name = "Mnu_Zoom_In", .caption = "Zoom &In", .menu = MenuOf::View, .keys = {"Ctrl++", "Ctrl+="},
-         .in = {Off, On, On, On}, .run = [](W& w) { w.ZoomIn(); }},
+         .in = {Off, On, On, On}, .run = [](W& w) { w.view_->ZoomIn(); }},
         {.name = "Mnu_Zoom_Out", .caption = "Zoom &Out", .menu = MenuOf::View, .keys = {"Ctrl+-"},
-         .in = {Off, On, On, On}, .run = [](W& w) { w.ZoomOut(); }},
+         .in = {Off, On, On, On}, .run = [](W& w) { w.view_->ZoomOut(); }},
         {.name = "Mnu_Actual_Size", .caption = "&Actual Size", .menu = MenuOf::View, .keys = {"Ctrl+0"},
-         .in = {Off, On, On, On}, .run = [](W& w) { w.ZoomActualSize(); }},
+         .in = {Off, On, On, On}, .run = [](W& w) { w.view_->ZoomActualSize(); }},
         {.name = "Mnu_Zoom_Fit", .caption = "Zoom to &Fit", .menu = MenuOf::View, .in = {Off, On, On, On},
-         .run = [](W& w) { w.ZoomToFit(); }, .checkable = true, .kept = &W::mnuZoomFit_},
+         .run = [](W& w) { w.view_->ZoomToFit(); }, .checkable = true, .kept = &W::mnuZoomFit_},
 
         // Help
         {.name = "Mnu_Help(1)", .caption = "&Search", .menu = MenuOf::Help,
-         .run = [](W& w) { w.helpViewer_->SearchKeyword(QString()); }},
+         .run = [](W& w) { w.help_->Search(); }},
         {.name = "Mnu_Help(2)", .caption = "&Contents", .menu = MenuOf::Help,
-         .run = [](W& w) { w.helpViewer_->ShowContext(kContentsTopic); }},
+         .run = [](W& w) { w.help_->ShowHelpContext(kContentsTopic); }},
         {.name = "Mnu_Help(3)", .caption = "&Keyboard", .menu = MenuOf::Help,
-         .run = [](W& w) { w.helpViewer_->ShowContext(kKeyboardTopic); }},
+         .run = [](W& w) { w.help_->ShowHelpContext(kKeyboardTopic); }},
         {.name = "Mnu_Help(4)", .caption = "C&ommands", .menu = MenuOf::Help,
-         .run = [](W& w) { w.helpViewer_->ShowContext(kCommandsTopic); }},
+         .run = [](W& w) { w.help_->ShowHelpContext(kCommandsTopic); }},
         {.name = "Mnu_Help(5)", .caption = "&Using Help", .menu = MenuOf::Help,
-         .run = [](W& w) { w.helpViewer_->HelpOnHelp(); }},
+         .run = [](W& w) { w.help_->HelpOnHelp(); }},
         {.name = "Mnu_User_Guide", .caption = "User &Guide", .menu = MenuOf::Help,
-         .run = [](W& w) { w.UserGuideCommand(); }},
+         .run = [](W& w) { w.help_->UserGuideCommand(); }},
         {.name = "Mnu_About", .caption = "&About...", .menu = MenuOf::Help,
          .run = [](W& w) { w.sideWindows_->ShowAbout(); }, .lineBefore = "Mnu_Help(6)"},
 
@@ -305,18 +307,16 @@ void Grid_Frm::AddToMenu(QMenu* menu, const WindowAction& entry)
 
 void Grid_Frm::BuildHeadTools()
 {
-    headToolWindow_ = std::make_unique<HeadToolWindow>();
-    headToolWindow_->redrawPicture = [this] { RedrawLayout(); };
-    headToolWindow_->setStatus = [this](const std::string& text) { SetStatusText(text); };
-    headToolWindow_->setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
-    headToolWindow_->showEraserCursor = [this] {
-        if (frmSprs_->isHidden())
-            gridDrawing_->setCursor(eraserCursor_);
-    };
     for (Slot slot : kAllSlots)
-        headTools_[static_cast<std::size_t>(ToolOfSlot(slot))] = std::make_unique<HeadSlotTool>(slot, *headToolWindow_);
-    headTools_[kEraserTool] = std::make_unique<EraserTool>(*headToolWindow_);
-    headTools_[kPointerTool] = std::make_unique<PointerTool>(*headToolWindow_);
+        headTools_[static_cast<std::size_t>(ToolOfSlot(slot))] = std::make_unique<HeadSlotTool>(slot, *this);
+    headTools_[kEraserTool] = std::make_unique<EraserTool>(*this);
+    headTools_[kPointerTool] = std::make_unique<PointerTool>(*this);
+}
+
+void Grid_Frm::ShowEraserCursor()
+{
+    if (frmSprs_->isHidden())
+        view_->Drawing()->setCursor(eraserCursor_);
 }
 
 void Grid_Frm::SetFillsEnabled(bool on)
@@ -335,73 +335,28 @@ void Grid_Frm::BuildCommands()
     settings_ = std::make_unique<ProgramSettings>(store_, host_, paths_, [this] { UpdateRecentMenu(); });
     sideWindows_ =
         std::make_unique<SideWindows>(store_, host_, dialogs_, this, [this](float across, float down, float rowOffset) {
-            UseSpacingForFill(across, down, rowOffset);
+            headCommands_->UseSpacingForFill(across, down, rowOffset);
         });
 
-    gridWindow_ = std::make_unique<GridWindow>();
-    GridWindow& grid = *gridWindow_;
-    grid.enterMode = [this](WindowMode mode) { EnterMode(mode); };
-    grid.resetTools = [this] { ResetTools(); };
-    grid.setStatus = [this](const std::string& text) { SetStatusText(text); };
-    grid.loadSlotSprinkler = [this](Slot slot) { LoadSlotSprinkler(slot); };
-    grid.setFillsEnabled = [this](bool on) { SetFillsEnabled(on); };
-    grid.setArrowCursor = [this](bool arrow) { gridDrawing_->setCursor(arrow ? Qt::ArrowCursor : Qt::CrossCursor); };
-    grid.sizeGridPicture = [this] { SizeGridPicture(); };
-    grid.redrawGridBase = [this] { RedrawGridBase(); };
-    grid.drawOutlines = [this] { DrawOutlinesOnGrid(); };
-    grid.redrawLayout = [this] { RedrawLayout(); };
-    grid.arrangeView = [this] { ArrangeView(); };
-    grid.scrollBarsToMinimum = [this] { ScrollBarsToMinimum(); };
-    grid.setGridCaption = [this] { SetGridCaption(); };
-    grid.showGrid = [this] { picGrid_->show(); };
-    grid.focusGrid = [this] {
-        if (!picGrid_->isHidden())
-            picGrid_->setFocus();
-    };
-
-    HeadCommandWindow headWindow;
-    headWindow.placeAt = [this](float& x, float& y) { PlaceAt(1, 0, x, y); };
-    headWindow.followPointerAgain = [this] { FollowPointerAgain(); };
-    headCommands_ =
-        std::make_unique<HeadCommands>(store_, host_, state_, canvas_, *history_, this, grid, std::move(headWindow));
-
-    DataDirectoryWindow dataWindow;
-    dataWindow.applyMenuMarks = [this] { ApplyMenuMarks(); };
-    dataWindow.loadAllSlots = [this] { frmSprs_->LoadAllSlots(); };
-    dataWindow.showStoredSprinklers = [this] { ShowStoredSprinklers(); };
-    dataWindow.setGridCaptionText = [this](const std::string& text) {
-        lblGrid_->setText(FromEngineText(text));
-        lblGrid_->adjustSize();
-    };
-    dataWindow.choosePointer = [this] { ToolClick(kPointerTool); };
+    GridPictureView& view = *view_;
+    headCommands_ = std::make_unique<HeadCommands>(store_, host_, state_, canvas_, *document_, this, view, *this);
     dataDirectoryCommands_ =
-        std::make_unique<DataDirectoryCommands>(store_, host_, state_, this, std::move(dataWindow));
-
-    LayoutCommandWindow layoutWindow;
-    layoutWindow.hidePanel = [this] { frmSprs_->hide(); };
-    layoutWindow.determineArea = [this] { headCommands_->DetermineArea(); };
-    layoutWindow.forgetResults = [this] { resultsCommands_->ForgetLayoutBeforeResults(); };
-    layoutWindow.showStoredSprinklers = [this] { ShowStoredSprinklers(); };
-    layoutWindow.useUnits = [this](bool metric) { dataDirectoryCommands_->UseUnits(metric); };
-    layoutWindow.updateTitle = [this] { UpdateTitle(); };
-    layoutWindow.rememberLayout = [this](const std::string& path) { settings_->RememberLayout(path); };
-    layoutWindow.recentLayouts = [this] { return settings_->RecentLayouts(); };
-    layoutWindow.forgetLayout = [this](const std::string& path) { settings_->ForgetLayout(path); };
-    layoutCommands_ = std::make_unique<LayoutCommands>(store_, host_, dialogs_, state_, canvas_, *history_, this, grid,
-                                                       std::move(layoutWindow));
-
-    ResultsCommandWindow resultsWindow;
-    resultsWindow.showResultsScreen = [this](bool shown) {
-        picGrid_->setVisible(shown);
-        toolBar_->CloseButton()->setVisible(shown);
-        toolBar_->ClearButton()->setVisible(shown);
-        results_->SetShown(shown, shown);
-        toolBar_->EditLayoutButton()->setVisible(shown);
-    };
-    resultsWindow.sizeResultsPicture = [this] { SizeGridPicture(ResultsGridView); };
-    resultsWindow.editingMark = [this] { return CurrentEditingMark(); };
+        std::make_unique<DataDirectoryCommands>(store_, host_, state_, this, view, *this, *frmSprs_);
+    layoutCommands_ = std::make_unique<LayoutCommands>(store_, host_, dialogs_, state_, *document_, this, view, *this,
+                                                       *frmSprs_, *headCommands_, *dataDirectoryCommands_, *settings_);
     resultsCommands_ =
-        std::make_unique<ResultsCommands>(store_, host_, state_, canvas_, *results_, grid, std::move(resultsWindow));
+        std::make_unique<ResultsCommands>(store_, host_, state_, canvas_, *document_, *results_, view, *this);
+    // A new or opened layout: nothing for Edit Layout to go back to.
+    connect(document_, &LayoutDocument::started, this, [this] { resultsCommands_->ForgetLayoutBeforeResults(); });
+}
+
+void Grid_Frm::ShowResultsScreen(bool shown)
+{
+    view_->Frame()->setVisible(shown);
+    toolBar_->CloseButton()->setVisible(shown);
+    toolBar_->ClearButton()->setVisible(shown);
+    results_->SetShown(shown, shown);
+    toolBar_->EditLayoutButton()->setVisible(shown);
 }
 
 void Grid_Frm::ConnectCommands()
@@ -424,7 +379,7 @@ void Grid_Frm::ConnectCommands()
     connect(toolBar_.get(), &WindowToolBar::toolPressed, this,
             [this](int tool) { RunGuarded(host_, [&] { ToolClick(tool); }); });
 
-    connect(gridDrawing_, &CanvasWidget::mousePressed, this,
+    connect(view_->Drawing(), &CanvasWidget::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y) {
                 RunGuarded(host_, [&] {
                     float fx = static_cast<float>(x);
@@ -432,24 +387,21 @@ void Grid_Frm::ConnectCommands()
                     PlaceAt(ButtonCode(button), ShiftCode(modifiers), fx, fy);
                 });
             });
-    connect(gridDrawing_, &CanvasWidget::mouseMoved, this,
+    connect(view_->Drawing(), &CanvasWidget::mouseMoved, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
                 keyboardCursor_->Reset(); // the mouse leads again
                 RunGuarded(host_, [&] { GridMouseMove(static_cast<float>(x), static_cast<float>(y)); });
             });
-    connect(gridDrawing_, &CanvasWidget::doubleClicked, this,
+    connect(view_->Drawing(), &CanvasWidget::doubleClicked, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, double, double) {
                 RunGuarded(host_, [&] { GridDoubleClick(); });
             });
-    connect(gridDrawing_, &CanvasWidget::mouseReleased, this,
+    connect(view_->Drawing(), &CanvasWidget::mouseReleased, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) {
                 RunGuarded(host_, [&] { GridMouseUp(static_cast<float>(x), static_cast<float>(y)); });
             });
-    connect(gridDrawing_, &CanvasWidget::keyDown, this,
+    connect(view_->Drawing(), &CanvasWidget::keyDown, this,
             [this](int key, Qt::KeyboardModifiers) { RunGuarded(host_, [&] { GridKeyDown(key); }); });
-    connect(gridDrawing_, &CanvasWidget::keyTyped, this,
+    connect(view_->Drawing(), &CanvasWidget::keyTyped, this,
             [this](QChar character) { RunGuarded(host_, [&] { GridKeyTyped(character.unicode()); }); });
-
-    connect(hScroll_, &QScrollBar::valueChanged, this, guarded([this] { HScrollChanged(); }));
-    connect(vScroll_, &QScrollBar::valueChanged, this, guarded([this] { VScrollChanged(); }));
 }

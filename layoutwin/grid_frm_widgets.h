@@ -17,9 +17,6 @@
 // Small controls of the main window that report mouse presses, and how the
 // window's parts make their controls.
 
-// The grey of the tool bar and the corner boxes beside the scroll bars.
-inline const QColor kToolBarColour(0xC0, 0xC0, 0xC0);
-
 inline void SetBackground(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();

@@ -5,6 +5,7 @@
 #include "analysis/sort_heads.h"
 #include "core/grid_size_rules.h"
 #include "core/host.h"
+#include "core/numtext.h"
 #include "core/slot.h"
 #include "core/store.h"
 #include "datafiles/sprinkler_source.h"
@@ -17,46 +18,46 @@
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
 #include "draw/outline_editing.h"
+#include "editing/fill_snapping.h"
 #include "editing/placement.h"
-#include "layoutwin/edit_history.h"
+#include "layoutwin/layout_document.h"
+#include "layoutwin/command_window.h"
+#include "layoutwin/grid_picture_view.h"
 
-HeadCommands::HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, EditHistory& history,
-                           QWidget* dialogParent, const GridWindow& grid, HeadCommandWindow window)
-    : store_(store), host_(host), state_(state), canvas_(canvas), history_(history), dialogParent_(dialogParent),
-      grid_(grid), window_(std::move(window))
+HeadCommands::HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, LayoutDocument& document,
+                           QWidget* dialogParent, GridPictureView& view, CommandWindow& window)
+    : store_(store), host_(host), state_(state), canvas_(canvas), document_(document), dialogParent_(dialogParent),
+      view_(view), window_(window)
 {
 }
 
 void HeadCommands::Clear()
 {
-    const EditHistory::Step step(history_, "Clear");
     BusyGuard busy(host_);
-    // Clear takes away what the layout holds: its heads once it is in heads
-    // mode (its own flag, which a layout opened in heads mode keeps when no
-    // slot has a sprinkler to start heads mode with), else its outlines.
-    if (!store_.HeadsMode) {
-        grid_.resetTools();
-        ClearOutlines(store_);
-    }
-    ApplyGridScale(store_, GridViewOf(store_), canvas_);
-    if (store_.Heads.empty()) {
-        store_.HeadsMode = false;
-        grid_.resetTools();
-    }
-    grid_.redrawGridBase();
-    grid_.drawOutlines();
-    canvas_.SetPersistent(false);
-    if (store_.HeadsMode) {
-        store_.Heads.clear();
-    }
-    store_.OutlineOpen = false;
-    grid_.scrollBarsToMinimum();
-    grid_.focusGrid();
+    document_.Edit("Clear", [this](Store& store) {
+        // Clear takes away what the layout holds: its heads once it is in heads
+        // mode (its own flag, which a layout opened in heads mode keeps when no
+        // slot has a sprinkler to start heads mode with), else its outlines.
+        if (!store.HeadsMode) {
+            window_.ResetTools();
+            ClearOutlines(store);
+        }
+        ApplyGridScale(store, GridViewOf(store), canvas_);
+        if (store.Heads.empty()) {
+            store.HeadsMode = false;
+            window_.ResetTools();
+        }
+        if (store.HeadsMode)
+            store.Heads.clear();
+        store.OutlineOpen = false;
+    });
+    view_.ScrollToStart();
+    view_.Focus();
 }
 
 void HeadCommands::DetermineArea()
 {
-    const EditHistory::Step step(history_, "Draw Sprinklers");
+    const EditHistory::Step step(document_.History(), "Draw Sprinklers");
     std::optional<Slot> found;
     for (Slot slot : kAllSlots)
         if (!found && store_.Slots[SlotIndex(slot)].ListIndexField >= 0)
@@ -68,29 +69,30 @@ void HeadCommands::DetermineArea()
     const Slot first = *found;
     state_.CurrentTool = ToolOfSlot(first);
 
-    grid_.setStatus("Determining Area...");
+    window_.SetStatusText("Determining Area...");
     host_.PumpEvents();
     {
         BusyGuard busy(host_);
-        // The picture as it stands: the grid base and the outlines drawn so far.
+        // The area is read from the picture of the grid base and the outlines.
+        view_.DrawAreaPicture();
         ApplyGridScale(store_, GridViewOf(store_), canvas_);
         DetermineAreaFromPicture(store_, canvas_);
         canvas_.SetPersistent(false);
-        grid_.setStatus("");
+        window_.SetStatusText("");
 
         HeadEditing& editing = state_.Editing;
         editing.FillAcrossStep = SlotFillStep(store_, first);
         editing.FillDownStep = editing.FillAcrossStep;
         editing.RowOffset = 0;
-        grid_.loadSlotSprinkler(first);
+        window_.LoadSlotSprinkler(first);
         canvas_.SetFillStyle(FillStyle::Transparent);
         canvas_.SetFillColour(HeadMarkerColour);
 
         // The head tools, Fill, Place and Done; nothing placed yet to fill from.
-        grid_.enterMode(WindowMode::Heads);
-        grid_.setFillsEnabled(false);
-        grid_.setArrowCursor(false);
-        grid_.focusGrid();
+        window_.EnterMode(WindowMode::Heads);
+        window_.SetFillsEnabled(false);
+        view_.SetArrowCursor(false);
+        view_.Focus();
     }
 }
 
@@ -111,10 +113,6 @@ void HeadCommands::FillAcrossAndDown()
 
 void HeadCommands::Fill(FillKind kind)
 {
-    // The whole fill is one step.
-    const EditHistory::Step step(history_, kind == FillKind::Across ? "Fill Across"
-                                           : kind == FillKind::Down ? "Fill Down"
-                                                                    : "Fill Across and Down");
     HeadEditing& editing = state_.Editing;
     if (kind == FillKind::AcrossAndDown) {
         ACDN_Frm dialog(host_, FillSpacing{editing.FillAcrossStep, editing.FillDownStep, editing.RowOffset},
@@ -139,8 +137,12 @@ void HeadCommands::Fill(FillKind kind)
 
     FillResult result;
     {
+        // The whole fill is one step, which the grid view draws when it ends.
+        const EditHistory::Step step(document_.History(), kind == FillKind::Across ? "Fill Across"
+                                                          : kind == FillKind::Down ? "Fill Down"
+                                                                                   : "Fill Across and Down");
         BusyGuard busy(host_);
-        const PlaceFunction place = [this](float& x, float& y) { window_.placeAt(x, y); };
+        const PlaceFunction place = [this](float& x, float& y) { window_.PlaceAt(1, 0, x, y); };
         switch (kind) {
         case FillKind::Across:
             result = ::FillAcross(store_, editing, place);
@@ -152,13 +154,13 @@ void HeadCommands::Fill(FillKind kind)
             result = ::FillAcrossAndDown(store_, editing, place);
             break;
         }
+        // A fill with the Pointer picks a head at each position; none stays held.
+        editing.Dragging = false;
+        editing.DragSlot = SlotOfTool(state_.CurrentTool);
+        window_.SetFillsEnabled(false);
     }
-    // A fill with the Pointer picks a head at each position; none stays held.
-    editing.Dragging = false;
-    editing.DragSlot = SlotOfTool(state_.CurrentTool);
     // The X and Y fields show the last position filled; back to the pointer.
-    window_.followPointerAgain();
-    grid_.setFillsEnabled(false);
+    window_.FollowPointerAgain();
     // What it placed stays, one step to undo.
     if (result.StoppedAt)
         ReportMessage(host_, FillStoppedText(*result.StoppedAt));
@@ -167,7 +169,7 @@ void HeadCommands::Fill(FillKind kind)
 void HeadCommands::RunTime()
 {
     // The sort and the run times changed in the list are one step.
-    const EditHistory::Step step(history_, "Run Time");
+    const EditHistory::Step step(document_.History(), "Run Time");
     std::vector<std::string> lines;
     {
         BusyGuard busy(host_);
@@ -187,34 +189,34 @@ void HeadCommands::RunTime()
 
 void HeadCommands::Grid()
 {
-    const EditHistory::Step step(history_, "Grid");
     state_.ResizingGrid = true;
+    std::optional<GridSize> size;
     {
         Grid_Size dialog(store_, host_, Grid_Size::Use::ResizeLayout, dialogParent_);
         // Cancelled: the layout stays as it was.
         if (!RunModal(dialog) || !dialog.Accepted())
             return;
-        SetGridSize(store_.LayoutValue(), *dialog.Accepted());
-        grid_.sizeGridPicture();
+        size = *dialog.Accepted();
     }
     BusyGuard busy(host_);
-    if (AreaDetermined(state_)) {
-        // The size cannot have changed, but the point size may have: the area
-        // is read again from the picture at the new one, as Open reads it, so
-        // that Done finds what an analysis of the saved layout finds.
-        grid_.redrawGridBase();
-        grid_.drawOutlines();
-        ApplyGridScale(store_, GridViewOf(store_), canvas_);
-        DetermineAreaFromPicture(store_, canvas_);
-        DrawHeads(store_, GridViewOf(store_), canvas_);
-        canvas_.SetPersistent(false);
-    } else {
-        grid_.redrawLayout();
-        store_.AppRate.Resize(-1, store_.GridWidth + 1, -1, store_.GridHeight + 1, std::int16_t{0});
+    // The grid as it is: nothing to do.
+    if (*size != GridSizeOf(store_.LayoutValue())) {
+        document_.Edit("Grid", [&](Store& store) {
+            SetGridSize(store.LayoutValue(), *size);
+            if (AreaDetermined(state_)) {
+                // The size cannot have changed, but the point size may have: the area
+                // is read again from the picture at the new one, as Open reads it, so
+                // that Done finds what an analysis of the saved layout finds.
+                view_.Size();
+                view_.DrawAreaPicture();
+                ApplyGridScale(store, GridViewOf(store), canvas_);
+                DetermineAreaFromPicture(store, canvas_);
+                canvas_.SetPersistent(false);
+            } else {
+                store.AppRate.Resize(-1, store.GridWidth + 1, -1, store.GridHeight + 1, std::int16_t{0});
+            }
+        });
     }
-    grid_.arrangeView();
-    grid_.setGridCaption();
-    grid_.showGrid();
     state_.ResizingGrid = false;
 }
 
@@ -223,5 +225,65 @@ void HeadCommands::DegreeOfRotation()
     Rot_Frm dialog(host_, store_.RotationStep, dialogParent_);
     if (RunModal(dialog) && dialog.Step())
         store_.RotationStep = *dialog.Step();
-    window_.followPointerAgain();
+    window_.FollowPointerAgain();
+}
+
+namespace {
+
+// A number as a status text or a question shows it: "17.5", "0.5".
+std::string Plain(float v)
+{
+    std::string text = Trim(NumberToText(v));
+    if (text.rfind('.', 0) == 0)
+        text.insert(0, "0");
+    else if (text.rfind("-.", 0) == 0)
+        text.insert(1, "0");
+    return text;
+}
+
+std::string LengthText(const Store& store, float v)
+{
+    return Plain(v) + Trim(store.Units.LengthSymbol.Str());
+}
+
+std::string DivisionsText(float v)
+{
+    return Plain(v) + (v == 1.0f ? " division" : " divisions");
+}
+
+} // namespace
+
+void HeadCommands::UseSpacingForFill(float across, float down, float rowOffset)
+{
+    const float unit = store_.UnitLength > 0 ? store_.UnitLength : 1.0f;
+    HeadEditing& editing = state_.Editing;
+    editing.FillAcrossStep = across / unit;
+    editing.FillDownStep = down / unit;
+    editing.RowOffset = rowOffset / unit;
+    std::string text = "Use for Fill: " + LengthText(store_, across) + " across, " + LengthText(store_, down) + " down";
+    if (rowOffset != 0)
+        text += ", every other row shifted " + LengthText(store_, rowOffset);
+
+    // Every head of a fill is snapped: distances that are not whole snapping
+    // steps would not make the pattern the study rated.
+    const std::vector<float> distances = {editing.FillAcrossStep, editing.FillDownStep, editing.RowOffset};
+    if (!SnapHoldsDistances(store_.SnapStep, distances)) {
+        const std::optional<float> holding = SnapStepHolding(distances);
+        const float offered = holding.value_or(kSnapSteps[std::size(kSnapSteps) - 1]);
+        std::string question = "Heads snap to " + DivisionsText(store_.SnapStep) + " (Divisions " +
+                               Trim(FormatMask(store_.SnapStep, "0.0")) + "), which cannot hold " +
+                               Plain(editing.FillAcrossStep) + " x " + Plain(editing.FillDownStep) + " divisions" +
+                               (rowOffset != 0 ? " with rows shifted " + Plain(editing.RowOffset) : "") +
+                               ": the fills would not place the pattern studied.\n\n";
+        question +=
+            holding ? "Snap to " + DivisionsText(offered) + " instead?"
+                    : "No snapping holds them exactly. Snap to " + DivisionsText(offered) + ", the closest, instead?";
+        if (offered < store_.SnapStep && ReportMessage(host_, question, MbYesNo | MbIconQuestion) == IdYes) {
+            document_.Edit("Snapping", [offered](Store& store) { store.SnapStep = offered; });
+        }
+        text += SnapHoldsDistances(store_.SnapStep, distances)
+                    ? "; snapping " + Trim(FormatMask(store_.SnapStep, "0.0"))
+                    : "; snapped to " + Trim(FormatMask(store_.SnapStep, "0.0")) + ", off the pattern studied";
+    }
+    window_.SetStatusText(text);
 }

@@ -1,23 +1,14 @@
 #pragma once
 
-#include <functional>
-
-#include "layoutwin/grid_window.h"
 #include "layoutwin/window_state.h"
 
 class Canvas;
-class EditHistory;
+class CommandWindow;
+class GridPictureView;
+class LayoutDocument;
 class Host;
 class QWidget;
 struct Store;
-
-// What the grid's editing commands need of the main window besides its grid view.
-struct HeadCommandWindow {
-    // A press of the left button at (x, y) in grid units, as the mouse makes it.
-    std::function<void(float&, float&)> placeAt;
-    // Back from a dialog: the grid follows the pointer again.
-    std::function<void()> followPointerAgain;
-};
 
 // The commands that edit the layout on the grid: Clear, Draw Sprinklers, the
 // fills, the run-time list, the Grid command and the rotation step. Each
@@ -25,8 +16,8 @@ struct HeadCommandWindow {
 // dialogs belong to `dialogParent`.
 class HeadCommands {
   public:
-    HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, EditHistory& history,
-                 QWidget* dialogParent, const GridWindow& grid, HeadCommandWindow window);
+    HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, LayoutDocument& document,
+                 QWidget* dialogParent, GridPictureView& view, CommandWindow& window);
 
     // Clear: the heads of a layout in heads mode, else its outlines.
     void Clear();
@@ -43,6 +34,10 @@ class HeadCommands {
     void Grid();
     // Fill ▸ Degree of Rotation.
     void DegreeOfRotation();
+    // Use for Fill of the spacing study: the fill steps across and down and
+    // the row offset of Fill Across and Down, given in the length unit, in
+    // grid units; a snapping step that cannot hold them is offered to change.
+    void UseSpacingForFill(float across, float down, float rowOffset);
 
   private:
     enum class FillKind { Across, Down, AcrossAndDown };
@@ -52,8 +47,8 @@ class HeadCommands {
     Host& host_;
     WindowState& state_;
     Canvas& canvas_;
-    EditHistory& history_;
+    LayoutDocument& document_;
     QWidget* dialogParent_;
-    const GridWindow& grid_;
-    HeadCommandWindow window_;
+    GridPictureView& view_;
+    CommandWindow& window_;
 };

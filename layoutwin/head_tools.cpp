@@ -6,6 +6,7 @@
 #include "draw/canvas.h"
 #include "draw/head_drawing.h"
 #include "editing/placement.h"
+#include "layoutwin/command_window.h"
 #include "layoutwin/window_state.h"
 
 void HeadToolBase::Preview(ToolContext& context, float x, float y)
@@ -20,7 +21,8 @@ void HeadToolBase::Release(ToolContext& context, float x, float y)
         return;
     BusyGuard busy(context.host);
     DropDraggedHead(context.store, context.state.Editing, x, y);
-    window_.redrawPicture();
+    // The carried preview goes; the grid view draws the head where it was put.
+    context.canvas.Clear();
 }
 
 void HeadSlotTool::Press(ToolContext& context, int button, float x, float y)
@@ -31,7 +33,7 @@ void HeadSlotTool::Press(ToolContext& context, int button, float x, float y)
     if (done != HeadPress::Placed)
         return;
     DrawPlacedHead(context.store, GridViewOf(context.store), context.canvas, context.store.Heads.back());
-    window_.setFillsEnabled(true);
+    window_.SetFillsEnabled(true);
 }
 
 bool HeadSlotTool::Key(ToolContext& context, int character)
@@ -53,8 +55,7 @@ void EraserTool::Press(ToolContext& context, int /*button*/, float x, float y)
 {
     BusyGuard busy(context.host);
     PressEraser(context.store, x, y);
-    window_.redrawPicture();
-    window_.showEraserCursor();
+    window_.ShowEraserCursor();
 }
 
 std::string PickedHeadText(const PlacedHead& head)
@@ -69,6 +70,6 @@ void PointerTool::Press(ToolContext& context, int /*button*/, float x, float y)
 {
     if (PressPointer(context.store, context.state.Editing, x, y) == HeadPress::Picked) {
         const PlacedHead& head = context.store.Heads[static_cast<std::size_t>(context.state.Editing.PickedHead)];
-        window_.setStatus(PickedHeadText(head));
+        window_.SetStatusText(PickedHeadText(head));
     }
 }

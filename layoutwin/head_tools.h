@@ -1,44 +1,36 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "core/slot.h"
 #include "layoutwin/grid_tool.h"
 
+class CommandWindow;
 struct PlacedHead;
 
 // The head tools of heads mode: the six slot tools that place heads, the
 // Eraser and the Pointer. The rules live in editing/placement.h; these classes
 // draw what a press did and ask the window for the rest.
 
-// What the head tools need of the window beyond the ToolContext.
-struct HeadToolWindow {
-    std::function<void()> redrawPicture; // grid base, outlines and heads again
-    std::function<void(const std::string&)> setStatus;
-    std::function<void(bool)> setFillsEnabled;
-    std::function<void()> showEraserCursor;
-};
-
 // Shared by all head tools: the preview of the slot the mouse carries
 // (WindowState::Editing.DragSlot), the tool's own slot or the one a Pointer
 // move carries, and the end of a Pointer move.
 class HeadToolBase : public GridTool {
   public:
-    explicit HeadToolBase(HeadToolWindow& window) : window_(window) {}
+    explicit HeadToolBase(CommandWindow& window) : window_(window) {}
 
     void Preview(ToolContext& context, float x, float y) override;
     void Release(ToolContext& context, float x, float y) override;
 
   protected:
-    HeadToolWindow& window_;
+    CommandWindow& window_;
 };
 
 // Places a head of one palette slot; the right button turns the slot by the
 // rotation step, Ctrl+R and Ctrl+L by one degree.
 class HeadSlotTool final : public HeadToolBase {
   public:
-    HeadSlotTool(Slot slot, HeadToolWindow& window) : HeadToolBase(window), slot_(slot) {}
+    HeadSlotTool(Slot slot, CommandWindow& window) : HeadToolBase(window), slot_(slot) {}
 
     void Press(ToolContext& context, int button, float x, float y) override;
     bool Key(ToolContext& context, int character) override;

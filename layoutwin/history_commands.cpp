@@ -9,31 +9,27 @@
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
 #include "editing/placement.h"
-#include "layoutwin/edit_history.h"
+#include "layoutwin/grid_picture_view.h"
+#include "layoutwin/layout_document.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/canvas_widget.h"
 
 void Grid_Frm::UpdateUndoActions()
 {
+    EditHistory& history = document_->History();
     // The results view edits nothing; Edit Layout leads back to the history.
-    history_->SetEnabled(state_.Mode == WindowMode::Area || state_.Mode == WindowMode::Heads);
-    const QString undo = history_->UndoName();
-    const QString redo = history_->RedoName();
+    history.SetEnabled(state_.Mode == WindowMode::Area || state_.Mode == WindowMode::Heads);
+    const QString undo = history.UndoName();
+    const QString redo = history.RedoName();
     mnuUndo_->setText(undo.isEmpty() ? QStringLiteral("&Undo") : QStringLiteral("&Undo ") + undo);
     mnuRedo_->setText(redo.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo ") + redo);
-    mnuUndo_->setEnabled(history_->CanUndo());
-    mnuRedo_->setEnabled(history_->CanRedo());
+    mnuUndo_->setEnabled(history.CanUndo());
+    mnuRedo_->setEnabled(history.CanRedo());
 }
 
 EditingMark Grid_Frm::CurrentEditingMark() const
 {
     return EditingMark{state_.Editing.AnchorX, state_.Editing.AnchorY, mnuAcross_->isEnabled()};
-}
-
-void Grid_Frm::FollowSavedState(bool saved)
-{
-    store_.LayoutSaved = saved;
-    setWindowModified(!saved);
 }
 
 void Grid_Frm::ShowHeadsMode()
@@ -49,10 +45,10 @@ void Grid_Frm::ShowHeadsMode()
     canvas_.SetFillStyle(FillStyle::Transparent);
     canvas_.SetFillColour(HeadMarkerColour);
     EnterMode(WindowMode::Heads);
-    gridDrawing_->setCursor(first ? Qt::CrossCursor : Qt::ArrowCursor);
+    view_->Drawing()->setCursor(first ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
-void Grid_Frm::ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark)
+void Grid_Frm::ShowEditedLayout(const LayoutEdit& /*edit*/, const EditingMark& mark)
 {
     HeadEditing& editing = state_.Editing;
     // A head index held from before may stand for another head now.
@@ -70,15 +66,8 @@ void Grid_Frm::ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark)
         // Back to drawing the outlines, as Clear without heads leads there.
         state_.CurrentTool = 0;
         EnterMode(WindowMode::Area);
-        gridDrawing_->setCursor(Qt::CrossCursor);
+        view_->Drawing()->setCursor(Qt::CrossCursor);
         SetStatusText("");
     }
-    if (edit.Grid) {
-        SizeGridPicture();
-        ArrangeView();
-        SetGridCaption();
-        picGrid_->show();
-    }
-    RedrawLayout();
     SetFillsEnabled(AreaDetermined(state_) && mark.FillsEnabled);
 }

@@ -17,8 +17,14 @@
 #include "draw/grid_drawing.h"
 #include "draw/outline_editing.h"
 #include "editing/placement.h"
-#include "layoutwin/edit_history.h"
+#include "layoutwin/layout_document.h"
 #include "platform/ui_dialogs.h"
+#include "layoutwin/command_window.h"
+#include "layoutwin/grid_picture_view.h"
+#include "layoutwin/data_directory_commands.h"
+#include "layoutwin/head_commands.h"
+#include "layoutwin/program_settings.h"
+#include "layoutwin/sprinkler_panel.h"
 
 namespace {
 
@@ -36,8 +42,9 @@ bool CanOpenForReading(const std::string& path)
 // directory's settings before it leaves it, and shows the directory's lists.
 class WindowLayoutOpener : public LayoutOpener {
   public:
-    WindowLayoutOpener(Store& store, Host& host, const LayoutCommandWindow& window)
-        : store_(store), host_(host), window_(window)
+    WindowLayoutOpener(Store& store, Host& host, CommandWindow& window, SprinklerPanel& panel,
+                       DataDirectoryCommands& dataDirectory)
+        : store_(store), host_(host), window_(window), panel_(panel), dataDirectory_(dataDirectory)
     {
     }
 
@@ -66,28 +73,31 @@ class WindowLayoutOpener : public LayoutOpener {
     {
         return ReadSettings(store_, host_, directory) ? DirectoryRead::ListsRead : DirectoryRead::ListsKept;
     }
-    void LoadSlots() override { window_.showStoredSprinklers(); }
+    void LoadSlots() override { window_.ShowStoredSprinklers(); }
     // As the Units command switches them: unit table, marks, slots reloaded.
     void UseUnits(bool metric) override
     {
         if (store_.MetricMode != metric)
-            window_.useUnits(metric);
+            dataDirectory_.UseUnits(metric);
     }
-    void ReplacingLayout() override { window_.hidePanel(); }
+    void ReplacingLayout() override { panel_.hide(); }
 
   private:
     Store& store_;
     Host& host_;
-    const LayoutCommandWindow& window_;
+    CommandWindow& window_;
+    SprinklerPanel& panel_;
+    DataDirectoryCommands& dataDirectory_;
 };
 
 } // namespace
 
-LayoutCommands::LayoutCommands(Store& store, Host& host, UiDialogs& dialogs, WindowState& state, Canvas& canvas,
-                               EditHistory& history, QWidget* dialogParent, const GridWindow& grid,
-                               LayoutCommandWindow window)
-    : store_(store), host_(host), dialogs_(dialogs), state_(state), canvas_(canvas), history_(history),
-      dialogParent_(dialogParent), grid_(grid), window_(std::move(window))
+LayoutCommands::LayoutCommands(Store& store, Host& host, UiDialogs& dialogs, WindowState& state,
+                               LayoutDocument& document, QWidget* dialogParent, GridPictureView& view,
+                               CommandWindow& window, SprinklerPanel& panel, HeadCommands& heads,
+                               DataDirectoryCommands& dataDirectory, ProgramSettings& settings)
+    : store_(store), host_(host), dialogs_(dialogs), state_(state), document_(document), dialogParent_(dialogParent),
+      view_(view), window_(window), panel_(panel), heads_(heads), dataDirectory_(dataDirectory), settings_(settings)
 {
 }
 
@@ -150,23 +160,21 @@ bool LayoutCommands::Write(SaveKind kind)
             return false;
         }
     }
-    store_.LayoutFile = target;
     // The history's current step is the one saved.
-    history_.MarkSaved();
-    window_.updateTitle();
-    window_.rememberLayout(target);
+    document_.SavedTo(target);
+    settings_.RememberLayout(target);
     return true;
 }
 
 void LayoutCommands::OpenRecent(int index)
 {
-    const std::vector<std::string> recent = window_.recentLayouts();
+    const std::vector<std::string> recent = settings_.RecentLayouts();
     if (index < 0 || static_cast<std::size_t>(index) >= recent.size())
         return;
     const std::string path = recent[static_cast<std::size_t>(index)];
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        window_.forgetLayout(path);
+        settings_.ForgetLayout(path);
         ReportMessage(host_, path + " was not found; it has been removed from the recent files.");
         return;
     }
@@ -181,36 +189,30 @@ void LayoutCommands::New()
         return;
 
     state_.ResizingGrid = false;
+    std::optional<GridSize> size;
     {
         Grid_Size dialog(store_, host_, Grid_Size::Use::NewLayout, dialogParent_);
         // Cancelled: the old layout and its picture stay as they were.
         if (!RunModal(dialog) || !dialog.Accepted())
             return;
-        SetGridSize(store_.LayoutValue(), *dialog.Accepted());
-        grid_.sizeGridPicture();
+        size = *dialog.Accepted();
     }
 
     BusyGuard busy(host_);
-    window_.hidePanel();
-    // Area mode: the tool bar with the area tools, the grid and the coordinates.
-    grid_.resetTools();
-    ClearOutlines(store_);
-    store_.Heads.clear();
-    store_.HeadsMode = false;
-    store_.LayoutMetric = store_.MetricMode;
-    window_.forgetResults();
-
-    grid_.redrawGridBase();
-    canvas_.SetPersistent(false);
-    grid_.arrangeView();
-    grid_.scrollBarsToMinimum();
-    grid_.setGridCaption();
-    grid_.focusGrid();
-
-    store_.LayoutFile.clear();
+    panel_.hide();
+    document_.Replace([&](Store& store) {
+        SetGridSize(store.LayoutValue(), *size);
+        // Area mode: the tool bar with the area tools, the grid and the coordinates.
+        window_.ResetTools();
+        ClearOutlines(store);
+        store.Heads.clear();
+        store.HeadsMode = false;
+        store.LayoutMetric = store.MetricMode;
+        return true;
+    });
+    view_.Focus();
     // A new layout starts without history, unsaved.
-    history_.Clear(false);
-    window_.updateTitle();
+    document_.Started("", false);
     StartWithoutFillHistory(state_.Editing);
 }
 
@@ -239,37 +241,26 @@ bool LayoutCommands::OpenFile(const std::string& chosen)
     const std::string path = ec ? chosen : absolute.lexically_normal().string();
 
     // The layout's own directory becomes the data directory with its settings.
-    WindowLayoutOpener opener(store_, host_, window_);
-    if (OpenLayoutInDirectory(store_, host_, path, fs::path(path).parent_path().string(), opener) !=
-        LayoutOpenResult::Opened)
+    WindowLayoutOpener opener(store_, host_, window_, panel_, dataDirectory_);
+    const bool opened = document_.Replace([&](Store& store) {
+        if (OpenLayoutInDirectory(store, host_, path, fs::path(path).parent_path().string(), opener) !=
+            LayoutOpenResult::Opened)
+            return false;
+        window_.ResetTools();
+        store.OutlineOpen = false;
+        return true;
+    });
+    if (!opened)
         return false;
 
     BusyGuard busy(host_);
-    grid_.sizeGridPicture();
-    grid_.resetTools();
-    store_.OutlineOpen = false;
-    grid_.arrangeView();
-    grid_.scrollBarsToMinimum();
-
-    grid_.redrawGridBase();
-    grid_.drawOutlines();
-    canvas_.SetPersistent(false);
     // A layout saved in heads mode opens in it.
-    if (store_.HeadsMode) {
-        window_.determineArea();
-        DrawHeads(store_, GridViewOf(store_), canvas_);
-        canvas_.SetPersistent(false);
-    }
-
-    grid_.setGridCaption();
-    grid_.focusGrid();
+    if (store_.HeadsMode)
+        heads_.DetermineArea();
+    view_.Focus();
     StartWithoutFillHistory(state_.Editing);
     // The opened layout starts without history, as saved.
-    window_.forgetResults();
-    history_.Clear(true);
-
-    store_.LayoutFile = path;
-    window_.updateTitle();
-    window_.rememberLayout(path);
+    document_.Started(path, true);
+    settings_.RememberLayout(path);
     return true;
 }

@@ -1,44 +1,32 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "layoutwin/grid_window.h"
 #include "layoutwin/window_state.h"
 
-class Canvas;
-class EditHistory;
+class CommandWindow;
+class DataDirectoryCommands;
+class GridPictureView;
+class HeadCommands;
+class ProgramSettings;
+class SprinklerPanel;
+class LayoutDocument;
 class Host;
 class QWidget;
 class UiDialogs;
 struct Store;
 
-// What the file commands need of the main window besides its grid view.
-struct LayoutCommandWindow {
-    std::function<void()> hidePanel;
-    // Draw Sprinklers, for a layout saved in heads mode.
-    std::function<void()> determineArea;
-    // The results of the layout before are gone.
-    std::function<void()> forgetResults;
-    // The directory's lists shown and their sprinklers loaded into the slots.
-    std::function<void()> showStoredSprinklers;
-    // The Units command.
-    std::function<void(bool)> useUnits;
-    std::function<void()> updateTitle;
-    // A layout opened or saved under the path heads the recent list; the
-    // list, newest first; a layout that is gone leaves it.
-    std::function<void(const std::string&)> rememberLayout;
-    std::function<std::vector<std::string>()> recentLayouts;
-    std::function<void(const std::string&)> forgetLayout;
-};
-
 // The file commands: New, Open, the recent layouts, Save, Save As and the save question that
 // guards New, Open and closing. Their dialogs belong to `dialogParent`.
 class LayoutCommands {
   public:
-    LayoutCommands(Store& store, Host& host, UiDialogs& dialogs, WindowState& state, Canvas& canvas,
-                   EditHistory& history, QWidget* dialogParent, const GridWindow& grid, LayoutCommandWindow window);
+    // Open reads a layout saved in heads mode into it (`heads`), switches the
+    // units as the Units menu does (`dataDirectory`) and keeps the recent
+    // layouts in `settings`.
+    LayoutCommands(Store& store, Host& host, UiDialogs& dialogs, WindowState& state, LayoutDocument& document,
+                   QWidget* dialogParent, GridPictureView& view, CommandWindow& window, SprinklerPanel& panel,
+                   HeadCommands& heads, DataDirectoryCommands& dataDirectory, ProgramSettings& settings);
 
     // The save question before New, Open and closing; true: go on.
     bool ConfirmSave();
@@ -68,9 +56,12 @@ class LayoutCommands {
     Host& host_;
     UiDialogs& dialogs_;
     WindowState& state_;
-    Canvas& canvas_;
-    EditHistory& history_;
+    LayoutDocument& document_;
     QWidget* dialogParent_;
-    const GridWindow& grid_;
-    LayoutCommandWindow window_;
+    GridPictureView& view_;
+    CommandWindow& window_;
+    SprinklerPanel& panel_;
+    HeadCommands& heads_;
+    DataDirectoryCommands& dataDirectory_;
+    ProgramSettings& settings_;
 };

@@ -8,12 +8,16 @@
 #include "draw/analysis_job.h"
 #include "draw/grid_drawing.h"
 #include "draw/head_drawing.h"
+#include "draw/results_picture.h"
+#include "layoutwin/layout_document.h"
 #include "layoutwin/results_view.h"
+#include "layoutwin/command_window.h"
+#include "layoutwin/grid_picture_view.h"
 
-ResultsCommands::ResultsCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, ResultsView& results,
-                                 const GridWindow& grid, ResultsCommandWindow window)
-    : store_(store), host_(host), state_(state), canvas_(canvas), results_(results), grid_(grid),
-      window_(std::move(window))
+ResultsCommands::ResultsCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, LayoutDocument& document,
+                                 ResultsView& results, GridPictureView& view, CommandWindow& window)
+    : store_(store), host_(host), state_(state), canvas_(canvas), document_(document), results_(results), view_(view),
+      window_(window)
 {
 }
 
@@ -22,13 +26,13 @@ void ResultsCommands::RunAnalysis()
     BusyGuard busy(host_);
     // The analysis leaves the layout as it is and changes the picture's
     // geometry; Edit Layout brings back the view Done found.
-    beforeResults_ = BeforeResults{state_.CurrentTool, window_.editingMark()};
+    beforeResults_ = BeforeResults{state_.CurrentTool, window_.CurrentEditingMark()};
     results_.Begin();
     // The results tool bar, without its buttons and without the grid until the
     // picture is finished. A failed fill leaves the window so: the File and
     // Help menus lead on.
-    grid_.enterMode(WindowMode::Results);
-    window_.showResultsScreen(false);
+    window_.EnterMode(WindowMode::Results);
+    window_.ShowResultsScreen(false);
     host_.PumpEvents();
 
     // The same job as velmora-cli analyze, drawing into the window's picture;
@@ -36,15 +40,15 @@ void ResultsCommands::RunAnalysis()
     AnalysisRequest request;
     request.DetermineArea = false;
     request.ResultsPicture = &canvas_;
-    const AnalysisJobResult result = RunAnalysisJob(store_, host_, request);
+    const AnalysisJobResult result = document_.Analyze(request);
     if (!result.Filled)
         return;
 
     // The picture box in the results geometry (6 pixels a point, margin 5).
-    window_.sizeResultsPicture();
-    grid_.setArrowCursor(true);
-    grid_.arrangeView();
-    window_.showResultsScreen(true);
+    view_.Size(ResultsGridView);
+    view_.SetArrowCursor(true);
+    view_.Arrange();
+    window_.ShowResultsScreen(true);
     results_.ShowFigures(result.Figures);
 }
 
@@ -58,9 +62,9 @@ void ResultsCommands::EditLayout()
 
     // The layout is as Done found it; the results are dropped, Done computes
     // them again.
-    store_.Results() = AnalysisResult{};
+    document_.ForgetResult();
     results_.Begin();
-    grid_.setStatus("");
+    window_.SetStatusText("");
 
     state_.CurrentTool = before.tool;
     state_.Editing.AnchorX = before.mark.AnchorX;
@@ -69,16 +73,16 @@ void ResultsCommands::EditLayout()
     state_.Editing.Dragging = false;
     canvas_.SetFillStyle(FillStyle::Transparent);
     canvas_.SetFillColour(HeadMarkerColour);
-    grid_.sizeGridPicture();
-    grid_.enterMode(WindowMode::Heads);
+    view_.Size();
+    window_.EnterMode(WindowMode::Heads);
     if (const std::optional<Slot> slot = SlotOfTool(state_.CurrentTool))
-        grid_.loadSlotSprinkler(*slot);
-    grid_.arrangeView();
-    grid_.scrollBarsToMinimum();
-    grid_.setGridCaption();
-    grid_.showGrid();
-    grid_.redrawLayout();
-    grid_.setFillsEnabled(before.mark.FillsEnabled);
-    grid_.setArrowCursor(state_.CurrentTool == kPointerTool);
-    grid_.focusGrid();
+        window_.LoadSlotSprinkler(*slot);
+    view_.Arrange();
+    view_.ScrollToStart();
+    view_.SetCaption();
+    view_.Show();
+    view_.RedrawLayout();
+    window_.SetFillsEnabled(before.mark.FillsEnabled);
+    view_.SetArrowCursor(state_.CurrentTool == kPointerTool);
+    view_.Focus();
 }

@@ -1,36 +1,28 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "editing/layout_edit.h"
 #include "layoutwin/edit_history.h"
-#include "layoutwin/grid_window.h"
 #include "layoutwin/window_state.h"
 
 class Canvas;
+class CommandWindow;
+class GridPictureView;
 class Host;
+class LayoutDocument;
 class ResultsView;
 struct Store;
-
-// What the results commands need of the main window besides its grid view.
-struct ResultsCommandWindow {
-    // The grid picture and the buttons of the results view shown or hidden together.
-    std::function<void(bool)> showResultsScreen;
-    // The picture sized in the results geometry.
-    std::function<void()> sizeResultsPicture;
-    std::function<EditingMark()> editingMark;
-};
 
 // Done and Edit Layout: the analysis of the layout on the window's own
 // picture with the window turned into the results view, and back to heads
 // mode with the layout as Done found it.
 class ResultsCommands {
   public:
-    ResultsCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, ResultsView& results,
-                    const GridWindow& grid, ResultsCommandWindow window);
+    ResultsCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, LayoutDocument& document,
+                    ResultsView& results, GridPictureView& view, CommandWindow& window);
 
     // Done: the analysis into the results view.
     void RunAnalysis();
@@ -45,9 +37,10 @@ class ResultsCommands {
     Host& host_;
     WindowState& state_;
     Canvas& canvas_;
+    LayoutDocument& document_;
     ResultsView& results_;
-    const GridWindow& grid_;
-    ResultsCommandWindow window_;
+    GridPictureView& view_;
+    CommandWindow& window_;
     // What Done found, for Edit Layout: the tool and the editing marks.
     struct BeforeResults {
         std::int16_t tool = 0;

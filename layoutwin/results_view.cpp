@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include <QMetaMethod>
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
@@ -134,8 +135,9 @@ void ResultsView::PlaceButtons(int left)
 
 void ResultsView::SetStatus(const std::string& text)
 {
-    if (setStatus_)
-        setStatus_(text);
+    // The window shows it in its tool bar; a view of its own, through the host.
+    if (isSignalConnected(QMetaMethod::fromSignal(&ResultsView::statusChanged)))
+        emit statusChanged(text);
     else
         host_.SetStatus(text);
     PlaceReading();
@@ -250,8 +252,7 @@ void ResultsView::PrintResults()
 
 void ResultsView::OpenPrintDialog()
 {
-    if (openPrintDialog_)
-        openPrintDialog_();
+    emit printRequested();
 }
 
 // ---- Reading the picture ------------------------------------------------------------
@@ -266,8 +267,7 @@ void ResultsView::DrawLegend()
     shownLegend_ = RateLegendOf(store_, figures_, sc);
     DrawRateLegend(store_, shownLegend_, legend_);
     zoomedLegendAt_ = 0; // drawn again when next shown zoomed
-    if (legendChanged_)
-        legendChanged_();
+    emit legendChanged();
 }
 
 Canvas& ResultsView::LegendAtZoom(int zoom)

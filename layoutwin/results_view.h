@@ -47,11 +47,6 @@ class ResultsView : public QObject {
     // Cmd_Copy from `left`, Cmd_SC at its right edge.
     void PlaceButtons(int left);
 
-    // Where the status text goes (the window's tool bar).
-    void SetStatusHandler(std::function<void(const std::string&)> handler) { setStatus_ = std::move(handler); }
-    // What opens the print dialog (the window's, with its printer choice).
-    void SetPrintHandler(std::function<void()> handler) { openPrintDialog_ = std::move(handler); }
-
     // A new results view: no SC yet.
     void Begin();
     // The figures of a finished analysis: the status text and the rate line.
@@ -87,8 +82,6 @@ class ResultsView : public QObject {
     // times: the legend itself at 1, else drawn at that size with sharp texts
     // (DrawZoomedRateLegend), zoom times as wide and high.
     Canvas& LegendAtZoom(int zoom);
-    // Told when the legend has been drawn again (its size may change).
-    void SetLegendHandler(std::function<void()> handler) { legendChanged_ = std::move(handler); }
     // The picture and its legend as Copy puts them on the clipboard.
     QImage PictureWithLegend() const;
     // The figures of the analysis shown.
@@ -117,6 +110,14 @@ class ResultsView : public QObject {
     // Keeps the reading label at the right end of the tool bar.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+  signals:
+    // The status text for the window's tool bar.
+    void statusChanged(const std::string& text);
+    // Print was asked for: the window's print dialog, with its printer choice.
+    void printRequested();
+    // The legend has been drawn again (its size may change).
+    void legendChanged();
+
   private:
     void PlaceReading();
     // Steps shared by Print and Copy.
@@ -137,8 +138,6 @@ class ResultsView : public QObject {
     QPushButton* cmdCopy_ = nullptr;
     QPushButton* cmdSC_ = nullptr;
     QLabel* rateLine_ = nullptr;
-    std::function<void()> openPrintDialog_;
-    std::function<void(const std::string&)> setStatus_;
 
     float du_ = 0;
     float cu_ = 0;
@@ -155,7 +154,6 @@ class ResultsView : public QObject {
     RateLegend shownLegend_;
     Canvas zoomedLegend_;
     int zoomedLegendAt_ = 0; // the zoom zoomedLegend_ is drawn for; 0 none
-    std::function<void()> legendChanged_;
     QLabel* reading_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QPushButton* cmdDistribution_ = nullptr;

@@ -153,8 +153,8 @@ QPixmap ChangeHeadsPicture(int width, int height)
 
 } // namespace
 
-SprinklerPanel::SprinklerPanel(Store& store, Host& host, WindowState& state, Hooks hooks, QWidget* parent)
-    : QGroupBox("Current Sprinklers", parent), store_(store), host_(host), state_(state), hooks_(std::move(hooks))
+SprinklerPanel::SprinklerPanel(Store& store, Host& host, WindowState& state, EditHistory& history, QWidget* parent)
+    : QGroupBox("Current Sprinklers", parent), store_(store), host_(host), state_(state), history_(history)
 {
     setObjectName("Frm_Sprs");
     // The controls stand at their designed places: the panel keeps its size.
@@ -244,10 +244,7 @@ void SprinklerPanel::BuildControls()
     cmdStudy_ = MakeDialogButton(*this, "Cmd_Study", "Spacing Stud&y...", 5520, 3840, 1695, 330);
     cmdStudy_->setAutoDefault(false);
     PressOnEnter(cmdStudy_);
-    connect(cmdStudy_, &QPushButton::clicked, this, [this] {
-        if (hooks_.openStudy)
-            hooks_.openStudy(state_.ActiveSlot);
-    });
+    connect(cmdStudy_, &QPushButton::clicked, this, [this] { emit studyWanted(state_.ActiveSlot); });
 
     shape1_ = new QFrame(this);
     shape1_->setObjectName("Shape1");
@@ -355,8 +352,8 @@ void SprinklerPanel::LoadSlot(Slot slot)
         const QSignalBlocker quiet(cmbSprs_[k]);
         cmbSprs_[k]->setCurrentIndex(list.Selected);
     }
-    if (state_.CurrentTool == ToolOfSlot(slot) && hooks_.setStatus)
-        hooks_.setStatus(list.Selected >= 0 ? SlotStatusText(list.Items[list.Selected]) : std::string());
+    if (state_.CurrentTool == ToolOfSlot(slot))
+        emit statusChanged(list.Selected >= 0 ? SlotStatusText(list.Items[list.Selected]) : std::string());
     if (slot == Slot::PartCircle && load.Loaded)
         SetArcField(load.FromLibrary, QString::fromStdString(load.ArcText));
     // A list or selection changed in a data directory that cannot keep it is said at once.
@@ -491,18 +488,15 @@ void SprinklerPanel::GiveSlotSprinkler(std::size_t headIndex)
 void SprinklerPanel::ClosePanel()
 {
     hide();
-    // The heads that take their slot's sprinkler now are one step.
-    std::optional<EditHistory::Step> step;
-    if (hooks_.history)
-        step.emplace(*hooks_.history, changeHeadsMode_ ? "Change Heads" : "Change Sprinkler");
-    bool redraw = false;
+    // The heads that take their slot's sprinkler now are one step, whose
+    // heads the grid view draws again when it ends.
+    const EditHistory::Step step(history_, changeHeadsMode_ ? "Change Heads" : "Change Sprinkler");
     if (state_.Editing.PickedHead >= 0) {
         for (QComboBox* list : cmbSprs_)
             list->setEnabled(true);
         if (state_.Editing.PickedHead < static_cast<int>(store_.Heads.size()))
             GiveSlotSprinkler(static_cast<std::size_t>(state_.Editing.PickedHead));
         state_.Editing.PickedHead = -1;
-        redraw = true;
     }
     if (changeHeadsMode_) {
         for (std::size_t i = 0; i < store_.Heads.size(); ++i) {
@@ -511,14 +505,8 @@ void SprinklerPanel::ClosePanel()
         }
         changeHeadsMode_ = false;
         SetWidened(false);
-        redraw = true;
     }
-    if (redraw && hooks_.redraw) {
-        BusyGuard busy(host_);
-        hooks_.redraw();
-    }
-    if (hooks_.focusGrid)
-        hooks_.focusGrid();
+    emit gridFocusWanted();
 }
 
 // ---- Search ------------------------------------------------------------------------

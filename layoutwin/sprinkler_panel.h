@@ -29,16 +29,8 @@ struct WindowState;
 class SprinklerPanel : public QGroupBox {
     Q_OBJECT
   public:
-    // What the panel asks of the main window.
-    struct Hooks {
-        std::function<void(const std::string&)> setStatus; // the tool bar's status text
-        std::function<void()> redraw;                      // grid base, outlines and heads
-        std::function<void()> focusGrid;                   // the grid picture, when it is shown
-        EditHistory* history = nullptr;                    // where a change of heads becomes a step
-        std::function<void(Slot)> openStudy;               // the spacing study of a slot's sprinkler
-    };
-
-    SprinklerPanel(Store& store, Host& host, WindowState& state, Hooks hooks, QWidget* parent);
+    // A change of heads the panel makes becomes a step of `history`.
+    SprinklerPanel(Store& store, Host& host, WindowState& state, EditHistory& history, QWidget* parent);
 
     // The six lists filled again from the store (after a settings file was
     // read), each selection loaded as a selection change does.
@@ -78,6 +70,14 @@ class SprinklerPanel : public QGroupBox {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+  signals:
+    // The tool bar's status text.
+    void statusChanged(const std::string& text);
+    // The panel closed: the grid picture takes the keys again, where it is shown.
+    void gridFocusWanted();
+    // The spacing study of a slot's sprinkler was asked for.
+    void studyWanted(Slot slot);
+
   private:
     void BuildControls();
     void PlaceHeadings();
@@ -91,7 +91,7 @@ class SprinklerPanel : public QGroupBox {
     Store& store_;
     Host& host_;
     WindowState& state_;
-    Hooks hooks_;
+    EditHistory& history_;
     bool changeHeadsMode_ = false;
     // The search choice the user made (0 grid files, 1 profiles, 2 both):
     // a strip slot shows grid files only, the other slots get it back.

@@ -24,6 +24,7 @@ constexpr int kToolWidth = 24;
 constexpr int kToolHeight = 22;
 // The width the window is designed at, before start-up sizes it to the screen.
 constexpr int kDesignWidth = 630;
+const QColor kToolBarColour(0xC0, 0xC0, 0xC0);
 
 QString Indexed(const char* name, int i)
 {

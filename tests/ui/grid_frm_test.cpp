@@ -36,6 +36,7 @@
 #include "datafiles/data_grid_file.h"
 #include "datafiles/layout_file.h"
 #include "dialogs/modify_frm.h"
+#include "layoutwin/help_commands.h"
 #include "layoutwin/tool_pictures.h"
 #include "platform/canvas_widget.h"
 #include "platform/help_context.h"
@@ -812,7 +813,7 @@ TEST(MainWindow, UserGuideOpensTheIndexInTheBrowser)
     Harness h;
     std::vector<QUrl> opened;
     bool browserOpens = true;
-    h.window->SetUrlOpener([&](const QUrl& url) {
+    h.window->Help().SetUrlOpener([&](const QUrl& url) {
         opened.push_back(url);
         return browserOpens;
     });

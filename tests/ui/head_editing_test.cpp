@@ -29,6 +29,7 @@
 #include "draw/grid_drawing.h"
 #include "editing/layout_edit.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
 #include "platform/canvas_widget.h"
 #include "platform/help_viewer.h"
@@ -207,7 +208,7 @@ TEST(HeadEditing, MousePlacesErasesAndDragsHeads)
     w.NewGrid(20, 20);
     w.store.AutoRotate = true;
     w.store.Slots[0].ListIndexField = 0;
-    w.window->DetermineArea();
+    w.window->Heads().DetermineArea();
     ASSERT_EQ(w.window->State().CurrentTool, 0);
 
     QTest::mouseMove(w.Grid(), w.At(20, 0));
@@ -266,7 +267,7 @@ TEST(HeadEditing, F1OnTheGridOpensTheTopicOfTheStep)
     };
     EXPECT_EQ(f1(), 1301);
     w.store.Slots[3].ListIndexField = 0;
-    w.window->DetermineArea();
+    w.window->Heads().DetermineArea();
     EXPECT_EQ(f1(), 1303);
     float x = 10, y = 10;
     w.window->PlaceAt(1, 0, x, y);
@@ -293,7 +294,7 @@ TEST(HeadEditing, FillWithThePointerLeavesNoHeadHeld)
     Window w;
     w.NewGrid(20, 20);
     w.store.Slots[3].ListIndexField = 0;
-    w.window->DetermineArea();
+    w.window->Heads().DetermineArea();
     for (float at : {10.0f, 15.0f, 5.0f}) {
         float x = at, y = 5;
         w.window->PlaceAt(1, 0, x, y);
@@ -318,7 +319,7 @@ TEST(HeadEditing, AfterADialogThePreviewFollowsThePointerAgain)
     Window w;
     w.NewGrid(20, 20);
     w.store.Slots[3].ListIndexField = 0;
-    w.window->DetermineArea();
+    w.window->Heads().DetermineArea();
     float x = 2, y = 2;
     w.window->PlaceAt(1, 0, x, y);
     QCursor::setPos(w.Grid()->mapToGlobal(w.At(5, 5)));
@@ -350,7 +351,7 @@ TEST(HeadEditing, ZoomIsADisplayScaleOnly)
     Window w;
     w.NewGrid(20, 20);
     w.store.Slots[0].ListIndexField = 0;
-    w.window->DetermineArea();
+    w.window->Heads().DetermineArea();
     const std::int16_t cellPixels = w.store.CellPixels;
     const QSize actual = w.Grid()->size();
     QAction* zoomIn = w.Find<QAction>("Mnu_Zoom_In");
@@ -384,7 +385,7 @@ TEST(HeadEditing, RunTimeListSetsTheSelectedHeads)
     Window w;
     w.NewGrid(20, 20);
     w.store.Slots[3].ListIndexField = 0;
-    w.window->DetermineArea();
+    w.window->Heads().DetermineArea();
     for (int k = 0; k < 3; ++k) {
         float x = 2.0f + 5 * k, y = 3;
         w.window->PlaceAt(1, 0, x, y);
@@ -424,7 +425,7 @@ TEST(HeadEditing, RunTimeListFollowsTheKeys)
     Window w;
     w.NewGrid(20, 20);
     w.store.Slots[3].ListIndexField = 0;
-    w.window->DetermineArea();
+    w.window->Heads().DetermineArea();
     for (int k = 0; k < 3; ++k) {
         float x = 2.0f + 5 * k, y = 3.0f + k;
         w.window->PlaceAt(1, 0, x, y);
@@ -500,7 +501,7 @@ TEST(HeadEditing, GridCommandChangesOnlyWhatTheLayoutAllows)
     EXPECT_FALSE(w.window->State().ResizingGrid);
 
     w.store.Slots[3].ListIndexField = 0;
-    w.window->DetermineArea();
+    w.window->Heads().DetermineArea();
     const std::size_t messages = w.host.messages.size();
     QTimer::singleShot(0, [] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -754,7 +755,7 @@ TEST(HeadEditing, ARandomSessionUndoesToItsStartAndRedoesToItsEnd)
             break;
         case 4:
             if (!heads) {
-                w.window->DetermineArea();
+                w.window->Heads().DetermineArea();
             } else {
                 w.Find<QAction>("Mnu_Spr(10)")->trigger(); // Pointer: a drag
                 QTest::mousePress(w.Grid(), Qt::LeftButton, {}, point());

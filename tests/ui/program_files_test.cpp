@@ -24,6 +24,7 @@
 #include "datafiles/settings_file.h"
 #include "dialogs/print_frm.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/printer_commands.h"
 #include "platform/printer_choice.h"
 #include "platform/program_paths.h"
 #include "test_support.h"
@@ -245,7 +246,7 @@ TEST(ProgramFiles, ThePrintDialogOpensWithTheChoicesOfTheLastRun)
         print->click();
         dialog->findChild<QPushButton*>("Cmd_Cancel")->click();
     });
-    install.window->PrintCommand();
+    install.window->Printing().PrintCommand();
     ASSERT_TRUE(shown);
     const ProgramConf conf = ReadProgramConf(install.Config("velmora.conf"));
     EXPECT_EQ(conf.Get("print.reports"), "grid");

@@ -30,6 +30,7 @@
 #include "core/store.h"
 #include "dialogs/study_frm.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/head_commands.h"
 #include "ui/test_window.h"
 
 namespace {
@@ -261,7 +262,7 @@ TEST(StudyFrm, UseForFillKeepsItsDistancesAndSaysWhatItSetAndHowItSnaps)
     // A triangle whose row offset falls between whole divisions: the question
     // offers the snapping that holds it, and Yes sets it as a step of its own.
     w.host.answers = {IdYes};
-    w.window->UseSpacingForFill(7 * unit, 6 * unit, 3.5f * unit);
+    w.window->Heads().UseSpacingForFill(7 * unit, 6 * unit, 3.5f * unit);
     ASSERT_EQ(w.host.messages.size(), 1u);
     EXPECT_NE(w.host.LastMessage().find("cannot hold 7 x 6 divisions with rows shifted 3.5"), std::string::npos)
         << w.host.LastMessage();
@@ -299,7 +300,7 @@ TEST(StudyFrm, UseForFillKeepsItsDistancesAndSaysWhatItSetAndHowItSnaps)
     w.store.SnapStep = 1;
     w.host.messages.clear();
     w.host.answers = {IdNo};
-    w.window->UseSpacingForFill(7.3f * unit, 6 * unit, 0);
+    w.window->Heads().UseSpacingForFill(7.3f * unit, 6 * unit, 0);
     ASSERT_EQ(w.host.messages.size(), 1u);
     EXPECT_NE(w.host.LastMessage().find("Snap to 0.1 divisions instead?"), std::string::npos) << w.host.LastMessage();
     EXPECT_EQ(w.store.SnapStep, 1.0f);
@@ -308,7 +309,7 @@ TEST(StudyFrm, UseForFillKeepsItsDistancesAndSaysWhatItSetAndHowItSnaps)
 
     // Distances the snapping holds ask nothing.
     w.host.messages.clear();
-    w.window->UseSpacingForFill(8 * unit, 8 * unit, 0);
+    w.window->Heads().UseSpacingForFill(8 * unit, 8 * unit, 0);
     EXPECT_TRUE(w.host.messages.empty()) << w.host.LastMessage();
     EXPECT_EQ(w.window->State().StatusText,
               "Use for Fill: " + number(8 * unit) + feet + " across, " + number(8 * unit) + feet + " down");
