@@ -42,6 +42,7 @@
 #include "layoutwin/data_directory_commands.h"
 #include "layoutwin/distribution_panel.h"
 #include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/grid_editing.h"
 #include "layoutwin/grid_picture_view.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
@@ -91,10 +92,6 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
     UpdateTitle();
     setWindowIcon(ProgramIcon());
     resize(kDesignWidth, kDesignHeight);
-
-    for (std::int16_t tool = 0; tool < static_cast<std::int16_t>(areaTools_.size()); ++tool)
-        areaTools_[static_cast<std::size_t>(tool)] = std::make_unique<AreaOutlineTool>(tool);
-    BuildHeadTools();
 
     document_ = new LayoutDocument(
         store_, host_, [this] { return CurrentEditingMark(); }, this);
@@ -163,9 +160,8 @@ void Grid_Frm::BuildControls()
     statusLine_ = std::make_unique<StatusLine>(toolBar_->Bar(), state_);
     BuildResultsView();
     view_->Attach(toolBar_->Bar(), *results_);
-    keyboardCursor_ =
-        std::make_unique<KeyboardCursor>(*client_, *view_->Drawing(), *view_->HorizontalBar(), *view_->VerticalBar(),
-                                         *toolBar_->Bar(), store_, state_, canvas_);
+    editing_ = new GridEditing(store_, host_, state_, canvas_, *document_, *view_, *toolBar_, *results_, *frmSprs_,
+                               *this, *client_, eraserCursor_, this);
 }
 
 void Grid_Frm::BuildResultsView()
@@ -214,11 +210,6 @@ void Grid_Frm::BuildSprinklerPanel()
 void Grid_Frm::BuildGridView()
 {
     view_ = new GridPictureView(store_, host_, state_, canvas_, client_, this);
-    connect(view_, &GridPictureView::captionPressed, this, [this] { GridCaptionPressed(); });
-    connect(view_, &GridPictureView::grayBoxClicked, this,
-            [this](int box) { RunGuarded(host_, [&] { GrayBoxClick(box); }); });
-    connect(view_, &GridPictureView::grayBoxDoubleClicked, this,
-            [this](int box) { RunGuarded(host_, [&] { GrayBoxDoubleClick(box); }); });
     connect(view_, &GridPictureView::zoomFitChanged, this, [this](bool fit) {
         if (mnuZoomFit_)
             mnuZoomFit_->setChecked(fit);
@@ -525,11 +516,6 @@ void Grid_Frm::ShowStoredSprinklers()
     state_.Editing.FillAcrossStep = SlotFillStep(store_, Slot::QuarterCircle);
 }
 
-void Grid_Frm::ChangePickedHead()
-{
-    frmSprs_->ChangePickedHead(state_.Editing.PickedHead);
-}
-
 ProgramConf& Grid_Frm::Conf()
 {
     return settings_->Conf();
@@ -574,4 +560,12 @@ void Grid_Frm::wheelEvent(QWheelEvent* event)
         event->accept();
     else
         QMainWindow::wheelEvent(event);
+}
+
+void Grid_Frm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Back from a dialog or another window: the grid follows the pointer again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && editing_)
+        RunGuarded(host_, [this] { editing_->FollowPointerAgain(); });
 }

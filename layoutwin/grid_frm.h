@@ -34,15 +34,13 @@ class QMenu;
 class QScrollBar;
 class QWidget;
 class AboutBox;
-class AreaOutlineTool;
 class CanvasWidget;
-class GridTool;
+class GridEditing;
 class GridPictureView;
 class DataDirectoryCommands;
 class HeadCommands;
 class HelpCommands;
 class Host;
-class KeyboardCursor;
 class QtHost;
 class LabelControl;
 class LayoutCommands;
@@ -57,7 +55,6 @@ class SprinklerPanel;
 class StartScreen;
 class StatusLine;
 struct Store;
-struct ToolContext;
 
 // The main window: tool bar, grid view with its scroll bars, the sprinkler
 // panel and the start screen, and the menus, which it connects to the
@@ -128,32 +125,11 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     // their selected sprinklers loaded, the menu marks and the default fill
     // spacing (the quarter slot's radius) set from them.
     void ShowStoredSprinklers() override;
-    // A double-click while the Pointer holds a head (State().Editing.PickedHead):
-    // the panel shows that head's slot; when it closes, the head takes the
-    // slot's sprinkler.
-    void ChangePickedHead();
 
     // ---- The grid ----------------------------------------------------------
-    // A press on the grid (button 1 left, 2 right, 0 typed or Insert) at
-    // (x, y) in grid units; x and y come back snapped and clamped.
-    void PlaceAt(int button, int shift, float& x, float& y) override;
-    // "&Anchor" / "&Place": PlaceAt at the typed coordinates.
-    void AnchorCommand();
-    // Tool button i (0..7) clicked; `MenuToolClick` the Tool menu index 0..10.
-    void ToolClick(int i) override;
-    void MenuToolClick(int index);
-    void GridMouseMove(float x, float y);
-    void GridMouseUp(float x, float y);
-    void GridKeyDown(int key);
-    void GridKeyTyped(int character);
-    // The corner boxes beside the scroll bars (0 bottom right, 1 top right,
-    // 2 bottom left): a click or a double-click.
-    void GrayBoxClick(int box);
-    void GrayBoxDoubleClick(int box);
-    // A press on the grid-size caption.
-    void GridCaptionPressed();
-    // A double-click on the grid: a head picked with the Pointer changes its sprinkler.
-    void GridDoubleClick();
+    // Presses, moves and keys on the grid handed to the tools, the typed
+    // coordinates and the choice of tool.
+    GridEditing& Editing() { return *editing_; }
 
     // ---- The grid view -----------------------------------------------------
     // The progress and result text at the right of the tool bar (StatusLine).
@@ -165,9 +141,6 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     // ---- What the commands ask of the window (CommandWindow) --------------
     void ApplyMenuMarks() override;
     void SetFillsEnabled(bool on) override;
-    // Clears the preview left on the grid and shows the pointer's position
-    // (and the preview there) when it stands over the grid.
-    void FollowPointerAgain() override;
     EditingMark CurrentEditingMark() const override;
     void ShowResultsScreen(bool shown) override;
     void ShowEraserCursor() override;
@@ -223,10 +196,6 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     void ApplyStartupDefaults(bool settingsRead);
     void ClearButtonPressed();
     void CloseButtonPressed();
-    // The tool that takes the grid's events now, or nullptr (head tools are not built yet).
-    GridTool* CurrentGridTool();
-    ToolContext MakeToolContext();
-    void BuildHeadTools();
 
     Store& store_;
     Host& host_;
@@ -241,7 +210,6 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     AuxLibrary auxLibrary_;
     QCursor eraserCursor_;
     bool ended_ = false;
-    std::array<std::unique_ptr<AreaOutlineTool>, 8> areaTools_;
     // The layout, its analysis and its undo history.
     LayoutDocument* document_ = nullptr;
     // New, Open, Save, Save As.
@@ -252,9 +220,6 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     std::unique_ptr<DataDirectoryCommands> dataDirectoryCommands_;
     // Done and Edit Layout.
     std::unique_ptr<ResultsCommands> resultsCommands_;
-    std::array<std::unique_ptr<GridTool>, 8> headTools_;
-    // The cursor-step keys on the grid, and their own cursor while the pointer stays put.
-    std::unique_ptr<KeyboardCursor> keyboardCursor_;
 
     // The help window and F1, the user guide.
     std::unique_ptr<HelpCommands> help_;
@@ -272,6 +237,8 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     std::unique_ptr<StatusLine> statusLine_;
     // The picture of the field with its scroll bars and zoom.
     GridPictureView* view_ = nullptr;
+    // The grid's events handed to the tools.
+    GridEditing* editing_ = nullptr;
     SprinklerPanel* frmSprs_ = nullptr;
     // The dock that holds the sprinkler panel beside the field.
     QDockWidget* sprsDock_ = nullptr;

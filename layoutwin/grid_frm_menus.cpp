@@ -16,6 +16,7 @@
 #include "layoutwin/data_directory_commands.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/grid_editing.h"
 #include "layoutwin/grid_picture_view.h"
 #include "layoutwin/command_window.h"
 #include "layoutwin/head_commands.h"
@@ -47,26 +48,6 @@ QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption, int helpCon
     SetHelpContext(menu, helpContext);
     SetHelpContext(menu->menuAction(), helpContext);
     return menu;
-}
-
-int ButtonCode(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int ShiftCode(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
 } // namespace
@@ -145,27 +126,27 @@ std::span<const WindowAction> Grid_Frm::Actions()
 
         // Tool: the area tools, then the head tools, the Eraser and the Pointer.
         {.name = "Mnu_Spr(0)", .caption = "&Bordered Polygon", .menu = MenuOf::Tool,
-         .run = [](W& w) { w.MenuToolClick(0); }, .help = 1301, .checkable = true, .tool = 0},
+         .run = [](W& w) { w.editing_->MenuToolClick(0); }, .help = 1301, .checkable = true, .tool = 0},
         {.name = "Mnu_Spr(1)", .caption = "&Polygon", .menu = MenuOf::Tool,
-         .run = [](W& w) { w.MenuToolClick(1); }, .help = 1301, .checkable = true, .tool = 1},
+         .run = [](W& w) { w.editing_->MenuToolClick(1); }, .help = 1301, .checkable = true, .tool = 1},
         {.name = "Mnu_Spr(2)", .caption = "&Non-Filled Polygon", .menu = MenuOf::Tool,
-         .run = [](W& w) { w.MenuToolClick(2); }, .help = 1301, .checkable = true, .tool = 2},
+         .run = [](W& w) { w.editing_->MenuToolClick(2); }, .help = 1301, .checkable = true, .tool = 2},
         {.name = "Mnu_Spr(3)", .caption = "&Quarter", .menu = MenuOf::Tool,
-         .run = [](W& w) { w.MenuToolClick(3); }, .help = 1303, .checkable = true, .tool = 3},
+         .run = [](W& w) { w.editing_->MenuToolClick(3); }, .help = 1303, .checkable = true, .tool = 3},
         {.name = "Mnu_Spr(4)", .caption = "&Half", .menu = MenuOf::Tool,
-         .run = [](W& w) { w.MenuToolClick(4); }, .help = 1303, .checkable = true, .tool = 4},
+         .run = [](W& w) { w.editing_->MenuToolClick(4); }, .help = 1303, .checkable = true, .tool = 4},
         {.name = "Mnu_Spr(5)", .caption = "&Three Quarter", .menu = MenuOf::Tool,
-         .run = [](W& w) { w.MenuToolClick(5); }, .help = 1303, .checkable = true, .tool = 5},
+         .run = [](W& w) { w.editing_->MenuToolClick(5); }, .help = 1303, .checkable = true, .tool = 5},
         {.name = "Mnu_Spr(6)", .caption = "&Full", .menu = MenuOf::Tool,
-         .run = [](W& w) { w.MenuToolClick(6); }, .help = 1303, .checkable = true, .tool = 6},
+         .run = [](W& w) { w.editing_->MenuToolClick(6); }, .help = 1303, .checkable = true, .tool = 6},
         {.name = "Mnu_Spr(7)", .caption = "Half &Strip", .menu = MenuOf::Tool,
-         .run = [](W& w) { w.MenuToolClick(7); }, .help = 1303, .checkable = true, .tool = 7},
+         .run = [](W& w) { w.editing_->MenuToolClick(7); }, .help = 1303, .checkable = true, .tool = 7},
         {.name = "Mnu_Spr(8)", .caption = "Full Stri&p", .menu = MenuOf::Tool,
-         .run = [](W& w) { w.MenuToolClick(8); }, .help = 1303, .checkable = true, .tool = 8},
+         .run = [](W& w) { w.editing_->MenuToolClick(8); }, .help = 1303, .checkable = true, .tool = 8},
         {.name = "Mnu_Spr(9)", .caption = "&Eraser", .menu = MenuOf::Tool,
-         .run = [](W& w) { w.MenuToolClick(9); }, .help = 1303, .checkable = true, .tool = 9},
+         .run = [](W& w) { w.editing_->MenuToolClick(9); }, .help = 1303, .checkable = true, .tool = 9},
         {.name = "Mnu_Spr(10)", .caption = "Po&inter", .menu = MenuOf::Tool,
-         .run = [](W& w) { w.MenuToolClick(10); }, .help = 1303, .checkable = true, .tool = 10},
+         .run = [](W& w) { w.editing_->MenuToolClick(10); }, .help = 1303, .checkable = true, .tool = 10},
 
         // Fill
         {.name = "Mnu_Across", .caption = "&Across", .menu = MenuOf::Fill, .keys = {"Ctrl+A"},
@@ -305,14 +286,6 @@ void Grid_Frm::AddToMenu(QMenu* menu, const WindowAction& entry)
     actions_.emplace_back(&entry, action);
 }
 
-void Grid_Frm::BuildHeadTools()
-{
-    for (Slot slot : kAllSlots)
-        headTools_[static_cast<std::size_t>(ToolOfSlot(slot))] = std::make_unique<HeadSlotTool>(slot, *this);
-    headTools_[kEraserTool] = std::make_unique<EraserTool>(*this);
-    headTools_[kPointerTool] = std::make_unique<PointerTool>(*this);
-}
-
 void Grid_Frm::ShowEraserCursor()
 {
     if (frmSprs_->isHidden())
@@ -339,9 +312,10 @@ void Grid_Frm::BuildCommands()
         });
 
     GridPictureView& view = *view_;
-    headCommands_ = std::make_unique<HeadCommands>(store_, host_, state_, canvas_, *document_, this, view, *this);
+    headCommands_ =
+        std::make_unique<HeadCommands>(store_, host_, state_, canvas_, *document_, this, view, *editing_, *this);
     dataDirectoryCommands_ =
-        std::make_unique<DataDirectoryCommands>(store_, host_, state_, this, view, *this, *frmSprs_);
+        std::make_unique<DataDirectoryCommands>(store_, host_, state_, this, view, *editing_, *this, *frmSprs_);
     layoutCommands_ = std::make_unique<LayoutCommands>(store_, host_, dialogs_, state_, *document_, this, view, *this,
                                                        *frmSprs_, *headCommands_, *dataDirectoryCommands_, *settings_);
     resultsCommands_ =
@@ -364,7 +338,8 @@ void Grid_Frm::ConnectCommands()
     auto guarded = [this](auto command) { return [this, command] { RunGuarded(host_, command); }; };
 
     // The menu commands are connected as the menus are built (BuildMenus);
-    // here the start screen's recent layouts, the role buttons and the grid.
+    // here the start screen's recent layouts and the role buttons (the grid's
+    // events GridEditing connects).
     for (std::size_t i = 0; i < kRecentLayoutCount; ++i)
         connect(startScreen_->RecentButton(i), &QPushButton::clicked, this,
                 guarded([this, i] { layoutCommands_->OpenRecent(static_cast<int>(i)); }));
@@ -374,34 +349,4 @@ void Grid_Frm::ConnectCommands()
     connect(toolBar_->CloseButton(), &QPushButton::clicked, this, [this] { CloseButtonPressed(); });
     connect(results_->CopyButton(), &QPushButton::clicked, this, guarded([this] { results_->CopyToClipboard(); }));
     connect(results_->SCButton(), &QPushButton::clicked, this, guarded([this] { results_->RunSC(this); }));
-    // Anchor, or Enter in the Y field; a tool position that no Tool menu item takes.
-    connect(toolBar_.get(), &WindowToolBar::anchorRequested, this, guarded([this] { AnchorCommand(); }));
-    connect(toolBar_.get(), &WindowToolBar::toolPressed, this,
-            [this](int tool) { RunGuarded(host_, [&] { ToolClick(tool); }); });
-
-    connect(view_->Drawing(), &CanvasWidget::mousePressed, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y) {
-                RunGuarded(host_, [&] {
-                    float fx = static_cast<float>(x);
-                    float fy = static_cast<float>(y);
-                    PlaceAt(ButtonCode(button), ShiftCode(modifiers), fx, fy);
-                });
-            });
-    connect(view_->Drawing(), &CanvasWidget::mouseMoved, this,
-            [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
-                keyboardCursor_->Reset(); // the mouse leads again
-                RunGuarded(host_, [&] { GridMouseMove(static_cast<float>(x), static_cast<float>(y)); });
-            });
-    connect(view_->Drawing(), &CanvasWidget::doubleClicked, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers, double, double) {
-                RunGuarded(host_, [&] { GridDoubleClick(); });
-            });
-    connect(view_->Drawing(), &CanvasWidget::mouseReleased, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) {
-                RunGuarded(host_, [&] { GridMouseUp(static_cast<float>(x), static_cast<float>(y)); });
-            });
-    connect(view_->Drawing(), &CanvasWidget::keyDown, this,
-            [this](int key, Qt::KeyboardModifiers) { RunGuarded(host_, [&] { GridKeyDown(key); }); });
-    connect(view_->Drawing(), &CanvasWidget::keyTyped, this,
-            [this](QChar character) { RunGuarded(host_, [&] { GridKeyTyped(character.unicode()); }); });
 }

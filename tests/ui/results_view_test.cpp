@@ -36,6 +36,7 @@
 #include "editing/placement.h"
 #include "dialogs/dialog_rules.h"
 #include "layoutwin/distribution_panel.h"
+#include "layoutwin/grid_editing.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
@@ -907,7 +908,7 @@ TEST_P(OpenCases, OpenReadsTheLayoutInItsOwnDirectory)
         // flag and the window its area tools.
         EXPECT_TRUE(w.store.HeadsMode);
         const std::size_t messages = w.host.messages.size();
-        w.window->ToolClick(1);
+        w.window->Editing().ToolClick(1);
         EXPECT_EQ(w.window->State().CurrentTool, 1);
         EXPECT_EQ(w.host.messages.size(), messages);
     }
