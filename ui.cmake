@@ -32,6 +32,7 @@ add_library(velmora_ui STATIC
   # the main window
   layoutwin/grid_frm.cpp
   layoutwin/grid_frm_menus.cpp
+  layoutwin/window_menus.cpp
   layoutwin/grid_picture_view.cpp
   layoutwin/grid_editing.cpp
   layoutwin/layout_commands.cpp

@@ -44,6 +44,7 @@
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/grid_editing.h"
 #include "layoutwin/grid_picture_view.h"
+#include "layoutwin/window_menus.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
 #include "layoutwin/keyboard_cursor.h"
@@ -95,7 +96,8 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
 
     document_ = new LayoutDocument(
         store_, host_, [this] { return CurrentEditingMark(); }, this);
-    connect(document_, &LayoutDocument::historyChanged, this, [this] { UpdateUndoActions(); });
+    connect(document_, &LayoutDocument::historyChanged, this,
+            [this] { menus_->ShowUndoSteps(document_->History(), state_.Mode); });
     // The title's mark shows while the layout differs from its file.
     connect(document_, &LayoutDocument::savedChanged, this, [this](bool saved) { setWindowModified(!saved); });
     connect(document_, &LayoutDocument::fileNameChanged, this, [this] { UpdateTitle(); });
@@ -103,7 +105,9 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
 
     BuildControls();
     BuildCommands();
-    BuildMenus();
+    menus_->Build(*menuBar(), Actions(), *this, *startScreen_);
+    connect(menus_, &WindowMenus::recentChosen, this,
+            [this](int i) { RunGuarded(host_, [&] { layoutCommands_->OpenRecent(i); }); });
     ConnectCommands();
     SetTabOrder();
     // The tool bar's controls and the start screen's have topics of their own.
@@ -155,7 +159,9 @@ void Grid_Frm::BuildControls()
     BuildGridView();
     startScreen_ = std::make_unique<StartScreen>(client_, *this);
     BuildSprinklerPanel();
-    toolBar_ = std::make_unique<WindowToolBar>(client_, state_, mnuSpr_);
+    // The menus are built later, from the action table; the tool bar shows the Tool menu's actions.
+    menus_ = new WindowMenus(host_, this);
+    toolBar_ = std::make_unique<WindowToolBar>(client_, state_, menus_->ToolActions());
     // The status line: the progress and result texts.
     statusLine_ = std::make_unique<StatusLine>(toolBar_->Bar(), state_);
     BuildResultsView();
@@ -210,10 +216,7 @@ void Grid_Frm::BuildSprinklerPanel()
 void Grid_Frm::BuildGridView()
 {
     view_ = new GridPictureView(store_, host_, state_, canvas_, client_, this);
-    connect(view_, &GridPictureView::zoomFitChanged, this, [this](bool fit) {
-        if (mnuZoomFit_)
-            mnuZoomFit_->setChecked(fit);
-    });
+    connect(view_, &GridPictureView::zoomFitChanged, this, [this](bool fit) { menus_->ShowZoomFit(fit); });
     connect(document_, &LayoutDocument::layoutChanged, view_, &GridPictureView::ShowChange);
 }
 
@@ -311,10 +314,7 @@ void Grid_Frm::ApplyStartupDefaults(bool settingsRead)
 // The check marks show the options they stand for.
 void Grid_Frm::ApplyMenuMarks()
 {
-    mnuMetric_->setChecked(store_.MetricMode);
-    mnuEnglish_->setChecked(!store_.MetricMode);
-    mnuRotate_->setChecked(store_.AutoRotate);
-    mnuOutside_->setChecked(store_.OutsidePlacement);
+    menus_->ShowOptions(store_);
 }
 
 bool Grid_Frm::eventFilter(QObject* watched, QEvent* event)
@@ -389,7 +389,7 @@ void Grid_Frm::EnterMode(WindowMode mode)
         state_.Zoom = state_.EditingZoom;
         state_.ZoomFit = state_.EditingZoomFit;
     }
-    mnuZoomFit_->setChecked(state_.ZoomFit);
+    menus_->ShowZoomFit(state_.ZoomFit);
     // The sprinkler panel edits heads: the results view gets its room, and
     // Edit Layout brings the panel back as it was.
     if (mode == WindowMode::Results)
@@ -415,33 +415,16 @@ void Grid_Frm::EnterMode(WindowMode mode)
             box->hide();
     }
 
-    for (int k = 0; k < kToolPictureCount; ++k)
-        mnuSpr_[static_cast<std::size_t>(k)]->setVisible(k >= look.toolSetOffset &&
-                                                         k < look.toolSetOffset + look.toolCount);
     toolBar_->ShowToolSet(look);
 
     statusLine_->MoveTo(toolBar_->ShowButtons(look, *results_));
     results_->SetShown(look.resultsButtons, look.rateLine);
     toolBar_->EditLayoutButton()->setVisible(look.resultsButtons);
 
-    mnuEdit_->menuAction()->setVisible(look.editMenu);
-    // A hidden menu keeps its access key in the menu bar: without it, Alt+E
-    // in the results view is Edit Layout's alone.
-    mnuEdit_->setTitle(look.editMenu ? QStringLiteral("&Edit") : QStringLiteral("Edit"));
-    mnuTool_->menuAction()->setVisible(look.toolMenu);
-    mnuFill_->menuAction()->setVisible(look.fillMenu);
-    mnuUnits_->menuAction()->setVisible(look.unitsMenu);
-    ApplyCommandStates(mode);
-    UpdateUndoActions();
+    menus_->EnterMode(look, mode);
+    menus_->ShowUndoSteps(document_->History(), mode);
     // The legend belongs to the results view.
     view_->FitPictureFrame();
-}
-
-void Grid_Frm::ApplyCommandStates(WindowMode mode)
-{
-    for (const auto& [entry, action] : actions_)
-        if (const std::optional<bool> enabled = EnabledInMode(entry->in, mode))
-            action->setEnabled(*enabled);
 }
 
 void Grid_Frm::SetStatusText(const std::string& text)

@@ -36,6 +36,7 @@ class QWidget;
 class AboutBox;
 class CanvasWidget;
 class GridEditing;
+class WindowMenus;
 class GridPictureView;
 class DataDirectoryCommands;
 class HeadCommands;
@@ -174,25 +175,17 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     void BuildGridView();
     // The window's commands, one entry each: what the menus are built from.
     static std::span<const WindowAction> Actions();
-    // The menus from the action table, each item connected to its handler.
-    void BuildMenus();
-    void AddToMenu(QMenu* menu, const WindowAction& entry);
     // The command classes, each with what it needs of the window.
     void BuildCommands();
     void ConnectCommands();
     void SetTabOrder();
 
-    // Undo and Redo captioned with their steps and enabled while there is one.
-    void UpdateUndoActions();
-    // After an undo or redo: the window in the mode the layout is in, the
-    // picture drawn again, the editing marks of the step.
+    // After an undo or redo: the window in the mode the layout is in and the
+    // editing marks of the step (the grid view draws the layout).
     void ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark);
     // Heads mode with its tools over an area that is already there.
     void ShowHeadsMode();
-    void ApplyCommandStates(WindowMode mode);
     void UpdateTitle();
-    // The recent layouts are others now: the menu and the start screen show them.
-    void UpdateRecentMenu();
     void ApplyStartupDefaults(bool settingsRead);
     void ClearButtonPressed();
     void CloseButtonPressed();
@@ -247,28 +240,6 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     std::unique_ptr<StartScreen> startScreen_;
     QWidget* picTemp_ = nullptr;
 
-    // Menus, and the actions whose state the window sets (the action table
-    // keeps the rest).
-    QMenu* mnuFile_ = nullptr;
-    QMenu* mnuEdit_ = nullptr;
-    QMenu* mnuTool_ = nullptr;
-    QMenu* mnuFill_ = nullptr;
-    QMenu* mnuUnits_ = nullptr;
-    QMenu* mnuView_ = nullptr;
-    QMenu* mnuHlp_ = nullptr;
-    // Each entry of Actions() with its action (the mode table applies to these).
-    std::vector<std::pair<const WindowAction*, QAction*>> actions_;
-    // The recent layouts in the File menu and on the start screen.
-    std::unique_ptr<RecentFilesMenu> recentMenu_;
-    QAction* mnuUndo_ = nullptr;
-    QAction* mnuRedo_ = nullptr;
-    ToolMenuActions mnuSpr_{}; // the Tool menu, by tool number
-    QAction* mnuAcross_ = nullptr;
-    QAction* mnuDown_ = nullptr;
-    QAction* mnuAandD_ = nullptr;
-    QAction* mnuRotate_ = nullptr;
-    QAction* mnuOutside_ = nullptr;
-    QAction* mnuEnglish_ = nullptr;
-    QAction* mnuMetric_ = nullptr;
-    QAction* mnuZoomFit_ = nullptr;
+    // The menu bar built from the action table, with the actions whose state the window sets.
+    WindowMenus* menus_ = nullptr;
 };

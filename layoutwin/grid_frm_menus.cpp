@@ -18,6 +18,7 @@
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/grid_editing.h"
 #include "layoutwin/grid_picture_view.h"
+#include "layoutwin/window_menus.h"
 #include "layoutwin/command_window.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
@@ -37,20 +38,6 @@
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
 #include "platform/help_context.h"
-
-namespace {
-
-QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption, int helpContext)
-{
-    QMenu* menu = bar->addMenu(QString::fromLatin1(caption));
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    SetHelpContext(menu, helpContext);
-    SetHelpContext(menu->menuAction(), helpContext);
-    return menu;
-}
-
-} // namespace
 
 // ---- The commands -------------------------------------------------------------------
 
@@ -103,9 +90,9 @@ std::span<const WindowAction> Grid_Frm::Actions()
 
         // Edit
         {.name = "Mnu_Undo", .caption = "&Undo", .menu = MenuOf::Edit, .keys = {"Ctrl+Z"},
-         .in = {Off, Keep, Keep, Off}, .run = [](W& w) { w.document_->Undo(); }, .kept = &W::mnuUndo_},
+         .in = {Off, Keep, Keep, Off}, .run = [](W& w) { w.document_->Undo(); }, .kept = KeptAction::Undo},
         {.name = "Mnu_Redo", .caption = "&Redo", .menu = MenuOf::Edit, .keys = {"Ctrl+Y", "Ctrl+Shift+Z"},
-         .in = {Off, Keep, Keep, Off}, .run = [](W& w) { w.document_->Redo(); }, .kept = &W::mnuRedo_},
+         .in = {Off, Keep, Keep, Off}, .run = [](W& w) { w.document_->Redo(); }, .kept = KeptAction::Redo},
         {.name = "Mnu_Data(1)", .caption = "&Data Directory...", .menu = MenuOf::Edit, .keys = {"Ctrl+I"},
          .run = [](W& w) { w.dataDirectoryCommands_->DataDirectory(); }, .help = 1200, .lineBefore = "Mnu_Data(0)"},
         {.name = "Mnu_Heads", .caption = "&Change Heads...", .menu = MenuOf::Edit, .keys = {"Ctrl+H"},
@@ -150,31 +137,31 @@ std::span<const WindowAction> Grid_Frm::Actions()
 
         // Fill
         {.name = "Mnu_Across", .caption = "&Across", .menu = MenuOf::Fill, .keys = {"Ctrl+A"},
-         .in = {Off, Off, Keep, Keep}, .run = [](W& w) { w.headCommands_->FillAcross(); }, .kept = &W::mnuAcross_},
+         .in = {Off, Off, Keep, Keep}, .run = [](W& w) { w.headCommands_->FillAcross(); }, .kept = KeptAction::FillAcross},
         {.name = "Mnu_Down", .caption = "&Down", .menu = MenuOf::Fill, .keys = {"Ctrl+D"},
-         .in = {Off, Off, Keep, Keep}, .run = [](W& w) { w.headCommands_->FillDown(); }, .kept = &W::mnuDown_},
+         .in = {Off, Off, Keep, Keep}, .run = [](W& w) { w.headCommands_->FillDown(); }, .kept = KeptAction::FillDown},
         {.name = "Mnu_AandD", .caption = "A&cross and Down", .menu = MenuOf::Fill, .keys = {"Ctrl+B"},
          .in = {Off, Off, Keep, Keep}, .run = [](W& w) { w.headCommands_->FillAcrossAndDown(); },
-         .kept = &W::mnuAandD_},
+         .kept = KeptAction::FillAcrossAndDown},
         {.name = "Mnu_Deg(1)", .caption = "D&egree of Rotation...", .menu = MenuOf::Fill, .keys = {"Ctrl+E"},
          .run = [](W& w) { w.headCommands_->DegreeOfRotation(); }, .help = 1100, .lineBefore = "Mnu_Deg(0)"},
         {.name = "Mnu_Rotate(1)", .caption = "Auto &Rotate", .menu = MenuOf::Fill, .keys = {"Ctrl+O"},
          .run = [](W& w) {
              w.store_.AutoRotate = !w.store_.AutoRotate;
              w.ApplyMenuMarks();
-         }, .lineBefore = "Mnu_Rotate(0)", .checkable = true, .kept = &W::mnuRotate_},
+         }, .lineBefore = "Mnu_Rotate(0)", .checkable = true, .kept = KeptAction::AutoRotate},
         {.name = "Mnu_Outside", .caption = "&Outside Placement", .menu = MenuOf::Fill, .keys = {"Ctrl+P"},
          .run = [](W& w) {
              w.store_.OutsidePlacement = !w.store_.OutsidePlacement;
              w.ApplyMenuMarks();
              NoteDataDirSettingsChange(w.store_, w.host_);
-         }, .checkable = true, .kept = &W::mnuOutside_},
+         }, .checkable = true, .kept = KeptAction::OutsidePlacement},
 
         // Units
         {.name = "Mnu_English", .caption = "&English", .menu = MenuOf::Units,
-         .run = [](W& w) { w.dataDirectoryCommands_->UseUnits(false); }, .checkable = true, .kept = &W::mnuEnglish_},
+         .run = [](W& w) { w.dataDirectoryCommands_->UseUnits(false); }, .checkable = true, .kept = KeptAction::English},
         {.name = "Mnu_Metric", .caption = "&Metric", .menu = MenuOf::Units,
-         .run = [](W& w) { w.dataDirectoryCommands_->UseUnits(true); }, .checkable = true, .kept = &W::mnuMetric_},
+         .run = [](W& w) { w.dataDirectoryCommands_->UseUnits(true); }, .checkable = true, .kept = KeptAction::Metric},
 
         // View
         {.name = "Mnu_Zoom_In", .caption = "Zoom &In", .menu = MenuOf::View, .keys = {"Ctrl++", "Ctrl+="},
@@ -184,7 +171,7 @@ std::span<const WindowAction> Grid_Frm::Actions()
         {.name = "Mnu_Actual_Size", .caption = "&Actual Size", .menu = MenuOf::View, .keys = {"Ctrl+0"},
          .in = {Off, On, On, On}, .run = [](W& w) { w.view_->ZoomActualSize(); }},
         {.name = "Mnu_Zoom_Fit", .caption = "Zoom to &Fit", .menu = MenuOf::View, .in = {Off, On, On, On},
-         .run = [](W& w) { w.view_->ZoomToFit(); }, .checkable = true, .kept = &W::mnuZoomFit_},
+         .run = [](W& w) { w.view_->ZoomToFit(); }, .checkable = true, .kept = KeptAction::ZoomToFit},
 
         // Help
         {.name = "Mnu_Help(1)", .caption = "&Search", .menu = MenuOf::Help,
@@ -211,81 +198,6 @@ std::span<const WindowAction> Grid_Frm::Actions()
     return kActions;
 }
 
-void Grid_Frm::BuildMenus()
-{
-    struct MenuRow {
-        MenuOf menu;
-        const char* name;
-        const char* title;
-        int help;
-        QMenu* Grid_Frm::*kept;
-    };
-    static const MenuRow kMenus[] = {
-        {MenuOf::File, "Mnu_File", "&File", 1100, &Grid_Frm::mnuFile_},
-        {MenuOf::Edit, "Mnu_Edit", "&Edit", 1101, &Grid_Frm::mnuEdit_},
-        {MenuOf::Tool, "Mnu_Tool", "&Tool", 1103, &Grid_Frm::mnuTool_},
-        {MenuOf::Fill, "Mnu_Fill", "F&ill", 1104, &Grid_Frm::mnuFill_},
-        {MenuOf::Units, "Mnu_Units", "&Units", 1102, &Grid_Frm::mnuUnits_},
-        {MenuOf::View, "Mnu_View", "&View", 1106, &Grid_Frm::mnuView_},
-        {MenuOf::Help, "Mnu_Hlp", "&Help", 1105, &Grid_Frm::mnuHlp_},
-    };
-    for (const MenuRow& row : kMenus) {
-        QMenu* menu = AddMenu(menuBar(), row.name, row.title, row.help);
-        this->*row.kept = menu;
-        for (const WindowAction& entry : Actions())
-            if (entry.menu == row.menu)
-                AddToMenu(menu, entry);
-    }
-    for (const WindowAction& entry : Actions())
-        if (entry.menu == MenuOf::None)
-            AddToMenu(nullptr, entry);
-    // Auto Rotate is on until the settings say otherwise.
-    mnuRotate_->setChecked(true);
-}
-
-// The entry's item in `menu` (none: the action of a button alone), connected
-// to its handler behind the command boundary and bound to its button.
-void Grid_Frm::AddToMenu(QMenu* menu, const WindowAction& entry)
-{
-    if (entry.lineBefore)
-        menu->addSeparator()->setObjectName(entry.lineBefore);
-    if (entry.recentLayouts) {
-        // The recent layouts, shown by UpdateRecentMenu.
-        recentMenu_ = std::make_unique<RecentFilesMenu>(menu, entry.name, *startScreen_);
-        connect(recentMenu_.get(), &RecentFilesMenu::chosen, this,
-                [this](int i) { RunGuarded(host_, [&] { layoutCommands_->OpenRecent(i); }); });
-        return;
-    }
-    QAction* action = menu ? menu->addAction(QString::fromLatin1(entry.caption))
-                           : new QAction(QString::fromLatin1(entry.caption), this);
-    // A button's action leaves the name to the button.
-    if (menu)
-        action->setObjectName(entry.name);
-    QList<QKeySequence> keys;
-    for (const char* key : entry.keys)
-        if (key)
-            keys.push_back(QKeySequence(QString::fromLatin1(key)));
-    action->setShortcuts(keys);
-    // The program's own keys act while any of its controls has the focus.
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setCheckable(entry.checkable);
-    if (menu)
-        SetHelpContext(action, entry.help ? entry.help : HelpContextOf(menu));
-    const auto run = entry.run;
-    connect(action, &QAction::triggered, this, [this, run] { RunGuarded(host_, [&] { run(*this); }); });
-    if (entry.kept)
-        this->*entry.kept = action;
-    if (entry.tool >= 0)
-        mnuSpr_[static_cast<std::size_t>(entry.tool)] = action;
-    if (entry.button) {
-        QPushButton* button = entry.button(*this);
-        connect(button, &QPushButton::clicked, action, &QAction::trigger);
-        connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
-        button->setEnabled(action->isEnabled());
-    }
-    actions_.emplace_back(&entry, action);
-}
-
 void Grid_Frm::ShowEraserCursor()
 {
     if (frmSprs_->isHidden())
@@ -294,18 +206,15 @@ void Grid_Frm::ShowEraserCursor()
 
 void Grid_Frm::SetFillsEnabled(bool on)
 {
-    for (QAction* action : {mnuAcross_, mnuDown_, mnuAandD_})
-        action->setEnabled(on);
-}
-
-void Grid_Frm::UpdateRecentMenu()
-{
-    recentMenu_->Show(settings_->RecentLayouts());
+    menus_->SetFillsEnabled(on);
 }
 
 void Grid_Frm::BuildCommands()
 {
-    settings_ = std::make_unique<ProgramSettings>(store_, host_, paths_, [this] { UpdateRecentMenu(); });
+    settings_ = std::make_unique<ProgramSettings>(store_, host_, paths_, [this] {
+        // The recent layouts are others now: the menu and the start screen show them.
+        menus_->Recent().Show(settings_->RecentLayouts());
+    });
     sideWindows_ =
         std::make_unique<SideWindows>(store_, host_, dialogs_, this, [this](float across, float down, float rowOffset) {
             headCommands_->UseSpacingForFill(across, down, rowOffset);
@@ -337,7 +246,7 @@ void Grid_Frm::ConnectCommands()
 {
     auto guarded = [this](auto command) { return [this, command] { RunGuarded(host_, command); }; };
 
-    // The menu commands are connected as the menus are built (BuildMenus);
+    // The menu commands are connected as the menus are built (WindowMenus);
     // here the start screen's recent layouts and the role buttons (the grid's
     // events GridEditing connects).
     for (std::size_t i = 0; i < kRecentLayoutCount; ++i)

@@ -10,26 +10,14 @@
 #include "draw/head_drawing.h"
 #include "editing/placement.h"
 #include "layoutwin/grid_picture_view.h"
+#include "layoutwin/window_menus.h"
 #include "layoutwin/layout_document.h"
 #include "layoutwin/grid_frm.h"
 #include "platform/canvas_widget.h"
 
-void Grid_Frm::UpdateUndoActions()
-{
-    EditHistory& history = document_->History();
-    // The results view edits nothing; Edit Layout leads back to the history.
-    history.SetEnabled(state_.Mode == WindowMode::Area || state_.Mode == WindowMode::Heads);
-    const QString undo = history.UndoName();
-    const QString redo = history.RedoName();
-    mnuUndo_->setText(undo.isEmpty() ? QStringLiteral("&Undo") : QStringLiteral("&Undo ") + undo);
-    mnuRedo_->setText(redo.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo ") + redo);
-    mnuUndo_->setEnabled(history.CanUndo());
-    mnuRedo_->setEnabled(history.CanRedo());
-}
-
 EditingMark Grid_Frm::CurrentEditingMark() const
 {
-    return EditingMark{state_.Editing.AnchorX, state_.Editing.AnchorY, mnuAcross_->isEnabled()};
+    return EditingMark{state_.Editing.AnchorX, state_.Editing.AnchorY, menus_->FillsEnabled()};
 }
 
 void Grid_Frm::ShowHeadsMode()
