@@ -219,7 +219,7 @@ void Grid_Frm::GridKeyDown(int key)
     case Qt::Key_Down:
         // One snapping step of the pointer, or of the keys' own cursor, whose
         // move is the mouse's; at the view's edges a scroll.
-        if (const std::optional<QPointF> to = keyboardCursor_->Step(key, view_->ShownCellPixels())) {
+        if (const std::optional<QPointF> to = keyboardCursor_->Step(key)) {
             GridMouseMove(static_cast<float>(to->x()), static_cast<float>(to->y()));
             keyboardCursor_->DrawMark();
         }

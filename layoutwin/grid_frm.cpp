@@ -109,7 +109,7 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
     BuildMenus();
     ConnectCommands();
     SetTabOrder();
-    // The tool bar's controls and the start screen's have topics of their own.
+    // The window's own help topic; the controls of the tool bar and the start screen have theirs.
     SetHelpContext(this, 1000);
 
     // The menu keys win over the coordinate fields' own Ctrl+Z and Ctrl+A.
@@ -163,9 +163,7 @@ void Grid_Frm::BuildControls()
     statusLine_ = std::make_unique<StatusLine>(toolBar_->Bar(), state_);
     BuildResultsView();
     view_->Attach(toolBar_->Bar(), *results_);
-    keyboardCursor_ =
-        std::make_unique<KeyboardCursor>(*client_, *view_->Drawing(), *view_->HorizontalBar(), *view_->VerticalBar(),
-                                         *toolBar_->Bar(), store_, state_, canvas_);
+    keyboardCursor_ = std::make_unique<KeyboardCursor>(*client_, *view_, *toolBar_->Bar(), store_, state_, canvas_);
 }
 
 void Grid_Frm::BuildResultsView()
