@@ -83,8 +83,7 @@ GridEditing::GridEditing(Store& store, Host& host, WindowState& state, Canvas& c
         headTools_[static_cast<std::size_t>(ToolOfSlot(slot))] = std::make_unique<HeadSlotTool>(slot, window_);
     headTools_[kEraserTool] = std::make_unique<EraserTool>(window_);
     headTools_[kPointerTool] = std::make_unique<PointerTool>(window_);
-    keyboardCursor_ = std::make_unique<KeyboardCursor>(client, *view_.Drawing(), *view_.HorizontalBar(),
-                                                       *view_.VerticalBar(), *toolBar_.Bar(), store_, state_, canvas_);
+    keyboardCursor_ = std::make_unique<KeyboardCursor>(client, view_, *toolBar_.Bar(), store_, state_, canvas_);
 
     CanvasWidget* drawing = view_.Drawing();
     connect(drawing, &CanvasWidget::mousePressed, this,
@@ -299,7 +298,7 @@ void GridEditing::GridKeyDown(int key)
     case Qt::Key_Down:
         // One snapping step of the pointer, or of the keys' own cursor, whose
         // move is the mouse's; at the view's edges a scroll.
-        if (const std::optional<QPointF> to = keyboardCursor_->Step(key, view_.ShownCellPixels())) {
+        if (const std::optional<QPointF> to = keyboardCursor_->Step(key)) {
             GridMouseMove(static_cast<float>(to->x()), static_cast<float>(to->y()));
             keyboardCursor_->DrawMark();
         }

@@ -110,7 +110,7 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
             [this](int i) { RunGuarded(host_, [&] { layoutCommands_->OpenRecent(i); }); });
     ConnectCommands();
     SetTabOrder();
-    // The tool bar's controls and the start screen's have topics of their own.
+    // The window's own help topic; the controls of the tool bar and the start screen have theirs.
     SetHelpContext(this, 1000);
 
     // The menu keys win over the coordinate fields' own Ctrl+Z and Ctrl+A.

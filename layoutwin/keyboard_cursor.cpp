@@ -9,50 +9,52 @@
 #include "draw/canvas.h"
 #include "draw/grid_drawing.h"
 #include "editing/placement.h"
+#include "layoutwin/grid_picture_view.h"
 #include "layoutwin/window_state.h"
 #include "platform/canvas_widget.h"
 
-KeyboardCursor::KeyboardCursor(QWidget& client, CanvasWidget& drawing, QScrollBar& hScroll, QScrollBar& vScroll,
-                               const QWidget& toolBar, const Store& store, const WindowState& state, Canvas& canvas)
-    : client_(client), drawing_(drawing), hScroll_(hScroll), vScroll_(vScroll), toolBar_(toolBar), store_(store),
-      state_(state), canvas_(canvas)
+KeyboardCursor::KeyboardCursor(QWidget& client, const GridPictureView& view, const QWidget& toolBar, const Store& store,
+                               const WindowState& state, Canvas& canvas)
+    : client_(client), view_(view), toolBar_(toolBar), store_(store), state_(state), canvas_(canvas)
 {
 }
 
-std::optional<QPointF> KeyboardCursor::Step(int key, int cellPixels)
+std::optional<QPointF> KeyboardCursor::Step(int key)
 {
+    QScrollBar& hScroll = *view_.HorizontalBar();
+    QScrollBar& vScroll = *view_.VerticalBar();
     const QPoint at = at_ ? *at_ : client_.mapFromGlobal(QCursor::pos());
     // A division as the screen shows it, at the zoom.
-    const float p = static_cast<float>(cellPixels);
+    const float p = static_cast<float>(view_.ShownCellPixels());
     const float step = p * store_.SnapStep;
     float x = static_cast<float>(at.x());
     float y = static_cast<float>(at.y());
     auto scroll = [](QScrollBar& bar, int by) { bar.setValue(bar.value() + by); };
     switch (key) {
     case Qt::Key_Left:
-        if (hScroll_.isVisible() && x <= p && hScroll_.value() > hScroll_.minimum()) {
-            scroll(hScroll_, -1);
+        if (hScroll.isVisible() && x <= p && hScroll.value() > hScroll.minimum()) {
+            scroll(hScroll, -1);
             return std::nullopt;
         }
         x -= step;
         break;
     case Qt::Key_Right:
-        if (hScroll_.isVisible() && x > vScroll_.x() - p && hScroll_.value() < hScroll_.maximum()) {
-            scroll(hScroll_, 1);
+        if (hScroll.isVisible() && x > vScroll.x() - p && hScroll.value() < hScroll.maximum()) {
+            scroll(hScroll, 1);
             return std::nullopt;
         }
         x += step;
         break;
     case Qt::Key_Up:
-        if (vScroll_.isVisible() && y <= toolBar_.height() + 4 * p + 30 && vScroll_.value() > vScroll_.minimum()) {
-            scroll(vScroll_, -1);
+        if (vScroll.isVisible() && y <= toolBar_.height() + 4 * p + 30 && vScroll.value() > vScroll.minimum()) {
+            scroll(vScroll, -1);
             return std::nullopt;
         }
         y -= step;
         break;
     case Qt::Key_Down:
-        if (vScroll_.isVisible() && y > hScroll_.y() - p && vScroll_.value() < vScroll_.maximum()) {
-            scroll(vScroll_, 1);
+        if (vScroll.isVisible() && y > hScroll.y() - p && vScroll.value() < vScroll.maximum()) {
+            scroll(vScroll, 1);
             return std::nullopt;
         }
         y += step;
@@ -75,7 +77,8 @@ std::optional<QPointF> KeyboardCursor::Step(int key, int cellPixels)
 QPointF KeyboardCursor::MoveTo(QPoint at)
 {
     at_ = at;
-    return drawing_.UserPositionAt(drawing_.mapFrom(&client_, at));
+    const CanvasWidget& drawing = *view_.Drawing();
+    return drawing.UserPositionAt(drawing.mapFrom(&client_, at));
 }
 
 void KeyboardCursor::DrawMark()

@@ -6,8 +6,7 @@
 #include <QPointF>
 
 class Canvas;
-class CanvasWidget;
-class QScrollBar;
+class GridPictureView;
 class QWidget;
 struct Store;
 struct WindowState;
@@ -21,13 +20,13 @@ class KeyboardCursor {
   public:
     // Positions are in the pixels of the client area, whose left edge is the
     // view's; `toolBar` stands above the view.
-    KeyboardCursor(QWidget& client, CanvasWidget& drawing, QScrollBar& hScroll, QScrollBar& vScroll,
-                   const QWidget& toolBar, const Store& store, const WindowState& state, Canvas& canvas);
+    KeyboardCursor(QWidget& client, const GridPictureView& view, const QWidget& toolBar, const Store& store,
+                   const WindowState& state, Canvas& canvas);
 
-    // One step of arrow key `key` with a division `cellPixels` wide on the
-    // screen. When the keys' own cursor moved, the grid position it reached,
-    // which the window moves to as the mouse would before DrawMark.
-    std::optional<QPointF> Step(int key, int cellPixels);
+    // One step of arrow key `key`. When the keys' own cursor moved, the grid
+    // position it reached, which the window moves to as the mouse would
+    // before DrawMark.
+    std::optional<QPointF> Step(int key);
     // The small cross at the grid's last position, over whatever the move drew.
     void DrawMark();
     // The mouse leads again.
@@ -38,9 +37,7 @@ class KeyboardCursor {
     QPointF MoveTo(QPoint at);
 
     QWidget& client_;
-    CanvasWidget& drawing_;
-    QScrollBar& hScroll_;
-    QScrollBar& vScroll_;
+    const GridPictureView& view_;
     const QWidget& toolBar_;
     const Store& store_;
     const WindowState& state_;
