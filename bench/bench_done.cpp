@@ -186,7 +186,7 @@ void BM_ZoomStep(benchmark::State& state)
     if (!w.Ready())
         state.SkipWithError("Done failed");
     for (auto _ : state) {
-        if (w.window.ZoomFactor() == 1)
+        if (w.window.State().Zoom == 1)
             w.window.View().ZoomIn();
         else
             w.window.View().ZoomOut();

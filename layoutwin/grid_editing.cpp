@@ -325,9 +325,3 @@ void GridEditing::ChangePickedHead()
 {
     panel_.ChangePickedHead(state_.Editing.PickedHead);
 }
-
-void GridEditing::ShowEraserCursor()
-{
-    if (panel_.isHidden())
-        view_.Drawing()->setCursor(eraser_);
-}

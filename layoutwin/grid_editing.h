@@ -59,8 +59,6 @@ class GridEditing : public QObject {
     // A double-click while the Pointer holds a head: the panel shows that
     // head's slot; when it closes, the head takes the slot's sprinkler.
     void ChangePickedHead();
-    // The Eraser's cursor over the grid, unless the sprinkler panel is up.
-    void ShowEraserCursor();
 
   private:
     // The tool that takes the grid's events now, or nullptr.

@@ -156,7 +156,9 @@ void Grid_Frm::BuildControls()
     setCentralWidget(client_);
     client_->installEventFilter(this);
 
-    BuildGridView();
+    view_ = new GridPictureView(store_, host_, state_, canvas_, client_, this);
+    connect(view_, &GridPictureView::zoomFitChanged, this, [this](bool fit) { menus_->ShowZoomFit(fit); });
+    connect(document_, &LayoutDocument::layoutChanged, view_, &GridPictureView::ShowChange);
     startScreen_ = std::make_unique<StartScreen>(client_, *this);
     BuildSprinklerPanel();
     // The menus are built later, from the action table; the tool bar shows the Tool menu's actions.
@@ -211,13 +213,6 @@ void Grid_Frm::BuildSprinklerPanel()
     picTemp_ = new QWidget(client_);
     picTemp_->setObjectName("Pic_Temp(0)");
     picTemp_->hide();
-}
-
-void Grid_Frm::BuildGridView()
-{
-    view_ = new GridPictureView(store_, host_, state_, canvas_, client_, this);
-    connect(view_, &GridPictureView::zoomFitChanged, this, [this](bool fit) { menus_->ShowZoomFit(fit); });
-    connect(document_, &LayoutDocument::layoutChanged, view_, &GridPictureView::ShowChange);
 }
 
 void Grid_Frm::SetTabOrder()
@@ -551,4 +546,51 @@ void Grid_Frm::changeEvent(QEvent* event)
     // Back from a dialog or another window: the grid follows the pointer again.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && editing_)
         RunGuarded(host_, [this] { editing_->FollowPointerAgain(); });
+}
+
+// ---- After an undo or a redo --------------------------------------------------------
+
+EditingMark Grid_Frm::CurrentEditingMark() const
+{
+    return EditingMark{state_.Editing.AnchorX, state_.Editing.AnchorY, menus_->FillsEnabled()};
+}
+
+void Grid_Frm::ShowHeadsMode()
+{
+    // The first slot with a sprinkler, else the Pointer.
+    std::optional<Slot> first;
+    for (Slot slot : kAllSlots)
+        if (!first && store_.Slots[SlotIndex(slot)].ListIndexField >= 0)
+            first = slot;
+    state_.CurrentTool = first ? ToolOfSlot(*first) : kPointerTool;
+    if (first)
+        LoadSlotSprinkler(*first);
+    canvas_.SetFillStyle(FillStyle::Transparent);
+    canvas_.SetFillColour(HeadMarkerColour);
+    EnterMode(WindowMode::Heads);
+    view_->Drawing()->setCursor(first ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+void Grid_Frm::ShowEditedLayout(const LayoutEdit& /*edit*/, const EditingMark& mark)
+{
+    HeadEditing& editing = state_.Editing;
+    // A head index held from before may stand for another head now.
+    editing.PickedHead = -1;
+    editing.Dragging = false;
+    editing.DragSlot = SlotOfTool(state_.CurrentTool);
+    // The fills start where they started when the step was made.
+    editing.AnchorX = mark.AnchorX;
+    editing.AnchorY = mark.AnchorY;
+
+    // The window follows the mode the layout is in now.
+    if (store_.HeadsMode && state_.Mode == WindowMode::Area) {
+        ShowHeadsMode();
+    } else if (!store_.HeadsMode && state_.Mode == WindowMode::Heads) {
+        // Back to drawing the outlines, as Clear without heads leads there.
+        state_.CurrentTool = 0;
+        EnterMode(WindowMode::Area);
+        view_->Drawing()->setCursor(Qt::CrossCursor);
+        SetStatusText("");
+    }
+    SetFillsEnabled(AreaDetermined(state_) && mark.FillsEnabled);
 }

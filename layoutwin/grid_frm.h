@@ -137,7 +137,6 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     void SetStatusText(const std::string& text) override;
     // The picture, its scroll bars and its zoom.
     GridPictureView& View() { return *view_; }
-    int ZoomFactor() const { return state_.Zoom; }
 
     // ---- What the commands ask of the window (CommandWindow) --------------
     void ApplyMenuMarks() override;
@@ -149,7 +148,6 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     Canvas& GridCanvas() { return canvas_; }
     WindowState& State() { return state_; }
     ResultsView& Results() { return *results_; }
-    const QCursor& EraserCursor() const { return eraserCursor_; }
 
   signals:
     // The window has closed for good; the program ends.
@@ -172,7 +170,6 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     void BuildResultsView();
     // The "Current Sprinklers" panel in its dock beside the field.
     void BuildSprinklerPanel();
-    void BuildGridView();
     // The window's commands, one entry each: what the menus are built from.
     static std::span<const WindowAction> Actions();
     // The command classes, each with what it needs of the window.

@@ -10,7 +10,7 @@ class Grid_Frm;
 class QPushButton;
 
 // The commands of the main window, one entry each (Grid_Frm::Actions,
-// layoutwin/grid_frm_menus.cpp): the menus are built from the table, the
+// layoutwin/grid_frm_actions.cpp): the menus are built from the table, the
 // buttons that run a command are bound to its action, and the mode table is
 // applied action by action. A new command is one more entry.
 

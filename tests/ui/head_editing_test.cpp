@@ -361,7 +361,7 @@ TEST(HeadEditing, ZoomIsADisplayScaleOnly)
     for (int k = 1; k <= 4; ++k) {
         if (k > 1)
             zoomIn->trigger();
-        ASSERT_EQ(w.window->ZoomFactor(), k);
+        ASSERT_EQ(w.window->State().Zoom, k);
         EXPECT_EQ(w.Grid()->size(), actual * k);
         const auto [x, y] = spots[static_cast<std::size_t>(k - 1)];
         const QPoint pixel = w.At(x, y);
@@ -370,11 +370,11 @@ TEST(HeadEditing, ZoomIsADisplayScaleOnly)
         EXPECT_EQ(w.Positions().back(), std::make_pair(x, y)) << "zoom " << k;
     }
     zoomOut->trigger();
-    EXPECT_EQ(w.window->ZoomFactor(), 3);
+    EXPECT_EQ(w.window->State().Zoom, 3);
     w.Find<QAction>("Mnu_Actual_Size")->trigger();
-    EXPECT_EQ(w.window->ZoomFactor(), 1);
+    EXPECT_EQ(w.window->State().Zoom, 1);
     zoomOut->trigger();
-    EXPECT_EQ(w.window->ZoomFactor(), 1) << "never below actual size";
+    EXPECT_EQ(w.window->State().Zoom, 1) << "never below actual size";
     EXPECT_EQ(w.store.CellPixels, cellPixels);
     EXPECT_EQ(w.Grid()->size(), actual);
 }

@@ -1,4 +1,5 @@
-// The menus of the main window and the wiring of its commands.
+// The main window's commands, one entry each (what the menus are built from), and the
+// wiring of the command classes to the window.
 
 #include <QAction>
 #include <QKeySequence>
