@@ -190,10 +190,16 @@ std::span<const WindowAction> Grid_Frm::Actions()
         {.name = "Mnu_About", .caption = "&About...", .menu = MenuOf::Help,
          .run = [](W& w) { w.sideWindows_->ShowAbout(); }, .lineBefore = "Mnu_Help(6)"},
 
-        // The tool bar's own command.
+        // The tool bar's own commands.
         {.name = "Cmd_Spr", .caption = "Dra&w Sprinklers", .in = {On, On, Off, Off},
          .run = [](W& w) { w.headCommands_->DetermineArea(); },
          .button = [](W& w) { return w.toolBar_->DrawSprinklersButton(); }},
+        {.name = "Cmd_Copy", .caption = "C&opy", .in = {Off, Off, Off, On},
+         .run = [](W& w) { w.results_->CopyToClipboard(); },
+         .button = [](W& w) { return w.results_->CopyButton(); }},
+        {.name = "Cmd_SC", .caption = "&Sched. Coeff.", .in = {Off, Off, Off, On},
+         .run = [](W& w) { w.results_->RunSC(&w); },
+         .button = [](W& w) { return w.results_->SCButton(); }},
     };
     // clang-format on
     return kActions;
@@ -257,6 +263,4 @@ void Grid_Frm::ConnectCommands()
     // What Cmd_Clear and Cmd_Close do follows the mode, not their captions.
     connect(toolBar_->ClearButton(), &QPushButton::clicked, this, guarded([this] { ClearButtonPressed(); }));
     connect(toolBar_->CloseButton(), &QPushButton::clicked, this, [this] { CloseButtonPressed(); });
-    connect(results_->CopyButton(), &QPushButton::clicked, this, guarded([this] { results_->CopyToClipboard(); }));
-    connect(results_->SCButton(), &QPushButton::clicked, this, guarded([this] { results_->RunSC(this); }));
 }
