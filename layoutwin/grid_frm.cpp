@@ -102,6 +102,11 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
     connect(document_, &LayoutDocument::savedChanged, this, [this](bool saved) { setWindowModified(!saved); });
     connect(document_, &LayoutDocument::fileNameChanged, this, [this] { UpdateTitle(); });
     connect(document_, &LayoutDocument::stepShown, this, &Grid_Frm::ShowEditedLayout);
+    // The results view starts again when the result is dropped (Edit Layout).
+    connect(document_, &LayoutDocument::resultChanged, this, [this] {
+        if (document_->Result().Rates.Empty())
+            results_->Begin();
+    });
 
     BuildControls();
     BuildCommands();
