@@ -31,7 +31,8 @@ add_library(velmora_ui STATIC
   dialogs/about_box.cpp
   # the main window
   layoutwin/grid_frm.cpp
-  layoutwin/grid_frm_menus.cpp
+  layoutwin/grid_frm_actions.cpp
+  layoutwin/window_menus.cpp
   layoutwin/grid_picture_view.cpp
   layoutwin/grid_editing.cpp
   layoutwin/layout_commands.cpp
@@ -54,9 +55,13 @@ add_library(velmora_ui STATIC
   layoutwin/printer_commands.cpp
   layoutwin/edit_history.cpp
   layoutwin/layout_document.cpp
-  layoutwin/history_commands.cpp
   layoutwin/layout_export.cpp
   layoutwin/distribution_panel.cpp
+  layoutwin/status_line.cpp
+  layoutwin/keyboard_cursor.cpp
+  layoutwin/start_screen.cpp
+  layoutwin/recent_files_menu.cpp
+  layoutwin/window_tool_bar.cpp
   # dialogs
   dialogs/dialog_rules.cpp
   dialogs/grid_size.cpp

@@ -23,6 +23,7 @@
 #include "draw/analysis_job.h"
 #include "files/atomic_file.h"
 #include "layoutwin/grid_frm.h"
+#include "layoutwin/grid_editing.h"
 #include "layoutwin/grid_picture_view.h"
 #include "tests/scripted_host.h"
 
@@ -170,7 +171,7 @@ void BM_PointerReadout(benchmark::State& state)
     for (auto _ : state) {
         const float x = 20.5f + static_cast<float>(n % 150);
         const float y = 30.5f + static_cast<float>((n / 150) % 150);
-        w.window.GridMouseMove(x, y);
+        w.window.Editing().GridMouseMove(x, y);
         QCoreApplication::processEvents(); // the box and the reading painted
         ++n;
     }
@@ -185,7 +186,7 @@ void BM_ZoomStep(benchmark::State& state)
     if (!w.Ready())
         state.SkipWithError("Done failed");
     for (auto _ : state) {
-        if (w.window.ZoomFactor() == 1)
+        if (w.window.State().Zoom == 1)
             w.window.View().ZoomIn();
         else
             w.window.View().ZoomOut();

@@ -7,16 +7,15 @@
 #include "layoutwin/window_modes.h"
 
 // What the command classes and the head tools ask of the main window itself:
-// its mode and tools, the status text, the palette's slots and menu marks,
-// the fills, a press on the grid and the results screen. The grid picture
-// they reach as the GridPictureView, the layout as the LayoutDocument.
+// its mode, the status text, the palette's slots and menu marks, the fills,
+// the results screen and the Eraser's cursor. The grid picture they reach as
+// the GridPictureView, the grid's presses and the tools as GridEditing, the
+// layout as the LayoutDocument.
 class CommandWindow {
   public:
     virtual void EnterMode(WindowMode mode) = 0;
     // Into area mode with tool 0, as Clear, New and Open start it.
     virtual void ResetTools() = 0;
-    // Tool i (0..7) chosen, as its tool button does.
-    virtual void ToolClick(int i) = 0;
     // The progress and result text at the right of the tool bar.
     virtual void SetStatusText(const std::string& text) = 0;
     // The sprinkler of the slot's selected line loaded into the slot.
@@ -27,11 +26,6 @@ class CommandWindow {
     virtual void ApplyMenuMarks() = 0;
     // The fills offered, or not (nothing placed yet to fill from).
     virtual void SetFillsEnabled(bool on) = 0;
-    // A press on the grid (button 1 left, 2 right, 0 typed) at (x, y) in grid
-    // units, as the mouse makes it; x and y come back snapped and clamped.
-    virtual void PlaceAt(int button, int shift, float& x, float& y) = 0;
-    // Back from a dialog: the grid follows the pointer again.
-    virtual void FollowPointerAgain() = 0;
     // The editing marks a history step keeps.
     virtual EditingMark CurrentEditingMark() const = 0;
     // The grid picture and the buttons of the results view shown or hidden together.

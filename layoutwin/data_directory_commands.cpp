@@ -12,13 +12,15 @@
 #include "editing/grid_caption.h"
 #include "editing/placement.h"
 #include "layoutwin/command_window.h"
+#include "layoutwin/grid_editing.h"
 #include "layoutwin/grid_picture_view.h"
 #include "layoutwin/sprinkler_panel.h"
 
 DataDirectoryCommands::DataDirectoryCommands(Store& store, Host& host, const WindowState& state, QWidget* dialogParent,
-                                             GridPictureView& view, CommandWindow& window, SprinklerPanel& panel)
-    : store_(store), host_(host), state_(state), dialogParent_(dialogParent), view_(view), window_(window),
-      panel_(panel)
+                                             GridPictureView& view, GridEditing& editing, CommandWindow& window,
+                                             SprinklerPanel& panel)
+    : store_(store), host_(host), state_(state), dialogParent_(dialogParent), view_(view), editing_(editing),
+      window_(window), panel_(panel)
 {
 }
 
@@ -37,7 +39,7 @@ void DataDirectoryCommands::DataDirectory()
     // A head tool without a sprinkler gives way to the Pointer.
     const std::optional<Slot> slot = SlotOfTool(state_.CurrentTool);
     if (AreaDetermined(state_) && slot && store_.Slots[SlotIndex(*slot)].ListIndexField < 0)
-        window_.ToolClick(kPointerTool);
+        editing_.ToolClick(kPointerTool);
 }
 
 void DataDirectoryCommands::UseUnits(bool metric)

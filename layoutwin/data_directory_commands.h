@@ -5,6 +5,7 @@
 #include "layoutwin/window_state.h"
 
 class CommandWindow;
+class GridEditing;
 class GridPictureView;
 class Host;
 class SprinklerPanel;
@@ -17,7 +18,7 @@ struct Store;
 class DataDirectoryCommands {
   public:
     DataDirectoryCommands(Store& store, Host& host, const WindowState& state, QWidget* dialogParent,
-                          GridPictureView& view, CommandWindow& window, SprinklerPanel& panel);
+                          GridPictureView& view, GridEditing& editing, CommandWindow& window, SprinklerPanel& panel);
 
     // Edit ▸ Data Directory: the settings of the directory written, then its
     // dialog; a head tool left without a sprinkler gives way to the Pointer.
@@ -32,6 +33,7 @@ class DataDirectoryCommands {
     const WindowState& state_;
     QWidget* dialogParent_;
     GridPictureView& view_;
+    GridEditing& editing_;
     CommandWindow& window_;
     SprinklerPanel& panel_;
 };

@@ -1,5 +1,7 @@
-// Presses, moves and keys on the grid picture, the typed coordinates, the
-// corner boxes and the choice of tool: the window side of the tools.
+// The window side of the tools: presses, moves and keys on the grid picture,
+// the typed coordinates and the choice of tool.
+
+#include "layoutwin/grid_editing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,21 +23,19 @@
 #include "draw/outline_editing.h"
 #include "editing/placement.h"
 #include "layoutwin/area_tools.h"
+#include "layoutwin/command_window.h"
+#include "layoutwin/head_tools.h"
 #include "layoutwin/layout_document.h"
-#include "layoutwin/grid_frm.h"
 #include "layoutwin/grid_frm_widgets.h"
 #include "layoutwin/grid_picture_view.h"
+#include "layoutwin/keyboard_cursor.h"
 #include "layoutwin/results_view.h"
 #include "layoutwin/sprinkler_panel.h"
+#include "layoutwin/window_tool_bar.h"
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
 
 namespace {
-
-QString PositionText(float v)
-{
-    return QString::fromStdString(FormatMask(v, "##0.0"));
-}
 
 // The name of the step a press makes, by what it changed.
 QString PressStepName(bool heads, int tool, int button, const LayoutEdit& edit)
@@ -49,9 +49,87 @@ QString PressStepName(bool heads, int tool, int button, const LayoutEdit& edit)
                                                                                         : "Outline Point");
 }
 
+int ButtonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int ShiftCode(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
 } // namespace
 
-GridTool* Grid_Frm::CurrentGridTool()
+GridEditing::GridEditing(Store& store, Host& host, WindowState& state, Canvas& canvas, LayoutDocument& document,
+                         GridPictureView& view, WindowToolBar& toolBar, ResultsView& results, SprinklerPanel& panel,
+                         CommandWindow& window, QWidget& client, const QCursor& eraser, QObject* parent)
+    : QObject(parent), store_(store), host_(host), state_(state), canvas_(canvas), document_(document), view_(view),
+      toolBar_(toolBar), results_(results), panel_(panel), window_(window), eraser_(eraser)
+{
+    for (std::int16_t tool = 0; tool < static_cast<std::int16_t>(areaTools_.size()); ++tool)
+        areaTools_[static_cast<std::size_t>(tool)] = std::make_unique<AreaOutlineTool>(tool);
+    for (Slot slot : kAllSlots)
+        headTools_[static_cast<std::size_t>(ToolOfSlot(slot))] = std::make_unique<HeadSlotTool>(slot, window_);
+    headTools_[kEraserTool] = std::make_unique<EraserTool>(window_);
+    headTools_[kPointerTool] = std::make_unique<PointerTool>(window_);
+    keyboardCursor_ = std::make_unique<KeyboardCursor>(client, view_, *toolBar_.Bar(), store_, state_, canvas_);
+
+    CanvasWidget* drawing = view_.Drawing();
+    connect(drawing, &CanvasWidget::mousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y) {
+                RunGuarded(host_, [&] {
+                    float fx = static_cast<float>(x);
+                    float fy = static_cast<float>(y);
+                    PlaceAt(ButtonCode(button), ShiftCode(modifiers), fx, fy);
+                });
+            });
+    connect(drawing, &CanvasWidget::mouseMoved, this,
+            [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
+                keyboardCursor_->Reset(); // the mouse leads again
+                RunGuarded(host_, [&] { GridMouseMove(static_cast<float>(x), static_cast<float>(y)); });
+            });
+    // A double-click on a head the Pointer picked changes its sprinkler.
+    connect(drawing, &CanvasWidget::doubleClicked, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, double, double) {
+                RunGuarded(host_, [&] {
+                    if (state_.Editing.PickedHead >= 0)
+                        ChangePickedHead();
+                });
+            });
+    connect(drawing, &CanvasWidget::mouseReleased, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) {
+                RunGuarded(host_, [&] { GridMouseUp(static_cast<float>(x), static_cast<float>(y)); });
+            });
+    connect(drawing, &CanvasWidget::keyDown, this,
+            [this](int key, Qt::KeyboardModifiers) { RunGuarded(host_, [&] { GridKeyDown(key); }); });
+    connect(drawing, &CanvasWidget::keyTyped, this,
+            [this](QChar character) { RunGuarded(host_, [&] { GridKeyTyped(character.unicode()); }); });
+    // The caption over the grid takes its own presses; the Eraser keeps its cursor there.
+    connect(&view_, &GridPictureView::captionPressed, this, [this] {
+        if (panel_.isHidden() && state_.Mode == WindowMode::Heads && state_.CurrentTool == kEraserTool)
+            view_.Drawing()->setCursor(eraser_);
+    });
+    // Anchor, or Enter in the Y field; a tool position that no Tool menu item takes.
+    connect(&toolBar_, &WindowToolBar::anchorRequested, this,
+            [this] { RunGuarded(host_, [this] { AnchorCommand(); }); });
+    connect(&toolBar_, &WindowToolBar::toolPressed, this,
+            [this](int tool) { RunGuarded(host_, [&] { ToolClick(tool); }); });
+}
+
+GridEditing::~GridEditing() = default;
+
+GridTool* GridEditing::CurrentGridTool()
 {
     if (state_.Mode == WindowMode::Area && state_.CurrentTool >= 0 &&
         state_.CurrentTool < static_cast<int>(areaTools_.size()))
@@ -62,12 +140,12 @@ GridTool* Grid_Frm::CurrentGridTool()
     return nullptr;
 }
 
-ToolContext Grid_Frm::MakeToolContext()
+ToolContext GridEditing::MakeToolContext()
 {
     return ToolContext{store_, canvas_, host_, state_};
 }
 
-void Grid_Frm::PlaceAt(int button, int /*shift*/, float& x, float& y)
+void GridEditing::PlaceAt(int button, int /*shift*/, float& x, float& y)
 {
     if (ShowsResults(state_))
         return;
@@ -75,89 +153,79 @@ void Grid_Frm::PlaceAt(int button, int /*shift*/, float& x, float& y)
     const int tool = state_.CurrentTool;
     // The tools draw what their press did, but for the Eraser: the grid view draws the layout without its head.
     const EditHistory::Step step(
-        document_->History(),
+        document_.History(),
         [heads, tool, button](const LayoutEdit& edit) { return PressStepName(heads, tool, button, edit); },
         !(heads && tool == kEraserTool));
     SnapAndClamp(store_, x, y);
-    txtX_->setText(PositionText(x));
-    txtY_->setText(PositionText(y));
+    toolBar_.ShowPosition(x, y);
     if (GridTool* tool = CurrentGridTool()) {
         ToolContext context = MakeToolContext();
         tool->Press(context, button, x, y);
     }
 }
 
-void Grid_Frm::AnchorCommand()
+void GridEditing::AnchorCommand()
 {
     // A number beyond the single range is refused with the overflow message.
-    float x = EntrySingle(txtX_->text());
-    float y = EntrySingle(txtY_->text());
+    float x = EntrySingle(toolBar_.XField()->text());
+    float y = EntrySingle(toolBar_.YField()->text());
     PlaceAt(0, 0, x, y);
-    txtX_->setFocus();
+    toolBar_.XField()->setFocus();
 }
 
-void Grid_Frm::ToolClick(int i)
+void GridEditing::ToolClick(int i)
 {
-    if (!view_->Frame()->isHidden())
-        view_->Frame()->setFocus();
+    if (!view_.Frame()->isHidden())
+        view_.Frame()->setFocus();
     // The tool in use chosen again changes nothing: its slot keeps its turn,
     // and the fills keep their distances (those of Use for Fill too).
     if (i == state_.CurrentTool && state_.Mode != WindowMode::StartScreen) {
-        ShowCurrentTool();
+        toolBar_.ShowCurrentTool();
         return;
     }
     const std::optional<Slot> slot = SlotOfTool(i);
     if (AreaDetermined(state_) && slot && store_.Slots[SlotIndex(*slot)].ListIndexField < 0) {
         ReportMessage(host_, "No sprinkler selected");
-        ShowCurrentTool();
+        toolBar_.ShowCurrentTool();
         return;
     }
     state_.CurrentTool = static_cast<std::int16_t>(i);
-    ShowCurrentTool();
+    toolBar_.ShowCurrentTool();
     if (!slot)
-        SetStatusText("");
+        window_.SetStatusText("");
     else if (AreaDetermined(state_))
-        LoadSlotSprinkler(*slot);
+        window_.LoadSlotSprinkler(*slot);
     canvas_.Clear();
     if (slot) {
         state_.Editing.FillAcrossStep = SlotFillStep(store_, *slot);
         state_.Editing.FillDownStep = state_.Editing.FillAcrossStep;
         state_.Editing.RowOffset = 0;
     }
-    view_->Drawing()->setCursor(i == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
+    view_.Drawing()->setCursor(i == kPointerTool ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
-void Grid_Frm::ToolBarPress(float position)
-{
-    // Only the eight button positions stand for tools; the rest of the bar is empty.
-    const double i = std::floor(position);
-    if (i < 0 || i > 7)
-        return;
-    ToolClick(static_cast<int>(i));
-}
-
-void Grid_Frm::MenuToolClick(int index)
+void GridEditing::MenuToolClick(int index)
 {
     canvas_.Clear();
     const int tool = index - LookOf(state_.Mode).toolSetOffset;
     if (tool >= 0 && tool <= 7)
         ToolClick(tool);
     // The menu item toggled itself; the marks follow the tool actually current.
-    ShowCurrentTool();
+    toolBar_.ShowCurrentTool();
 }
 
-void Grid_Frm::GridMouseMove(float x, float y)
+void GridEditing::GridMouseMove(float x, float y)
 {
     if (ShowsResults(state_)) {
-        results_->ShowRateAt(x, y);
+        results_.ShowRateAt(x, y);
         return;
     }
-    if (!frmSprs_->isHidden())
+    if (!panel_.isHidden())
         return;
     if (!state_.Editing.Dragging)
         state_.Editing.DragSlot = SlotOfTool(state_.CurrentTool);
     if (AreaDetermined(state_) && state_.CurrentTool == kEraserTool) {
-        view_->Drawing()->setCursor(eraserCursor_);
+        view_.Drawing()->setCursor(eraser_);
         return;
     }
     GridTool* tool = CurrentGridTool();
@@ -169,23 +237,22 @@ void Grid_Frm::GridMouseMove(float x, float y)
     state_.LastMouseX = x;
     state_.LastMouseY = y;
     ClampToField(store_, x, y);
-    txtX_->setText(PositionText(x));
-    txtY_->setText(PositionText(y));
+    toolBar_.ShowPosition(x, y);
     if (tool)
         tool->Preview(context, x, y);
 }
 
-void Grid_Frm::GridMouseUp(float x, float y)
+void GridEditing::GridMouseUp(float x, float y)
 {
     // The end of a Pointer move.
-    const EditHistory::Step step(document_->History(), "Move Head");
+    const EditHistory::Step step(document_.History(), "Move Head");
     if (GridTool* tool = CurrentGridTool()) {
         ToolContext context = MakeToolContext();
         tool->Release(context, x, y);
     }
 }
 
-void Grid_Frm::GridKeyTyped(int character)
+void GridEditing::GridKeyTyped(int character)
 {
     if (GridTool* tool = CurrentGridTool()) {
         ToolContext context = MakeToolContext();
@@ -193,24 +260,22 @@ void Grid_Frm::GridKeyTyped(int character)
     }
 }
 
-void Grid_Frm::GridKeyDown(int key)
+void GridEditing::GridKeyDown(int key)
 {
     switch (key) {
     case Qt::Key_PageUp:
-        if (view_->VerticalBar()->isVisible())
-            view_->VerticalBar()->setValue(
-                std::max(view_->VerticalBar()->minimum(), view_->VerticalBar()->value() - 10));
+        if (view_.VerticalBar()->isVisible())
+            view_.VerticalBar()->setValue(std::max(view_.VerticalBar()->minimum(), view_.VerticalBar()->value() - 10));
         return;
     case Qt::Key_PageDown:
-        if (view_->VerticalBar()->isVisible())
-            view_->VerticalBar()->setValue(
-                std::min(view_->VerticalBar()->maximum(), view_->VerticalBar()->value() + 10));
+        if (view_.VerticalBar()->isVisible())
+            view_.VerticalBar()->setValue(std::min(view_.VerticalBar()->maximum(), view_.VerticalBar()->value() + 10));
         return;
     case Qt::Key_End:
-        GrayBoxClick(0);
+        view_.GrayBoxClick(0);
         return;
     case Qt::Key_Home:
-        GrayBoxDoubleClick(0);
+        view_.GrayBoxDoubleClick(0);
         return;
     default:
         break;
@@ -231,155 +296,32 @@ void Grid_Frm::GridKeyDown(int key)
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down:
-        CursorStep(key);
+        // One snapping step of the pointer, or of the keys' own cursor, whose
+        // move is the mouse's; at the view's edges a scroll.
+        if (const std::optional<QPointF> to = keyboardCursor_->Step(key)) {
+            GridMouseMove(static_cast<float>(to->x()), static_cast<float>(to->y()));
+            keyboardCursor_->DrawMark();
+        }
         break;
     default:
         break;
     }
 }
 
-// One snapping step of the mouse pointer; within a division of the edge of the
-// visible grid the view scrolls by one division instead. Edges are compared in
-// the pixels of the window's client area, whose left edge is the view's.
-void Grid_Frm::CursorStep(int key)
-{
-    const QPoint at = keyboardCursor_ ? *keyboardCursor_ : client_->mapFromGlobal(QCursor::pos());
-    // A division as the screen shows it, at the zoom.
-    const float p = static_cast<float>(view_->ShownCellPixels());
-    const float step = p * store_.SnapStep;
-    float x = static_cast<float>(at.x());
-    float y = static_cast<float>(at.y());
-    auto scroll = [](QScrollBar* bar, int by) { bar->setValue(bar->value() + by); };
-    switch (key) {
-    case Qt::Key_Left:
-        if (view_->HorizontalBar()->isVisible() && x <= p &&
-            view_->HorizontalBar()->value() > view_->HorizontalBar()->minimum())
-            return scroll(view_->HorizontalBar(), -1);
-        x -= step;
-        break;
-    case Qt::Key_Right:
-        if (view_->HorizontalBar()->isVisible() && x > view_->VerticalBar()->x() - p &&
-            view_->HorizontalBar()->value() < view_->HorizontalBar()->maximum())
-            return scroll(view_->HorizontalBar(), 1);
-        x += step;
-        break;
-    case Qt::Key_Up:
-        if (view_->VerticalBar()->isVisible() && y <= picToolBar_->height() + 4 * p + 30 &&
-            view_->VerticalBar()->value() > view_->VerticalBar()->minimum())
-            return scroll(view_->VerticalBar(), -1);
-        y -= step;
-        break;
-    case Qt::Key_Down:
-        if (view_->VerticalBar()->isVisible() && y > view_->HorizontalBar()->y() - p &&
-            view_->VerticalBar()->value() < view_->VerticalBar()->maximum())
-            return scroll(view_->VerticalBar(), 1);
-        y += step;
-        break;
-    default:
-        return;
-    }
-    // The pointer's move updates the read-out and the preview.
-    const QPoint to(static_cast<int>(RoundHalfEven(x)), static_cast<int>(RoundHalfEven(y)));
-    if (!keyboardCursor_) {
-        QCursor::setPos(client_->mapToGlobal(to));
-        if (client_->mapFromGlobal(QCursor::pos()) == to)
-            return;
-    }
-    // The window system keeps the pointer where the user left it (Wayland):
-    // the keys move a cursor of their own.
-    MoveKeyboardCursor(to);
-}
-
-void Grid_Frm::FollowPointerAgain()
+void GridEditing::FollowPointerAgain()
 {
     // The results view keeps the SC box on the temporary layer.
-    if (view_->Frame()->isHidden() || ShowsResults(state_) || state_.Editing.Dragging)
+    if (view_.Frame()->isHidden() || ShowsResults(state_) || state_.Editing.Dragging)
         return;
     canvas_.Clear();
-    const QPoint at = view_->Drawing()->mapFromGlobal(QCursor::pos());
-    if (view_->Drawing()->rect().contains(at)) {
-        const QPointF onGrid = view_->Drawing()->UserPositionAt(at);
+    const QPoint at = view_.Drawing()->mapFromGlobal(QCursor::pos());
+    if (view_.Drawing()->rect().contains(at)) {
+        const QPointF onGrid = view_.Drawing()->UserPositionAt(at);
         GridMouseMove(static_cast<float>(onGrid.x()), static_cast<float>(onGrid.y()));
     }
 }
 
-void Grid_Frm::changeEvent(QEvent* event)
+void GridEditing::ChangePickedHead()
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        RunGuarded(host_, [this] { FollowPointerAgain(); });
-}
-
-void Grid_Frm::MoveKeyboardCursor(QPoint at)
-{
-    keyboardCursor_ = at;
-    const QPointF onGrid = view_->Drawing()->UserPositionAt(view_->Drawing()->mapFrom(client_, at));
-    GridMouseMove(static_cast<float>(onGrid.x()), static_cast<float>(onGrid.y()));
-    // A small cross at the position the keys reached, over whatever the move drew.
-    float x = state_.LastMouseX;
-    float y = state_.LastMouseY;
-    ClampToField(store_, x, y);
-    const QPoint c = canvas_.ToDevice(x, y);
-    const bool persistent = canvas_.Persistent();
-    canvas_.SetPersistent(false);
-    canvas_.SetPixelScale();
-    canvas_.Line(c.x() - 4, c.y(), c.x() + 5, c.y(), qRgb(255, 0, 0));
-    canvas_.Line(c.x(), c.y() - 4, c.x(), c.y() + 5, qRgb(255, 0, 0));
-    ApplyGridScale(store_, GridViewOf(store_), canvas_);
-    canvas_.SetPersistent(persistent);
-}
-
-void Grid_Frm::GrayBoxClick(int box)
-{
-    switch (box) {
-    case 0: // the far corner of the field
-        if (view_->HorizontalBar()->isVisible())
-            view_->HorizontalBar()->setValue(view_->HorizontalBar()->maximum());
-        if (view_->VerticalBar()->isVisible())
-            view_->VerticalBar()->setValue(view_->VerticalBar()->maximum());
-        break;
-    case 1: // top
-        view_->VerticalBar()->setValue(view_->VerticalBar()->minimum());
-        break;
-    case 2: // left end
-        view_->HorizontalBar()->setValue(view_->HorizontalBar()->minimum());
-        break;
-    default:
-        return;
-    }
-    view_->FollowScrollBars();
-}
-
-void Grid_Frm::GrayBoxDoubleClick(int box)
-{
-    switch (box) {
-    case 0: // the origin
-        if (view_->HorizontalBar()->isVisible())
-            view_->HorizontalBar()->setValue(view_->HorizontalBar()->minimum());
-        if (view_->VerticalBar()->isVisible())
-            view_->VerticalBar()->setValue(view_->VerticalBar()->minimum());
-        break;
-    case 1: // right end
-        if (view_->HorizontalBar()->isVisible())
-            view_->HorizontalBar()->setValue(view_->HorizontalBar()->maximum());
-        break;
-    case 2: // bottom
-        if (view_->VerticalBar()->isVisible())
-            view_->VerticalBar()->setValue(view_->VerticalBar()->maximum());
-        break;
-    default:
-        break;
-    }
-}
-
-void Grid_Frm::GridDoubleClick()
-{
-    if (state_.Editing.PickedHead >= 0)
-        ChangePickedHead();
-}
-
-void Grid_Frm::GridCaptionPressed()
-{
-    if (frmSprs_->isHidden() && state_.Mode == WindowMode::Heads && state_.CurrentTool == kEraserTool)
-        view_->Drawing()->setCursor(eraserCursor_);
+    panel_.ChangePickedHead(state_.Editing.PickedHead);
 }

@@ -42,18 +42,25 @@
 #include "layoutwin/data_directory_commands.h"
 #include "layoutwin/distribution_panel.h"
 #include "layoutwin/grid_frm_widgets.h"
+#include "layoutwin/grid_editing.h"
 #include "layoutwin/grid_picture_view.h"
+#include "layoutwin/window_menus.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
+#include "layoutwin/keyboard_cursor.h"
 #include "layoutwin/help_commands.h"
 #include "layoutwin/layout_commands.h"
 #include "layoutwin/printer_commands.h"
 #include "layoutwin/program_settings.h"
+#include "layoutwin/recent_files_menu.h"
 #include "layoutwin/results_commands.h"
 #include "layoutwin/results_view.h"
 #include "layoutwin/side_windows.h"
 #include "layoutwin/sprinkler_panel.h"
+#include "layoutwin/start_screen.h"
+#include "layoutwin/status_line.h"
 #include "layoutwin/tool_pictures.h"
+#include "layoutwin/window_tool_bar.h"
 #include "platform/canvas_widget.h"
 #include "platform/command_guard.h"
 #include "platform/help_context.h"
@@ -62,53 +69,15 @@
 
 namespace {
 
-constexpr int kToolBarHeight = 24;
-constexpr int kToolWidth = 24;
-constexpr int kToolHeight = 22;
 constexpr int kScrollBarThickness = 17;
 constexpr int kGrayBoxSize = 17;
-// The start screen's buttons of the recent layouts, as wide as its picture.
-constexpr int kRecentButtonWidth = 458;
 // The designed size of the window before start-up sizes it to the screen.
 constexpr int kDesignWidth = 630;
 constexpr int kDesignHeight = 434;
 // The start-up banner stays up at least this long, so that it can be read.
 constexpr std::chrono::milliseconds kSplashTime{1500};
 
-const QColor kToolBarColour(0xC0, 0xC0, 0xC0);
 const QColor kStartScreenColour(0x40, 0x40, 0x40);
-
-void SetBackground(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry)
-{
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    // Enter on a focused button presses it, as Space does.
-    PressOnEnter(button);
-    return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect geometry)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    return label;
-}
-
-QString Indexed(const char* name, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
 
 } // namespace
 
@@ -125,31 +94,36 @@ Grid_Frm::Grid_Frm(Store& store, Host& host, UiDialogs& dialogs, const ProgramPa
     setWindowIcon(ProgramIcon());
     resize(kDesignWidth, kDesignHeight);
 
-    for (std::int16_t tool = 0; tool < static_cast<std::int16_t>(areaTools_.size()); ++tool)
-        areaTools_[static_cast<std::size_t>(tool)] = std::make_unique<AreaOutlineTool>(tool);
-    BuildHeadTools();
-
     document_ = new LayoutDocument(
         store_, host_, [this] { return CurrentEditingMark(); }, this);
-    connect(document_, &LayoutDocument::historyChanged, this, [this] { UpdateUndoActions(); });
+    connect(document_, &LayoutDocument::historyChanged, this,
+            [this] { menus_->ShowUndoSteps(document_->History(), state_.Mode); });
     // The title's mark shows while the layout differs from its file.
     connect(document_, &LayoutDocument::savedChanged, this, [this](bool saved) { setWindowModified(!saved); });
     connect(document_, &LayoutDocument::fileNameChanged, this, [this] { UpdateTitle(); });
     connect(document_, &LayoutDocument::stepShown, this, &Grid_Frm::ShowEditedLayout);
+    // The results view starts again when the result is dropped (Edit Layout).
+    connect(document_, &LayoutDocument::resultChanged, this, [this] {
+        if (document_->Result().Rates.Empty())
+            results_->Begin();
+    });
 
     BuildControls();
     BuildCommands();
-    BuildMenus();
+    menus_->Build(*menuBar(), Actions(), *this, *startScreen_);
+    connect(menus_, &WindowMenus::recentChosen, this,
+            [this](int i) { RunGuarded(host_, [&] { layoutCommands_->OpenRecent(i); }); });
     ConnectCommands();
     SetTabOrder();
-    SetHelpContexts();
+    // The window's own help topic; the controls of the tool bar and the start screen have theirs.
+    SetHelpContext(this, 1000);
 
     // The menu keys win over the coordinate fields' own Ctrl+Z and Ctrl+A.
     auto* menuKeys = new MenuKeysFirst(this, this);
-    for (QLineEdit* field : {txtX_, txtY_})
+    for (QLineEdit* field : {toolBar_->XField(), toolBar_->YField()})
         field->installEventFilter(menuKeys);
 
-    help_ = std::make_unique<HelpCommands>(host_, paths_, *this, *picToolBar_);
+    help_ = std::make_unique<HelpCommands>(host_, paths_, *this, *toolBar_->Bar());
     printing_ = std::make_unique<PrinterCommands>(store_, host_, dialogs_, *settings_, *results_, *this);
     EnterMode(WindowMode::StartScreen);
 }
@@ -187,125 +161,40 @@ void Grid_Frm::BuildControls()
     setCentralWidget(client_);
     client_->installEventFilter(this);
 
-    BuildGridView();
-    BuildStartScreen();
-    BuildToolBar();
-    view_->Attach(picToolBar_, *results_);
+    view_ = new GridPictureView(store_, host_, state_, canvas_, client_, this);
+    connect(view_, &GridPictureView::zoomFitChanged, this, [this](bool fit) { menus_->ShowZoomFit(fit); });
+    connect(document_, &LayoutDocument::layoutChanged, view_, &GridPictureView::ShowChange);
+    startScreen_ = std::make_unique<StartScreen>(client_, *this);
+    BuildSprinklerPanel();
+    // The menus are built later, from the action table; the tool bar shows the Tool menu's actions.
+    menus_ = new WindowMenus(host_, this);
+    toolBar_ = std::make_unique<WindowToolBar>(client_, state_, menus_->ToolActions());
+    // The status line: the progress and result texts.
+    statusLine_ = std::make_unique<StatusLine>(toolBar_->Bar(), state_);
+    BuildResultsView();
+    view_->Attach(toolBar_->Bar(), *results_);
+    editing_ = new GridEditing(store_, host_, state_, canvas_, *document_, *view_, *toolBar_, *results_, *frmSprs_,
+                               *this, *client_, eraserCursor_, this);
 }
 
-void Grid_Frm::BuildToolBar()
+void Grid_Frm::BuildResultsView()
 {
-    auto* toolBar = new PictureControl(client_);
-    picToolBar_ = toolBar;
-    picToolBar_->setObjectName("Pic_ToolBar");
-    picToolBar_->setGeometry(0, 0, kDesignWidth, kToolBarHeight);
-    picToolBar_->setFont(PictureFont("MS Sans Serif", 8));
-    SetBackground(picToolBar_, kToolBarColour);
-    connect(toolBar, &PictureControl::pressed, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double) {
-        RunGuarded(host_, [&] { ToolBarPress(static_cast<float>(x / kToolWidth)); });
-    });
-
-    for (int i = 0; i < 8; ++i) {
-        auto* image = new LabelControl(picToolBar_);
-        image->setObjectName(Indexed("Img_Tools", i));
-        image->setGeometry(kToolWidth * i, 0, kToolWidth, kToolHeight);
-        // A button of the tool set triggers its Tool menu item; the others
-        // stand for a tool position of their own.
-        connect(image, &LabelControl::pressed, this, [this, image, i](Qt::MouseButton) {
-            if (!image->Action())
-                RunGuarded(host_, [&] { ToolClick(i); });
-        });
-        imgTools_[i] = image;
-    }
-
-    cmdSpr_ = MakeButton(picToolBar_, "Cmd_Spr", "Dra&w Sprinklers", {72, 0, 121, kToolHeight});
-    cmdClear_ = MakeButton(picToolBar_, "Cmd_Clear", "C&lear", {192, 0, 41, kToolHeight});
-    cmdClose_ = MakeButton(picToolBar_, "Cmd_Close", "&Done", {232, 0, 41, kToolHeight});
-    cmdClose_->hide();
-    cmdEditLayout_ = MakeButton(picToolBar_, "Cmd_Edit_Layout", "&Edit Layout", {0, 0, 73, kToolHeight});
-    cmdEditLayout_->hide();
-
-    picXY_ = new QWidget(picToolBar_);
-    picXY_->setObjectName("Pic_XY");
-    picXY_->setGeometry(272, 0, 177, 25);
-    // The captions stand centred in their place, clear of the field before them.
-    QLabel* captionX = MakeLabel(picXY_, "Lbl_Xy(0)", "&X", {0, 3, 16, 16});
-    txtX_ = new QLineEdit(picXY_);
-    txtX_->setObjectName("Txt_XY(0)");
-    txtX_->setGeometry(16, 1, 41, 19);
-    QLabel* captionY = MakeLabel(picXY_, "Lbl_Xy(2)", "&Y", {56, 3, 16, 16});
-    txtY_ = new QLineEdit(picXY_);
-    txtY_->setObjectName("Txt_XY(1)");
-    txtY_->setGeometry(72, 1, 41, 19);
-    captionX->setBuddy(txtX_);
-    captionY->setBuddy(txtY_);
-    for (QLabel* caption : {captionX, captionY})
-        caption->setAlignment(Qt::AlignCenter);
-    cmdAnchor_ = MakeButton(picXY_, "Cmd_Anchor", "&Anchor", {120, 1, 50, 19});
-    picXY_->hide();
-
-    // Only digits, the point and erase-left reach the coordinate fields; Enter
-    // moves on from X and places from Y.
-    for (QLineEdit* field : {txtX_, txtY_})
-        SelectAllOnFocus(field);
-    KeyRule xRule;
-    xRule.accepted = kDigitsAndPoint;
-    xRule.enter = KeyRule::Enter::MoveFocus;
-    xRule.enterFocus = txtY_;
-    InstallKeyFilter(txtX_, xRule);
-    KeyRule yRule;
-    yRule.accepted = kDigitsAndPoint;
-    yRule.enter = KeyRule::Enter::Perform;
-    yRule.enterAction = [this] { RunGuarded(host_, [this] { AnchorCommand(); }); };
-    InstallKeyFilter(txtY_, yRule);
-
-    // The status line: the progress and result texts.
-    lblStatus_ = MakeLabel(picToolBar_, "Lbl_Xy(4)", QString(), {448, 5, 177, 14});
-    lblStatus_->setFont(PictureFont("Small Fonts", 6.75f));
-    lblStatus_->setTextFormat(Qt::PlainText);
-
-    results_ = new ResultsView(store_, host_, canvas_, picToolBar_);
+    results_ = new ResultsView(store_, host_, canvas_, toolBar_->Bar());
     connect(results_, &ResultsView::statusChanged, this, [this](const std::string& text) {
         SetStatusText(text);
         host_.PumpEvents();
     });
     connect(results_, &ResultsView::printRequested, this, [this] { printing_->PrintCommand(); });
-    results_->SetStatusLabel(lblStatus_);
+    results_->SetStatusLabel(statusLine_->Label());
     for (QPushButton* button : {results_->CopyButton(), results_->SCButton(), results_->DistributionButton()})
         PressOnEnter(button);
     // Beside the picture, never over it.
     addDockWidget(Qt::RightDockWidgetArea, results_->Distribution());
     results_->Distribution()->hide();
-
-    picToolBar_->hide();
-    picToolBar_->raise();
 }
 
-void Grid_Frm::BuildStartScreen()
+void Grid_Frm::BuildSprinklerPanel()
 {
-    imgZIR_ = new QLabel(client_);
-    imgZIR_->setObjectName("Img_ZIR");
-    imgZIR_->setPixmap(StartLogoPicture());
-    imgZIR_->setGeometry(0, 0, kLogoWidth, kLogoHeight);
-    imgLyt_ = new QLabel(client_);
-    imgLyt_->setObjectName("Img_Lyt");
-    imgLyt_->setPixmap(StartLayoutPicture());
-    imgLyt_->setGeometry(88, 136, kLayoutPictureWidth, kLayoutPictureHeight);
-    cmdNew_ = MakeButton(client_, "Cmd_New", "&New Layout", {272, 400, 81, 25});
-    cmdOpen_ = MakeButton(client_, "Cmd_Open", "&Open Layout...", {0, 400, 97, 25});
-    lblRecent_ = MakeLabel(client_, "Lbl_Recent", "Recent layouts:", {0, 438, kRecentButtonWidth, 16});
-    // Light on the start screen's dark ground.
-    QPalette recentPalette = lblRecent_->palette();
-    recentPalette.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
-    lblRecent_->setPalette(recentPalette);
-    for (std::size_t i = 0; i < cmdRecent_.size(); ++i) {
-        const QByteArray name = QStringLiteral("Cmd_Recent(%1)").arg(i + 1).toLatin1();
-        // No access key: Alt+1 to Alt+4 are the File menu's for the same layouts.
-        cmdRecent_[i] =
-            MakeButton(client_, name.constData(), "", {0, 456 + static_cast<int>(i) * 26, kRecentButtonWidth, 25});
-        cmdRecent_[i]->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px"));
-    }
-
     frmSprs_ = new SprinklerPanel(store_, host_, state_, document_->History(), client_);
     connect(frmSprs_, &SprinklerPanel::statusChanged, this, [this](const std::string& text) { SetStatusText(text); });
     connect(frmSprs_, &SprinklerPanel::gridFocusWanted, view_, &GridPictureView::Focus);
@@ -331,44 +220,15 @@ void Grid_Frm::BuildStartScreen()
     picTemp_->hide();
 }
 
-void Grid_Frm::BuildGridView()
-{
-    view_ = new GridPictureView(store_, host_, state_, canvas_, client_, this);
-    connect(view_, &GridPictureView::captionPressed, this, [this] { GridCaptionPressed(); });
-    connect(view_, &GridPictureView::grayBoxClicked, this,
-            [this](int box) { RunGuarded(host_, [&] { GrayBoxClick(box); }); });
-    connect(view_, &GridPictureView::grayBoxDoubleClicked, this,
-            [this](int box) { RunGuarded(host_, [&] { GrayBoxDoubleClick(box); }); });
-    connect(view_, &GridPictureView::zoomFitChanged, this, [this](bool fit) {
-        if (mnuZoomFit_)
-            mnuZoomFit_->setChecked(fit);
-    });
-    connect(document_, &LayoutDocument::layoutChanged, view_, &GridPictureView::ShowChange);
-}
-
 void Grid_Frm::SetTabOrder()
 {
-    QWidget::setTabOrder(view_->Drawing(), txtX_);
-    QWidget::setTabOrder(txtX_, txtY_);
-    QWidget::setTabOrder(txtY_, cmdAnchor_);
-    QWidget::setTabOrder(cmdAnchor_, cmdSpr_);
-    QWidget::setTabOrder(cmdSpr_, cmdClear_);
-    QWidget::setTabOrder(cmdClear_, cmdClose_);
-}
-
-void Grid_Frm::SetHelpContexts()
-{
-    SetHelpContext(this, 1000);
-    SetHelpContext(cmdSpr_, 1302);
-    SetHelpContext(picXY_, 1302);
-    SetHelpContext(cmdNew_, 1202);
-    SetHelpContext(cmdOpen_, 1100);
-    for (QPushButton* button : cmdRecent_)
-        SetHelpContext(button, 1100);
-    SetHelpContext(cmdClose_, 1202);
-    SetHelpContext(cmdClear_, 1502);
-    SetHelpContext(picToolBar_, 1503);
-    // The tool buttons and Cmd_Anchor follow the mode (EnterMode).
+    const WindowToolBar& bar = *toolBar_;
+    QWidget::setTabOrder(view_->Drawing(), bar.XField());
+    QWidget::setTabOrder(bar.XField(), bar.YField());
+    QWidget::setTabOrder(bar.YField(), bar.AnchorButton());
+    QWidget::setTabOrder(bar.AnchorButton(), bar.DrawSprinklersButton());
+    QWidget::setTabOrder(bar.DrawSprinklersButton(), bar.ClearButton());
+    QWidget::setTabOrder(bar.ClearButton(), bar.CloseButton());
 }
 
 // ---- Start-up ----------------------------------------------------------------------
@@ -397,9 +257,9 @@ void Grid_Frm::StartUp()
             const QRect area = screen->availableGeometry();
             setGeometry(area);
             setWindowState(windowState() | Qt::WindowMaximized);
-            picToolBar_->resize(area.width(), kToolBarHeight);
+            toolBar_->FitWidth(area.width());
         }
-        CentreStartScreen();
+        startScreen_->Centre();
 
         ResetTools();
         ClearOutlines(store_);
@@ -454,35 +314,7 @@ void Grid_Frm::ApplyStartupDefaults(bool settingsRead)
 // The check marks show the options they stand for.
 void Grid_Frm::ApplyMenuMarks()
 {
-    mnuMetric_->setChecked(store_.MetricMode);
-    mnuEnglish_->setChecked(!store_.MetricMode);
-    mnuRotate_->setChecked(store_.AutoRotate);
-    mnuOutside_->setChecked(store_.OutsidePlacement);
-}
-
-void Grid_Frm::CentreStartScreen()
-{
-    const int width = client_->width() > 1 ? client_->width() : this->width();
-    for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, lblRecent_})
-        widget->move((width - widget->width()) / 2, widget->y());
-    for (QPushButton* button : cmdRecent_)
-        button->move(lblRecent_->x(), button->y());
-    // New and Open side by side.
-    constexpr int kGap = 8;
-    const int left = (width - cmdNew_->width() - kGap - cmdOpen_->width()) / 2;
-    cmdNew_->move(left, cmdNew_->y());
-    cmdOpen_->move(left + cmdNew_->width() + kGap, cmdOpen_->y());
-}
-
-std::vector<QWidget*> Grid_Frm::StartScreenWidgets() const
-{
-    std::vector<QWidget*> widgets = {imgZIR_, imgLyt_, cmdNew_, cmdOpen_};
-    const std::size_t recent = settings_ ? settings_->RecentLayouts().size() : 0;
-    if (recent > 0)
-        widgets.push_back(lblRecent_);
-    for (std::size_t i = 0; i < recent && i < cmdRecent_.size(); ++i)
-        widgets.push_back(cmdRecent_[i]);
-    return widgets;
+    menus_->ShowOptions(store_);
 }
 
 bool Grid_Frm::eventFilter(QObject* watched, QEvent* event)
@@ -494,12 +326,11 @@ bool Grid_Frm::eventFilter(QObject* watched, QEvent* event)
 
 void Grid_Frm::ClientResized()
 {
-    if (!picToolBar_ || !lblStatus_ || !view_->Frame())
+    if (!toolBar_ || !statusLine_ || !view_->Frame())
         return; // still being built
-    picToolBar_->resize(client_->width(), kToolBarHeight);
-    // The status text may use the tool bar up to its right end.
-    lblStatus_->resize(std::max(177, client_->width() - lblStatus_->x() - 4), lblStatus_->height());
-    CentreStartScreen();
+    toolBar_->FitWidth(client_->width());
+    statusLine_->FitWidth(client_->width());
+    startScreen_->Centre();
     if (!view_->Frame()->isHidden())
         RunGuarded(host_, [this] {
             view_->RefitZoom();
@@ -558,7 +389,7 @@ void Grid_Frm::EnterMode(WindowMode mode)
         state_.Zoom = state_.EditingZoom;
         state_.ZoomFit = state_.EditingZoomFit;
     }
-    mnuZoomFit_->setChecked(state_.ZoomFit);
+    menus_->ShowZoomFit(state_.ZoomFit);
     // The sprinkler panel edits heads: the results view gets its room, and
     // Edit Layout brings the panel back as it was.
     if (mode == WindowMode::Results)
@@ -572,14 +403,8 @@ void Grid_Frm::EnterMode(WindowMode mode)
         store_.HeadsMode = true;
     SetHelpContext(this, StepHelpContext(mode));
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{imgZIR_, imgLyt_, cmdNew_, cmdOpen_, lblRecent_})
-        widget->setVisible(false);
-    for (QPushButton* button : cmdRecent_)
-        button->setVisible(false);
-    if (look.startScreen)
-        for (QWidget* widget : StartScreenWidgets())
-            widget->setVisible(true);
-    picToolBar_->setVisible(look.toolBar);
+    startScreen_->Show(look.startScreen, settings_ ? settings_->RecentLayouts().size() : 0);
+    toolBar_->Bar()->setVisible(look.toolBar);
     view_->Frame()->setVisible(look.grid);
     view_->Caption()->setVisible(look.gridCaption);
     if (!look.scrollBars) {
@@ -590,106 +415,21 @@ void Grid_Frm::EnterMode(WindowMode mode)
             box->hide();
     }
 
-    for (int i = 0; i < static_cast<int>(imgTools_.size()); ++i) {
-        LabelControl* image = imgTools_[static_cast<std::size_t>(i)];
-        image->setVisible(look.toolButtons);
-        image->SetAction(i < look.toolCount ? mnuSpr_[static_cast<std::size_t>(i + look.toolSetOffset)] : nullptr);
-        SetHelpContext(image, look.toolHelp);
-    }
-    for (int k = 0; k < kToolPictureCount; ++k)
-        mnuSpr_[static_cast<std::size_t>(k)]->setVisible(k >= look.toolSetOffset &&
-                                                         k < look.toolSetOffset + look.toolCount);
-    ShowCurrentTool();
+    toolBar_->ShowToolSet(look);
 
-    cmdSpr_->setVisible(look.drawSprinklers);
-    for (auto [button, role] : {std::pair{cmdClear_, look.clearRole}, std::pair{cmdClose_, look.closeRole}}) {
-        button->setText(RoleCaption(role));
-        button->setVisible(role != ButtonRole::Hidden);
-        button->setEnabled(role != ButtonRole::Hidden);
-    }
-    PlaceToolButtons(look.buttonRow);
-    picXY_->setVisible(look.coordinates);
-    cmdAnchor_->setText(look.anchorCaption);
-    SetHelpContext(cmdAnchor_, look.anchorHelp);
+    statusLine_->MoveTo(toolBar_->ShowButtons(look, *results_));
     results_->SetShown(look.resultsButtons, look.rateLine);
-    cmdEditLayout_->setVisible(look.resultsButtons);
+    toolBar_->EditLayoutButton()->setVisible(look.resultsButtons);
 
-    mnuEdit_->menuAction()->setVisible(look.editMenu);
-    // A hidden menu keeps its access key in the menu bar: without it, Alt+E
-    // in the results view is Edit Layout's alone.
-    mnuEdit_->setTitle(look.editMenu ? QStringLiteral("&Edit") : QStringLiteral("Edit"));
-    mnuTool_->menuAction()->setVisible(look.toolMenu);
-    mnuFill_->menuAction()->setVisible(look.fillMenu);
-    mnuUnits_->menuAction()->setVisible(look.unitsMenu);
-    ApplyCommandStates(mode);
-    UpdateUndoActions();
+    menus_->EnterMode(look, mode);
+    menus_->ShowUndoSteps(document_->History(), mode);
     // The legend belongs to the results view.
     view_->FitPictureFrame();
 }
 
-void Grid_Frm::ApplyCommandStates(WindowMode mode)
-{
-    for (const auto& [entry, action] : actions_)
-        if (const std::optional<bool> enabled = EnabledInMode(entry->in, mode))
-            action->setEnabled(*enabled);
-}
-
-// Cmd_Clear and Cmd_Close in their row; the results buttons after them.
-void Grid_Frm::PlaceToolButtons(ButtonRow row)
-{
-    switch (row) {
-    case ButtonRow::AfterDrawSprinklers:
-        cmdClear_->move(cmdSpr_->x() + cmdSpr_->width(), 0);
-        cmdClose_->move(cmdClear_->x() + cmdClear_->width(), 0);
-        lblStatus_->move(448, 5);
-        break;
-    case ButtonRow::AfterHeadTools:
-        cmdClear_->move(imgTools_[7]->x() + imgTools_[7]->width(), 0);
-        cmdClose_->move(cmdClear_->x() + cmdClear_->width(), 0);
-        lblStatus_->move(448, 5);
-        break;
-    case ButtonRow::Results: {
-        cmdClose_->move(0, 0);
-        cmdClear_->move(cmdClose_->x() + cmdClose_->width(), 0);
-        cmdEditLayout_->move(cmdClear_->x() + cmdClear_->width(), 0);
-        results_->PlaceButtons(cmdEditLayout_->x() + cmdEditLayout_->width());
-        // The status text follows the rate line.
-        const QLabel* rate = results_->RateLine();
-        lblStatus_->move(std::max(448, rate->x() + rate->width() + 8), 5);
-        break;
-    }
-    }
-}
-
-// The tool buttons of the current set: `pressed` shows its pressed picture,
-// the others their released ones. Buttons outside the set show nothing.
-void Grid_Frm::SetToolPictures(int pressed)
-{
-    const ModeLook& look = LookOf(state_.Mode);
-    for (int i = 0; i < 8; ++i) {
-        LabelControl* image = imgTools_[static_cast<std::size_t>(i)];
-        if (i >= look.toolCount) {
-            image->setPixmap(QPixmap());
-            continue;
-        }
-        image->setPixmap(ToolPicture(i + look.toolSetOffset, i == pressed));
-    }
-}
-
-// The current tool, pressed on the tool bar and marked in the Tool menu.
-void Grid_Frm::ShowCurrentTool()
-{
-    const ModeLook& look = LookOf(state_.Mode);
-    SetToolPictures(state_.CurrentTool);
-    for (int k = 0; k < kToolPictureCount; ++k)
-        mnuSpr_[static_cast<std::size_t>(k)]->setChecked(k == state_.CurrentTool + look.toolSetOffset &&
-                                                         state_.CurrentTool < look.toolCount);
-}
-
 void Grid_Frm::SetStatusText(const std::string& text)
 {
-    state_.StatusText = text;
-    lblStatus_->setText(FromEngineText(text));
+    statusLine_->SetStatusText(text);
 }
 
 // ---- Commands ----------------------------------------------------------------------
@@ -759,11 +499,6 @@ void Grid_Frm::ShowStoredSprinklers()
     state_.Editing.FillAcrossStep = SlotFillStep(store_, Slot::QuarterCircle);
 }
 
-void Grid_Frm::ChangePickedHead()
-{
-    frmSprs_->ChangePickedHead(state_.Editing.PickedHead);
-}
-
 ProgramConf& Grid_Frm::Conf()
 {
     return settings_->Conf();
@@ -808,4 +543,59 @@ void Grid_Frm::wheelEvent(QWheelEvent* event)
         event->accept();
     else
         QMainWindow::wheelEvent(event);
+}
+
+void Grid_Frm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Back from a dialog or another window: the grid follows the pointer again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && editing_)
+        RunGuarded(host_, [this] { editing_->FollowPointerAgain(); });
+}
+
+// ---- After an undo or a redo --------------------------------------------------------
+
+EditingMark Grid_Frm::CurrentEditingMark() const
+{
+    return EditingMark{state_.Editing.AnchorX, state_.Editing.AnchorY, menus_->FillsEnabled()};
+}
+
+void Grid_Frm::ShowHeadsMode()
+{
+    // The first slot with a sprinkler, else the Pointer.
+    std::optional<Slot> first;
+    for (Slot slot : kAllSlots)
+        if (!first && store_.Slots[SlotIndex(slot)].ListIndexField >= 0)
+            first = slot;
+    state_.CurrentTool = first ? ToolOfSlot(*first) : kPointerTool;
+    if (first)
+        LoadSlotSprinkler(*first);
+    canvas_.SetFillStyle(FillStyle::Transparent);
+    canvas_.SetFillColour(HeadMarkerColour);
+    EnterMode(WindowMode::Heads);
+    view_->Drawing()->setCursor(first ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+void Grid_Frm::ShowEditedLayout(const LayoutEdit& /*edit*/, const EditingMark& mark)
+{
+    HeadEditing& editing = state_.Editing;
+    // A head index held from before may stand for another head now.
+    editing.PickedHead = -1;
+    editing.Dragging = false;
+    editing.DragSlot = SlotOfTool(state_.CurrentTool);
+    // The fills start where they started when the step was made.
+    editing.AnchorX = mark.AnchorX;
+    editing.AnchorY = mark.AnchorY;
+
+    // The window follows the mode the layout is in now.
+    if (store_.HeadsMode && state_.Mode == WindowMode::Area) {
+        ShowHeadsMode();
+    } else if (!store_.HeadsMode && state_.Mode == WindowMode::Heads) {
+        // Back to drawing the outlines, as Clear without heads leads there.
+        state_.CurrentTool = 0;
+        EnterMode(WindowMode::Area);
+        view_->Drawing()->setCursor(Qt::CrossCursor);
+        SetStatusText("");
+    }
+    SetFillsEnabled(AreaDetermined(state_) && mark.FillsEnabled);
 }

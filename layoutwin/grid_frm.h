@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -12,7 +11,6 @@
 
 #include <QCursor>
 #include <QMainWindow>
-#include <QPoint>
 #include <QString>
 
 #include "datafiles/program_conf.h"
@@ -23,6 +21,7 @@
 #include "layoutwin/window_actions.h"
 #include "layoutwin/window_modes.h"
 #include "layoutwin/window_state.h"
+#include "layoutwin/window_tool_bar.h"
 #include "platform/aux_library.h"
 #include "platform/program_paths.h"
 #include "platform/ui_dialogs.h"
@@ -31,16 +30,13 @@ class QAction;
 class QFrame;
 class QGroupBox;
 class QDockWidget;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
 class QScrollBar;
 class QWidget;
 class AboutBox;
-class AreaOutlineTool;
 class CanvasWidget;
-class GridTool;
+class GridEditing;
+class WindowMenus;
 class GridPictureView;
 class DataDirectoryCommands;
 class HeadCommands;
@@ -51,13 +47,15 @@ class LabelControl;
 class LayoutCommands;
 class PrinterCommands;
 class ProgramSettings;
+class RecentFilesMenu;
 class Study_Frm;
 class ResultsCommands;
 class ResultsView;
 class SideWindows;
 class SprinklerPanel;
+class StartScreen;
+class StatusLine;
 struct Store;
-struct ToolContext;
 
 // The main window: tool bar, grid view with its scroll bars, the sprinkler
 // panel and the start screen, and the menus, which it connects to the
@@ -128,49 +126,21 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     // their selected sprinklers loaded, the menu marks and the default fill
     // spacing (the quarter slot's radius) set from them.
     void ShowStoredSprinklers() override;
-    // A double-click while the Pointer holds a head (State().Editing.PickedHead):
-    // the panel shows that head's slot; when it closes, the head takes the
-    // slot's sprinkler.
-    void ChangePickedHead();
 
     // ---- The grid ----------------------------------------------------------
-    // A press on the grid (button 1 left, 2 right, 0 typed or Insert) at
-    // (x, y) in grid units; x and y come back snapped and clamped.
-    void PlaceAt(int button, int shift, float& x, float& y) override;
-    // "&Anchor" / "&Place": PlaceAt at the typed coordinates.
-    void AnchorCommand();
-    // Tool button i (0..7) clicked; `ToolBarPress` takes the position of a
-    // press on the tool bar in button widths; `MenuToolClick` the Tool menu
-    // index 0..10.
-    void ToolClick(int i) override;
-    void ToolBarPress(float position);
-    void MenuToolClick(int index);
-    void GridMouseMove(float x, float y);
-    void GridMouseUp(float x, float y);
-    void GridKeyDown(int key);
-    void GridKeyTyped(int character);
-    // The corner boxes beside the scroll bars (0 bottom right, 1 top right,
-    // 2 bottom left): a click or a double-click.
-    void GrayBoxClick(int box);
-    void GrayBoxDoubleClick(int box);
-    // A press on the grid-size caption.
-    void GridCaptionPressed();
-    // A double-click on the grid: a head picked with the Pointer changes its sprinkler.
-    void GridDoubleClick();
+    // Presses, moves and keys on the grid handed to the tools, the typed
+    // coordinates and the choice of tool.
+    GridEditing& Editing() { return *editing_; }
 
     // ---- The grid view -----------------------------------------------------
-    // The progress and result text at the right of the tool bar.
+    // The progress and result text at the right of the tool bar (StatusLine).
     void SetStatusText(const std::string& text) override;
     // The picture, its scroll bars and its zoom.
     GridPictureView& View() { return *view_; }
-    int ZoomFactor() const { return state_.Zoom; }
 
     // ---- What the commands ask of the window (CommandWindow) --------------
     void ApplyMenuMarks() override;
     void SetFillsEnabled(bool on) override;
-    // Clears the preview left on the grid and shows the pointer's position
-    // (and the preview there) when it stands over the grid.
-    void FollowPointerAgain() override;
     EditingMark CurrentEditingMark() const override;
     void ShowResultsScreen(bool shown) override;
     void ShowEraserCursor() override;
@@ -178,7 +148,6 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     Canvas& GridCanvas() { return canvas_; }
     WindowState& State() { return state_; }
     ResultsView& Results() { return *results_; }
-    const QCursor& EraserCursor() const { return eraserCursor_; }
 
   signals:
     // The window has closed for good; the program ends.
@@ -196,48 +165,27 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
   private:
     void ClientResized();
     void BuildControls();
-    void BuildToolBar();
-    void BuildStartScreen();
-    void BuildGridView();
+    // The results view's buttons and rate line in the tool bar, its
+    // Distribution panel in a dock.
+    void BuildResultsView();
+    // The "Current Sprinklers" panel in its dock beside the field.
+    void BuildSprinklerPanel();
     // The window's commands, one entry each: what the menus are built from.
     static std::span<const WindowAction> Actions();
-    // The menus from the action table, each item connected to its handler.
-    void BuildMenus();
-    void AddToMenu(QMenu* menu, const WindowAction& entry);
     // The command classes, each with what it needs of the window.
     void BuildCommands();
     void ConnectCommands();
     void SetTabOrder();
-    void SetHelpContexts();
 
-    void CentreStartScreen();
-    // The start screen's widgets, those of the recent layouts only while there are any.
-    std::vector<QWidget*> StartScreenWidgets() const;
-    void SetToolPictures(int pressed);
-    void ShowCurrentTool();
-    void PlaceToolButtons(ButtonRow row);
-    // Undo and Redo captioned with their steps and enabled while there is one.
-    void UpdateUndoActions();
-    // After an undo or redo: the window in the mode the layout is in, the
-    // picture drawn again, the editing marks of the step.
+    // After an undo or redo: the window in the mode the layout is in and the
+    // editing marks of the step (the grid view draws the layout).
     void ShowEditedLayout(const LayoutEdit& edit, const EditingMark& mark);
     // Heads mode with its tools over an area that is already there.
     void ShowHeadsMode();
-    void ApplyCommandStates(WindowMode mode);
     void UpdateTitle();
-    void UpdateRecentMenu();
     void ApplyStartupDefaults(bool settingsRead);
     void ClearButtonPressed();
     void CloseButtonPressed();
-    // The tool that takes the grid's events now, or nullptr (head tools are not built yet).
-    GridTool* CurrentGridTool();
-    ToolContext MakeToolContext();
-    // Moves the mouse pointer by whole cursor steps, or scrolls at the view's edges.
-    void CursorStep(int key);
-    // Where the pointer cannot be moved by the program, the steps move a
-    // cursor drawn on the grid (at `at`, in the client's pixels) instead.
-    void MoveKeyboardCursor(QPoint at);
-    void BuildHeadTools();
 
     Store& store_;
     Host& host_;
@@ -252,7 +200,6 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     AuxLibrary auxLibrary_;
     QCursor eraserCursor_;
     bool ended_ = false;
-    std::array<std::unique_ptr<AreaOutlineTool>, 8> areaTools_;
     // The layout, its analysis and its undo history.
     LayoutDocument* document_ = nullptr;
     // New, Open, Save, Save As.
@@ -263,9 +210,6 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
     std::unique_ptr<DataDirectoryCommands> dataDirectoryCommands_;
     // Done and Edit Layout.
     std::unique_ptr<ResultsCommands> resultsCommands_;
-    std::array<std::unique_ptr<GridTool>, 8> headTools_;
-    // The keyboard's own cursor on the grid while the pointer stays put.
-    std::optional<QPoint> keyboardCursor_;
 
     // The help window and F1, the user guide.
     std::unique_ptr<HelpCommands> help_;
@@ -277,54 +221,22 @@ class Grid_Frm : public QMainWindow, public CommandWindow {
 
     // Controls.
     QWidget* client_ = nullptr;
-    QWidget* picToolBar_ = nullptr;
-    std::array<LabelControl*, 8> imgTools_{};
-    QPushButton* cmdSpr_ = nullptr;
-    QPushButton* cmdClear_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
-    QPushButton* cmdEditLayout_ = nullptr;
-    QWidget* picXY_ = nullptr;
-    QLineEdit* txtX_ = nullptr; // Txt_XY(0), Txt_XY(1): the typed position
-    QLineEdit* txtY_ = nullptr;
-    QPushButton* cmdAnchor_ = nullptr;
-    QLabel* lblStatus_ = nullptr; // Lbl_Xy(4): the status line
+    // Pic_ToolBar: the tools, the role buttons and the typed position.
+    std::unique_ptr<WindowToolBar> toolBar_;
+    // Lbl_Xy(4): the progress and result texts.
+    std::unique_ptr<StatusLine> statusLine_;
     // The picture of the field with its scroll bars and zoom.
     GridPictureView* view_ = nullptr;
+    // The grid's events handed to the tools.
+    GridEditing* editing_ = nullptr;
     SprinklerPanel* frmSprs_ = nullptr;
     // The dock that holds the sprinkler panel beside the field.
     QDockWidget* sprsDock_ = nullptr;
     ResultsView* results_ = nullptr;
-    QLabel* imgZIR_ = nullptr;
-    QLabel* imgLyt_ = nullptr;
-    QPushButton* cmdNew_ = nullptr;
-    // Open and the recent layouts beside New, as the File menu has them.
-    QPushButton* cmdOpen_ = nullptr;
-    QLabel* lblRecent_ = nullptr;
-    std::array<QPushButton*, kRecentLayoutCount> cmdRecent_{};
+    // The name plate, New, Open and the recent layouts.
+    std::unique_ptr<StartScreen> startScreen_;
     QWidget* picTemp_ = nullptr;
 
-    // Menus, and the actions whose state the window sets (the action table
-    // keeps the rest).
-    QMenu* mnuFile_ = nullptr;
-    QMenu* mnuEdit_ = nullptr;
-    QMenu* mnuTool_ = nullptr;
-    QMenu* mnuFill_ = nullptr;
-    QMenu* mnuUnits_ = nullptr;
-    QMenu* mnuView_ = nullptr;
-    QMenu* mnuHlp_ = nullptr;
-    // Each entry of Actions() with its action (the mode table applies to these).
-    std::vector<std::pair<const WindowAction*, QAction*>> actions_;
-    QAction* mnuRecentLine_ = nullptr;
-    std::array<QAction*, kRecentLayoutCount> mnuRecent_{};
-    QAction* mnuUndo_ = nullptr;
-    QAction* mnuRedo_ = nullptr;
-    std::array<QAction*, 11> mnuSpr_{}; // the Tool menu, by tool number
-    QAction* mnuAcross_ = nullptr;
-    QAction* mnuDown_ = nullptr;
-    QAction* mnuAandD_ = nullptr;
-    QAction* mnuRotate_ = nullptr;
-    QAction* mnuOutside_ = nullptr;
-    QAction* mnuEnglish_ = nullptr;
-    QAction* mnuMetric_ = nullptr;
-    QAction* mnuZoomFit_ = nullptr;
+    // The menu bar built from the action table, with the actions whose state the window sets.
+    WindowMenus* menus_ = nullptr;
 };

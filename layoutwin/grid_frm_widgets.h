@@ -1,13 +1,48 @@
 #pragma once
 
 #include <QAction>
+#include <QColor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPointer>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
-// Small controls of the main window that report mouse presses.
+#include "dialogs/dialog_rules.h"
+
+// Small controls of the main window that report mouse presses, and how the
+// window's parts make their controls.
+
+inline void SetBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+inline QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry)
+{
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    // Enter on a focused button presses it, as Space does.
+    PressOnEnter(button);
+    return button;
+}
+
+inline QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect geometry)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
+}
 
 // A label or image control that takes its own presses and reports them; it
 // never lets one fall through to the control beneath. A tool button stands for

@@ -118,9 +118,11 @@ GridPictureView::GridPictureView(Store& store, Host& host, WindowState& state, C
         box->setFixedSize(kGrayBoxSize, kGrayBoxSize);
         FillBackground(box, kGrayBoxColour);
         box->hide();
-        connect(box, &PictureControl::pressed, this,
-                [this, k](Qt::MouseButton, Qt::KeyboardModifiers, double, double) { emit grayBoxClicked(k); });
-        connect(box, &PictureControl::doubleClicked, this, [this, k] { emit grayBoxDoubleClicked(k); });
+        connect(box, &PictureControl::pressed, this, [this, k](Qt::MouseButton, Qt::KeyboardModifiers, double, double) {
+            RunGuarded(host_, [&] { GrayBoxClick(k); });
+        });
+        connect(box, &PictureControl::doubleClicked, this,
+                [this, k] { RunGuarded(host_, [&] { GrayBoxDoubleClick(k); }); });
         gray_[static_cast<std::size_t>(k)] = box;
     }
 }
@@ -322,6 +324,49 @@ void GridPictureView::ScrollToStart()
 {
     hScroll_->setValue(hScroll_->minimum());
     vScroll_->setValue(vScroll_->minimum());
+}
+
+void GridPictureView::GrayBoxClick(int box)
+{
+    switch (box) {
+    case 0: // the far corner of the field
+        if (hScroll_->isVisible())
+            hScroll_->setValue(hScroll_->maximum());
+        if (vScroll_->isVisible())
+            vScroll_->setValue(vScroll_->maximum());
+        break;
+    case 1: // top
+        vScroll_->setValue(vScroll_->minimum());
+        break;
+    case 2: // left end
+        hScroll_->setValue(hScroll_->minimum());
+        break;
+    default:
+        return;
+    }
+    FollowScrollBars();
+}
+
+void GridPictureView::GrayBoxDoubleClick(int box)
+{
+    switch (box) {
+    case 0: // the origin
+        if (hScroll_->isVisible())
+            hScroll_->setValue(hScroll_->minimum());
+        if (vScroll_->isVisible())
+            vScroll_->setValue(vScroll_->minimum());
+        break;
+    case 1: // right end
+        if (hScroll_->isVisible())
+            hScroll_->setValue(hScroll_->maximum());
+        break;
+    case 2: // bottom
+        if (vScroll_->isVisible())
+            vScroll_->setValue(vScroll_->maximum());
+        break;
+    default:
+        break;
+    }
 }
 
 bool GridPictureView::Wheel(QWheelEvent* event)

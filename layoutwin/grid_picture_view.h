@@ -53,6 +53,11 @@ class GridPictureView : public QObject {
     void ScrollToStart();
     // The picture put where the scroll bars say.
     void FollowScrollBars();
+    // A click on corner square `box` (End on the grid: the bottom right one)
+    // scrolls to the far corner, the top or the left end; a double-click
+    // (Home) to the origin, the right end or the bottom.
+    void GrayBoxClick(int box);
+    void GrayBoxDoubleClick(int box);
     // The grid-size caption of the layout, or the text given.
     void SetCaption();
     void SetCaptionText(const std::string& text);
@@ -94,10 +99,8 @@ class GridPictureView : public QObject {
   signals:
     // Zoom to Fit was taken up or left.
     void zoomFitChanged(bool fit);
-    // A press on the grid-size caption; a click or double-click on a corner square.
+    // A press on the grid-size caption.
     void captionPressed();
-    void grayBoxClicked(int box);
-    void grayBoxDoubleClicked(int box);
 
   private:
     void ScrollChanged(bool horizontal);

@@ -22,12 +22,13 @@
 #include "editing/placement.h"
 #include "layoutwin/layout_document.h"
 #include "layoutwin/command_window.h"
+#include "layoutwin/grid_editing.h"
 #include "layoutwin/grid_picture_view.h"
 
 HeadCommands::HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, LayoutDocument& document,
-                           QWidget* dialogParent, GridPictureView& view, CommandWindow& window)
+                           QWidget* dialogParent, GridPictureView& view, GridEditing& editing, CommandWindow& window)
     : store_(store), host_(host), state_(state), canvas_(canvas), document_(document), dialogParent_(dialogParent),
-      view_(view), window_(window)
+      view_(view), editing_(editing), window_(window)
 {
 }
 
@@ -142,7 +143,7 @@ void HeadCommands::Fill(FillKind kind)
                                                           : kind == FillKind::Down ? "Fill Down"
                                                                                    : "Fill Across and Down");
         BusyGuard busy(host_);
-        const PlaceFunction place = [this](float& x, float& y) { window_.PlaceAt(1, 0, x, y); };
+        const PlaceFunction place = [this](float& x, float& y) { editing_.PlaceAt(1, 0, x, y); };
         switch (kind) {
         case FillKind::Across:
             result = ::FillAcross(store_, editing, place);
@@ -160,7 +161,7 @@ void HeadCommands::Fill(FillKind kind)
         window_.SetFillsEnabled(false);
     }
     // The X and Y fields show the last position filled; back to the pointer.
-    window_.FollowPointerAgain();
+    editing_.FollowPointerAgain();
     // What it placed stays, one step to undo.
     if (result.StoppedAt)
         ReportMessage(host_, FillStoppedText(*result.StoppedAt));
@@ -225,7 +226,7 @@ void HeadCommands::DegreeOfRotation()
     Rot_Frm dialog(host_, store_.RotationStep, dialogParent_);
     if (RunModal(dialog) && dialog.Step())
         store_.RotationStep = *dialog.Step();
-    window_.FollowPointerAgain();
+    editing_.FollowPointerAgain();
 }
 
 namespace {

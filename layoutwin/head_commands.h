@@ -4,6 +4,7 @@
 
 class Canvas;
 class CommandWindow;
+class GridEditing;
 class GridPictureView;
 class LayoutDocument;
 class Host;
@@ -17,7 +18,7 @@ struct Store;
 class HeadCommands {
   public:
     HeadCommands(Store& store, Host& host, WindowState& state, Canvas& canvas, LayoutDocument& document,
-                 QWidget* dialogParent, GridPictureView& view, CommandWindow& window);
+                 QWidget* dialogParent, GridPictureView& view, GridEditing& editing, CommandWindow& window);
 
     // Clear: the heads of a layout in heads mode, else its outlines.
     void Clear();
@@ -50,5 +51,6 @@ class HeadCommands {
     LayoutDocument& document_;
     QWidget* dialogParent_;
     GridPictureView& view_;
+    GridEditing& editing_;
     CommandWindow& window_;
 };

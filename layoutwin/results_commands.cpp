@@ -63,7 +63,6 @@ void ResultsCommands::EditLayout()
     // The layout is as Done found it; the results are dropped, Done computes
     // them again.
     document_.ForgetResult();
-    results_.Begin();
     window_.SetStatusText("");
 
     state_.CurrentTool = before.tool;

@@ -1,21 +1,39 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "layoutwin/window_modes.h"
 
 class Grid_Frm;
-class QAction;
 class QPushButton;
 
 // The commands of the main window, one entry each (Grid_Frm::Actions,
-// layoutwin/grid_frm_menus.cpp): the menus are built from the table, the
+// layoutwin/grid_frm_actions.cpp): the menus are built from the table, the
 // buttons that run a command are bound to its action, and the mode table is
 // applied action by action. A new command is one more entry.
 
 // The menus in the order of the menu bar; None: the command has a button only.
 enum class MenuOf : std::uint8_t { None, File, Edit, Tool, Fill, Units, View, Help };
+
+// The actions whose state something else sets than the mode table: a check
+// mark, a caption, the enabled state (the menus keep these).
+enum class KeptAction : std::uint8_t {
+    None,
+    Undo,
+    Redo,
+    FillAcross,
+    FillDown,
+    FillAcrossAndDown,
+    AutoRotate,
+    OutsidePlacement,
+    English,
+    Metric,
+    ZoomToFit,
+    Count
+};
+inline constexpr std::size_t kKeptActionCount = static_cast<std::size_t>(KeptAction::Count);
 
 struct WindowAction {
     const char* name;    // the objectName of the menu item ("Mnu_Save(0)")
@@ -32,13 +50,13 @@ struct WindowAction {
     int help = 0;                     // help context; 0: the menu's
     const char* lineBefore = nullptr; // a separator before the item, named so
     bool checkable = false;
-    // Where the window keeps the action, when something else sets its state
-    // (a check mark, a caption, the enabled state).
-    QAction* Grid_Frm::*kept = nullptr;
-    // The Tool menu's item of tool `tool` (kept in the window's list of tools).
+    // Which of the kept actions it is, when something else sets its state.
+    KeptAction kept = KeptAction::None;
+    // The Tool menu's item of tool `tool` (kept in the menus' list of tools).
     int tool = -1;
-    // The button that runs the command too; its enabled state follows the action's.
-    QPushButton* Grid_Frm::*button = nullptr;
+    // The button that runs the command too, as the window reaches it; its
+    // enabled state follows the action's.
+    QPushButton* (*button)(Grid_Frm&) = nullptr;
     // No command: the place of the recent layouts in the File menu.
     bool recentLayouts = false;
 };

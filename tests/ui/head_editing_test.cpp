@@ -28,6 +28,7 @@
 #include "dialogs/rot_frm.h"
 #include "draw/grid_drawing.h"
 #include "editing/layout_edit.h"
+#include "layoutwin/grid_editing.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/head_tools.h"
@@ -270,7 +271,7 @@ TEST(HeadEditing, F1OnTheGridOpensTheTopicOfTheStep)
     w.window->Heads().DetermineArea();
     EXPECT_EQ(f1(), 1303);
     float x = 10, y = 10;
-    w.window->PlaceAt(1, 0, x, y);
+    w.window->Editing().PlaceAt(1, 0, x, y);
     w.Find<QPushButton>("Cmd_Close")->click(); // Done
     ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
     EXPECT_EQ(f1(), 1001);
@@ -297,7 +298,7 @@ TEST(HeadEditing, FillWithThePointerLeavesNoHeadHeld)
     w.window->Heads().DetermineArea();
     for (float at : {10.0f, 15.0f, 5.0f}) {
         float x = at, y = 5;
-        w.window->PlaceAt(1, 0, x, y);
+        w.window->Editing().PlaceAt(1, 0, x, y);
     }
     w.Find<QAction>("Mnu_Spr(10)")->trigger(); // Pointer
     Window::AnswerDialog({{"Txt_Fill", "5"}});
@@ -321,7 +322,7 @@ TEST(HeadEditing, AfterADialogThePreviewFollowsThePointerAgain)
     w.store.Slots[3].ListIndexField = 0;
     w.window->Heads().DetermineArea();
     float x = 2, y = 2;
-    w.window->PlaceAt(1, 0, x, y);
+    w.window->Editing().PlaceAt(1, 0, x, y);
     QCursor::setPos(w.Grid()->mapToGlobal(w.At(5, 5)));
     QTest::mouseMove(w.Grid(), w.At(5, 5));
     const Canvas& canvas = w.window->GridCanvas();
@@ -360,7 +361,7 @@ TEST(HeadEditing, ZoomIsADisplayScaleOnly)
     for (int k = 1; k <= 4; ++k) {
         if (k > 1)
             zoomIn->trigger();
-        ASSERT_EQ(w.window->ZoomFactor(), k);
+        ASSERT_EQ(w.window->State().Zoom, k);
         EXPECT_EQ(w.Grid()->size(), actual * k);
         const auto [x, y] = spots[static_cast<std::size_t>(k - 1)];
         const QPoint pixel = w.At(x, y);
@@ -369,11 +370,11 @@ TEST(HeadEditing, ZoomIsADisplayScaleOnly)
         EXPECT_EQ(w.Positions().back(), std::make_pair(x, y)) << "zoom " << k;
     }
     zoomOut->trigger();
-    EXPECT_EQ(w.window->ZoomFactor(), 3);
+    EXPECT_EQ(w.window->State().Zoom, 3);
     w.Find<QAction>("Mnu_Actual_Size")->trigger();
-    EXPECT_EQ(w.window->ZoomFactor(), 1);
+    EXPECT_EQ(w.window->State().Zoom, 1);
     zoomOut->trigger();
-    EXPECT_EQ(w.window->ZoomFactor(), 1) << "never below actual size";
+    EXPECT_EQ(w.window->State().Zoom, 1) << "never below actual size";
     EXPECT_EQ(w.store.CellPixels, cellPixels);
     EXPECT_EQ(w.Grid()->size(), actual);
 }
@@ -388,7 +389,7 @@ TEST(HeadEditing, RunTimeListSetsTheSelectedHeads)
     w.window->Heads().DetermineArea();
     for (int k = 0; k < 3; ++k) {
         float x = 2.0f + 5 * k, y = 3;
-        w.window->PlaceAt(1, 0, x, y);
+        w.window->Editing().PlaceAt(1, 0, x, y);
     }
     std::filesystem::remove(w.program.File("HEAD3.DT1")); // gone since the heads were placed
     QTimer::singleShot(0, [] {
@@ -428,7 +429,7 @@ TEST(HeadEditing, RunTimeListFollowsTheKeys)
     w.window->Heads().DetermineArea();
     for (int k = 0; k < 3; ++k) {
         float x = 2.0f + 5 * k, y = 3.0f + k;
-        w.window->PlaceAt(1, 0, x, y);
+        w.window->Editing().PlaceAt(1, 0, x, y);
     }
     QString shown;
     QTimer::singleShot(0, [&shown] {

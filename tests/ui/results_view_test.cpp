@@ -36,6 +36,7 @@
 #include "editing/placement.h"
 #include "dialogs/dialog_rules.h"
 #include "layoutwin/distribution_panel.h"
+#include "layoutwin/grid_editing.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/results_view.h"
 #include "platform/canvas_widget.h"
@@ -338,7 +339,7 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     w.Open(layout);
     w.Find<QPushButton>("Cmd_Close")->click();
     ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
-    ASSERT_EQ(w.window->ZoomFactor(), 1);
+    ASSERT_EQ(w.window->State().Zoom, 1);
     // The legend names the figures of the rate line: Min, Mean and Max.
     {
         const std::string rates = w.Find<QLabel>("Lbl_Xy(1)")->text().toStdString();
@@ -380,7 +381,7 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     ASSERT_TRUE(zoomIn->isEnabled());
     zoomIn->trigger();
     zoomIn->trigger();
-    EXPECT_EQ(w.window->ZoomFactor(), 3);
+    EXPECT_EQ(w.window->State().Zoom, 3);
     EXPECT_EQ(drawing->size(), QSize(canvas.Width() * 3, canvas.Height() * 3));
     const Canvas& legend = w.window->Results().Legend();
     EXPECT_EQ(w.Find<CanvasWidget>("Pic_Legend")->size(), QSize(legend.Width() * 3, legend.Height() * 3));
@@ -407,7 +408,7 @@ TEST(ResultsView, PointerReadingZoomAndExportMatchTheCommandLine)
     EXPECT_EQ(w.window->Results().PictureWithLegend().convertToFormat(QImage::Format_RGB32),
               QImage(QString::fromStdString(out.File("cli.png"))).convertToFormat(QImage::Format_RGB32));
     w.window->findChild<QAction*>("Mnu_Actual_Size")->trigger();
-    EXPECT_EQ(w.window->ZoomFactor(), 1);
+    EXPECT_EQ(w.window->State().Zoom, 1);
     EXPECT_EQ(drawing->size(), QSize(canvas.Width(), canvas.Height()));
 
     // Export: each kind by the name's ending, equal to the command line's.
@@ -582,7 +583,7 @@ TEST(ResultsView, ZoomToFitFollowsTheWindow)
 
     QAction* fit = w.window->findChild<QAction*>("Mnu_Zoom_Fit");
     fit->trigger();
-    const int large = w.window->ZoomFactor();
+    const int large = w.window->State().Zoom;
     EXPECT_GT(large, 1) << "a 10 x 10 field is small in a 900 x 700 window";
     EXPECT_TRUE(fit->isChecked());
     EXPECT_TRUE(fits());
@@ -590,19 +591,19 @@ TEST(ResultsView, ZoomToFitFollowsTheWindow)
     w.window->findChild<QAction*>("Mnu_Zoom_In")->trigger();
     EXPECT_FALSE(fits()) << "one factor more does not fit";
     fit->trigger();
-    EXPECT_EQ(w.window->ZoomFactor(), large);
+    EXPECT_EQ(w.window->State().Zoom, large);
 
     w.window->resize(500, 400);
     QCoreApplication::processEvents();
-    EXPECT_LT(w.window->ZoomFactor(), large);
+    EXPECT_LT(w.window->State().Zoom, large);
     EXPECT_TRUE(fits());
 
     w.window->findChild<QAction*>("Mnu_Zoom_In")->trigger();
     EXPECT_FALSE(fit->isChecked());
-    const int chosen = w.window->ZoomFactor();
+    const int chosen = w.window->State().Zoom;
     w.window->resize(900, 700);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.window->ZoomFactor(), chosen) << "a chosen factor stays";
+    EXPECT_EQ(w.window->State().Zoom, chosen) << "a chosen factor stays";
 }
 
 // The results view opens at Zoom to Fit whatever the screen (a small field
@@ -616,13 +617,13 @@ TEST(ResultsView, OpensAtZoomToFitAndEditLayoutKeepsTheEditingZoom)
     w.Open(FieldWithoutSCWindow(work.File("data")));
     QAction* fit = w.window->findChild<QAction*>("Mnu_Zoom_Fit");
     w.window->findChild<QAction*>("Mnu_Actual_Size")->trigger();
-    ASSERT_EQ(w.window->ZoomFactor(), 1);
+    ASSERT_EQ(w.window->State().Zoom, 1);
     ASSERT_FALSE(fit->isChecked());
 
     w.Find<QPushButton>("Cmd_Close")->click();
     ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
     EXPECT_TRUE(fit->isChecked());
-    EXPECT_GT(w.window->ZoomFactor(), 1);
+    EXPECT_GT(w.window->State().Zoom, 1);
     auto* frame = w.Find<QWidget>("Pic_Grid");
     auto* client = w.Find<QWidget>("Grid_Frm_Client");
     EXPECT_LE(frame->x() + frame->width(), client->width());
@@ -630,7 +631,7 @@ TEST(ResultsView, OpensAtZoomToFitAndEditLayoutKeepsTheEditingZoom)
 
     w.Find<QPushButton>("Cmd_Edit_Layout")->click();
     ASSERT_EQ(w.window->State().Mode, WindowMode::Heads);
-    EXPECT_EQ(w.window->ZoomFactor(), 1);
+    EXPECT_EQ(w.window->State().Zoom, 1);
     EXPECT_FALSE(fit->isChecked());
 }
 
@@ -646,7 +647,7 @@ TEST(ResultsView, DonePutsTheSprinklerPanelAwayAndEditLayoutBringsItBack)
     w.Find<QPushButton>("Cmd_Close")->click();
     ASSERT_EQ(w.window->State().Mode, WindowMode::Results);
     QCoreApplication::processEvents();
-    const int alone = w.window->ZoomFactor();
+    const int alone = w.window->State().Zoom;
     const int clientWidth = client->width();
     w.Find<QPushButton>("Cmd_Edit_Layout")->click();
 
@@ -658,7 +659,7 @@ TEST(ResultsView, DonePutsTheSprinklerPanelAwayAndEditLayoutBringsItBack)
     QCoreApplication::processEvents();
     EXPECT_FALSE(dock->isVisible());
     EXPECT_EQ(client->width(), clientWidth);
-    EXPECT_EQ(w.window->ZoomFactor(), alone) << "the results picture fits the whole client area";
+    EXPECT_EQ(w.window->State().Zoom, alone) << "the results picture fits the whole client area";
 
     w.Find<QPushButton>("Cmd_Edit_Layout")->click();
     EXPECT_TRUE(dock->isVisible());
@@ -907,7 +908,7 @@ TEST_P(OpenCases, OpenReadsTheLayoutInItsOwnDirectory)
         // flag and the window its area tools.
         EXPECT_TRUE(w.store.HeadsMode);
         const std::size_t messages = w.host.messages.size();
-        w.window->ToolClick(1);
+        w.window->Editing().ToolClick(1);
         EXPECT_EQ(w.window->State().CurrentTool, 1);
         EXPECT_EQ(w.host.messages.size(), messages);
     }

@@ -28,6 +28,7 @@
 #include "core/store.h"
 #include "datafiles/library_file.h"
 #include "dialogs/data_dir_dialog.h"
+#include "layoutwin/grid_editing.h"
 #include "layoutwin/grid_frm.h"
 #include "test_support.h"
 #include "tests/scripted_host.h"
@@ -336,7 +337,7 @@ TEST(SprinklerPanel, ChangeHeadsGivesTheTickedSlotsHeadsTheirSprinkler)
 
     // A picked head: only its slot's list can be used until the panel closes.
     s.window->State().Editing.PickedHead = 2;
-    s.window->ChangePickedHead();
+    s.window->Editing().ChangePickedHead();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_FALSE(s.List(0)->isEnabled());
     EXPECT_TRUE(s.List(3)->isEnabled());

@@ -30,6 +30,7 @@
 #include "core/numtext.h"
 #include "core/store.h"
 #include "dialogs/study_frm.h"
+#include "layoutwin/grid_editing.h"
 #include "layoutwin/grid_frm.h"
 #include "layoutwin/head_commands.h"
 #include "ui/test_window.h"
@@ -104,7 +105,7 @@ TEST(StudyFrm, StudiesTheSlotsSprinklerAndHandsTheBestSpacingToTheFill)
     ASSERT_TRUE(w.store.HeadsMode) << w.host.LastMessage();
     ASSERT_EQ(w.window->State().CurrentTool, 3);
     float x = 10, y = 10;
-    w.window->PlaceAt(1, 0, x, y); // the anchor of the fill
+    w.window->Editing().PlaceAt(1, 0, x, y); // the anchor of the fill
     ASSERT_EQ(std::ssize(w.store.Heads), 1);
 
     // Edit ▸ Spacing Study opens on the current tool's slot.
@@ -254,7 +255,7 @@ TEST(StudyFrm, UseForFillKeepsItsDistancesAndSaysWhatItSetAndHowItSnaps)
     QTest::mouseClick(w.Find<QWidget>("Img_Tools(3)"), Qt::LeftButton); // Full
     ASSERT_EQ(w.window->State().CurrentTool, 3);
     float x = 10, y = 10;
-    w.window->PlaceAt(1, 0, x, y);
+    w.window->Editing().PlaceAt(1, 0, x, y);
     ASSERT_EQ(w.store.SnapStep, 1.0f);
     const float unit = w.store.UnitLength;
     const std::string feet = Trim(w.store.Units.LengthSymbol.Str());
@@ -285,7 +286,7 @@ TEST(StudyFrm, UseForFillKeepsItsDistancesAndSaysWhatItSetAndHowItSnaps)
     EXPECT_FLOAT_EQ(editing.RowOffset, 3.5f);
     x = 40;
     y = 40;
-    w.window->PlaceAt(1, 0, x, y);
+    w.window->Editing().PlaceAt(1, 0, x, y);
     EXPECT_EQ(AcrossAndDownPresets(w), (std::vector<QString>{"7.0", "6.0", "3.5"}));
 
     // Another slot tool sets all three as the fills start: one throw radius, no offset.
