@@ -200,6 +200,11 @@ void Grid_Frm::BuildSprinklerPanel()
     connect(frmSprs_, &SprinklerPanel::gridFocusWanted, view_, &GridPictureView::Focus);
     connect(frmSprs_, &SprinklerPanel::studyWanted, this,
             [this](Slot slot) { RunGuarded(host_, [this, slot] { sideWindows_->ShowStudy(slot); }); });
+    // Another layout (New, Open) puts the panel away.
+    connect(document_, &LayoutDocument::layoutChanged, frmSprs_, [this](const LayoutChange& change) {
+        if (change.Replaced)
+            frmSprs_->hide();
+    });
     // The panel stands beside the field in a dock of its own, which the
     // window's client area makes room for: the layout stays in view while
     // sprinklers are chosen. The dock is shown and hidden with the panel.

@@ -233,7 +233,7 @@ void Grid_Frm::BuildCommands()
     dataDirectoryCommands_ =
         std::make_unique<DataDirectoryCommands>(store_, host_, state_, this, view, *editing_, *this, *frmSprs_);
     layoutCommands_ = std::make_unique<LayoutCommands>(store_, host_, dialogs_, state_, *document_, this, view, *this,
-                                                       *frmSprs_, *headCommands_, *dataDirectoryCommands_, *settings_);
+                                                       *headCommands_, *dataDirectoryCommands_, *settings_);
     resultsCommands_ =
         std::make_unique<ResultsCommands>(store_, host_, state_, canvas_, *document_, *results_, view, *this);
     // A new or opened layout: nothing for Edit Layout to go back to.

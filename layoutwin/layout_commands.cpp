@@ -24,7 +24,6 @@
 #include "layoutwin/data_directory_commands.h"
 #include "layoutwin/head_commands.h"
 #include "layoutwin/program_settings.h"
-#include "layoutwin/sprinkler_panel.h"
 
 namespace {
 
@@ -42,9 +41,8 @@ bool CanOpenForReading(const std::string& path)
 // directory's settings before it leaves it, and shows the directory's lists.
 class WindowLayoutOpener : public LayoutOpener {
   public:
-    WindowLayoutOpener(Store& store, Host& host, CommandWindow& window, SprinklerPanel& panel,
-                       DataDirectoryCommands& dataDirectory)
-        : store_(store), host_(host), window_(window), panel_(panel), dataDirectory_(dataDirectory)
+    WindowLayoutOpener(Store& store, Host& host, CommandWindow& window, DataDirectoryCommands& dataDirectory)
+        : store_(store), host_(host), window_(window), dataDirectory_(dataDirectory)
     {
     }
 
@@ -80,13 +78,11 @@ class WindowLayoutOpener : public LayoutOpener {
         if (store_.MetricMode != metric)
             dataDirectory_.UseUnits(metric);
     }
-    void ReplacingLayout() override { panel_.hide(); }
 
   private:
     Store& store_;
     Host& host_;
     CommandWindow& window_;
-    SprinklerPanel& panel_;
     DataDirectoryCommands& dataDirectory_;
 };
 
@@ -94,10 +90,10 @@ class WindowLayoutOpener : public LayoutOpener {
 
 LayoutCommands::LayoutCommands(Store& store, Host& host, UiDialogs& dialogs, WindowState& state,
                                LayoutDocument& document, QWidget* dialogParent, GridPictureView& view,
-                               CommandWindow& window, SprinklerPanel& panel, HeadCommands& heads,
-                               DataDirectoryCommands& dataDirectory, ProgramSettings& settings)
+                               CommandWindow& window, HeadCommands& heads, DataDirectoryCommands& dataDirectory,
+                               ProgramSettings& settings)
     : store_(store), host_(host), dialogs_(dialogs), state_(state), document_(document), dialogParent_(dialogParent),
-      view_(view), window_(window), panel_(panel), heads_(heads), dataDirectory_(dataDirectory), settings_(settings)
+      view_(view), window_(window), heads_(heads), dataDirectory_(dataDirectory), settings_(settings)
 {
 }
 
@@ -199,7 +195,6 @@ void LayoutCommands::New()
     }
 
     BusyGuard busy(host_);
-    panel_.hide();
     document_.Replace([&](Store& store) {
         SetGridSize(store.LayoutValue(), *size);
         // Area mode: the tool bar with the area tools, the grid and the coordinates.
@@ -241,7 +236,7 @@ bool LayoutCommands::OpenFile(const std::string& chosen)
     const std::string path = ec ? chosen : absolute.lexically_normal().string();
 
     // The layout's own directory becomes the data directory with its settings.
-    WindowLayoutOpener opener(store_, host_, window_, panel_, dataDirectory_);
+    WindowLayoutOpener opener(store_, host_, window_, dataDirectory_);
     const bool opened = document_.Replace([&](Store& store) {
         if (OpenLayoutInDirectory(store, host_, path, fs::path(path).parent_path().string(), opener) !=
             LayoutOpenResult::Opened)

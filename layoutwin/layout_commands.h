@@ -10,7 +10,6 @@ class DataDirectoryCommands;
 class GridPictureView;
 class HeadCommands;
 class ProgramSettings;
-class SprinklerPanel;
 class LayoutDocument;
 class Host;
 class QWidget;
@@ -25,8 +24,8 @@ class LayoutCommands {
     // units as the Units menu does (`dataDirectory`) and keeps the recent
     // layouts in `settings`.
     LayoutCommands(Store& store, Host& host, UiDialogs& dialogs, WindowState& state, LayoutDocument& document,
-                   QWidget* dialogParent, GridPictureView& view, CommandWindow& window, SprinklerPanel& panel,
-                   HeadCommands& heads, DataDirectoryCommands& dataDirectory, ProgramSettings& settings);
+                   QWidget* dialogParent, GridPictureView& view, CommandWindow& window, HeadCommands& heads,
+                   DataDirectoryCommands& dataDirectory, ProgramSettings& settings);
 
     // The save question before New, Open and closing; true: go on.
     bool ConfirmSave();
@@ -60,7 +59,6 @@ class LayoutCommands {
     QWidget* dialogParent_;
     GridPictureView& view_;
     CommandWindow& window_;
-    SprinklerPanel& panel_;
     HeadCommands& heads_;
     DataDirectoryCommands& dataDirectory_;
     ProgramSettings& settings_;
