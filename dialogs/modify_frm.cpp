@@ -367,17 +367,22 @@ void Modify_Frm::OpenDirectory(const std::string& dir)
         item->setToolTip(QString::fromStdString(path));
     }
 
-    QSignalBlocker quiet(file1_);
-    file1_->clear();
-    for (const std::string& name : ListFiles(dir, kGridPattern))
-        file1_->addItem(QString::fromStdString(name));
-    quiet.unblock();
+    ListGridFiles();
     if (file1_->count() == 0) {
         ShowHeaderPicture(false);
         return;
     }
     // A new directory opens on its first file.
     file1_->setCurrentRow(0);
+}
+
+// The directory's grid files, listed without a selection change of their own.
+void Modify_Frm::ListGridFiles()
+{
+    QSignalBlocker quiet(file1_);
+    file1_->clear();
+    for (const std::string& name : ListFiles(dir_, kGridPattern))
+        file1_->addItem(QString::fromStdString(name));
 }
 
 void Modify_Frm::ShowHeader(int row)
@@ -571,11 +576,7 @@ void Modify_Frm::SaveCommand()
     if (!grid_ || !WriteDataGrid(*grid_, host_, target))
         return;
 
-    QSignalBlocker quiet(file1_);
-    file1_->clear();
-    for (const std::string& name : ListFiles(dir_, kGridPattern))
-        file1_->addItem(QString::fromStdString(name));
-    quiet.unblock();
+    ListGridFiles();
     SelectFile(FileTitleOf(target));
     // The picture stays: it now shows the file just written.
     if (grid_) {
@@ -646,11 +647,7 @@ void Modify_Frm::ImportCsvCommand()
     if (form.exec() != QDialog::Accepted || form.Written().empty())
         return;
 
-    QSignalBlocker quiet(file1_);
-    file1_->clear();
-    for (const std::string& name : ListFiles(dir_, kGridPattern))
-        file1_->addItem(QString::fromStdString(name));
-    quiet.unblock();
+    ListGridFiles();
     const std::string name = FileTitleOf(form.Written());
     SelectFile(name);
     ViewCommand();

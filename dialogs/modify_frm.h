@@ -90,6 +90,7 @@ class Modify_Frm : public QWidget {
     void ShowChecks();
     void ShowHeaderPicture(bool shown);
     void SelectFile(const std::string& name);
+    void ListGridFiles();
     void PlaceDensogram();
     void PlaceHeaderBesideDensogram();
 
