@@ -511,9 +511,14 @@ TEST(HeadEditing, GridCommandChangesOnlyWhatTheLayoutAllows)
         EXPECT_FALSE(modal->findChild<QLineEdit*>("Txt_Grid(1)")->isEnabled());
         modal->findChild<QPushButton*>("Cmd_OK")->click();
     });
+    const QString undoBefore = w.Find<QAction>("Mnu_Undo")->text();
     w.Find<QAction>("Mnu_Grid_Size")->trigger();
     EXPECT_EQ(w.host.messages.size(), messages);
     EXPECT_EQ(w.store.GridWidth, 25);
+    // The grid as it was: no step, and the picture stays shown with the heads mode's area.
+    EXPECT_EQ(w.Find<QAction>("Mnu_Undo")->text(), undoBefore);
+    EXPECT_TRUE(w.Find<QWidget>("Pic_Grid")->isVisible());
+    EXPECT_FALSE(w.window->State().ResizingGrid);
 }
 
 // The one-value dialogs of head editing: a value they refuse keeps the dialog
