@@ -40,14 +40,6 @@ constexpr int kMaxZoom = 8;
 // A screen on which the field is shown fitted to the window when a layout opens.
 constexpr QSize kLargeScreen(1600, 1000);
 
-void FillBackground(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 // A bar's limit as the scroll bar holds it: a whole number, halves to even.
 int BarValue(double value)
 {
@@ -90,7 +82,7 @@ GridPictureView::GridPictureView(Store& store, Host& host, WindowState& state, C
     caption_ = new LabelControl(drawing_);
     caption_->setObjectName("Lbl_Grid");
     caption_->setFont(PictureFont("Small Fonts", 6.75f));
-    FillBackground(caption_, QColor(0x80, 0x80, 0x80));
+    SetBackground(caption_, QColor(0x80, 0x80, 0x80));
     caption_->setBuddy(drawing_);
     caption_->move(0, 0);
     connect(caption_, &LabelControl::pressed, this, [this](Qt::MouseButton) { emit captionPressed(); });
@@ -116,7 +108,7 @@ GridPictureView::GridPictureView(Store& store, Host& host, WindowState& state, C
         auto* box = new PictureControl(client_);
         box->setObjectName(QStringLiteral("Pic_Gray(%1)").arg(k));
         box->setFixedSize(kGrayBoxSize, kGrayBoxSize);
-        FillBackground(box, kGrayBoxColour);
+        SetBackground(box, kGrayBoxColour);
         box->hide();
         connect(box, &PictureControl::pressed, this, [this, k](Qt::MouseButton, Qt::KeyboardModifiers, double, double) {
             RunGuarded(host_, [&] { GrayBoxClick(k); });
